@@ -1,0 +1,152 @@
+#include "platform/app/Application.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/util/Guard.h"
+#include "platform/util/Log.h"
+
+namespace platform {
+namespace {
+Application* gCurrent = nullptr;
+}
+
+Application::Application(std::unique_ptr<Backend> backend, int frameRate, std::uint32_t stageColor)
+    : backend_(std::move(backend)),
+      frameRate_(std::clamp(frameRate, 1, 240)),
+      stage_(std::make_shared<Stage>(backend_->screenWidth(), backend_->screenHeight(), stageColor)),
+      timers_(backend_->clock()),
+      renderSupport_(backend_->renderDevice()) {
+    gCurrent = this;
+}
+
+Application::~Application() {
+    stage_->dispose();
+    if (gCurrent == this) {
+        gCurrent = nullptr;
+    }
+}
+
+Application* Application::current() { return gCurrent; }
+
+void Application::setFrameRate(int fps) { frameRate_ = std::clamp(fps, 1, 240); }
+
+Application::PollHookId Application::addPollHook(std::function<void()> hook) {
+    PollHookId id = nextHookId_++;
+    pollHooks_.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void Application::removePollHook(PollHookId id) {
+    std::erase_if(pollHooks_, [id](const auto& h) { return h.first == id; });
+}
+
+void Application::runFrame() {
+    const double now = nowMs();
+    const double elapsedMs = lastFrameMs_ < 0 ? frameIntervalMs() : std::max(0.0, now - lastFrameMs_);
+    lastFrameMs_ = now;
+    const double elapsed = elapsedMs / 1000.0;
+
+    guarded("Application.input", [&] { backend_->pollInput(*this); });
+    auto hooks = pollHooks_;
+    for (auto& [id, hook] : hooks) {
+        guarded("Application.poll", hook);
+    }
+    timers_.fireDue();
+    if (!displayPaused_) {
+        juggler_.advanceTime(elapsed);
+    }
+    dispatchEventWith(Event::ENTER_FRAME, false, elapsed);
+    if (!displayPaused_) {
+        stage_->advanceFrame(elapsed);
+        guarded("Application.render", [&] {
+            renderSupport_.device().setRenderTarget(0);
+            renderSupport_.begin(stage_->color());
+            stage_->render(renderSupport_, 1.0);
+            renderSupport_.end();
+            lastDrawCalls_ = renderSupport_.drawCalls();
+            renderSupport_.device().present();
+        });
+    }
+    ++framesRun_;
+}
+
+int Application::run() {
+    double next = nowMs();
+    while (!quitting_ && backend_->runsItself()) {
+        runFrame();
+        next += frameIntervalMs();
+        double now = nowMs();
+        if (next < now - 4 * frameIntervalMs()) {
+            next = now;  // far behind (a stall): do not try to catch up frame by frame
+        }
+        backend_->waitUntil(next);
+    }
+    return exitCode_;
+}
+
+void Application::quit(int exitCode) {
+    quitting_ = true;
+    exitCode_ = exitCode;
+}
+
+void Application::injectTouch(int id, double x, double y, TouchPhase phase) {
+    if (displayPaused_) {
+        return;
+    }
+    stage_->touchProcessor().touch(id, x, y, phase, nowMs() / 1000.0);
+}
+
+void Application::injectKey(const KeyEventData& key, bool down) {
+    dispatchEventWith(down ? Event::KEY_DOWN : Event::KEY_UP, false, key);
+}
+
+void Application::injectText(const std::string& utf8) { dispatchEventWith(Event::TEXT_INPUT, false, utf8); }
+
+void Application::injectLifecycle(LifecycleEvent event) {
+    switch (event) {
+        case LifecycleEvent::Activate: dispatchEventWith(Event::ACTIVATE); break;
+        case LifecycleEvent::Deactivate:
+            stage_->touchProcessor().cancelAll(nowMs() / 1000.0);
+            dispatchEventWith(Event::DEACTIVATE);
+            break;
+        case LifecycleEvent::Suspend: dispatchEventWith(Event::SUSPEND); break;
+    }
+}
+
+void Application::setDisplayPaused(bool paused) {
+    displayPaused_ = paused;
+    stage_->touchProcessor().setEnabled(!paused, nowMs() / 1000.0);
+}
+
+bool Application::isOpenableUrl(const std::string& url) {
+    auto startsWith = [&](const char* prefix) {
+        std::string p(prefix);
+        if (url.size() <= p.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!startsWith("http://") && !startsWith("https://")) {
+        return false;
+    }
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7f || c == ' ';
+    });
+}
+
+bool Application::openUrl(const std::string& url) {
+    if (!isOpenableUrl(url)) {
+        Log::warn("Application", "refused to open an address that is not http or https");
+        return false;
+    }
+    return backend_->openUrl(url);
+}
+
+}  // namespace platform

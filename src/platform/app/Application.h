@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/Backend.h"
+#include "platform/app/Keys.h"
+#include "platform/app/TimerQueue.h"
+#include "platform/display/EventDispatcher.h"
+#include "platform/display/RenderSupport.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Touch.h"
+#include "platform/tween/Juggler.h"
+
+namespace platform {
+
+// The runtime: owns a backend, the stage, the timers and the animation clock, and runs frames. Each frame:
+// input, network poll hooks, due timers, the juggler, the frame event, render.
+//
+// Events raised on the application itself: "enterFrame" (data: elapsed seconds, every frame, also while the
+// display is paused; the framework's task loop listens here), "activate", "deactivate", "suspend",
+// "keyDown" / "keyUp" (data: KeyEventData) and "textInput" (data: std::string, UTF-8).
+class Application : public EventDispatcher {
+public:
+    explicit Application(std::unique_ptr<Backend> backend, int frameRate = 60, std::uint32_t stageColor = 0xff000000);
+    ~Application() override;
+
+    // The application that is running, or nullptr.
+    static Application* current();
+
+    Backend& backend() { return *backend_; }
+    const Clock& clock() const { return backend_->clock(); }
+    // Milliseconds on the application clock.
+    double nowMs() const { return backend_->clock().nowMs(); }
+    Stage& stage() { return *stage_; }
+    const StagePtr& stagePtr() const { return stage_; }
+    TimerQueue& timers() { return timers_; }
+    Juggler& juggler() { return juggler_; }
+    RenderSupport& renderSupport() { return renderSupport_; }
+
+    int frameRate() const { return frameRate_; }
+    void setFrameRate(int fps);
+    double frameIntervalMs() const { return 1000.0 / frameRate_; }
+
+    // Network layers register here to be polled once a frame, after input.
+    using PollHookId = int;
+    PollHookId addPollHook(std::function<void()> hook);
+    void removePollHook(PollHookId id);
+
+    // Runs one frame now.
+    void runFrame();
+    // Runs frames at the frame rate until quit(); returns the exit code.
+    int run();
+    void quit(int exitCode = 0);
+    bool isQuitting() const { return quitting_; }
+    int exitCode() const { return exitCode_; }
+    long framesRun() const { return framesRun_; }
+    int lastDrawCalls() const { return lastDrawCalls_; }
+
+    // Input as backends and tests deliver it.
+    void injectTouch(int id, double x, double y, TouchPhase phase);
+    void injectKey(const KeyEventData& key, bool down);
+    void injectText(const std::string& utf8);
+    void injectLifecycle(LifecycleEvent event);
+
+    // While paused, the display list's animation clock, its frame event and touch processing stand still and
+    // it is not redrawn (a native overlay is showing); the application's frame event and timers go on.
+    void setDisplayPaused(bool paused);
+    bool displayPaused() const { return displayPaused_; }
+
+    DeviceInfo deviceInfo() const { return backend_->deviceInfo(); }
+    void setKeepAwake(bool keepAwake) { backend_->setKeepAwake(keepAwake); }
+    // Opens an http or https address in the browser; anything else is refused (false).
+    bool openUrl(const std::string& url);
+    void startTextInput() { backend_->startTextInput(); }
+    void stopTextInput() { backend_->stopTextInput(); }
+
+    static bool isOpenableUrl(const std::string& url);
+
+private:
+    std::unique_ptr<Backend> backend_;
+    int frameRate_;
+    StagePtr stage_;
+    TimerQueue timers_;
+    Juggler juggler_;
+    RenderSupport renderSupport_;
+    std::vector<std::pair<PollHookId, std::function<void()>>> pollHooks_;
+    PollHookId nextHookId_ = 1;
+    double lastFrameMs_ = -1;
+    long framesRun_ = 0;
+    int lastDrawCalls_ = 0;
+    bool quitting_ = false;
+    int exitCode_ = 0;
+    bool displayPaused_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/display/EventDispatcher.h"
+#include "platform/display/RenderDevice.h"
+#include "platform/geom/Matrix.h"
+
+namespace platform {
+
+class DisplayObjectContainer;
+class RenderSupport;
+class Stage;
+
+// A node of the retained display list. Nodes are held by std::shared_ptr; a child knows its parent by a
+// plain pointer that the parent clears when the child leaves it.
+class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+public:
+    DisplayObject() = default;
+    ~DisplayObject() override;
+
+    double x() const { return x_; }
+    double y() const { return y_; }
+    double pivotX() const { return pivotX_; }
+    double pivotY() const { return pivotY_; }
+    double scaleX() const { return scaleX_; }
+    double scaleY() const { return scaleY_; }
+    double rotation() const { return rotation_; }  // radians, within -pi..pi
+    double alpha() const { return alpha_; }
+    bool visible() const { return visible_; }
+    bool touchable() const { return touchable_; }
+    const std::string& name() const { return name_; }
+    BlendMode blendMode() const { return blendMode_; }
+
+    void setX(double v) { x_ = v; onTransformChanged(); }
+    void setY(double v) { y_ = v; onTransformChanged(); }
+    void setPosition(double x, double y) { x_ = x; y_ = y; onTransformChanged(); }
+    void setPivotX(double v) { pivotX_ = v; onTransformChanged(); }
+    void setPivotY(double v) { pivotY_ = v; onTransformChanged(); }
+    void setScaleX(double v) { scaleX_ = v; onTransformChanged(); }
+    void setScaleY(double v) { scaleY_ = v; onTransformChanged(); }
+    void setScale(double v) { scaleX_ = scaleY_ = v; onTransformChanged(); }
+    // Any angle is wrapped into -pi..pi.
+    void setRotation(double radians);
+    void setAlpha(double v);
+    void setVisible(bool v) { visible_ = v; onLookChanged(); }
+    void setTouchable(bool v) { touchable_ = v; }
+    void setName(std::string name) { name_ = std::move(name); }
+    void setBlendMode(BlendMode mode) { blendMode_ = mode; onLookChanged(); }
+
+    // Size of the bounds in the parent's space; setting it scales the object.
+    double width() const;
+    double height() const;
+    virtual void setWidth(double w);
+    virtual void setHeight(double h);
+
+    DisplayObjectContainer* parent() const { return parent_; }
+    // The stage this object is on, or nullptr.
+    Stage* stage() const;
+    // The top-most ancestor (the stage when on stage).
+    DisplayObject* root();
+
+    // The transform from this object's space into its parent's.
+    Matrix transformationMatrix() const;
+    // The transform from this object's space into `targetSpace` (nullptr: global, the stage's space).
+    Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
+    // Bounds of this object in `targetSpace` (nullptr: global).
+    virtual Rectangle getBounds(const DisplayObject* targetSpace) const;
+    Point localToGlobal(Point local) const;
+    Point globalToLocal(Point global) const;
+
+    // The object under `localPoint` (in this object's space), or nullptr. For touches, invisible and
+    // untouchable objects and their subtrees are skipped.
+    virtual DisplayObject* hitTest(Point localPoint, bool forTouch = true);
+
+    void removeFromParent(bool dispose = false);
+    // Releases what the object holds (listeners, textures it owns); containers dispose their children too.
+    virtual void dispose();
+
+    // Draws the object; the model-view matrix of `support` is already in this object's space.
+    virtual void render(RenderSupport& support, double parentAlpha) = 0;
+
+    void dispatchEvent(Event& event) override;
+
+protected:
+    // Called when a property that changes the look of the object changed (flattened ancestors recache).
+    void onLookChanged();
+    void onTransformChanged() { onLookChanged(); }
+    void collectBubbleChain(std::vector<std::shared_ptr<EventDispatcher>>& chain) override;
+    bool hitTestsForTouch() const { return visible_ && touchable_; }
+
+private:
+    friend class DisplayObjectContainer;
+
+    double x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
+    bool visible_ = true;
+    bool touchable_ = true;
+    BlendMode blendMode_ = BlendMode::Normal;
+    std::string name_;
+    DisplayObjectContainer* parent_ = nullptr;
+};
+
+using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+}  // namespace platform

@@ -1,0 +1,266 @@
+#include "platform/display/DisplayObjectContainer.h"
+
+#include <algorithm>
+
+#include "platform/display/RenderSupport.h"
+#include "platform/display/Stage.h"
+#include "platform/util/Log.h"
+
+namespace platform {
+
+DisplayObjectContainer::~DisplayObjectContainer() {
+    for (auto& child : children_) {
+        child->parent_ = nullptr;
+    }
+}
+
+DisplayObject* DisplayObjectContainer::addChild(DisplayObjectPtr child) {
+    return addChildAt(std::move(child), numChildren());
+}
+
+DisplayObject* DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int index) {
+    if (!child) {
+        return nullptr;
+    }
+    if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get());
+        asContainer != nullptr && asContainer->contains(this)) {
+        Log::error("DisplayObjectContainer", "refused to add an object to itself or to its own descendant");
+        return nullptr;
+    }
+    if (child->parent_ == this) {
+        setChildIndex(child.get(), index);
+        return child.get();
+    }
+    if (child->parent_ != nullptr) {
+        child->parent_->removeChild(child.get());
+    }
+    index = std::clamp(index, 0, numChildren());
+    DisplayObject* raw = child.get();
+    children_.insert(children_.begin() + index, child);
+    raw->parent_ = this;
+    childLookChanged();
+    raw->onLookChanged();
+    raw->dispatchEventWith(Event::ADDED, true);
+    if (stage() != nullptr && raw->parent_ == this) {
+        Event added(Event::ADDED_TO_STAGE);
+        broadcastTo(*raw, added);
+    }
+    return raw;
+}
+
+DisplayObjectPtr DisplayObjectContainer::removeChild(DisplayObject* child, bool dispose) {
+    int index = getChildIndex(child);
+    return index < 0 ? nullptr : removeChildAt(index, dispose);
+}
+
+DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) {
+    if (index < 0 || index >= numChildren()) {
+        return nullptr;
+    }
+    DisplayObjectPtr child = children_[index];
+    child->dispatchEventWith(Event::REMOVED, true);
+    if (stage() != nullptr) {
+        Event removed(Event::REMOVED_FROM_STAGE);
+        broadcastTo(*child, removed);
+    }
+    // Listeners may have moved things around: find the child again before taking it out.
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) {
+        children_.erase(it);
+        child->parent_ = nullptr;
+        childLookChanged();
+        onLookChanged();
+    }
+    if (dispose) {
+        child->dispose();
+    }
+    return child;
+}
+
+void DisplayObjectContainer::removeChildren(int begin, int end, bool dispose) {
+    if (end < 0 || end > numChildren()) {
+        end = numChildren();
+    }
+    for (int i = begin; i < end; ++i) {
+        removeChildAt(begin, dispose);
+    }
+}
+
+DisplayObject* DisplayObjectContainer::getChildAt(int index) const {
+    return index >= 0 && index < numChildren() ? children_[index].get() : nullptr;
+}
+
+DisplayObjectPtr DisplayObjectContainer::childAt(int index) const {
+    return index >= 0 && index < numChildren() ? children_[index] : nullptr;
+}
+
+DisplayObject* DisplayObjectContainer::getChildByName(const std::string& name) const {
+    for (const auto& child : children_) {
+        if (child->name() == name) {
+            return child.get();
+        }
+    }
+    return nullptr;
+}
+
+int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
+    for (int i = 0; i < numChildren(); ++i) {
+        if (children_[i].get() == child) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
+    int old = getChildIndex(child);
+    if (old < 0) {
+        return;
+    }
+    DisplayObjectPtr keep = children_[old];
+    children_.erase(children_.begin() + old);
+    index = std::clamp(index, 0, numChildren());
+    children_.insert(children_.begin() + index, keep);
+    childLookChanged();
+    onLookChanged();
+}
+
+void DisplayObjectContainer::swapChildren(DisplayObject* a, DisplayObject* b) {
+    swapChildrenAt(getChildIndex(a), getChildIndex(b));
+}
+
+void DisplayObjectContainer::swapChildrenAt(int a, int b) {
+    if (a < 0 || b < 0 || a >= numChildren() || b >= numChildren()) {
+        return;
+    }
+    std::swap(children_[a], children_[b]);
+    childLookChanged();
+    onLookChanged();
+}
+
+void DisplayObjectContainer::sortChildren(
+    const std::function<bool(const DisplayObject&, const DisplayObject&)>& less) {
+    std::stable_sort(children_.begin(), children_.end(),
+                     [&](const DisplayObjectPtr& l, const DisplayObjectPtr& r) { return less(*l, *r); });
+    childLookChanged();
+    onLookChanged();
+}
+
+bool DisplayObjectContainer::contains(const DisplayObject* object) const {
+    for (const DisplayObject* o = object; o != nullptr; o = o->parent()) {
+        if (o == this) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void DisplayObjectContainer::setClipRect(std::optional<Rectangle> clip) {
+    clipRect_ = clip;
+    childLookChanged();
+    onLookChanged();
+}
+
+void DisplayObjectContainer::flatten() {
+    flattened_ = true;
+    cacheDirty_ = true;
+}
+
+void DisplayObjectContainer::unflatten() {
+    flattened_ = false;
+    cacheDirty_ = true;
+}
+
+Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) const {
+    if (clipRect_) {
+        return getTransformationMatrix(targetSpace).transform(*clipRect_);
+    }
+    if (children_.empty()) {
+        return DisplayObject::getBounds(targetSpace);
+    }
+    Rectangle bounds = children_.front()->getBounds(targetSpace);
+    for (std::size_t i = 1; i < children_.size(); ++i) {
+        bounds = bounds.united(children_[i]->getBounds(targetSpace));
+    }
+    return bounds;
+}
+
+DisplayObject* DisplayObjectContainer::hitTest(Point localPoint, bool forTouch) {
+    if (forTouch && !hitTestsForTouch()) {
+        return nullptr;
+    }
+    if (clipRect_ && !clipRect_->contains(localPoint)) {
+        return nullptr;
+    }
+    for (int i = numChildren() - 1; i >= 0; --i) {
+        DisplayObject* child = children_[i].get();
+        if (forTouch && !child->visible()) {
+            continue;
+        }
+        Point inChild = child->transformationMatrix().inverted().transform(localPoint);
+        if (DisplayObject* hit = child->hitTest(inChild, forTouch)) {
+            return hit;
+        }
+    }
+    return nullptr;
+}
+
+void DisplayObjectContainer::render(RenderSupport& support, double parentAlpha) {
+    cacheDirty_ = false;
+    if (clipRect_) {
+        support.pushClipRect(support.modelViewMatrix().transform(*clipRect_));
+    }
+    renderChildren(support, parentAlpha);
+    if (clipRect_) {
+        support.popClipRect();
+    }
+}
+
+void DisplayObjectContainer::renderChildren(RenderSupport& support, double parentAlpha) {
+    double alpha = parentAlpha * this->alpha();
+    for (const auto& child : children_) {
+        if (!child->visible() || child->alpha() <= 0 || child->scaleX() == 0 || child->scaleY() == 0) {
+            continue;
+        }
+        support.pushMatrix();
+        support.prependMatrix(child->transformationMatrix());
+        child->render(support, alpha);
+        support.popMatrix();
+    }
+}
+
+void DisplayObjectContainer::dispose() {
+    for (auto& child : children_) {
+        child->dispose();
+        child->parent_ = nullptr;
+    }
+    children_.clear();
+    DisplayObject::dispose();
+}
+
+void DisplayObjectContainer::broadcastEvent(Event& event) { broadcastTo(*this, event); }
+
+void DisplayObjectContainer::broadcastTo(DisplayObject& object, Event& event) {
+    // Collect first: listeners may change the tree while the event goes round.
+    std::vector<DisplayObjectPtr> targets;
+    std::vector<DisplayObject*> stack{&object};
+    while (!stack.empty()) {
+        DisplayObject* o = stack.back();
+        stack.pop_back();
+        if (o->hasEventListener(event.type())) {
+            if (auto alive = o->weak_from_this().lock()) {
+                targets.push_back(std::move(alive));
+            }
+        }
+        if (auto* c = dynamic_cast<DisplayObjectContainer*>(o)) {
+            for (auto it = c->children_.rbegin(); it != c->children_.rend(); ++it) {
+                stack.push_back(it->get());
+            }
+        }
+    }
+    for (const auto& t : targets) {
+        t->dispatchEvent(event);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+
+namespace platform {
+
+// A display object that holds children, drawn in child order (the last on top).
+class DisplayObjectContainer : public DisplayObject {
+public:
+    ~DisplayObjectContainer() override;
+
+    int numChildren() const { return static_cast<int>(children_.size()); }
+    const std::vector<DisplayObjectPtr>& children() const { return children_; }
+
+    // Adding a child that has another parent moves it here. Adding an ancestor of this container is refused.
+    DisplayObject* addChild(DisplayObjectPtr child);
+    DisplayObject* addChildAt(DisplayObjectPtr child, int index);
+    // Returns the removed child (nullptr when it was not a child), which the caller may keep.
+    DisplayObjectPtr removeChild(DisplayObject* child, bool dispose = false);
+    DisplayObjectPtr removeChildAt(int index, bool dispose = false);
+    // Removes children [begin, end); end < 0 means to the last.
+    void removeChildren(int begin = 0, int end = -1, bool dispose = false);
+
+    DisplayObject* getChildAt(int index) const;
+    DisplayObjectPtr childAt(int index) const;
+    DisplayObject* getChildByName(const std::string& name) const;
+    int getChildIndex(const DisplayObject* child) const;
+    void setChildIndex(DisplayObject* child, int index);
+    void swapChildren(DisplayObject* a, DisplayObject* b);
+    void swapChildrenAt(int a, int b);
+    // Stable sort of the children by `less`.
+    void sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& less);
+    // True for this object itself and every descendant.
+    bool contains(const DisplayObject* object) const;
+
+    // A clip rectangle in this container's space: children are drawn and hit only inside it.
+    void setClipRect(std::optional<Rectangle> clip);
+    const std::optional<Rectangle>& clipRect() const { return clipRect_; }
+
+    // A flattened container draws its subtree as one cached batch. Any change below it rebuilds the cache at
+    // the next render; unflatten() returns to drawing the children one by one.
+    void flatten();
+    void unflatten();
+    bool isFlattened() const { return flattened_; }
+
+    Rectangle getBounds(const DisplayObject* targetSpace) const override;
+    DisplayObject* hitTest(Point localPoint, bool forTouch = true) override;
+    void render(RenderSupport& support, double parentAlpha) override;
+    void dispose() override;
+
+    // Sends `event` to this object and every descendant (used for added/removed-to-stage and the frame).
+    void broadcastEvent(Event& event);
+
+protected:
+    // Draws the children in order; a flattened container calls this while it records its cache.
+    void renderChildren(RenderSupport& support, double parentAlpha);
+
+private:
+    friend class DisplayObject;
+
+    void childLookChanged() { cacheDirty_ = true; }
+    static void broadcastTo(DisplayObject& object, Event& event);
+
+    std::vector<DisplayObjectPtr> children_;
+    std::optional<Rectangle> clipRect_;
+    bool flattened_ = false;
+    bool cacheDirty_ = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/display/PixelBuffer.h"
+#include "platform/geom/Rectangle.h"
+
+namespace platform {
+
+using TextureHandle = std::uint32_t;  // 0 is no texture: untextured (coloured) geometry
+
+// How a drawing meets what is already there. Erase clears the destination where the source is opaque
+// (used when drawing into render textures).
+enum class BlendMode { Normal, None, Add, Multiply, Erase };
+
+// One vertex as the GPU takes it: position in target pixels, colour with straight alpha, texture coordinates
+// in 0..1. The layout matches SDL_Vertex.
+struct Vertex {
+    float x = 0, y = 0;
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    float u = 0, v = 0;
+};
+
+// What the display list needs of a GPU: textures, render targets, batched triangles, clipping and read-back.
+// The SDL backend draws for real; the headless one keeps pixels of textures but draws nothing.
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    // A texture of w × h pixels, filled from `pixels` when given (sizes must match), else transparent.
+    virtual TextureHandle createTexture(int width, int height, const PixelBuffer* pixels, bool renderTarget) = 0;
+    virtual void updateTexture(TextureHandle texture, const PixelBuffer& pixels) = 0;
+    virtual void destroyTexture(TextureHandle texture) = 0;
+
+    // Starts drawing into a texture made as a render target, or into the screen with 0.
+    virtual void setRenderTarget(TextureHandle target) = 0;
+    virtual void clear(std::uint32_t argb) = 0;
+    virtual void setClipRect(const std::optional<Rectangle>& clip) = 0;
+    virtual void drawTriangles(TextureHandle texture, BlendMode blend, bool smoothing, const Vertex* vertices,
+                               int vertexCount, const int* indices, int indexCount) = 0;
+    // Copies the current render target (the screen or a texture) into `out`.
+    virtual bool readPixels(PixelBuffer& out) = 0;
+    virtual void present() = 0;
+
+    virtual int targetWidth() const = 0;
+    virtual int targetHeight() const = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/display/RenderDevice.h"
+#include "platform/geom/Matrix.h"
+
+namespace platform {
+
+// Walks of the display list draw through this: it keeps the model-view matrix stack and the clip stack, and
+// gathers consecutive geometry of one texture, blend mode and smoothing into one draw call.
+class RenderSupport {
+public:
+    explicit RenderSupport(RenderDevice& device) : device_(device) {}
+
+    RenderDevice& device() { return device_; }
+
+    // Starts a frame into the device's current target, cleared to `argb`.
+    void begin(std::uint32_t argb);
+    // Flushes what is pending.
+    void end();
+
+    const Matrix& modelViewMatrix() const { return matrix_; }
+    void pushMatrix() { matrixStack_.push_back(matrix_); }
+    void popMatrix();
+    // Makes `local` apply before the current model-view transform (entering a child's space).
+    void prependMatrix(const Matrix& local) { matrix_ = local.concat(matrix_); }
+    void setModelViewMatrix(const Matrix& m) { matrix_ = m; }
+
+    // Adds triangles whose vertices are already in target pixels.
+    void batchTriangles(TextureHandle texture, BlendMode blend, bool smoothing, const Vertex* vertices,
+                        int vertexCount, const int* indices, int indexCount);
+    // Adds a quad (vertices in the order top-left, top-right, bottom-left, bottom-right) in target pixels.
+    void batchQuad(TextureHandle texture, BlendMode blend, bool smoothing, const Vertex quad[4]);
+
+    // Clip rectangles in target pixels; a pushed rectangle is intersected with the current one.
+    void pushClipRect(const Rectangle& rect);
+    void popClipRect();
+    const std::optional<Rectangle>& clipRect() const { return clip_; }
+
+    void flush();
+    int drawCalls() const { return drawCalls_; }
+    void resetDrawCalls() { drawCalls_ = 0; }
+
+private:
+    RenderDevice& device_;
+    Matrix matrix_;
+    std::vector<Matrix> matrixStack_;
+    std::optional<Rectangle> clip_;
+    std::vector<std::optional<Rectangle>> clipStack_;
+
+    TextureHandle texture_ = 0;
+    BlendMode blend_ = BlendMode::Normal;
+    bool smoothing_ = true;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace platform
