@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "platform/display/PixelBuffer.h"
@@ -26,7 +27,11 @@ struct Vertex {
 // The SDL backend draws for real; the headless one keeps pixels of textures but draws nothing.
 class RenderDevice {
 public:
+    RenderDevice() : lifetime_(std::make_shared<char>(0)) {}
     virtual ~RenderDevice() = default;
+
+    // Expires when the device is destroyed, so that textures that outlive it do not call into it.
+    std::weak_ptr<void> lifetime() const { return lifetime_; }
 
     // A texture of w × h pixels, filled from `pixels` when given (sizes must match), else transparent.
     virtual TextureHandle createTexture(int width, int height, const PixelBuffer* pixels, bool renderTarget) = 0;
@@ -45,6 +50,9 @@ public:
 
     virtual int targetWidth() const = 0;
     virtual int targetHeight() const = 0;
+
+private:
+    std::shared_ptr<char> lifetime_;
 };
 
 }  // namespace platform
