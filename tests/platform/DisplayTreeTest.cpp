@@ -23,8 +23,11 @@ TEST(DisplayTree, RotationWrapsIntoMinusPiToPi) {
     Quad q(10, 10);
     struct Case {
         double in, out;
-    } cases[] = {{0, 0}, {3 * std::numbers::pi / 2, -std::numbers::pi / 2}, {-3 * std::numbers::pi / 2, std::numbers::pi / 2},
-                 {5 * std::numbers::pi, std::numbers::pi}, {0.5, 0.5}};
+    } cases[] = {{0, 0},
+                 {3 * std::numbers::pi / 2, -std::numbers::pi / 2},
+                 {-3 * std::numbers::pi / 2, std::numbers::pi / 2},
+                 {5 * std::numbers::pi, std::numbers::pi},
+                 {0.5, 0.5}};
     for (const Case& c : cases) {
         q.setRotation(c.in);
         EXPECT_NEAR(std::abs(q.rotation()), std::abs(c.out), 1e-9) << c.in;
@@ -75,7 +78,8 @@ TEST(DisplayTree, HitTestSkipsInvisibleAndUntouchableSubtrees) {
     front->setVisible(true);
     front->setTouchable(false);
     EXPECT_EQ(h.stage().hitTest({110, 110}), back.get());
-    EXPECT_EQ(h.stage().hitTest({110, 110}, false), front.get()) << "a plain hit test sees untouchable objects";
+    EXPECT_EQ(h.stage().hitTest({110, 110}, false), front.get())
+        << "a plain hit test sees untouchable objects";
     panel->setTouchable(false);
     EXPECT_EQ(h.stage().hitTest({110, 110}), &h.stage());
 

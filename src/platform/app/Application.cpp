@@ -27,9 +27,13 @@ Application::~Application() {
     }
 }
 
-Application* Application::current() { return gCurrent; }
+Application* Application::current() {
+    return gCurrent;
+}
 
-void Application::setFrameRate(int fps) { frameRate_ = std::clamp(fps, 1, 240); }
+void Application::setFrameRate(int fps) {
+    frameRate_ = std::clamp(fps, 1, 240);
+}
 
 Application::PollHookId Application::addPollHook(std::function<void()> hook) {
     PollHookId id = nextHookId_++;
@@ -101,16 +105,22 @@ void Application::injectKey(const KeyEventData& key, bool down) {
     dispatchEventWith(down ? Event::KEY_DOWN : Event::KEY_UP, false, key);
 }
 
-void Application::injectText(const std::string& utf8) { dispatchEventWith(Event::TEXT_INPUT, false, utf8); }
+void Application::injectText(const std::string& utf8) {
+    dispatchEventWith(Event::TEXT_INPUT, false, utf8);
+}
 
 void Application::injectLifecycle(LifecycleEvent event) {
     switch (event) {
-        case LifecycleEvent::Activate: dispatchEventWith(Event::ACTIVATE); break;
+        case LifecycleEvent::Activate:
+            dispatchEventWith(Event::ACTIVATE);
+            break;
         case LifecycleEvent::Deactivate:
             stage_->touchProcessor().cancelAll(nowMs() / 1000.0);
             dispatchEventWith(Event::DEACTIVATE);
             break;
-        case LifecycleEvent::Suspend: dispatchEventWith(Event::SUSPEND); break;
+        case LifecycleEvent::Suspend:
+            dispatchEventWith(Event::SUSPEND);
+            break;
     }
 }
 

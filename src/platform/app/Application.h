@@ -23,8 +23,9 @@ namespace platform {
 // display is paused; the framework's task loop listens here), "activate", "deactivate", "suspend",
 // "keyDown" / "keyUp" (data: KeyEventData) and "textInput" (data: std::string, UTF-8).
 class Application : public EventDispatcher {
-public:
-    explicit Application(std::unique_ptr<Backend> backend, int frameRate = 60, std::uint32_t stageColor = 0xff000000);
+  public:
+    explicit Application(std::unique_ptr<Backend> backend, int frameRate = 60,
+                         std::uint32_t stageColor = 0xff000000);
     ~Application() override;
 
     // The application that is running, or nullptr.
@@ -79,7 +80,7 @@ public:
 
     static bool isOpenableUrl(const std::string& url);
 
-private:
+  private:
     std::unique_ptr<Backend> backend_;
     int frameRate_;
     StagePtr stage_;

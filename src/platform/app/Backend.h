@@ -12,7 +12,7 @@ class Application;
 
 // What an application runs on: a window and a GPU, or nothing at all in tests.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     virtual Clock& clock() = 0;

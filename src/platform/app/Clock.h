@@ -7,7 +7,7 @@ namespace platform {
 // The one source of time of an application: timers, the millisecond clock, stopwatches and the frame loop
 // all read it, so a manual clock drives every one of them in tests.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds since an arbitrary start; never goes backwards.
     virtual double nowMs() const = 0;

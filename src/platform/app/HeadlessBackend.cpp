@@ -5,7 +5,8 @@
 
 namespace platform {
 
-HeadlessBackend::HeadlessBackend(int width, int height, double dpi) : width_(width), height_(height), device_(width, height) {
+HeadlessBackend::HeadlessBackend(int width, int height, double dpi)
+    : width_(width), height_(height), device_(width, height) {
     info_.operatingSystem = "Linux 6.1.0-headless";
     info_.manufacturer = "Android desktop host";
     info_.screenDpi = dpi;
@@ -60,7 +61,9 @@ void HeadlessDriver::tapAt(double x, double y) {
     advanceFrames(1);
 }
 
-void HeadlessDriver::touch(double x, double y, TouchPhase phase, int id) { app_.injectTouch(id, x, y, phase); }
+void HeadlessDriver::touch(double x, double y, TouchPhase phase, int id) {
+    app_.injectTouch(id, x, y, phase);
+}
 
 void HeadlessDriver::drag(Point from, Point to, int steps, bool release) {
     app_.injectTouch(0, from.x, from.y, TouchPhase::Began);
@@ -84,8 +87,12 @@ void HeadlessDriver::pressKey(KeyCode key) {
     app_.injectKey(data, false);
 }
 
-void HeadlessDriver::typeText(const std::string& utf8) { app_.injectText(utf8); }
+void HeadlessDriver::typeText(const std::string& utf8) {
+    app_.injectText(utf8);
+}
 
-void HeadlessDriver::lifecycle(LifecycleEvent event) { app_.injectLifecycle(event); }
+void HeadlessDriver::lifecycle(LifecycleEvent event) {
+    app_.injectLifecycle(event);
+}
 
 }  // namespace platform

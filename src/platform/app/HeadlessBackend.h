@@ -16,7 +16,7 @@ class DisplayObject;
 
 // No window and a manual clock: tests drive time with advance() and inject input.
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(int width = 1280, int height = 720, double dpi = 160);
 
     Clock& clock() override { return clock_; }
@@ -40,7 +40,7 @@ public:
     bool textInputActive() const { return textInputActive_; }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
-private:
+  private:
     int width_, height_;
     ManualClock clock_;
     HeadlessRenderDevice device_;
@@ -52,7 +52,7 @@ private:
 
 // Drives an application on a headless backend: time, touches, keys, text and lifecycle.
 class HeadlessDriver {
-public:
+  public:
     // `app` must run on a HeadlessBackend.
     explicit HeadlessDriver(Application& app);
 
@@ -76,7 +76,7 @@ public:
     HeadlessBackend& backend() { return backend_; }
     Application& app() { return app_; }
 
-private:
+  private:
     Application& app_;
     HeadlessBackend& backend_;
     // Frames are counted from a base time at one frame rate, so that they never drift.

@@ -19,7 +19,9 @@ void HeadlessRenderDevice::updateTexture(TextureHandle texture, const PixelBuffe
     }
 }
 
-void HeadlessRenderDevice::destroyTexture(TextureHandle texture) { textures_.erase(texture); }
+void HeadlessRenderDevice::destroyTexture(TextureHandle texture) {
+    textures_.erase(texture);
+}
 
 void HeadlessRenderDevice::drawTriangles(TextureHandle, BlendMode, bool, const Vertex*, int, const int*,
                                          int indexCount) {

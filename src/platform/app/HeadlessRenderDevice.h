@@ -8,7 +8,7 @@ namespace platform {
 
 // A GPU stand-in for tests and benchmarks: textures keep their pixels, draws are counted, nothing is drawn.
 class HeadlessRenderDevice : public RenderDevice {
-public:
+  public:
     HeadlessRenderDevice(int width, int height) : width_(width), height_(height) {}
 
     TextureHandle createTexture(int width, int height, const PixelBuffer* pixels, bool renderTarget) override;
@@ -33,7 +33,7 @@ public:
     // The pixels a texture holds (what was uploaded), or nullptr.
     const PixelBuffer* texturePixels(TextureHandle texture) const;
 
-private:
+  private:
     int width_, height_;
     std::unordered_map<TextureHandle, PixelBuffer> textures_;
     TextureHandle nextHandle_ = 1;

@@ -6,7 +6,7 @@ namespace platform {
 
 // A clock that moves only when told to. Its epoch time starts at a fixed instant that tests may set.
 class ManualClock : public Clock {
-public:
+  public:
     explicit ManualClock(double epochStartMs = 1.7e12) : epochStartMs_(epochStartMs) {}
 
     double nowMs() const override { return nowMs_; }
@@ -17,7 +17,7 @@ public:
     void advanceTo(double ms) { nowMs_ = ms > nowMs_ ? ms : nowMs_; }
     void setEpochStart(double epochMs) { epochStartMs_ = epochMs; }
 
-private:
+  private:
     double nowMs_ = 0;
     double epochStartMs_;
 };

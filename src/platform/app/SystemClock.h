@@ -7,7 +7,7 @@
 namespace platform {
 
 class SystemClock : public Clock {
-public:
+  public:
     SystemClock() : start_(std::chrono::steady_clock::now()) {}
 
     double nowMs() const override {
@@ -18,7 +18,7 @@ public:
             .count();
     }
 
-private:
+  private:
     std::chrono::steady_clock::time_point start_;
 };
 

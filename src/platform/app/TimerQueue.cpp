@@ -15,11 +15,14 @@ TimerId TimerQueue::setTimeout(double delayMs, std::function<void()> fn) {
 TimerId TimerQueue::setInterval(double periodMs, std::function<void()> fn, int repeatCount) {
     TimerId id = nextId_++;
     double period = std::max(1.0, periodMs);
-    timers_[id] = Timer{clock_.nowMs() + period, period, std::max(0, repeatCount), nextOrder_++, std::move(fn)};
+    timers_[id] =
+        Timer{clock_.nowMs() + period, period, std::max(0, repeatCount), nextOrder_++, std::move(fn)};
     return id;
 }
 
-void TimerQueue::cancel(TimerId id) { timers_.erase(id); }
+void TimerQueue::cancel(TimerId id) {
+    timers_.erase(id);
+}
 
 void TimerQueue::fireDue() {
     const double now = clock_.nowMs();
@@ -27,9 +30,9 @@ void TimerQueue::fireDue() {
         // The earliest due timer; ties go to the one set first.
         auto next = timers_.end();
         for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-            if (it->second.dueMs <= now && (next == timers_.end() || it->second.dueMs < next->second.dueMs ||
-                                            (it->second.dueMs == next->second.dueMs &&
-                                             it->second.order < next->second.order))) {
+            if (it->second.dueMs <= now &&
+                (next == timers_.end() || it->second.dueMs < next->second.dueMs ||
+                 (it->second.dueMs == next->second.dueMs && it->second.order < next->second.order))) {
                 next = it;
             }
         }

@@ -14,7 +14,7 @@ using TimerId = std::uint64_t;
 // calls once a frame; a timer that falls due several times within one frame fires once per period missed,
 // in due order. Each callback runs inside a guard.
 class TimerQueue {
-public:
+  public:
     explicit TimerQueue(const Clock& clock) : clock_(clock) {}
 
     // Calls `fn` once after `delayMs` (a call-out).
@@ -29,7 +29,7 @@ public:
 
     void fireDue();
 
-private:
+  private:
     struct Timer {
         double dueMs;
         double periodMs;  // 0 for one-shot

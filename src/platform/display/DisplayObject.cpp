@@ -31,8 +31,12 @@ void DisplayObject::setAlpha(double v) {
     onLookChanged();
 }
 
-double DisplayObject::width() const { return getBounds(parent_).width; }
-double DisplayObject::height() const { return getBounds(parent_).height; }
+double DisplayObject::width() const {
+    return getBounds(parent_).width;
+}
+double DisplayObject::height() const {
+    return getBounds(parent_).height;
+}
 
 void DisplayObject::setWidth(double w) {
     // Scale relative to the unscaled width, keeping the other axis.
@@ -103,7 +107,9 @@ Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
     return {p.x, p.y, 0, 0};
 }
 
-Point DisplayObject::localToGlobal(Point local) const { return getTransformationMatrix(nullptr).transform(local); }
+Point DisplayObject::localToGlobal(Point local) const {
+    return getTransformationMatrix(nullptr).transform(local);
+}
 
 Point DisplayObject::globalToLocal(Point global) const {
     return getTransformationMatrix(nullptr).inverted().transform(global);
@@ -124,7 +130,9 @@ void DisplayObject::removeFromParent(bool dispose) {
     }
 }
 
-void DisplayObject::dispose() { removeEventListeners(); }
+void DisplayObject::dispose() {
+    removeEventListeners();
+}
 
 void DisplayObject::dispatchEvent(Event& event) {
     // A listener may drop the last outside reference to this object; it stays alive until the walk ends.

@@ -16,7 +16,7 @@ class Stage;
 // A node of the retained display list. Nodes are held by std::shared_ptr; a child knows its parent by a
 // plain pointer that the parent clears when the child leaves it.
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     DisplayObject() = default;
     ~DisplayObject() override;
 
@@ -33,21 +33,52 @@ public:
     const std::string& name() const { return name_; }
     BlendMode blendMode() const { return blendMode_; }
 
-    void setX(double v) { x_ = v; onTransformChanged(); }
-    void setY(double v) { y_ = v; onTransformChanged(); }
-    void setPosition(double x, double y) { x_ = x; y_ = y; onTransformChanged(); }
-    void setPivotX(double v) { pivotX_ = v; onTransformChanged(); }
-    void setPivotY(double v) { pivotY_ = v; onTransformChanged(); }
-    void setScaleX(double v) { scaleX_ = v; onTransformChanged(); }
-    void setScaleY(double v) { scaleY_ = v; onTransformChanged(); }
-    void setScale(double v) { scaleX_ = scaleY_ = v; onTransformChanged(); }
+    void setX(double v) {
+        x_ = v;
+        onTransformChanged();
+    }
+    void setY(double v) {
+        y_ = v;
+        onTransformChanged();
+    }
+    void setPosition(double x, double y) {
+        x_ = x;
+        y_ = y;
+        onTransformChanged();
+    }
+    void setPivotX(double v) {
+        pivotX_ = v;
+        onTransformChanged();
+    }
+    void setPivotY(double v) {
+        pivotY_ = v;
+        onTransformChanged();
+    }
+    void setScaleX(double v) {
+        scaleX_ = v;
+        onTransformChanged();
+    }
+    void setScaleY(double v) {
+        scaleY_ = v;
+        onTransformChanged();
+    }
+    void setScale(double v) {
+        scaleX_ = scaleY_ = v;
+        onTransformChanged();
+    }
     // Any angle is wrapped into -pi..pi.
     void setRotation(double radians);
     void setAlpha(double v);
-    void setVisible(bool v) { visible_ = v; onLookChanged(); }
+    void setVisible(bool v) {
+        visible_ = v;
+        onLookChanged();
+    }
     void setTouchable(bool v) { touchable_ = v; }
     void setName(std::string name) { name_ = std::move(name); }
-    void setBlendMode(BlendMode mode) { blendMode_ = mode; onLookChanged(); }
+    void setBlendMode(BlendMode mode) {
+        blendMode_ = mode;
+        onLookChanged();
+    }
 
     // Size of the bounds in the parent's space; setting it scales the object.
     double width() const;
@@ -83,14 +114,14 @@ public:
 
     void dispatchEvent(Event& event) override;
 
-protected:
+  protected:
     // Called when a property that changes the look of the object changed (flattened ancestors recache).
     void onLookChanged();
     void onTransformChanged() { onLookChanged(); }
     void collectBubbleChain(std::vector<std::shared_ptr<EventDispatcher>>& chain) override;
     bool hitTestsForTouch() const { return visible_ && touchable_; }
 
-private:
+  private:
     friend class DisplayObjectContainer;
 
     double x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;

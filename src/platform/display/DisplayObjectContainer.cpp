@@ -238,7 +238,9 @@ void DisplayObjectContainer::dispose() {
     DisplayObject::dispose();
 }
 
-void DisplayObjectContainer::broadcastEvent(Event& event) { broadcastTo(*this, event); }
+void DisplayObjectContainer::broadcastEvent(Event& event) {
+    broadcastTo(*this, event);
+}
 
 void DisplayObjectContainer::broadcastTo(DisplayObject& object, Event& event) {
     // Collect first: listeners may change the tree while the event goes round.

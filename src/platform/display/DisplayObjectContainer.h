@@ -10,7 +10,7 @@ namespace platform {
 
 // A display object that holds children, drawn in child order (the last on top).
 class DisplayObjectContainer : public DisplayObject {
-public:
+  public:
     ~DisplayObjectContainer() override;
 
     int numChildren() const { return static_cast<int>(children_.size()); }
@@ -55,11 +55,11 @@ public:
     // Sends `event` to this object and every descendant (used for added/removed-to-stage and the frame).
     void broadcastEvent(Event& event);
 
-protected:
+  protected:
     // Draws the children in order; a flattened container calls this while it records its cache.
     void renderChildren(RenderSupport& support, double parentAlpha);
 
-private:
+  private:
     friend class DisplayObject;
 
     void childLookChanged() { cacheDirty_ = true; }

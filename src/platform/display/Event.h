@@ -9,7 +9,7 @@ class EventDispatcher;
 
 // A named event with one data value. Bubbling events travel from the target up through its parents.
 class Event {
-public:
+  public:
     // Names the platform itself raises.
     static constexpr const char* ADDED = "added";
     static constexpr const char* ADDED_TO_STAGE = "addedToStage";
@@ -51,7 +51,7 @@ public:
     bool stopsPropagation() const { return stopsPropagation_; }
     bool stopsImmediatePropagation() const { return stopsImmediatePropagation_; }
 
-private:
+  private:
     friend class EventDispatcher;
 
     std::string type_;

@@ -19,7 +19,7 @@ using Listener = std::function<void(Event&)>;
 // removed during a dispatch are not called afterwards; listeners added during a dispatch wait for the next.
 // Each listener runs inside a guard unless the dispatcher was told otherwise.
 class EventDispatcher {
-public:
+  public:
     EventDispatcher() = default;
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
@@ -39,15 +39,16 @@ public:
     virtual void dispatchEvent(Event& event);
     void dispatchEventWith(const std::string& type, bool bubbles = false, std::any data = {});
 
-protected:
-    // The objects a bubbling event visits after this one, nearest first. Display objects return their parents.
+  protected:
+    // The objects a bubbling event visits after this one, nearest first. Display objects return their
+    // parents.
     virtual void collectBubbleChain(std::vector<std::shared_ptr<EventDispatcher>>& chain);
     // Calls this object's listeners of the event's type.
     void invokeListeners(Event& event);
     void setGuardsListeners(bool guards) { guardsListeners_ = guards; }
     static void setTarget(Event& event, EventDispatcher* target) { event.target_ = target; }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         int priority;

@@ -26,7 +26,7 @@ struct Vertex {
 // What the display list needs of a GPU: textures, render targets, batched triangles, clipping and read-back.
 // The SDL backend draws for real; the headless one keeps pixels of textures but draws nothing.
 class RenderDevice {
-public:
+  public:
     RenderDevice() : lifetime_(std::make_shared<char>(0)) {}
     virtual ~RenderDevice() = default;
 
@@ -34,7 +34,8 @@ public:
     std::weak_ptr<void> lifetime() const { return lifetime_; }
 
     // A texture of w × h pixels, filled from `pixels` when given (sizes must match), else transparent.
-    virtual TextureHandle createTexture(int width, int height, const PixelBuffer* pixels, bool renderTarget) = 0;
+    virtual TextureHandle createTexture(int width, int height, const PixelBuffer* pixels,
+                                        bool renderTarget) = 0;
     virtual void updateTexture(TextureHandle texture, const PixelBuffer& pixels) = 0;
     virtual void destroyTexture(TextureHandle texture) = 0;
 
@@ -51,7 +52,7 @@ public:
     virtual int targetWidth() const = 0;
     virtual int targetHeight() const = 0;
 
-private:
+  private:
     std::shared_ptr<char> lifetime_;
 };
 

@@ -14,7 +14,9 @@ void RenderSupport::begin(std::uint32_t argb) {
     device_.clear(argb);
 }
 
-void RenderSupport::end() { flush(); }
+void RenderSupport::end() {
+    flush();
+}
 
 void RenderSupport::popMatrix() {
     if (!matrixStack_.empty()) {
@@ -23,8 +25,9 @@ void RenderSupport::popMatrix() {
     }
 }
 
-void RenderSupport::batchTriangles(TextureHandle texture, BlendMode blend, bool smoothing, const Vertex* vertices,
-                                   int vertexCount, const int* indices, int indexCount) {
+void RenderSupport::batchTriangles(TextureHandle texture, BlendMode blend, bool smoothing,
+                                   const Vertex* vertices, int vertexCount, const int* indices,
+                                   int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) {
         return;
     }

@@ -11,7 +11,7 @@ namespace platform {
 // Walks of the display list draw through this: it keeps the model-view matrix stack and the clip stack, and
 // gathers consecutive geometry of one texture, blend mode and smoothing into one draw call.
 class RenderSupport {
-public:
+  public:
     explicit RenderSupport(RenderDevice& device) : device_(device) {}
 
     RenderDevice& device() { return device_; }
@@ -43,7 +43,7 @@ public:
     int drawCalls() const { return drawCalls_; }
     void resetDrawCalls() { drawCalls_ = 0; }
 
-private:
+  private:
     RenderDevice& device_;
     Matrix matrix_;
     std::vector<Matrix> matrixStack_;

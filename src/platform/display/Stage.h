@@ -9,7 +9,7 @@ namespace platform {
 
 // The root of the display list. Its size is the window's, read once at start.
 class Stage : public DisplayObjectContainer {
-public:
+  public:
     Stage(int width, int height, std::uint32_t color = 0xff000000);
 
     int stageWidth() const { return width_; }
@@ -30,7 +30,7 @@ public:
     // Sends the frame event to every object on the stage that listens for it.
     void advanceFrame(double elapsedSeconds);
 
-private:
+  private:
     int width_;
     int height_;
     std::uint32_t color_;

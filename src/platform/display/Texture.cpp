@@ -56,10 +56,16 @@ Texture::~Texture() {
     }
 }
 
-double Texture::width() const { return frame_ ? frame_->width : region_.width; }
-double Texture::height() const { return frame_ ? frame_->height : region_.height; }
+double Texture::width() const {
+    return frame_ ? frame_->width : region_.width;
+}
+double Texture::height() const {
+    return frame_ ? frame_->height : region_.height;
+}
 
-TextureHandle Texture::handle() const { return parent_ ? parent_->handle() : handle_; }
+TextureHandle Texture::handle() const {
+    return parent_ ? parent_->handle() : handle_;
+}
 
 RenderDevice* Texture::device() const {
     if (parent_) {
@@ -68,7 +74,9 @@ RenderDevice* Texture::device() const {
     return deviceLifetime_.expired() ? nullptr : device_;
 }
 
-bool Texture::isRenderTarget() const { return parent_ ? parent_->isRenderTarget() : renderTarget_; }
+bool Texture::isRenderTarget() const {
+    return parent_ ? parent_->isRenderTarget() : renderTarget_;
+}
 
 Rectangle Texture::regionInRoot() const {
     if (!parent_) {
@@ -94,7 +102,8 @@ bool Texture::upload(const PixelBuffer& pixels) {
         return false;
     }
     RenderDevice* d = device();
-    if (d == nullptr || std::lround(nativeWidth()) != pixels.width || std::lround(nativeHeight()) != pixels.height) {
+    if (d == nullptr || std::lround(nativeWidth()) != pixels.width ||
+        std::lround(nativeHeight()) != pixels.height) {
         return false;
     }
     d->updateTexture(handle_, pixels);

@@ -16,16 +16,17 @@ namespace platform {
 // A texture may keep a copy of its pixels: then it can be restored after the GPU lost its context, and read
 // on the CPU without a read-back.
 class Texture : public std::enable_shared_from_this<Texture> {
-public:
+  public:
     // A root texture filled from `pixels`.
-    static std::shared_ptr<Texture> fromPixels(RenderDevice& device, const PixelBuffer& pixels, double scale = 1,
-                                               bool keepPixels = false);
+    static std::shared_ptr<Texture> fromPixels(RenderDevice& device, const PixelBuffer& pixels,
+                                               double scale = 1, bool keepPixels = false);
     // An empty (transparent) root texture of w × h points; render targets can be drawn into.
     static std::shared_ptr<Texture> empty(RenderDevice& device, double width, double height, double scale = 1,
                                           bool renderTarget = false, bool keepPixels = false);
     // A region of `parent` in its points. `frame` places the region inside a larger untrimmed picture
     // (x and y are usually zero or negative), as texture atlases record trimmed images.
-    static std::shared_ptr<Texture> fromTexture(const std::shared_ptr<Texture>& parent, const Rectangle& region,
+    static std::shared_ptr<Texture> fromTexture(const std::shared_ptr<Texture>& parent,
+                                                const Rectangle& region,
                                                 std::optional<Rectangle> frame = std::nullopt);
 
     ~Texture();
@@ -58,7 +59,7 @@ public:
     // Recreates the device texture from the kept pixels (after a lost context). False without a copy.
     bool restore();
 
-private:
+  private:
     Texture() = default;
 
     // Root data.

@@ -33,7 +33,8 @@ bool Touch::isTouching(const DisplayObject* object) const {
     return false;
 }
 
-std::vector<Touch> TouchEvent::getTouches(const DisplayObject* target, std::optional<TouchPhase> phase) const {
+std::vector<Touch> TouchEvent::getTouches(const DisplayObject* target,
+                                          std::optional<TouchPhase> phase) const {
     std::vector<Touch> out;
     for (const Touch& t : touches_) {
         if ((!phase || t.phase == *phase) && t.isTouching(target)) {
@@ -43,7 +44,8 @@ std::vector<Touch> TouchEvent::getTouches(const DisplayObject* target, std::opti
     return out;
 }
 
-std::optional<Touch> TouchEvent::getTouch(const DisplayObject* target, std::optional<TouchPhase> phase) const {
+std::optional<Touch> TouchEvent::getTouch(const DisplayObject* target,
+                                          std::optional<TouchPhase> phase) const {
     for (const Touch& t : touches_) {
         if ((!phase || t.phase == *phase) && t.isTouching(target)) {
             return t;

@@ -10,7 +10,7 @@ namespace platform {
 
 // The bubbling "touch" event: the touches of one moment whose targets lie below the receiving object.
 class TouchEvent : public Event {
-public:
+  public:
     TouchEvent(std::vector<Touch> touches, double timestamp)
         : Event(Event::TOUCH, true), touches_(std::move(touches)), timestamp_(timestamp) {}
 
@@ -21,7 +21,7 @@ public:
     // The first such touch, if any.
     std::optional<Touch> getTouch(const DisplayObject* target, std::optional<TouchPhase> phase = {}) const;
 
-private:
+  private:
     std::vector<Touch> touches_;
     double timestamp_;
 };

@@ -13,7 +13,7 @@ class Stage;
 // touchable object where it began; moves and the end go to that same target; a pointer that moves with no
 // touch down hovers. Other live touches ride along as stationary.
 class TouchProcessor {
-public:
+  public:
     explicit TouchProcessor(Stage& stage) : stage_(stage) {}
 
     // x and y are stage coordinates; timestamp is in seconds.
@@ -29,7 +29,7 @@ public:
     static constexpr double kMultiTapTime = 0.3;
     static constexpr double kMultiTapDistance = 25;
 
-private:
+  private:
     void deliver(const Touch& changed);
 
     Stage& stage_;

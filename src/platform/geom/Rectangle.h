@@ -18,7 +18,9 @@ struct Rectangle {
     double right() const { return x + width; }
     double bottom() const { return y + height; }
     bool isEmpty() const { return width <= 0 || height <= 0; }
-    bool contains(double px, double py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool contains(double px, double py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
     bool contains(Point p) const { return contains(p.x, p.y); }
     bool intersects(const Rectangle& o) const {
         return o.x < right() && o.right() > x && o.y < bottom() && o.bottom() > y;

@@ -4,7 +4,7 @@ namespace platform {
 
 // Anything the juggler moves forward in time.
 class Animatable {
-public:
+  public:
     virtual ~Animatable() = default;
     virtual void advanceTime(double seconds) = 0;
     // A finished animatable is dropped by the juggler after the step in which it finished.

@@ -10,7 +10,7 @@ namespace platform {
 // Advances a set of animatables by the frame's elapsed time (the display list's animation clock).
 // Objects added during a step start at the next one; objects removed during a step are not advanced again.
 class Juggler : public Animatable {
-public:
+  public:
     void add(std::shared_ptr<Animatable> object);
     void remove(const Animatable* object);
     bool contains(const Animatable* object) const;
@@ -20,10 +20,10 @@ public:
     double elapsedTime() const { return elapsed_; }
     int size() const;
 
-protected:
+  protected:
     const std::vector<std::shared_ptr<Animatable>>& objects() const { return objects_; }
 
-private:
+  private:
     std::vector<std::shared_ptr<Animatable>> objects_;  // removed entries are nulled, compacted after a step
     double elapsed_ = 0;
     int advancing_ = 0;

@@ -16,8 +16,11 @@ LogLevel levelFromEnvironment() {
         const char* name;
         LogLevel level;
     };
-    static const Name names[] = {{"debug", LogLevel::Debug}, {"info", LogLevel::Info}, {"warn", LogLevel::Warn},
-                                 {"error", LogLevel::Error}, {"none", LogLevel::None}};
+    static const Name names[] = {{"debug", LogLevel::Debug},
+                                 {"info", LogLevel::Info},
+                                 {"warn", LogLevel::Warn},
+                                 {"error", LogLevel::Error},
+                                 {"none", LogLevel::None}};
     for (const Name& n : names) {
         if (std::strcmp(n.name, text) == 0) {
             return n.level;
@@ -38,11 +41,16 @@ State& state() {
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warn: return "warn";
-        case LogLevel::Error: return "error";
-        case LogLevel::None: return "none";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warn:
+            return "warn";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::None:
+            return "none";
     }
     return "?";
 }
@@ -68,8 +76,12 @@ Log::Sink Log::setSink(Sink sink) {
     return previous;
 }
 
-void Log::setLevel(LogLevel level) { state().level = level; }
+void Log::setLevel(LogLevel level) {
+    state().level = level;
+}
 
-LogLevel Log::level() { return state().level; }
+LogLevel Log::level() {
+    return state().level;
+}
 
 }  // namespace platform

@@ -11,14 +11,18 @@ namespace platform {
 enum class LogLevel { Debug = 1, Info = 2, Warn = 3, Error = 4, None = 5 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view tag, std::string_view message)>;
 
     static void write(LogLevel level, std::string_view tag, std::string_view message);
-    static void debug(std::string_view tag, std::string_view message) { write(LogLevel::Debug, tag, message); }
+    static void debug(std::string_view tag, std::string_view message) {
+        write(LogLevel::Debug, tag, message);
+    }
     static void info(std::string_view tag, std::string_view message) { write(LogLevel::Info, tag, message); }
     static void warn(std::string_view tag, std::string_view message) { write(LogLevel::Warn, tag, message); }
-    static void error(std::string_view tag, std::string_view message) { write(LogLevel::Error, tag, message); }
+    static void error(std::string_view tag, std::string_view message) {
+        write(LogLevel::Error, tag, message);
+    }
 
     // Replaces the sink (an empty function restores stderr). Returns the previous one.
     static Sink setSink(Sink sink);
