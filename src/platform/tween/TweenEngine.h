@@ -40,11 +40,11 @@ struct TweenOptions {
     bool reverse = false;
     bool roundToInt = false;
     // A path for the target's position (points after the start), and how it joins them.
-    std::vector<Point> path;
+    std::vector<Point> path{};
     PathShape pathShape = PathShape::Lines;
-    Tween::Callback onStart;
-    Tween::Callback onUpdate;
-    Tween::Callback onComplete;
+    Tween::Callback onStart{};
+    Tween::Callback onUpdate{};
+    Tween::Callback onComplete{};
 };
 
 // The tween engine as views call it in one line: tweens and delayed calls on the running application's
