@@ -10,6 +10,7 @@
 #include "platform/display/FontRegistry.h"
 #include "platform/display/PixelDraw.h"
 #include "platform/display/RenderSupport.h"
+#include "platform/display/TextWrap.h"
 #include "platform/util/Utf8.h"
 
 namespace platform {
@@ -215,56 +216,6 @@ double TextField::measure(TTF_Font* font, const std::u32string& line) const {
     return std::max(0.0, width);
 }
 
-void TextField::wrapParagraph(TTF_Font* font, const std::u32string& paragraph, double maxWidth,
-                              std::vector<Line>& out) const {
-    std::u32string line;
-    std::size_t start = 0;
-    bool firstWord = true;
-    while (start <= paragraph.size()) {
-        std::size_t space = paragraph.find(U' ', start);
-        std::u32string word =
-            paragraph.substr(start, space == std::u32string::npos ? std::u32string::npos : space - start);
-        while (true) {
-            std::u32string candidate = firstWord ? word : line + U" " + word;
-            if (measure(font, candidate) <= maxWidth) {
-                line = std::move(candidate);
-                firstWord = false;
-                break;
-            }
-            if (!firstWord) {
-                // The word starts the next line; the space at the break is dropped.
-                out.push_back({line});
-                line.clear();
-                firstWord = true;
-                continue;
-            }
-            // A word wider than the box on a line of its own: break it where it stops fitting (at least one
-            // character per line).
-            std::size_t lo = 1, hi = word.size();
-            while (lo < hi) {
-                std::size_t mid = (lo + hi + 1) / 2;
-                if (measure(font, word.substr(0, mid)) <= maxWidth) {
-                    lo = mid;
-                } else {
-                    hi = mid - 1;
-                }
-            }
-            if (lo >= word.size()) {
-                line = word;
-                firstWord = false;
-                break;
-            }
-            out.push_back({word.substr(0, lo)});
-            word.erase(0, lo);
-        }
-        if (space == std::u32string::npos) {
-            break;
-        }
-        start = space + 1;
-    }
-    out.push_back({line});
-}
-
 void TextField::updateLayout() const {
     if (!layoutDirty_) {
         return;
@@ -291,21 +242,17 @@ void TextField::updateLayout() const {
         std::u32string all = Utf8::decode(text_);
         bool wrap = wordWrap_ && !followsWidth(autoSize_);
         double maxWidth = wrap ? boxWidth_ / fontScale_ : std::numeric_limits<double>::infinity();
-        std::size_t start = 0;
-        while (start <= all.size()) {
-            std::size_t end = all.find_first_of(U"\r\n", start);
-            std::u32string paragraph =
-                all.substr(start, end == std::u32string::npos ? all.npos : end - start);
+        auto measureRun = [this](const std::u32string& run) { return measure(font_, run); };
+        for (std::u32string& paragraph : TextWrap::paragraphs(all)) {
             if (wrap) {
-                wrapParagraph(font_, paragraph, maxWidth, lines_);
+                std::vector<std::u32string> wrapped;
+                TextWrap::wrap(paragraph, maxWidth, measureRun, wrapped);
+                for (std::u32string& text : wrapped) {
+                    lines_.push_back({std::move(text)});
+                }
             } else {
                 lines_.push_back({std::move(paragraph)});
             }
-            if (end == std::u32string::npos) {
-                break;
-            }
-            // "\r\n" is one break.
-            start = end + (all[end] == U'\r' && end + 1 < all.size() && all[end + 1] == U'\n' ? 2 : 1);
         }
         for (Line& line : lines_) {
             line.width = measure(font_, line.text);

@@ -105,8 +105,6 @@ class TextField : public DisplayObject {
     void layoutChanged();
     void updateLayout() const;
     double measure(TTF_Font* font, const std::u32string& line) const;
-    void wrapParagraph(TTF_Font* font, const std::u32string& paragraph, double maxWidth,
-                       std::vector<Line>& out) const;
     void renderPicture();
     void drawLine(TTF_Font* font, const Line& line, int originX, int originY);
 
