@@ -16,6 +16,8 @@
 namespace platform {
 namespace {
 
+constexpr int kMaxPictureSide = 4096;
+
 double finiteOr(double v, double fallback) {
     return std::isfinite(v) ? v : fallback;
 }
@@ -353,6 +355,9 @@ void TextField::renderPicture() {
     }
     int x0 = static_cast<int>(std::floor(area.x)), y0 = static_cast<int>(std::floor(area.y));
     int x1 = static_cast<int>(std::ceil(area.right())), y1 = static_cast<int>(std::ceil(area.bottom()));
+    // No GPU takes a texture past this size: a longer text is cut.
+    x1 = std::min(x1, x0 + kMaxPictureSide);
+    y1 = std::min(y1, y0 + kMaxPictureSide);
     picture_ = PixelBuffer(x1 - x0, y1 - y0);
     pictureInFont_ = {double(x0), double(y0), double(x1 - x0), double(y1 - y0)};
     pictureRect_ = {x0 * fontScale_, y0 * fontScale_, (x1 - x0) * fontScale_, (y1 - y0) * fontScale_};
