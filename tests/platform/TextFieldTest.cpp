@@ -217,6 +217,13 @@ TEST_F(TextFieldTest, RendersOnlyAfterAChangeAsOneTexturedQuad) {
     EXPECT_EQ(f->pictureRenders(), 3);
     EXPECT_EQ(h.device().texturePixels(f->texture()->handle())->rgba, f->picture().rgba);
     EXPECT_EQ(h.app.lastDrawCalls(), 1);
+
+    // Fonts closed under the field: it opens its font again instead of using a closed one.
+    std::vector<std::uint8_t> before = f->picture().rgba;
+    FontRegistry::shutdown();
+    h.driver.step();
+    EXPECT_EQ(f->pictureRenders(), 4);
+    EXPECT_EQ(f->picture().rgba, before);
 }
 
 TEST_F(TextFieldTest, EmptyAndMalformedTextAreSafe) {

@@ -52,6 +52,7 @@ struct State {
     std::map<std::tuple<std::string, int, int>, TTF_Font*> open;
     std::set<std::string> failed;
     bool warnedNoFonts = false;
+    long generation = 0;
 
     ~State() { closeAll(); }
 
@@ -134,6 +135,7 @@ int FontRegistry::setFolder(const std::string& folder) {
     s.folder = folder;
     s.faces.clear();
     s.warnedNoFonts = false;
+    ++s.generation;
     if (!s.ensureTtf()) {
         return 0;
     }
@@ -250,6 +252,11 @@ TTF_Font* FontRegistry::open(const std::string& file, int pixelSize, int ttfStyl
 
 void FontRegistry::shutdown() {
     state().closeAll();
+    ++state().generation;
+}
+
+long FontRegistry::generation() {
+    return state().generation;
 }
 
 }  // namespace platform

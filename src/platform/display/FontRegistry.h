@@ -39,6 +39,9 @@ class FontRegistry {
 
     // Closes every cached font and SDL_ttf (the registry keeps its folder and starts again on use).
     static void shutdown();
+    // Changes whenever fonts were closed or the folder was scanned again: text laid out with an older
+    // generation must resolve and open its font again.
+    static long generation();
 };
 
 }  // namespace platform

@@ -218,11 +218,16 @@ double TextField::measure(TTF_Font* font, const std::u32string& line) const {
     return std::max(0.0, width);
 }
 
+bool TextField::layoutStale() const {
+    return layoutDirty_ || fontGeneration_ != FontRegistry::generation();
+}
+
 void TextField::updateLayout() const {
-    if (!layoutDirty_) {
+    if (!layoutStale()) {
         return;
     }
     layoutDirty_ = false;
+    fontGeneration_ = FontRegistry::generation();
     lines_.clear();
     ascent_ = lineHeight_ = 0;
     font_ = nullptr;
@@ -344,7 +349,7 @@ void TextField::renderPicture() {
     textureStale_ = true;
     ++pictureRenders_;
     picture_ = PixelBuffer();
-    pictureRect_ = pictureInFont_ = {};
+    pictureRect_ = {};
     if (font_ == nullptr || lines_.empty() || textWidth_ <= 0) {
         return;
     }
@@ -359,7 +364,6 @@ void TextField::renderPicture() {
     x1 = std::min(x1, x0 + kMaxPictureSide);
     y1 = std::min(y1, y0 + kMaxPictureSide);
     picture_ = PixelBuffer(x1 - x0, y1 - y0);
-    pictureInFont_ = {double(x0), double(y0), double(x1 - x0), double(y1 - y0)};
     pictureRect_ = {x0 * fontScale_, y0 * fontScale_, (x1 - x0) * fontScale_, (y1 - y0) * fontScale_};
     for (const Line& line : lines_) {
         if (line.y + lineHeight_ > y0 && line.y < y1) {
@@ -369,7 +373,7 @@ void TextField::renderPicture() {
 }
 
 const PixelBuffer& TextField::picture() {
-    if (pictureDirty_ || layoutDirty_) {
+    if (pictureDirty_ || layoutStale()) {
         renderPicture();
     }
     return picture_;

@@ -103,6 +103,8 @@ class TextField : public DisplayObject {
     };
 
     void layoutChanged();
+    // True when the layout must be made again (a change, or the registry closed its fonts).
+    bool layoutStale() const;
     void updateLayout() const;
     double measure(TTF_Font* font, const std::u32string& line) const;
     void renderPicture();
@@ -123,6 +125,7 @@ class TextField : public DisplayObject {
     // Layout, made on demand after a change. Lines, ascent, line height and spacing are in font pixels
     // (the whole size the font is opened at); `fontScale_` turns them into local units.
     mutable bool layoutDirty_ = true;
+    mutable long fontGeneration_ = -1;
     mutable TTF_Font* font_ = nullptr;
     mutable double fontScale_ = 1, spacingInFont_ = 0;
     mutable std::vector<Line> lines_;
@@ -133,8 +136,7 @@ class TextField : public DisplayObject {
     bool pictureDirty_ = true;
     bool textureStale_ = true;
     PixelBuffer picture_;
-    Rectangle pictureRect_;    // in local units
-    Rectangle pictureInFont_;  // in font pixels
+    Rectangle pictureRect_;  // in local units
     long pictureRenders_ = 0;
     TexturePtr texture_;
 };
