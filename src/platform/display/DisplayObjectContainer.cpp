@@ -263,6 +263,7 @@ void DisplayObjectContainer::dispose() {
         child->parent_ = nullptr;
     }
     children_.clear();
+    cache_ = {};
     DisplayObject::dispose();
 }
 

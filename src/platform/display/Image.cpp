@@ -170,28 +170,44 @@ int Image::numQuads() const {
     return tileSteps(tilesX()) * tileSteps(tilesY());
 }
 
-Vertex Image::vertexAt(const std::array<Point, 4>& c, const Matrix& m, double alpha, double s, double t,
-                       double fu, double fv) const {
+Image::Geometry Image::geometry(const Matrix& matrix, double alpha) const {
+    Geometry g{corners(), matrix, alpha, texture_ ? texture_->uvRect() : Rectangle{}, true, true};
+    for (int i = 1; i < 4; ++i) {
+        g.uniformColor = g.uniformColor && vertexColor(i) == vertexColor(0);
+        g.uniformAlpha = g.uniformAlpha && vertexAlpha(i) == vertexAlpha(0);
+    }
+    return g;
+}
+
+Vertex Image::vertexAt(const Geometry& g, double s, double t, double fu, double fv) const {
     Vertex v;
-    Point p = m.transform(bilinear(c, s, t));
+    Point p = g.matrix.transform(bilinear(g.corners, s, t));
     v.x = static_cast<float>(p.x);
     v.y = static_cast<float>(p.y);
-    v.r = channel(*this, 16, s, t);
-    v.g = channel(*this, 8, s, t);
-    v.b = channel(*this, 0, s, t);
-    double a = alpha * bilinear(vertexAlpha(0), vertexAlpha(1), vertexAlpha(2), vertexAlpha(3), s, t);
+    if (g.uniformColor) {
+        std::uint32_t rgb = vertexColor(0);
+        v.r = (rgb >> 16) & 0xff;
+        v.g = (rgb >> 8) & 0xff;
+        v.b = rgb & 0xff;
+    } else {
+        v.r = channel(*this, 16, s, t);
+        v.g = channel(*this, 8, s, t);
+        v.b = channel(*this, 0, s, t);
+    }
+    double a = g.alpha * (g.uniformAlpha ? vertexAlpha(0)
+                                         : bilinear(vertexAlpha(0), vertexAlpha(1), vertexAlpha(2),
+                                                    vertexAlpha(3), s, t));
     v.a = static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0, 1.0) * 255));
     if (texture_) {
         Point uv = bilinear(texCoords_, fu, fv);
-        Rectangle r = texture_->uvRect();
-        v.u = static_cast<float>(r.x + uv.x * r.width);
-        v.v = static_cast<float>(r.y + uv.y * r.height);
+        v.u = static_cast<float>(g.uv.x + uv.x * g.uv.width);
+        v.v = static_cast<float>(g.uv.y + uv.y * g.uv.height);
     }
     return v;
 }
 
 void Image::appendQuads(const Matrix& m, double alpha, std::vector<Vertex>& out) const {
-    const auto c = corners();
+    const Geometry g = geometry(m, alpha);
     if (!texture_) {
         for (int row = 0; row < kCheckerCells; ++row) {
             for (int col = 0; col < kCheckerCells; ++col) {
@@ -199,7 +215,7 @@ void Image::appendQuads(const Matrix& m, double alpha, std::vector<Vertex>& out)
                 double t0 = double(row) / kCheckerCells, t1 = double(row + 1) / kCheckerCells;
                 std::uint32_t rgb = (row + col) % 2 == 0 ? kCheckerA : kCheckerB;
                 for (auto [s, t] : {std::pair{s0, t0}, {s1, t0}, {s0, t1}, {s1, t1}}) {
-                    Vertex v = vertexAt(c, m, alpha, s, t, 0, 0);
+                    Vertex v = vertexAt(g, s, t, 0, 0);
                     v.r = (rgb >> 16) & 0xff;
                     v.g = (rgb >> 8) & 0xff;
                     v.b = rgb & 0xff;
@@ -220,10 +236,10 @@ void Image::appendQuads(const Matrix& m, double alpha, std::vector<Vertex>& out)
             t0 = -frame->y / frame->height;
             t1 = t0 + region.height / frame->height;
         }
-        out.push_back(vertexAt(c, m, alpha, s0, t0, 0, 0));
-        out.push_back(vertexAt(c, m, alpha, s1, t0, 1, 0));
-        out.push_back(vertexAt(c, m, alpha, s0, t1, 0, 1));
-        out.push_back(vertexAt(c, m, alpha, s1, t1, 1, 1));
+        out.push_back(vertexAt(g, s0, t0, 0, 0));
+        out.push_back(vertexAt(g, s1, t0, 1, 0));
+        out.push_back(vertexAt(g, s0, t1, 0, 1));
+        out.push_back(vertexAt(g, s1, t1, 1, 1));
         return;
     }
     // Tiles: each copy shows the whole region; the last one in a row or column may show part of it.
@@ -235,10 +251,10 @@ void Image::appendQuads(const Matrix& m, double alpha, std::vector<Vertex>& out)
         for (int col = 0; col < cols; ++col) {
             double s0 = col / countX, s1 = std::min(1.0, (col + 1) / countX);
             double fu = (s1 - s0) * countX;
-            out.push_back(vertexAt(c, m, alpha, s0, t0, 0, 0));
-            out.push_back(vertexAt(c, m, alpha, s1, t0, fu, 0));
-            out.push_back(vertexAt(c, m, alpha, s0, t1, 0, fv));
-            out.push_back(vertexAt(c, m, alpha, s1, t1, fu, fv));
+            out.push_back(vertexAt(g, s0, t0, 0, 0));
+            out.push_back(vertexAt(g, s1, t0, fu, 0));
+            out.push_back(vertexAt(g, s0, t1, 0, fv));
+            out.push_back(vertexAt(g, s1, t1, fu, fv));
         }
     }
 }

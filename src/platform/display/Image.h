@@ -82,9 +82,18 @@ class Image : public Quad {
 
     void warnMissing(const std::string& name) const;
     double tileCount(const TileSpec& spec, double extent) const;
+    // What every vertex of one drawing shares.
+    struct Geometry {
+        std::array<Point, 4> corners;
+        Matrix matrix;
+        double alpha;
+        Rectangle uv;
+        bool uniformColor;
+        bool uniformAlpha;
+    };
+    Geometry geometry(const Matrix& matrix, double alpha) const;
     // One vertex at (s, t) of the image's unit square, with texture coordinates at (fu, fv) of the region.
-    Vertex vertexAt(const std::array<Point, 4>& c, const Matrix& m, double alpha, double s, double t,
-                    double fu, double fv) const;
+    Vertex vertexAt(const Geometry& g, double s, double t, double fu, double fv) const;
 
     TexturePtr texture_;
     bool smoothing_ = true;
