@@ -109,7 +109,9 @@ void QuadBatch::render(RenderSupport& support, double parentAlpha) {
     }
     // The batch's own blend mode wins when it was set; else the stamped images' one.
     BlendMode blend = blendMode() != BlendMode::Normal ? blendMode() : blend_;
-    support.batchTriangles(handle_, blend, smoothing_, transformed_.data(),
+    // The texture's current handle: it changes when the texture is restored after a lost context.
+    const TextureHandle handle = texture_ ? texture_->handle() : handle_;
+    support.batchTriangles(handle, blend, smoothing_, transformed_.data(),
                            static_cast<int>(transformed_.size()), indices_.data(),
                            static_cast<int>(indices_.size()));
 }
