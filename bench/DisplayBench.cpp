@@ -84,5 +84,3 @@ void BM_Display2000ImagesFlattenedReplay(benchmark::State& state) {
 BENCHMARK(BM_Display2000ImagesFlattenedReplay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
