@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/OrvelaInternal.h"
 #include "framework/core/pattern/Singleton.h"
 #include "framework/util/ILoggerOutput.h"
 #include "framework/util/Logger.h"
@@ -70,3 +71,12 @@ class FrameworkScope {
 };
 
 }  // namespace testsupport
+
+namespace framework {
+
+// The framework-only members, for the framework's own tests.
+struct InternalTestAccess {
+    static OrvelaInternal key() { return {}; }
+};
+
+}  // namespace framework
