@@ -42,4 +42,3 @@ BENCHMARK(BusDispatchTenListeners);
 
 }  // namespace
 
-BENCHMARK_MAIN();
