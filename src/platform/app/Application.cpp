@@ -63,6 +63,7 @@ void Application::runFrame() {
     dispatchEventWith(Event::ENTER_FRAME, false, elapsed);
     if (!displayPaused_) {
         stage_->advanceFrame(elapsed);
+        validationQueue_.validateAll();
         guarded("Application.render", [&] {
             renderSupport_.device().setRenderTarget(0);
             renderSupport_.begin(stage_->color());

@@ -13,6 +13,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/Touch.h"
 #include "platform/tween/Juggler.h"
+#include "platform/ui/ValidationQueue.h"
 
 namespace platform {
 
@@ -40,6 +41,8 @@ class Application : public EventDispatcher {
     TimerQueue& timers() { return timers_; }
     Juggler& juggler() { return juggler_; }
     RenderSupport& renderSupport() { return renderSupport_; }
+    // Invalid controls, validated each frame after the frame event and before the render.
+    ValidationQueue& validationQueue() { return validationQueue_; }
 
     int frameRate() const { return frameRate_; }
     void setFrameRate(int fps);
@@ -87,6 +90,7 @@ class Application : public EventDispatcher {
     TimerQueue timers_;
     Juggler juggler_;
     RenderSupport renderSupport_;
+    ValidationQueue validationQueue_;
     std::vector<std::pair<PollHookId, std::function<void()>>> pollHooks_;
     PollHookId nextHookId_ = 1;
     double lastFrameMs_ = -1;
