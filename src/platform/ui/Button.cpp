@@ -27,7 +27,7 @@ Button::Button() {
                     if (self.expired() || te == nullptr || state_ != ButtonState::Hover) {
                         return;
                     }
-                    auto hover = te->getTouch(nullptr, TouchPhase::Hover);
+                    auto hover = te->getTouch(stage(), TouchPhase::Hover);
                     if (hover && !hover->isTouching(this)) {
                         setCurrentState(ButtonState::Up);
                     }
