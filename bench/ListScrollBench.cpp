@@ -45,5 +45,3 @@ void BM_ListScrollFrame(benchmark::State& state) {
 BENCHMARK(BM_ListScrollFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
