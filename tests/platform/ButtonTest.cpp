@@ -224,3 +224,36 @@ TEST(Validation, SameRendererFactoryKeepsTheRenderer) {
 }
 
 }  // namespace
+
+#include "platform/display/FontRegistry.h"
+#include "platform/ui/TextFieldTextRenderer.h"
+
+namespace {
+
+TEST(TextRenderers, TtfRendererMeasuresLikeItsTextField) {
+    ASSERT_GT(FontRegistry::setFolder(POKER_TEST_ASSETS_DIR "/fonts"), 0);
+    testsupport::HeadlessApp h;
+    auto label = std::make_shared<Label>();
+    label->setTextRendererFactory(&TextFieldTextRenderer::create);
+    EXPECT_EQ(TextFieldTextRenderer::create()->measureText(), (Point{0, 0}));  // not on the stage
+    TextFormat f;
+    f.size = 20;
+    label->setTextFormat(f);
+    label->setText("Call 200");
+    h.stage().addChild(label);
+    h.driver.step();
+    auto* r = dynamic_cast<TextFieldTextRenderer*>(label->textRenderer());
+    ASSERT_NE(r, nullptr);
+    TextField reference(1000, 100, "Call 200", "", 20);
+    EXPECT_NEAR(label->actualWidth(), std::ceil(reference.textWidth()), 1);
+    EXPECT_GT(label->actualHeight(), 15);
+    EXPECT_GT(label->baseline(), 10);
+    label->setMaxWidth(40);
+    label->setWordWrap(true);
+    h.driver.step();
+    EXPECT_LE(label->actualWidth(), 40);
+    EXPECT_EQ(r->textField()->numLines(), 2);
+    FontRegistry::shutdown();
+}
+
+}  // namespace
