@@ -65,6 +65,7 @@ void Application::runFrame() {
     dispatchEventWith(Event::ENTER_FRAME, false, elapsed);
     if (!displayPaused_) {
         stage_->advanceFrame(elapsed);
+        validationQueue_.validateAll();
     }
     if (!displayPaused_ || nativeLayer_->hasViews()) {
         guarded("Application.render", [&] {

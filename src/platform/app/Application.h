@@ -14,6 +14,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/Touch.h"
 #include "platform/tween/Juggler.h"
+#include "platform/ui/ValidationQueue.h"
 
 namespace platform {
 
@@ -41,6 +42,8 @@ class Application : public EventDispatcher {
     TimerQueue& timers() { return timers_; }
     Juggler& juggler() { return juggler_; }
     RenderSupport& renderSupport() { return renderSupport_; }
+    // Invalid controls, validated each frame after the frame event and before the render.
+    ValidationQueue& validationQueue() { return validationQueue_; }
     // CPU pictures drawn above the stage, last in each frame.
     NativeLayer& nativeLayer() { return *nativeLayer_; }
 
@@ -91,6 +94,7 @@ class Application : public EventDispatcher {
     TimerQueue timers_;
     Juggler juggler_;
     RenderSupport renderSupport_;
+    ValidationQueue validationQueue_;
     std::unique_ptr<NativeLayer> nativeLayer_;
     std::vector<std::pair<PollHookId, std::function<void()>>> pollHooks_;
     PollHookId nextHookId_ = 1;
