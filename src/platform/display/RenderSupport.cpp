@@ -31,6 +31,9 @@ void RenderSupport::batchTriangles(TextureHandle texture, BlendMode blend, bool 
     if (vertexCount <= 0 || indexCount <= 0) {
         return;
     }
+    if (blendOverride_) {
+        blend = *blendOverride_;
+    }
     if (!vertices_.empty() && (texture != texture_ || blend != blend_ || smoothing != smoothing_)) {
         flush();
     }
@@ -64,6 +67,11 @@ void RenderSupport::popClipRect() {
     clip_ = clipStack_.back();
     clipStack_.pop_back();
     device_.setClipRect(clip_);
+}
+
+void RenderSupport::setBlendModeOverride(std::optional<BlendMode> mode) {
+    flush();
+    blendOverride_ = mode;
 }
 
 void RenderSupport::flush() {

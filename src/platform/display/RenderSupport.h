@@ -39,6 +39,11 @@ class RenderSupport {
     void popClipRect();
     const std::optional<Rectangle>& clipRect() const { return clip_; }
 
+    // While set, every batch is drawn with this blend mode instead of the objects' own (erasing into a
+    // render texture).
+    void setBlendModeOverride(std::optional<BlendMode> mode);
+    const std::optional<BlendMode>& blendModeOverride() const { return blendOverride_; }
+
     void flush();
     int drawCalls() const { return drawCalls_; }
     void resetDrawCalls() { drawCalls_ = 0; }
@@ -52,6 +57,7 @@ class RenderSupport {
 
     TextureHandle texture_ = 0;
     BlendMode blend_ = BlendMode::Normal;
+    std::optional<BlendMode> blendOverride_;
     bool smoothing_ = true;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
