@@ -77,6 +77,8 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Options& options) {
         }
     }
     if (backend->renderer_ == nullptr) {
+        // The software renderer draws into the window's own surface, not through a GPU texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         backend->renderer_ =
             SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
