@@ -35,6 +35,9 @@ void RenderSupport::batchTriangles(TextureHandle texture, BlendMode blend, bool 
     if (vertexCount <= 0 || indexCount <= 0) {
         return;
     }
+    if (blendOverride_) {
+        blend = *blendOverride_;
+    }
     if (!recordings_.empty()) {
         record(texture, blend, smoothing, vertices, vertexCount, indices, indexCount);
         return;
@@ -86,6 +89,11 @@ void RenderSupport::popClipRect() {
     clip_ = clipStack_.back();
     clipStack_.pop_back();
     device_.setClipRect(clip_);
+}
+
+void RenderSupport::setBlendModeOverride(std::optional<BlendMode> mode) {
+    flush();
+    blendOverride_ = mode;
 }
 
 void RenderSupport::beginRecording(std::vector<RecordedBatch>& into) {

@@ -50,6 +50,11 @@ class RenderSupport {
     // `alpha`. Consecutive batches of one texture still merge into one draw call.
     void replay(const std::vector<RecordedBatch>& batches, double alpha);
 
+    // While set, every batch is drawn with this blend mode instead of the objects' own (erasing into a
+    // render texture).
+    void setBlendModeOverride(std::optional<BlendMode> mode);
+    const std::optional<BlendMode>& blendModeOverride() const { return blendOverride_; }
+
     void flush();
     int drawCalls() const { return drawCalls_; }
     void resetDrawCalls() { drawCalls_ = 0; }
@@ -73,6 +78,7 @@ class RenderSupport {
 
     TextureHandle texture_ = 0;
     BlendMode blend_ = BlendMode::Normal;
+    std::optional<BlendMode> blendOverride_;
     bool smoothing_ = true;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
