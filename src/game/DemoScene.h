@@ -1,28 +1,28 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
-#include "platform/display/Quad.h"
+#include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/TextField.h"
+
+namespace platform {
+class Application;
+}
 
 namespace game {
 
-// A stand-in scene that shows the runtime drawing until the client's own root takes its place: a table of
-// coloured quads with one that glides back and forth, moved each frame.
+// A stand-in scene that shows the runtime at work until the client's own root takes its place: a table,
+// five cards, a few chip pictures, a caption, and a chip that a repeating tween slides along the felt.
 class DemoScene : public platform::Sprite {
   public:
-    DemoScene(double width, double height);
+    explicit DemoScene(platform::Application& app);
 
-    // Moves the gliding quad by `elapsedSeconds` (also called from the frame event).
-    void advance(double elapsedSeconds);
-    const platform::Quad& glider() const { return *glider_; }
+    const platform::Image& glider() const { return *glider_; }
 
   private:
-    double width_;
-    double height_;
-    platform::QuadPtr glider_;
-    double speed_;  // points per second; the sign is the direction
+    std::shared_ptr<platform::Image> glider_;
+    std::shared_ptr<platform::TextField> caption_;
 };
 
 }  // namespace game
