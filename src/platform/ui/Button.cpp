@@ -161,6 +161,12 @@ void Button::setEnabled(bool enabled) {
     setCurrentState(enabled ? ButtonState::Up : ButtonState::Disabled);
 }
 
+void Button::clearHover() {
+    if (state_ == ButtonState::Hover) {
+        setCurrentState(ButtonState::Up);
+    }
+}
+
 void Button::setCurrentState(ButtonState state) {
     if (state_ != state) {
         state_ = state;
