@@ -11,6 +11,7 @@
 #include "support/Pump.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
+#include "support/TestHttpsServer.h"
 
 using namespace platform;
 using testsupport::HeadlessApp;
@@ -163,6 +164,43 @@ TEST(HttpClientAddress, LogFormDropsQueryFragmentAndCredentials) {
               "https://host:8080/cgi/index.php");
     EXPECT_EQ(HttpClient::addressForLog("http://host/a@b?c"), "http://host/a@b");
     EXPECT_EQ(HttpClient::encodeForm({{"a b", "1&2"}, {"c", ""}}), "a%20b=1%262&c=");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HttpClientTls, VerifiesThePeerWithTheExtraCaAndFailsWithoutIt) {
+    testsupport::TestHttpsServer server;
+    HeadlessApp h;
+    testsupport::LogCapture log;
+    auto fetchWith = [&](const std::string& caBundle, const std::string& url) {
+        HttpClient http(h.app, caBundle);
+        std::optional<HttpResponse> out;
+        http.send(HttpRequest::get(url, {{"a", "1"}}), [&](const HttpResponse& r) { out = r; });
+        EXPECT_TRUE(pumpUntil(h, [&] { return out.has_value(); }));
+        return out.value_or(HttpResponse{});
+    };
+    const auto& certs = server.certificates();
+    HttpResponse trusted = fetchWith(certs.caFile.string(), server.url("/echo"));
+    EXPECT_TRUE(trusted.ok()) << trusted.message;
+    EXPECT_EQ(trusted.text(), "GET a=1");
+
+    struct Case {
+        const char* what;
+        std::string ca, url;
+    } failing[] = {
+        {"system CAs only", "", server.url("/echo")},
+        {"another CA", certs.otherCaFile.string(), server.url("/echo")},
+        {"a host name the certificate does not name", certs.caFile.string(),
+         "https://127.0.0.1:" + std::to_string(server.port()) + "/echo"},
+    };
+    for (const Case& c : failing) {
+        SCOPED_TRACE(c.what);
+        HttpResponse r = fetchWith(c.ca, c.url);
+        EXPECT_EQ(r.error, HttpError::Tls) << r.message;
+        EXPECT_TRUE(r.body.empty());
+    }
 }
 
 }  // namespace
