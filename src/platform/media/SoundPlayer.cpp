@@ -85,7 +85,12 @@ bool SoundPlayer::load(const std::string& name, const std::filesystem::path& fil
     if (!open_) {
         return false;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    // The file is closed here in every case (the mixer does not close it when decoding fails).
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    Mix_Chunk* chunk = rw != nullptr ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw != nullptr) {
+        SDL_RWclose(rw);
+    }
     if (chunk == nullptr) {
         Log::warn(kTag, "cannot load the sound " + name + ": " + Mix_GetError());
         return false;
