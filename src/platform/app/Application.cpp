@@ -16,7 +16,9 @@ Application::Application(std::unique_ptr<Backend> backend, int frameRate, std::u
       frameRate_(std::clamp(frameRate, 1, 240)),
       stage_(std::make_shared<Stage>(backend_->screenWidth(), backend_->screenHeight(), stageColor)),
       timers_(backend_->clock()),
-      renderSupport_(backend_->renderDevice()) {
+      renderSupport_(backend_->renderDevice()),
+      nativeLayer_(std::make_unique<NativeLayer>(backend_->renderDevice(), backend_->screenWidth(),
+                                                 backend_->screenHeight())) {
     gCurrent = this;
 }
 
@@ -63,10 +65,14 @@ void Application::runFrame() {
     dispatchEventWith(Event::ENTER_FRAME, false, elapsed);
     if (!displayPaused_) {
         stage_->advanceFrame(elapsed);
+        validationQueue_.validateAll();
+    }
+    if (!displayPaused_ || nativeLayer_->hasViews()) {
         guarded("Application.render", [&] {
             renderSupport_.device().setRenderTarget(0);
             renderSupport_.begin(stage_->color());
             stage_->render(renderSupport_, 1.0);
+            nativeLayer_->render(renderSupport_);
             renderSupport_.end();
             lastDrawCalls_ = renderSupport_.drawCalls();
             renderSupport_.device().present();

@@ -9,10 +9,12 @@
 #include "platform/app/Keys.h"
 #include "platform/app/TimerQueue.h"
 #include "platform/display/EventDispatcher.h"
+#include "platform/display/NativeLayer.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Touch.h"
 #include "platform/tween/Juggler.h"
+#include "platform/ui/ValidationQueue.h"
 
 namespace platform {
 
@@ -40,6 +42,10 @@ class Application : public EventDispatcher {
     TimerQueue& timers() { return timers_; }
     Juggler& juggler() { return juggler_; }
     RenderSupport& renderSupport() { return renderSupport_; }
+    // Invalid controls, validated each frame after the frame event and before the render.
+    ValidationQueue& validationQueue() { return validationQueue_; }
+    // CPU pictures drawn above the stage, last in each frame.
+    NativeLayer& nativeLayer() { return *nativeLayer_; }
 
     int frameRate() const { return frameRate_; }
     void setFrameRate(int fps);
@@ -66,8 +72,9 @@ class Application : public EventDispatcher {
     void injectText(const std::string& utf8);
     void injectLifecycle(LifecycleEvent event);
 
-    // While paused, the display list's animation clock, its frame event and touch processing stand still and
-    // it is not redrawn (a native overlay is showing); the application's frame event and timers go on.
+    // While paused, the display list's animation clock, its frame event and touch processing stand still (a
+    // native overlay is showing); the application's frame event and timers go on. A paused display is not
+    // redrawn, unless the native layer holds views: then the still stage and the layer are drawn each frame.
     void setDisplayPaused(bool paused);
     bool displayPaused() const { return displayPaused_; }
 
@@ -87,6 +94,8 @@ class Application : public EventDispatcher {
     TimerQueue timers_;
     Juggler juggler_;
     RenderSupport renderSupport_;
+    ValidationQueue validationQueue_;
+    std::unique_ptr<NativeLayer> nativeLayer_;
     std::vector<std::pair<PollHookId, std::function<void()>>> pollHooks_;
     PollHookId nextHookId_ = 1;
     double lastFrameMs_ = -1;

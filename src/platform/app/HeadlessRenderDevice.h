@@ -15,6 +15,7 @@ class HeadlessRenderDevice : public RenderDevice {
     void updateTexture(TextureHandle texture, const PixelBuffer& pixels) override;
     void destroyTexture(TextureHandle texture) override;
     void setRenderTarget(TextureHandle target) override { target_ = target; }
+    TextureHandle renderTarget() const override { return target_; }
     void clear(std::uint32_t) override {}
     void setClipRect(const std::optional<Rectangle>& clip) override { clip_ = clip; }
     void drawTriangles(TextureHandle texture, BlendMode blend, bool smoothing, const Vertex* vertices,
@@ -29,7 +30,7 @@ class HeadlessRenderDevice : public RenderDevice {
     long triangles() const { return triangles_; }
     long presents() const { return presents_; }
     int liveTextures() const { return static_cast<int>(textures_.size()); }
-    const std::optional<Rectangle>& clipRect() const { return clip_; }
+    const std::optional<Rectangle>& clipRect() const override { return clip_; }
     // The pixels a texture holds (what was uploaded), or nullptr.
     const PixelBuffer* texturePixels(TextureHandle texture) const;
 

@@ -169,6 +169,7 @@ void DisplayObjectContainer::flatten() {
 void DisplayObjectContainer::unflatten() {
     flattened_ = false;
     cacheDirty_ = true;
+    cache_ = {};
 }
 
 Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) const {
@@ -206,6 +207,10 @@ DisplayObject* DisplayObjectContainer::hitTest(Point localPoint, bool forTouch) 
 }
 
 void DisplayObjectContainer::render(RenderSupport& support, double parentAlpha) {
+    if (flattened_) {
+        renderFlattened(support, parentAlpha);
+        return;
+    }
     cacheDirty_ = false;
     if (clipRect_) {
         support.pushClipRect(support.modelViewMatrix().transform(*clipRect_));
@@ -216,8 +221,31 @@ void DisplayObjectContainer::render(RenderSupport& support, double parentAlpha) 
     }
 }
 
+void DisplayObjectContainer::renderFlattened(RenderSupport& support, double parentAlpha) {
+    if (cacheDirty_) {
+        // Record in this container's own space, with the children's alpha relative to this container's.
+        support.pushMatrix();
+        support.setModelViewMatrix(Matrix());
+        support.beginRecording(cache_);
+        if (clipRect_) {
+            support.pushClipRect(*clipRect_);
+        }
+        drawChildren(support, 1.0);
+        if (clipRect_) {
+            support.popClipRect();
+        }
+        support.endRecording();
+        support.popMatrix();
+        cacheDirty_ = false;
+    }
+    support.replay(cache_, parentAlpha * alpha());
+}
+
 void DisplayObjectContainer::renderChildren(RenderSupport& support, double parentAlpha) {
-    double alpha = parentAlpha * this->alpha();
+    drawChildren(support, parentAlpha * this->alpha());
+}
+
+void DisplayObjectContainer::drawChildren(RenderSupport& support, double alpha) {
     for (const auto& child : children_) {
         if (!child->visible() || child->alpha() <= 0 || child->scaleX() == 0 || child->scaleY() == 0) {
             continue;
@@ -235,6 +263,7 @@ void DisplayObjectContainer::dispose() {
         child->parent_ = nullptr;
     }
     children_.clear();
+    cache_ = {};
     DisplayObject::dispose();
 }
 

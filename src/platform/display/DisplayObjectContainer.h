@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/RecordedBatch.h"
 
 namespace platform {
 
@@ -42,10 +43,16 @@ class DisplayObjectContainer : public DisplayObject {
     const std::optional<Rectangle>& clipRect() const { return clipRect_; }
 
     // A flattened container draws its subtree as one cached batch. Any change below it rebuilds the cache at
-    // the next render; unflatten() returns to drawing the children one by one.
+    // the next render; unflatten() returns to drawing the children one by one. The cache holds the subtree's
+    // geometry in this container's space (one batch per run of one texture, blend mode, smoothing and clip);
+    // while it is clean the children are not visited and the container's own position, scale, rotation and
+    // alpha apply to the cache. Clip rectangles below it are recorded too and replayed transformed, as an
+    // unflattened walk would push them.
     void flatten();
     void unflatten();
     bool isFlattened() const { return flattened_; }
+    // The recorded batches of a flattened container (empty until its first render).
+    const std::vector<RecordedBatch>& flattenedBatches() const { return cache_; }
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(Point localPoint, bool forTouch = true) override;
@@ -63,12 +70,15 @@ class DisplayObjectContainer : public DisplayObject {
     friend class DisplayObject;
 
     void childLookChanged() { cacheDirty_ = true; }
+    void drawChildren(RenderSupport& support, double alpha);
+    void renderFlattened(RenderSupport& support, double parentAlpha);
     static void broadcastTo(DisplayObject& object, Event& event);
 
     std::vector<DisplayObjectPtr> children_;
     std::optional<Rectangle> clipRect_;
     bool flattened_ = false;
     bool cacheDirty_ = true;
+    std::vector<RecordedBatch> cache_;
 };
 
 }  // namespace platform

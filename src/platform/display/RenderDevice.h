@@ -41,8 +41,11 @@ class RenderDevice {
 
     // Starts drawing into a texture made as a render target, or into the screen with 0.
     virtual void setRenderTarget(TextureHandle target) = 0;
+    // The texture being drawn into, or 0 for the screen.
+    virtual TextureHandle renderTarget() const = 0;
     virtual void clear(std::uint32_t argb) = 0;
     virtual void setClipRect(const std::optional<Rectangle>& clip) = 0;
+    virtual const std::optional<Rectangle>& clipRect() const = 0;
     virtual void drawTriangles(TextureHandle texture, BlendMode blend, bool smoothing, const Vertex* vertices,
                                int vertexCount, const int* indices, int indexCount) = 0;
     // Copies the current render target (the screen or a texture) into `out`.

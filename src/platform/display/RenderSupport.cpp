@@ -1,5 +1,8 @@
 #include "platform/display/RenderSupport.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform {
 
 void RenderSupport::begin(std::uint32_t argb) {
@@ -9,6 +12,7 @@ void RenderSupport::begin(std::uint32_t argb) {
     matrixStack_.clear();
     clip_.reset();
     clipStack_.clear();
+    recordings_.clear();
     drawCalls_ = 0;
     device_.setClipRect(std::nullopt);
     device_.clear(argb);
@@ -31,6 +35,13 @@ void RenderSupport::batchTriangles(TextureHandle texture, BlendMode blend, bool 
     if (vertexCount <= 0 || indexCount <= 0) {
         return;
     }
+    if (blendOverride_) {
+        blend = *blendOverride_;
+    }
+    if (!recordings_.empty()) {
+        record(texture, blend, smoothing, vertices, vertexCount, indices, indexCount);
+        return;
+    }
     if (!vertices_.empty() && (texture != texture_ || blend != blend_ || smoothing != smoothing_)) {
         flush();
     }
@@ -50,6 +61,12 @@ void RenderSupport::batchQuad(TextureHandle texture, BlendMode blend, bool smoot
 }
 
 void RenderSupport::pushClipRect(const Rectangle& rect) {
+    if (!recordings_.empty()) {
+        Recording& r = recordings_.back();
+        r.clipStack.push_back(r.clip);
+        r.clip = r.clip ? r.clip->intersection(rect) : rect;
+        return;
+    }
     flush();
     clipStack_.push_back(clip_);
     clip_ = clip_ ? clip_->intersection(rect) : rect;
@@ -57,6 +74,14 @@ void RenderSupport::pushClipRect(const Rectangle& rect) {
 }
 
 void RenderSupport::popClipRect() {
+    if (!recordings_.empty()) {
+        Recording& r = recordings_.back();
+        if (!r.clipStack.empty()) {
+            r.clip = r.clipStack.back();
+            r.clipStack.pop_back();
+        }
+        return;
+    }
     if (clipStack_.empty()) {
         return;
     }
@@ -64,6 +89,86 @@ void RenderSupport::popClipRect() {
     clip_ = clipStack_.back();
     clipStack_.pop_back();
     device_.setClipRect(clip_);
+}
+
+void RenderSupport::setBlendModeOverride(std::optional<BlendMode> mode) {
+    flush();
+    blendOverride_ = mode;
+}
+
+void RenderSupport::beginRecording(std::vector<RecordedBatch>& into) {
+    Recording r;
+    r.out = &into;
+    recordings_.push_back(std::move(r));
+}
+
+void RenderSupport::endRecording() {
+    if (recordings_.empty()) {
+        return;
+    }
+    Recording& r = recordings_.back();
+    r.out->resize(r.used);
+    recordings_.pop_back();
+}
+
+void RenderSupport::record(TextureHandle texture, BlendMode blend, bool smoothing, const Vertex* vertices,
+                           int vertexCount, const int* indices, int indexCount) {
+    Recording& r = recordings_.back();
+    std::vector<RecordedBatch>& out = *r.out;
+    RecordedBatch* batch = r.used > 0 ? &out[r.used - 1] : nullptr;
+    if (batch == nullptr || batch->texture != texture || batch->blend != blend ||
+        batch->smoothing != smoothing || batch->clip != r.clip) {
+        if (r.used == out.size()) {
+            out.emplace_back();
+        }
+        batch = &out[r.used++];
+        batch->texture = texture;
+        batch->blend = blend;
+        batch->smoothing = smoothing;
+        batch->clip = r.clip;
+        batch->vertices.clear();
+        batch->indices.clear();
+    }
+    int base = static_cast<int>(batch->vertices.size());
+    batch->vertices.insert(batch->vertices.end(), vertices, vertices + vertexCount);
+    for (int i = 0; i < indexCount; ++i) {
+        batch->indices.push_back(base + indices[i]);
+    }
+}
+
+void RenderSupport::replay(const std::vector<RecordedBatch>& batches, double alpha) {
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    std::optional<Rectangle> active;
+    bool clipped = false;
+    for (const RecordedBatch& b : batches) {
+        if (b.clip != active) {
+            if (clipped) {
+                popClipRect();
+            }
+            active = b.clip;
+            clipped = b.clip.has_value();
+            if (clipped) {
+                pushClipRect(matrix_.transform(*b.clip));
+            }
+        }
+        replayScratch_.resize(b.vertices.size());
+        for (std::size_t i = 0; i < b.vertices.size(); ++i) {
+            Vertex v = b.vertices[i];
+            Point p = matrix_.transform(v.x, v.y);
+            v.x = static_cast<float>(p.x);
+            v.y = static_cast<float>(p.y);
+            if (alpha < 1) {
+                v.a = static_cast<std::uint8_t>(std::lround(v.a * alpha));
+            }
+            replayScratch_[i] = v;
+        }
+        batchTriangles(b.texture, b.blend, b.smoothing, replayScratch_.data(),
+                       static_cast<int>(replayScratch_.size()), b.indices.data(),
+                       static_cast<int>(b.indices.size()));
+    }
+    if (clipped) {
+        popClipRect();
+    }
 }
 
 void RenderSupport::flush() {

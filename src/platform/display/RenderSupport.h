@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/display/RecordedBatch.h"
 #include "platform/display/RenderDevice.h"
 #include "platform/geom/Matrix.h"
 
@@ -39,11 +40,36 @@ class RenderSupport {
     void popClipRect();
     const std::optional<Rectangle>& clipRect() const { return clip_; }
 
+    // Recording mode: until endRecording(), geometry and clip rectangles are captured into `into` (its
+    // batches are reused) instead of being drawn. Recordings nest: a recording started inside another
+    // captures into its own list, and what is replayed there lands in the outer one.
+    void beginRecording(std::vector<RecordedBatch>& into);
+    void endRecording();
+    bool isRecording() const { return !recordings_.empty(); }
+    // Adds recorded batches transformed by the current model-view matrix, their alpha multiplied by
+    // `alpha`. Consecutive batches of one texture still merge into one draw call.
+    void replay(const std::vector<RecordedBatch>& batches, double alpha);
+
+    // While set, every batch is drawn with this blend mode instead of the objects' own (erasing into a
+    // render texture).
+    void setBlendModeOverride(std::optional<BlendMode> mode);
+    const std::optional<BlendMode>& blendModeOverride() const { return blendOverride_; }
+
     void flush();
     int drawCalls() const { return drawCalls_; }
     void resetDrawCalls() { drawCalls_ = 0; }
 
   private:
+    struct Recording {
+        std::vector<RecordedBatch>* out = nullptr;
+        std::size_t used = 0;
+        std::optional<Rectangle> clip;
+        std::vector<std::optional<Rectangle>> clipStack;
+    };
+
+    void record(TextureHandle texture, BlendMode blend, bool smoothing, const Vertex* vertices,
+                int vertexCount, const int* indices, int indexCount);
+
     RenderDevice& device_;
     Matrix matrix_;
     std::vector<Matrix> matrixStack_;
@@ -52,10 +78,13 @@ class RenderSupport {
 
     TextureHandle texture_ = 0;
     BlendMode blend_ = BlendMode::Normal;
+    std::optional<BlendMode> blendOverride_;
     bool smoothing_ = true;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     int drawCalls_ = 0;
+    std::vector<Recording> recordings_;
+    std::vector<Vertex> replayScratch_;
 };
 
 }  // namespace platform

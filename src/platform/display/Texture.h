@@ -60,6 +60,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
     bool restore();
 
   private:
+    friend class RenderTexture;
     Texture() = default;
 
     // Root data.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/display/DisplayObject.h"
+#include "platform/tween/DelayedCall.h"
+#include "platform/tween/Tween.h"
 #include "platform/util/Guard.h"
 
 namespace platform {
@@ -58,6 +61,55 @@ void Juggler::advanceTime(double seconds) {
     if (advancing_ == 0) {
         std::erase(objects_, nullptr);
     }
+}
+
+std::shared_ptr<DelayedCall> Juggler::delayCall(std::function<void()> fn, double seconds) {
+    auto call = std::make_shared<DelayedCall>(std::move(fn), seconds);
+    add(call);
+    return call;
+}
+
+const void* Juggler::targetKey(const DisplayObject* target) {
+    return TweenTarget::keyOf(target);
+}
+
+std::vector<std::shared_ptr<Tween>> Juggler::tweensOf(const void* key) const {
+    std::vector<std::shared_ptr<Tween>> found;
+    if (key == nullptr) {
+        return found;
+    }
+    for (const auto& o : objects_) {
+        if (auto tween = std::dynamic_pointer_cast<Tween>(o); tween && tween->target().key() == key) {
+            found.push_back(std::move(tween));
+        }
+    }
+    return found;
+}
+
+void Juggler::removeTweensOf(const void* key) {
+    for (const auto& tween : tweensOf(key)) {
+        remove(tween.get());
+    }
+}
+
+void Juggler::finishTweensOf(const void* key) {
+    const auto tweens = tweensOf(key);
+    for (const auto& tween : tweens) {
+        remove(tween.get());
+    }
+    for (const auto& tween : tweens) {
+        tween->finish();
+    }
+}
+
+bool Juggler::containsTweensOf(const void* key) const {
+    if (key == nullptr) {
+        return false;
+    }
+    return std::any_of(objects_.begin(), objects_.end(), [&](const auto& o) {
+        const auto* tween = dynamic_cast<const Tween*>(o.get());
+        return tween != nullptr && !tween->isComplete() && tween->target().key() == key;
+    });
 }
 
 }  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace framework {
+
+// A queued task: `execute` does one step and is called again until the task reports finished.
+class ITask {
+  public:
+    virtual ~ITask() = default;
+    virtual void execute() = 0;
+    virtual bool isFinished() const = 0;
+    // For diagnosis. It may hold request parameters: never log it in full.
+    virtual std::string name() const = 0;
+};
+
+}  // namespace framework

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace game {
+
+// The keys of the encrypted local store. These texts are stored on the device and bind across
+// versions; the dotted ones differ from their constant names.
+struct CookieKeys {
+    static constexpr const char* LOGIN_TYPE = "LOGIN.TYPE";
+    static constexpr const char* VOLUMN = "SYSTEM.VOLUMN";
+    static constexpr const char* SHOCK_SWITCH = "SYSTEM.SHOCK_SWITCH";
+    static constexpr const char* AUTO_SIT_DOWN = "FUNCTION.AUTO_SIT_DOWN_SWITCH";
+    static constexpr const char* ROOM_LIST_MODE = "HALL.ROOM_LIST_MODE";
+    static constexpr const char* AUTO_BUY_IN = "ROOM.AUTO_BUY_IN";
+    static constexpr const char* ROOM_LIST_FAST = "ROOM_LIST_FAST";
+    static constexpr const char* ROOM_LIST_NORMAL = "ROOM_LIST_NORMAL";
+    static constexpr const char* ROOM_LIST_NINE_PLAYER = "ROOM_LIST_NINE_PLAYER";
+    static constexpr const char* ROOM_LIST_FIVE_PLAYER = "ROOM_LIST_FIVE_PLAYER";
+    static constexpr const char* ROOM_LIST_TWO_PLAYER = "ROOM_LIST_TWO_PLAYER";
+    static constexpr const char* ROOM_LIST_HIDE_FULL_ROOM = "ROOM_LIST_HIDE_FULL_ROOM";
+    static constexpr const char* ROOM_LIST_HIDE_EMPTY_ROOM = "ROOM_LIST_HIDE_EMPTY_ROOM";
+    static constexpr const char* INSTALLED_VERSION = "INSTALLED_VERSION";
+    static constexpr const char* NEWER_TIP_FINISHED_IDS = "NEWER_TIP_FINISHED_IDS";
+    static constexpr const char* TO_HIGH_LEVEL_TABLE = "TO_HIGH_LEVEL_TABLE";
+    static constexpr const char* PURCHASED_RECEIPT = "PURCHASED_RECEIPT";
+    static constexpr const char* PURCHASING_PRODUCT = "PURCHASING_PRODUCT";
+    static constexpr const char* LOGIN_OAUTH_DATA_QQ = "LOGIN.OAUTH_DATA.QQ";
+    static constexpr const char* LOGIN_OAUTH_DATA_RENREN = "LOGIN.OAUTH_DATA.RENREN";
+    static constexpr const char* LOGIN_OAUTH_DATA_SINA_WEIBO = "LOGIN.OAUTH_DATA.SINA_WEIBO";
+};
+
+}  // namespace game

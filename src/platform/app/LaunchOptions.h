@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The client's command line: --size WxH (the window), --screenshot FILE (run offscreen, write what the
+// player would see as PNG, quit), --after-ms N (how long to run before the screenshot).
+struct LaunchOptions {
+    int width = 1280;
+    int height = 720;
+    std::optional<std::string> screenshotPath;
+    int afterMs = 1500;
+
+    static constexpr int kMaxSide = 8192;
+    static constexpr int kMaxAfterMs = 600000;
+
+    // The options of `args` (without the program name); none with a reason in `error` for an unknown
+    // option, a missing value or a value out of range.
+    static std::optional<LaunchOptions> parse(const std::vector<std::string>& args, std::string& error);
+    static std::optional<LaunchOptions> parse(int argc, const char* const* argv, std::string& error);
+    static const char* usage();
+};
+
+}  // namespace platform

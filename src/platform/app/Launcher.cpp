@@ -1,0 +1,47 @@
+#include "platform/app/Launcher.h"
+
+#include <cstdlib>
+
+#include "platform/app/Application.h"
+#include "platform/app/SdlBackend.h"
+#include "platform/app/Snapshot.h"
+#include "platform/media/ImageDecoder.h"
+#include "platform/util/Guard.h"
+#include "platform/util/Log.h"
+
+namespace platform {
+
+int Launcher::run(const LaunchOptions& options, const std::string& title,
+                  const std::function<void(Application&)>& setUp) {
+    if (options.screenshotPath) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    }
+    SdlBackend::Options backendOptions;
+    backendOptions.width = options.width;
+    backendOptions.height = options.height;
+    backendOptions.title = title;
+    auto backend = SdlBackend::create(backendOptions);
+    if (!backend) {
+        return 1;
+    }
+    Application app(std::move(backend));
+    if (!guarded("Launcher.setUp", [&] { setUp(app); })) {
+        return 1;
+    }
+    if (options.screenshotPath) {
+        const std::string path = *options.screenshotPath;
+        app.timers().setTimeout(options.afterMs, [&app, path] {
+            auto picture = Snapshot::ofStage(app);
+            bool written = picture && ImageDecoder::writePng(*picture, path);
+            if (written) {
+                Log::info("Launcher", "wrote the screenshot " + path);
+            } else {
+                Log::error("Launcher", "could not write the screenshot " + path);
+            }
+            app.quit(written ? 0 : 1);
+        });
+    }
+    return app.run();
+}
+
+}  // namespace platform

@@ -1,0 +1,239 @@
+#include "platform/app/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/app/Application.h"
+#include "platform/app/WindowLifecycle.h"
+#include "platform/util/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kTag = "SdlBackend";
+constexpr int kMouseTouchId = 0;
+
+std::optional<KeyCode> keyCodeFor(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
+        case SDLK_F1:
+        case SDLK_MENU:
+            return KeyCode::Menu;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Enter;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::create(const Options& options) {
+    std::unique_ptr<SdlBackend> backend(new SdlBackend());
+    // SDL keeps the screen awake by default; here that is the app's choice (setKeepAwake).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::error(kTag, std::string("cannot start the video system: ") + SDL_GetError());
+        return nullptr;
+    }
+    backend->videoInitialised_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+
+    int width = options.width > 0 ? options.width : 1280;
+    int height = options.height > 0 ? options.height : 720;
+    backend->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width, height, SDL_WINDOW_SHOWN);
+    if (backend->window_ == nullptr) {
+        Log::error(kTag, std::string("cannot open the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (!offscreen) {
+        backend->renderer_ =
+            SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (backend->renderer_ == nullptr) {
+            Log::warn(kTag, std::string("no GPU renderer, drawing in software: ") + SDL_GetError());
+        }
+    }
+    if (backend->renderer_ == nullptr) {
+        // The software renderer draws into the window's own surface, not through a GPU texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        backend->renderer_ =
+            SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (backend->renderer_ == nullptr) {
+        Log::error(kTag, std::string("cannot make a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    // The stage is the window's size, read once.
+    SDL_GetWindowSize(backend->window_, &backend->width_, &backend->height_);
+    int outputWidth = backend->width_, outputHeight = backend->height_;
+    SDL_GetRendererOutputSize(backend->renderer_, &outputWidth, &outputHeight);
+    backend->device_ = std::make_unique<SdlRenderDevice>(backend->renderer_, outputWidth, outputHeight,
+                                                         options.handleLostContext);
+    SDL_StopTextInput();
+    return backend;
+}
+
+SdlBackend::~SdlBackend() {
+    device_.reset();
+    if (renderer_ != nullptr) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_ != nullptr) {
+        SDL_DestroyWindow(window_);
+    }
+    if (videoInitialised_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+DeviceInfo SdlBackend::deviceInfo() const {
+    float dpi = 0;
+    int display = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &dpi, nullptr, nullptr) != 0) {
+        dpi = 0;  // unknown: the default
+    }
+    return DeviceInfo::fromHost(dpi);
+}
+
+void SdlBackend::pollInput(Application& app) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        handleEvent(app, event);
+    }
+}
+
+int SdlBackend::touchId(SDL_FingerID finger, bool release) {
+    auto it = fingers_.find(finger);
+    if (it == fingers_.end()) {
+        int id = 1;
+        for (const auto& [known, used] : fingers_) {
+            id = std::max(id, used + 1);
+        }
+        it = fingers_.emplace(finger, id).first;
+    }
+    int id = it->second;
+    if (release) {
+        fingers_.erase(it);
+    }
+    return id;
+}
+
+void SdlBackend::handleEvent(Application& app, const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            app.quit(0);
+            break;
+        case SDL_WINDOWEVENT:
+            if (auto lifecycle = lifecycleForWindowEvent(event.window.event)) {
+                app.injectLifecycle(*lifecycle);
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            device_->handleEvent(event);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+                mouseDown_ = true;
+                app.injectTouch(kMouseTouchId, event.button.x, event.button.y, TouchPhase::Began);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                app.injectTouch(kMouseTouchId, event.motion.x, event.motion.y,
+                                mouseDown_ ? TouchPhase::Moved : TouchPhase::Hover);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+                mouseDown_) {
+                mouseDown_ = false;
+                app.injectTouch(kMouseTouchId, event.button.x, event.button.y, TouchPhase::Ended);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions come normalised to the window.
+            const bool up = event.type == SDL_FINGERUP;
+            int id = touchId(event.tfinger.fingerId, up);
+            TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
+                               : up                         ? TouchPhase::Ended
+                                                            : TouchPhase::Moved;
+            app.injectTouch(id, event.tfinger.x * width_, event.tfinger.y * height_, phase);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            app.injectText(event.text.text);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (auto key = keyCodeFor(event.key.keysym.sym)) {
+                KeyEventData data;
+                data.key = *key;
+                data.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+                data.ctrl = (event.key.keysym.mod & KMOD_CTRL) != 0;
+                app.injectKey(data, event.type == SDL_KEYDOWN);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::waitUntil(double untilMs) {
+    double wait = untilMs - clock_.nowMs();
+    if (wait >= 1) {
+        SDL_Delay(static_cast<Uint32>(wait));
+    }
+}
+
+void SdlBackend::setKeepAwake(bool keepAwake) {
+    if (keepAwake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+void SdlBackend::startTextInput() {
+    SDL_StartTextInput();
+}
+
+void SdlBackend::stopTextInput() {
+    SDL_StopTextInput();
+}
+
+bool SdlBackend::openUrl(const std::string& url) {
+    // SDL starts the system's opener directly, without a shell.
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::warn(kTag, std::string("cannot open the address: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

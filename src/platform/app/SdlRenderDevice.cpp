@@ -1,0 +1,400 @@
+#include "platform/app/SdlRenderDevice.h"
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include "platform/util/Log.h"
+
+namespace platform {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
+static_assert(offsetof(Vertex, x) == offsetof(SDL_Vertex, position) &&
+                  offsetof(Vertex, y) == offsetof(SDL_Vertex, position) + sizeof(float),
+              "Vertex position must match SDL_Vertex");
+static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color) &&
+                  offsetof(Vertex, a) == offsetof(SDL_Vertex, color) + 3,
+              "Vertex colour must match SDL_Vertex");
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord) &&
+                  offsetof(Vertex, v) == offsetof(SDL_Vertex, tex_coord) + sizeof(float),
+              "Vertex texture coordinates must match SDL_Vertex");
+
+namespace {
+constexpr const char* kTag = "SdlRenderDevice";
+
+void logSdlError(const char* what) {
+    Log::error(kTag, std::string(what) + ": " + SDL_GetError());
+}
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, int width, int height, bool handleLostContext)
+    : renderer_(renderer), width_(width), height_(height), handleLostContext_(handleLostContext) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    // Erase keeps the destination's colour and scales its alpha by (1 − source alpha).
+    SDL_BlendMode erase = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
+        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    if (SDL_SetRenderDrawBlendMode(renderer_, erase) == 0) {
+        eraseBlend_ = erase;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createSoftware(int width, int height,
+                                                                 bool handleLostContext) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        logSdlError("cannot make the drawing surface");
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr) {
+        logSdlError("cannot make the software renderer");
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    auto device = std::make_unique<SdlRenderDevice>(renderer, width, height, handleLostContext);
+    device->ownSurface_ = surface;
+    device->ownsRenderer_ = true;
+    return device;
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    for (auto& [handle, entry] : textures_) {
+        SDL_DestroyTexture(entry.texture);
+    }
+    if (scratch_ != nullptr) {
+        SDL_DestroyTexture(scratch_);
+    }
+    if (ownsRenderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (ownSurface_ != nullptr) {
+        SDL_FreeSurface(ownSurface_);
+    }
+}
+
+SDL_Texture* SdlRenderDevice::makeSdlTexture(int width, int height, bool renderTarget) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                          renderTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture == nullptr) {
+        logSdlError("cannot make a texture");
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+bool SdlRenderDevice::upload(Entry& entry, const PixelBuffer& pixels) {
+    if (pixels.width != entry.width || pixels.height != entry.height) {
+        return false;
+    }
+    if (SDL_UpdateTexture(entry.texture, nullptr, pixels.rgba.data(), pixels.width * 4) != 0) {
+        logSdlError("cannot upload pixels");
+        return false;
+    }
+    return true;
+}
+
+SdlRenderDevice::Entry* SdlRenderDevice::find(TextureHandle handle) {
+    auto it = textures_.find(handle);
+    return it == textures_.end() ? nullptr : &it->second;
+}
+
+TextureHandle SdlRenderDevice::createTexture(int width, int height, const PixelBuffer* pixels,
+                                             bool renderTarget) {
+    if (width <= 0 || height <= 0) {
+        Log::error(kTag, "a texture needs a size above zero");
+        return 0;
+    }
+    Entry entry;
+    entry.texture = makeSdlTexture(width, height, renderTarget);
+    if (entry.texture == nullptr) {
+        return 0;
+    }
+    entry.width = width;
+    entry.height = height;
+    entry.renderTarget = renderTarget;
+    // New textures are undefined on some GPUs: they start transparent unless pixels are given.
+    bool given = pixels != nullptr && pixels->width == width && pixels->height == height;
+    PixelBuffer blank;
+    if (!given) {
+        blank = PixelBuffer(width, height);
+    }
+    const PixelBuffer& initial = given ? *pixels : blank;
+    upload(entry, initial);
+    if (handleLostContext_) {
+        entry.copy = std::make_unique<PixelBuffer>(initial);
+    }
+    TextureHandle handle = nextHandle_++;
+    textures_.emplace(handle, std::move(entry));
+    return handle;
+}
+
+void SdlRenderDevice::updateTexture(TextureHandle texture, const PixelBuffer& pixels) {
+    Entry* entry = find(texture);
+    if (entry == nullptr || !upload(*entry, pixels)) {
+        return;
+    }
+    if (entry->copy) {
+        *entry->copy = pixels;
+        entry->drawnInto = false;
+    }
+}
+
+void SdlRenderDevice::destroyTexture(TextureHandle texture) {
+    Entry* entry = find(texture);
+    if (entry == nullptr) {
+        return;
+    }
+    if (target_ == texture) {
+        setRenderTarget(0);
+    }
+    SDL_DestroyTexture(entry->texture);
+    textures_.erase(texture);
+}
+
+void SdlRenderDevice::setRenderTarget(TextureHandle target) {
+    Entry* entry = target != 0 ? find(target) : nullptr;
+    if (target != 0 && (entry == nullptr || !entry->renderTarget)) {
+        Log::error(kTag, "drawing into a texture that is not a render target; drawing into the screen");
+        target = 0;
+        entry = nullptr;
+    }
+    keepCopyOfTarget();
+    if (SDL_SetRenderTarget(renderer_, entry != nullptr ? entry->texture : nullptr) != 0) {
+        logSdlError("cannot change the render target");
+    }
+    target_ = target;
+    // SDL resets the clip rectangle with the target; ours belongs to the device.
+    applyClip();
+}
+
+void SdlRenderDevice::keepCopyOfTarget() {
+    Entry* entry = target_ != 0 ? find(target_) : nullptr;
+    if (entry != nullptr && entry->copy && entry->drawnInto) {
+        readCurrent(*entry->copy);
+        entry->drawnInto = false;
+    }
+}
+
+void SdlRenderDevice::markDrawn() {
+    if (target_ != 0) {
+        if (Entry* entry = find(target_)) {
+            entry->drawnInto = true;
+        }
+    }
+}
+
+void SdlRenderDevice::clear(std::uint32_t argb) {
+    SDL_SetRenderDrawColor(renderer_, (argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff,
+                           (argb >> 24) & 0xff);
+    SDL_RenderClear(renderer_);
+    markDrawn();
+}
+
+void SdlRenderDevice::setClipRect(const std::optional<Rectangle>& clip) {
+    clip_ = clip;
+    applyClip();
+}
+
+void SdlRenderDevice::applyClip() {
+    if (!clip_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    int left = static_cast<int>(std::lround(clip_->left()));
+    int top = static_cast<int>(std::lround(clip_->top()));
+    int right = static_cast<int>(std::lround(clip_->right()));
+    int bottom = static_cast<int>(std::lround(clip_->bottom()));
+    SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+SDL_BlendMode SdlRenderDevice::sdlBlend(BlendMode blend) const {
+    switch (blend) {
+        case BlendMode::Normal:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::None:
+            return SDL_BLENDMODE_NONE;
+        case BlendMode::Add:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
+        case BlendMode::Erase:
+            return eraseBlend_;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+void SdlRenderDevice::drawTriangles(TextureHandle texture, BlendMode blend, bool smoothing,
+                                    const Vertex* vertices, int vertexCount, const int* indices,
+                                    int indexCount) {
+    if (vertexCount <= 0 || indexCount <= 0) {
+        return;
+    }
+    if (clip_ && (std::lround(clip_->right()) <= std::lround(clip_->left()) ||
+                  std::lround(clip_->bottom()) <= std::lround(clip_->top()))) {
+        return;  // clipped away entirely
+    }
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture != 0) {
+        Entry* entry = find(texture);
+        if (entry == nullptr || entry->texture == nullptr) {
+            Log::warn(kTag, "drawing with a texture that no longer exists");
+            return;
+        }
+        sdlTexture = entry->texture;
+    }
+    ++drawCalls_;
+    const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices);
+    if (blend == BlendMode::Erase && !supportsCustomBlend()) {
+        if (target_ == 0) {
+            if (!warnedScreenErase_) {
+                Log::warn(kTag, "this renderer cannot erase on the screen; erase drawings there are skipped");
+                warnedScreenErase_ = true;
+            }
+            return;
+        }
+        eraseOnCpu(sdlVertices, vertexCount, indices, indexCount, sdlTexture);
+        return;
+    }
+    SDL_BlendMode mode = sdlBlend(blend);
+    if (sdlTexture != nullptr) {
+        SDL_SetTextureBlendMode(sdlTexture, mode);
+        SDL_SetTextureScaleMode(sdlTexture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
+    if (SDL_RenderGeometry(renderer_, sdlTexture, sdlVertices, vertexCount, indices, indexCount) != 0) {
+        logSdlError("cannot draw triangles");
+    }
+    markDrawn();
+}
+
+void SdlRenderDevice::eraseOnCpu(const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                                 int indexCount, SDL_Texture* texture) {
+    Entry* target = find(target_);
+    if (target == nullptr) {
+        return;
+    }
+    if (scratch_ == nullptr || scratchWidth_ != target->width || scratchHeight_ != target->height) {
+        if (scratch_ != nullptr) {
+            SDL_DestroyTexture(scratch_);
+        }
+        scratch_ = makeSdlTexture(target->width, target->height, true);
+        scratchWidth_ = target->width;
+        scratchHeight_ = target->height;
+        if (scratch_ == nullptr) {
+            return;
+        }
+    }
+    PixelBuffer pixels;
+    if (!readCurrent(pixels)) {
+        return;
+    }
+    // The mask: the drawing's alpha, under the same clip, on transparent.
+    SDL_SetRenderTarget(renderer_, scratch_);
+    applyClip();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
+    PixelBuffer mask;
+    bool masked = readCurrent(mask);
+    SDL_SetRenderTarget(renderer_, target->texture);
+    applyClip();
+    if (!masked || mask.rgba.size() != pixels.rgba.size()) {
+        return;
+    }
+    for (std::size_t i = 3; i < pixels.rgba.size(); i += 4) {
+        unsigned keep = 255u - mask.rgba[i];
+        pixels.rgba[i] = static_cast<std::uint8_t>((pixels.rgba[i] * keep + 127u) / 255u);
+    }
+    upload(*target, pixels);
+    if (target->copy) {
+        *target->copy = std::move(pixels);
+        target->drawnInto = false;
+    }
+}
+
+bool SdlRenderDevice::readCurrent(PixelBuffer& out) {
+    int w = targetWidth(), h = targetHeight();
+    out = PixelBuffer(w, h);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {
+        logSdlError("cannot read pixels back");
+        return false;
+    }
+    return true;
+}
+
+bool SdlRenderDevice::readPixels(PixelBuffer& out) {
+    if (!readCurrent(out)) {
+        return false;
+    }
+    if (Entry* entry = target_ != 0 ? find(target_) : nullptr; entry != nullptr && entry->copy) {
+        *entry->copy = out;
+        entry->drawnInto = false;
+    }
+    return true;
+}
+
+void SdlRenderDevice::present() {
+    SDL_RenderPresent(renderer_);
+}
+
+int SdlRenderDevice::targetWidth() const {
+    auto it = textures_.find(target_);
+    return target_ != 0 && it != textures_.end() ? it->second.width : width_;
+}
+
+int SdlRenderDevice::targetHeight() const {
+    auto it = textures_.find(target_);
+    return target_ != 0 && it != textures_.end() ? it->second.height : height_;
+}
+
+void SdlRenderDevice::handleReset(bool deviceReset) {
+    if (!handleLostContext_) {
+        Log::warn(kTag, "the renderer lost its textures; lost-context handling is off, so they stay blank");
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (deviceReset && scratch_ != nullptr) {
+        SDL_DestroyTexture(scratch_);
+        scratch_ = nullptr;
+    }
+    for (auto& [handle, entry] : textures_) {
+        if (deviceReset) {
+            SDL_DestroyTexture(entry.texture);
+            entry.texture = makeSdlTexture(entry.width, entry.height, entry.renderTarget);
+            if (entry.texture == nullptr) {
+                continue;  // logged; draws with it are skipped until the next reset
+            }
+        } else if (!entry.renderTarget) {
+            continue;
+        }
+        entry.drawnInto = false;
+        upload(entry, entry.copy ? *entry.copy : PixelBuffer(entry.width, entry.height));
+    }
+    Entry* current = target_ != 0 ? find(target_) : nullptr;
+    SDL_SetRenderTarget(renderer_, current != nullptr ? current->texture : nullptr);
+    applyClip();
+}
+
+bool SdlRenderDevice::handleEvent(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        handleReset(event.type == SDL_RENDER_DEVICE_RESET);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <SDL_events.h>
+#include <SDL_render.h>
+
+#include <memory>
+#include <unordered_map>
+
+#include "platform/display/RenderDevice.h"
+
+namespace platform {
+
+// The real GPU: draws through an SDL_Renderer, into a window or, with the software renderer, into a CPU
+// surface (tests and benchmarks need no video driver then).
+//
+// Textures are SDL_PIXELFORMAT_RGBA32 with straight alpha. Erase needs a custom blend mode; the software
+// renderer has none, so there erasing into a render target runs on the CPU: the triangles are drawn into a
+// scratch target as a mask, the target is read back, its alpha is scaled by (1 − mask alpha) and uploaded.
+// Erasing into the screen is only possible where custom blend modes are.
+//
+// Lost context: with lost-context handling on, the device keeps a CPU copy of every texture made from then
+// on (render targets are read back whenever drawing moves away from them) and, on a reset of the renderer's
+// targets or of the whole device, recreates the textures from those copies under the same handles, so that
+// no Texture object notices.
+class SdlRenderDevice : public RenderDevice {
+  public:
+    // Draws with `renderer` (not owned; it must outlive the device) into an output of width × height.
+    SdlRenderDevice(SDL_Renderer* renderer, int width, int height, bool handleLostContext = false);
+    // A device on the software renderer drawing into its own surface of width × height; none when SDL fails.
+    static std::unique_ptr<SdlRenderDevice> createSoftware(int width, int height,
+                                                           bool handleLostContext = false);
+    ~SdlRenderDevice() override;
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+    TextureHandle createTexture(int width, int height, const PixelBuffer* pixels, bool renderTarget) override;
+    void updateTexture(TextureHandle texture, const PixelBuffer& pixels) override;
+    void destroyTexture(TextureHandle texture) override;
+
+    void setRenderTarget(TextureHandle target) override;
+    TextureHandle renderTarget() const override { return target_; }
+    void clear(std::uint32_t argb) override;
+    void setClipRect(const std::optional<Rectangle>& clip) override;
+    const std::optional<Rectangle>& clipRect() const override { return clip_; }
+    void drawTriangles(TextureHandle texture, BlendMode blend, bool smoothing, const Vertex* vertices,
+                       int vertexCount, const int* indices, int indexCount) override;
+    bool readPixels(PixelBuffer& out) override;
+    void present() override;
+
+    int targetWidth() const override;
+    int targetHeight() const override;
+
+    // Affects textures made from then on: only they get a CPU copy.
+    void setHandlesLostContext(bool on) { handleLostContext_ = on; }
+    bool handlesLostContext() const { return handleLostContext_; }
+    // What SDL_RENDER_TARGETS_RESET (false) or SDL_RENDER_DEVICE_RESET (true) calls for: render targets
+    // (or, for a device reset, all textures) are filled again from their copies.
+    void handleReset(bool deviceReset);
+    // Handles the event when it is one of the two reset events; true then.
+    bool handleEvent(const SDL_Event& event);
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    bool isSoftware() const { return software_; }
+    bool supportsCustomBlend() const { return eraseBlend_ != SDL_BLENDMODE_INVALID; }
+    long drawCalls() const { return drawCalls_; }
+
+  private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool renderTarget = false;
+        std::unique_ptr<PixelBuffer> copy;  // with lost-context handling
+        bool drawnInto = false;             // a render target whose copy is older than its pixels
+    };
+
+    SDL_Texture* makeSdlTexture(int width, int height, bool renderTarget);
+    bool upload(Entry& entry, const PixelBuffer& pixels);
+    Entry* find(TextureHandle handle);
+    void applyClip();
+    void markDrawn();
+    void keepCopyOfTarget();
+    SDL_BlendMode sdlBlend(BlendMode blend) const;
+    void eraseOnCpu(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                    SDL_Texture* texture);
+    bool readCurrent(PixelBuffer& out);
+
+    SDL_Renderer* renderer_;
+    int width_, height_;
+    bool handleLostContext_;
+    SDL_Surface* ownSurface_ = nullptr;  // for createSoftware: the surface and renderer are owned
+    bool ownsRenderer_ = false;
+    bool software_ = false;
+    SDL_BlendMode eraseBlend_ = SDL_BLENDMODE_INVALID;
+    std::unordered_map<TextureHandle, Entry> textures_;
+    TextureHandle nextHandle_ = 1;
+    TextureHandle target_ = 0;
+    std::optional<Rectangle> clip_;
+    SDL_Texture* scratch_ = nullptr;  // the mask of the CPU erase path
+    int scratchWidth_ = 0, scratchHeight_ = 0;
+    bool warnedScreenErase_ = false;
+    long drawCalls_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,142 @@
+#include "platform/display/NativeLayer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/display/PixelOps.h"
+#include "platform/display/RenderSupport.h"
+
+namespace platform {
+
+NativeLayer::NativeLayer(RenderDevice& device, int width, int height)
+    : device_(device), width_(std::max(1, width)), height_(std::max(1, height)) {}
+
+NativeLayer::~NativeLayer() = default;
+
+NativeLayer::ViewId NativeLayer::addView(View view) {
+    ViewId id = nextId_++;
+    views_.push_back({id, std::move(view)});
+    dirty_ = true;
+    return id;
+}
+
+NativeLayer::ViewId NativeLayer::addBitmap(std::shared_ptr<const PixelBuffer> bitmap, double x, double y,
+                                           double alpha) {
+    View v;
+    v.bitmap = std::move(bitmap);
+    v.x = x;
+    v.y = y;
+    v.alpha = alpha;
+    return addView(std::move(v));
+}
+
+NativeLayer::Entry* NativeLayer::find(ViewId id) {
+    auto it = std::find_if(views_.begin(), views_.end(), [id](const Entry& e) { return e.id == id; });
+    return it == views_.end() ? nullptr : &*it;
+}
+
+const NativeLayer::View* NativeLayer::view(ViewId id) const {
+    auto it = std::find_if(views_.begin(), views_.end(), [id](const Entry& e) { return e.id == id; });
+    return it == views_.end() ? nullptr : &it->view;
+}
+
+bool NativeLayer::setView(ViewId id, View view) {
+    Entry* e = find(id);
+    if (e == nullptr) {
+        return false;
+    }
+    e->view = std::move(view);
+    dirty_ = true;
+    return true;
+}
+
+bool NativeLayer::setPosition(ViewId id, double x, double y) {
+    Entry* e = find(id);
+    if (e == nullptr) {
+        return false;
+    }
+    e->view.x = x;
+    e->view.y = y;
+    dirty_ = true;
+    return true;
+}
+
+bool NativeLayer::setAlpha(ViewId id, double alpha) {
+    Entry* e = find(id);
+    if (e == nullptr) {
+        return false;
+    }
+    e->view.alpha = alpha;
+    dirty_ = true;
+    return true;
+}
+
+bool NativeLayer::setBitmap(ViewId id, std::shared_ptr<const PixelBuffer> bitmap) {
+    Entry* e = find(id);
+    if (e == nullptr) {
+        return false;
+    }
+    e->view.bitmap = std::move(bitmap);
+    dirty_ = true;
+    return true;
+}
+
+void NativeLayer::removeView(ViewId id) {
+    auto before = views_.size();
+    std::erase_if(views_, [id](const Entry& e) { return e.id == id; });
+    dirty_ = dirty_ || views_.size() != before;
+}
+
+void NativeLayer::removeAll() {
+    views_.clear();
+    dirty_ = true;
+}
+
+void NativeLayer::drawView(PixelBuffer& target, const View& v) {
+    if (!v.bitmap) {
+        return;
+    }
+    if (v.blend == BlendMode::Erase) {
+        PixelOps::erase(target, *v.bitmap, v.x, v.y, v.scaleX, v.scaleY, v.alpha, v.smoothing);
+    } else {
+        PixelOps::draw(target, *v.bitmap, v.x, v.y, v.scaleX, v.scaleY, v.alpha, v.smoothing);
+    }
+}
+
+PixelBuffer NativeLayer::renderGroup(int width, int height, const std::vector<View>& views) {
+    PixelBuffer out(width, height);
+    for (const View& v : views) {
+        drawView(out, v);
+    }
+    return out;
+}
+
+void NativeLayer::render(RenderSupport& support) {
+    if (views_.empty()) {
+        return;
+    }
+    if (dirty_ || composed_.isEmpty()) {
+        if (composed_.width != width_ || composed_.height != height_) {
+            composed_ = PixelBuffer(width_, height_);
+        } else {
+            std::memset(composed_.rgba.data(), 0, composed_.rgba.size());
+        }
+        for (const Entry& e : views_) {
+            drawView(composed_, e.view);
+        }
+        if (!texture_ || !texture_->upload(composed_)) {
+            texture_ = Texture::fromPixels(device_, composed_);
+        }
+        dirty_ = false;
+        ++compositions_;
+    }
+    Vertex quad[4];
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    quad[0].x = 0, quad[0].y = 0, quad[0].u = 0, quad[0].v = 0;
+    quad[1].x = w, quad[1].y = 0, quad[1].u = 1, quad[1].v = 0;
+    quad[2].x = 0, quad[2].y = h, quad[2].u = 0, quad[2].v = 1;
+    quad[3].x = w, quad[3].y = h, quad[3].u = 1, quad[3].v = 1;
+    support.batchQuad(texture_->handle(), BlendMode::Normal, true, quad);
+}
+
+}  // namespace platform

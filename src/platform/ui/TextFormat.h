@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+enum class TextAlign { Left, Center, Right };
+
+// How a text renderer draws its text: font name (a TTF file's name or a bitmap font's), size in points,
+// colour 0xRRGGBB and alignment.
+struct TextFormat {
+    std::string font;
+    double size = 12;
+    std::uint32_t color = 0x000000;
+    bool bold = false;
+    bool italic = false;
+    TextAlign align = TextAlign::Left;
+    double leading = 0;
+    double letterSpacing = 0;
+
+    bool operator==(const TextFormat&) const = default;
+};
+
+}  // namespace platform

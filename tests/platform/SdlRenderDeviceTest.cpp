@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include "platform/app/SdlRenderDevice.h"
+#include "platform/display/Quad.h"
+#include "platform/display/RenderSupport.h"
+#include "platform/display/RenderTexture.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Texture.h"
+
+using namespace platform;
+
+namespace {
+
+// Channels may differ by rounding in the software rasteriser.
+::testing::AssertionResult near(std::uint32_t actual, std::uint32_t expected, int tolerance = 3) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        int a = (actual >> shift) & 0xff, e = (expected >> shift) & 0xff;
+        if (std::abs(a - e) > tolerance) {
+            char text[64];
+            std::snprintf(text, sizeof text, "got %08x, expected %08x", actual, expected);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct Sample {
+    int x, y;
+    std::uint32_t argb;
+};
+
+void expectSamples(const PixelBuffer& pixels, std::initializer_list<Sample> samples) {
+    for (const Sample& s : samples) {
+        EXPECT_TRUE(near(pixels.pixel(s.x, s.y), s.argb)) << "at " << s.x << "," << s.y;
+    }
+}
+
+QuadPtr quadAt(double x, double y, double w, double h, std::uint32_t rgb) {
+    auto q = std::make_shared<Quad>(w, h, rgb);
+    q->setPosition(x, y);
+    return q;
+}
+
+PixelBuffer renderStage(SdlRenderDevice& device, Stage& stage) {
+    RenderSupport support(device);
+    device.setRenderTarget(0);
+    support.begin(stage.color());
+    stage.render(support, 1.0);
+    support.end();
+    PixelBuffer out;
+    EXPECT_TRUE(device.readPixels(out));
+    return out;
+}
+
+class SdlRenderDeviceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        device = SdlRenderDevice::createSoftware(200, 100);
+        ASSERT_NE(device, nullptr);
+    }
+    std::unique_ptr<SdlRenderDevice> device;
+};
+
+TEST_F(SdlRenderDeviceTest, QuadSceneHasItsColoursAtSamplePoints) {
+    Stage stage(200, 100, 0xff000040);
+    stage.addChild(quadAt(10, 10, 40, 40, 0xff0000));
+    auto half = quadAt(30, 30, 40, 40, 0x00ff00);
+    half->setAlpha(0.5);
+    stage.addChild(half);
+    auto added = quadAt(100, 10, 40, 40, 0x0000ff);
+    added->setBlendMode(BlendMode::Add);
+    stage.addChild(quadAt(120, 10, 40, 40, 0x808000));
+    stage.addChild(added);
+    auto multiplied = quadAt(100, 60, 80, 30, 0x00ffff);
+    stage.addChild(quadAt(100, 60, 40, 30, 0xffffff));
+    multiplied->setBlendMode(BlendMode::Multiply);
+    stage.addChild(multiplied);
+    auto group = std::make_shared<Sprite>();
+    group->setPosition(10, 70);
+    group->setScale(2);
+    group->addChild(quadAt(0, 0, 5, 5, 0xffff00));
+    stage.addChild(group);
+
+    PixelBuffer out = renderStage(*device, stage);
+    ASSERT_EQ(out.width, 200);
+    ASSERT_EQ(out.height, 100);
+    expectSamples(out, {
+                           {2, 2, 0xff000040},     // stage colour
+                           {15, 15, 0xffff0000},   // red alone
+                           {45, 45, 0xff7f7f00},   // half green over red
+                           {65, 65, 0xff007f20},   // half green over the stage
+                           {105, 15, 0xff0000ff},  // add over the stage colour's blue: saturates
+                           {125, 15, 0xff8080ff},  // add over olive
+                           {105, 65, 0xff00ffff},  // multiply over white
+                           {150, 65, 0xff000040},  // multiply over the stage: cyan × dark blue
+                           {12, 72, 0xffffff00},   // scaled group child
+                           {21, 81, 0xff000040},   // just outside it (10 × 10 after scaling)
+                       });
+}
+
+TEST_F(SdlRenderDeviceTest, ClipRectanglesLimitDrawingAndNest) {
+    Stage stage(200, 100, 0xff000000);
+    auto outer = std::make_shared<Sprite>();
+    outer->setClipRect(Rectangle{20, 20, 100, 50});
+    auto inner = std::make_shared<Sprite>();
+    inner->setClipRect(Rectangle{50, 0, 200, 200});
+    outer->addChild(quadAt(0, 0, 200, 100, 0xff0000));
+    inner->addChild(quadAt(0, 0, 200, 100, 0x00ff00));
+    outer->addChild(inner);
+    stage.addChild(outer);
+    stage.addChild(quadAt(180, 0, 20, 20, 0x0000ff));  // after the clipped group: not clipped
+
+    PixelBuffer out = renderStage(*device, stage);
+    expectSamples(out, {
+                           {10, 10, 0xff000000},   // outside the outer clip
+                           {25, 25, 0xffff0000},   // inside outer only
+                           {60, 40, 0xff00ff00},   // inside both
+                           {119, 69, 0xff00ff00},  // last pixel of the clip
+                           {120, 40, 0xff000000},  // right edge excluded
+                           {60, 70, 0xff000000},   // bottom edge excluded
+                           {190, 10, 0xff0000ff},
+                       });
+
+    // An empty clip draws nothing; removing it draws everywhere.
+    device->setRenderTarget(0);
+    device->clear(0xff000000);
+    device->setClipRect(Rectangle{10, 10, 0, 0});
+    RenderSupport support(*device);
+    auto q = quadAt(0, 0, 200, 100, 0xffffff);
+    q->render(support, 1);
+    support.flush();
+    PixelBuffer empty;
+    ASSERT_TRUE(device->readPixels(empty));
+    EXPECT_TRUE(near(empty.pixel(10, 10), 0xff000000));
+    device->setClipRect(std::nullopt);
+    q->render(support, 1);
+    support.flush();
+    ASSERT_TRUE(device->readPixels(empty));
+    EXPECT_TRUE(near(empty.pixel(10, 10), 0xffffffff));
+}
+
+TEST_F(SdlRenderDeviceTest, RenderTextureDrawsInChildOrderAndRestoresTheTarget) {
+    auto rt = RenderTexture::create(*device, 50, 40);
+    ASSERT_NE(rt, nullptr);
+    device->setRenderTarget(0);
+    device->setClipRect(Rectangle{0, 0, 100, 100});
+    rt->clear(0x80102030);
+    auto group = std::make_shared<Sprite>();
+    group->addChild(quadAt(0, 0, 20, 20, 0xff0000));
+    group->addChild(quadAt(10, 10, 20, 20, 0x0000ff));
+    rt->draw(*group, Matrix::translation(5, 5));
+    EXPECT_EQ(device->renderTarget(), 0u);
+    ASSERT_TRUE(device->clipRect().has_value());
+    EXPECT_EQ(*device->clipRect(), (Rectangle{0, 0, 100, 100}));
+
+    PixelBuffer out;
+    ASSERT_TRUE(rt->readPixels(out));
+    EXPECT_EQ(out.width, 50);
+    expectSamples(out, {
+                           {1, 1, 0x80102030},
+                           {8, 8, 0xffff0000},
+                           {20, 20, 0xff0000ff},  // the later child is on top
+                           {30, 30, 0xff0000ff},
+                           {40, 30, 0x80102030},
+                       });
+
+    // A bundle is one pass: two draws of one kind go out as one draw call.
+    rt->drawBundled([&] {
+        rt->draw(*quadAt(0, 0, 5, 5, 0xffffff));
+        rt->draw(*quadAt(40, 0, 5, 5, 0xffffff));
+    });
+    EXPECT_EQ(rt->lastDrawCalls(), 1);
+}
+
+TEST_F(SdlRenderDeviceTest, EraseModeClearsExactlyWhereDrawn) {
+    auto rt = RenderTexture::create(*device, 60, 40);
+    ASSERT_NE(rt, nullptr);
+    rt->clear(0xff336699);
+    rt->setEraseMode(true);
+    rt->draw(*quadAt(10, 10, 20, 10, 0xffffff));
+    auto half = quadAt(40, 10, 10, 10, 0xffffff);
+    half->setAlpha(0.5);
+    rt->draw(*half);
+    rt->setEraseMode(false);
+    rt->draw(*quadAt(0, 30, 10, 10, 0xff0000));  // back to normal drawing
+
+    PixelBuffer out;
+    ASSERT_TRUE(rt->readPixels(out));
+    int erased = 0;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            bool inside = x >= 10 && x < 30 && y >= 10 && y < 20;
+            std::uint32_t alpha = out.pixel(x, y) >> 24;
+            EXPECT_EQ(alpha, inside ? 0u : 255u) << x << "," << y;
+            erased += alpha == 0;
+        }
+    }
+    EXPECT_EQ(erased, 200);
+    // Erasing keeps the colour and scales alpha by (1 − source alpha).
+    EXPECT_TRUE(near(out.pixel(45, 15), 0x80336699));
+    EXPECT_TRUE(near(out.pixel(5, 35), 0xffff0000));
+}
+
+PixelBuffer pattern(int w, int h) {
+    PixelBuffer p(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            p.setPixel(x, y, 0xff000000 | (x * 40) << 16 | (y * 40) << 8 | 0x80);
+        }
+    }
+    return p;
+}
+
+TEST(SdlRenderDeviceLostContext, ResetsKeepTexturePixelsUnderTheSameHandles) {
+    auto device = SdlRenderDevice::createSoftware(64, 64, true);
+    ASSERT_NE(device, nullptr);
+    PixelBuffer pixels = pattern(4, 4);
+    auto picture = Texture::fromPixels(*device, pixels);
+    auto rt = RenderTexture::create(*device, 16, 16);
+    rt->clear(0xff00ff00);
+    rt->draw(*quadAt(4, 4, 8, 8, 0xff0000));
+    TextureHandle pictureHandle = picture->handle(), targetHandle = rt->handle();
+
+    auto readTexture = [&](TextureHandle handle, int w, int h) {
+        auto check = RenderTexture::create(*device, w, h);
+        device->setRenderTarget(check->handle());
+        RenderSupport support(*device);
+        Vertex quad[4];
+        float xs[4] = {0, float(w), 0, float(w)}, ys[4] = {0, 0, float(h), float(h)};
+        for (int i = 0; i < 4; ++i) {
+            quad[i].x = xs[i];
+            quad[i].y = ys[i];
+            quad[i].u = i % 2;
+            quad[i].v = i / 2;
+        }
+        support.batchQuad(handle, BlendMode::None, false, quad);
+        support.flush();
+        PixelBuffer out;
+        device->readPixels(out);
+        device->setRenderTarget(0);
+        return out;
+    };
+    // Compared before and after, through the same sampling path.
+    PixelBuffer pictureBefore = readTexture(pictureHandle, 4, 4);
+    EXPECT_TRUE(near(pictureBefore.pixel(0, 0), 0xff000080));
+    PixelBuffer before = readTexture(targetHandle, 16, 16);
+    EXPECT_TRUE(near(before.pixel(8, 8), 0xffff0000));
+    EXPECT_TRUE(near(before.pixel(1, 1), 0xff00ff00));
+
+    for (bool deviceReset : {false, true}) {
+        SDL_Event event{};
+        event.type = deviceReset ? SDL_RENDER_DEVICE_RESET : SDL_RENDER_TARGETS_RESET;
+        EXPECT_TRUE(device->handleEvent(event));
+        EXPECT_EQ(picture->handle(), pictureHandle);
+        EXPECT_EQ(rt->handle(), targetHandle);
+        EXPECT_EQ(readTexture(pictureHandle, 4, 4).rgba, pictureBefore.rgba) << deviceReset;
+        EXPECT_EQ(readTexture(targetHandle, 16, 16).rgba, before.rgba) << deviceReset;
+    }
+    // Drawing into a target after a reset is kept for the next one too.
+    rt->clear(0xff0000ff);
+    device->handleReset(true);
+    EXPECT_TRUE(near(readTexture(targetHandle, 16, 16).pixel(8, 8), 0xff0000ff));
+}
+
+}  // namespace
