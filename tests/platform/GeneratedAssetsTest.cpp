@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/HeadlessRenderDevice.h"
+#include "platform/display/TextureAtlas.h"
 #include "platform/media/ImageDecoder.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +44,15 @@ std::map<std::string, Sub> loadAtlases() {
             }
             EXPECT_LE(pixels->width, 4096);
             EXPECT_LE(pixels->height, 4096);
+            // The runtime's own reader takes every picture of it.
+            platform::HeadlessRenderDevice device(16, 16);
+            auto parsed = platform::TextureAtlas::fromNode(platform::Texture::fromPixels(device, *pixels),
+                                                           root, file.path().string());
+            EXPECT_TRUE(parsed.ok()) << parsed.error;
+            if (parsed.atlas) {
+                EXPECT_EQ(parsed.atlas->size(), std::distance(root.children("SubTexture").begin(),
+                                                              root.children("SubTexture").end()));
+            }
             for (auto node : root.children("SubTexture")) {
                 Sub s{image, node.attribute("x").as_int(-1), node.attribute("y").as_int(-1),
                       node.attribute("width").as_int(), node.attribute("height").as_int()};
