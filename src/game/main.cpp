@@ -1,7 +1,4 @@
 // The client's entry point. For now it runs the platform demo scene.
-#include <SDL.h>
-
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -11,21 +8,7 @@
 #include "platform/app/LaunchOptions.h"
 #include "platform/app/Launcher.h"
 #include "platform/display/FontRegistry.h"
-
-namespace {
-
-// The read-only app folder: POKER_APP_DIR, else "assets" next to the program.
-std::string appFolder() {
-    if (const char* dir = std::getenv("POKER_APP_DIR")) {
-        return dir;
-    }
-    char* base = SDL_GetBasePath();
-    std::string folder = base != nullptr ? std::string(base) + "assets" : "assets";
-    SDL_free(base);
-    return folder;
-}
-
-}  // namespace
+#include "platform/storage/FileSystem.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -34,8 +17,9 @@ int main(int argc, char** argv) {
         std::cerr << "poker_client: " << error << "\n" << platform::LaunchOptions::usage() << "\n";
         return 2;
     }
-    if (platform::FontRegistry::setFolder(appFolder() + "/fonts") == 0) {
-        std::cerr << "poker_client: no fonts in " << appFolder() << "/fonts\n";
+    const auto fonts = platform::FileSystem::defaultApplicationFolder() / "fonts";
+    if (platform::FontRegistry::setFolder(fonts.string()) == 0) {
+        std::cerr << "poker_client: no fonts in " << fonts.string() << "\n";
     }
     return platform::Launcher::run(*options, "Poker", [](platform::Application& app) {
         app.stage().setColor(0xff102030);

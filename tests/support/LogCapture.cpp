@@ -9,9 +9,7 @@ LogCapture::LogCapture() {
         });
 }
 
-LogCapture::~LogCapture() {
-    platform::Log::setSink(std::move(previous_));
-}
+LogCapture::~LogCapture() { platform::Log::setSink(std::move(previous_)); }
 
 int LogCapture::count(platform::LogLevel level, const std::string& text) const {
     int n = 0;
@@ -21,6 +19,23 @@ int LogCapture::count(platform::LogLevel level, const std::string& text) const {
         }
     }
     return n;
+}
+
+bool LogCapture::contains(const std::string& text) const {
+    for (const Line& l : lines) {
+        if (l.text().find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string LogCapture::joined() const {
+    std::string all;
+    for (const Line& l : lines) {
+        all += l.text() + "\n";
+    }
+    return all;
 }
 
 }  // namespace testsupport

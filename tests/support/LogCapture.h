@@ -7,13 +7,15 @@
 
 namespace testsupport {
 
-// Collects log lines while it lives (and keeps them off stderr).
+// Collects the platform's log lines while it lives (and keeps them off stderr).
 class LogCapture {
   public:
     struct Line {
         platform::LogLevel level;
         std::string tag;
         std::string message;
+
+        std::string text() const { return tag + ": " + message; }
     };
 
     LogCapture();
@@ -23,6 +25,10 @@ class LogCapture {
 
     // Lines at `level` or above whose message contains `text`.
     int count(platform::LogLevel level, const std::string& text = {}) const;
+    // Whether a line ("tag: message") contains `text`.
+    bool contains(const std::string& text) const;
+    // Every line, one a row, for failure messages.
+    std::string joined() const;
 
     std::vector<Line> lines;
 

@@ -1,0 +1,21 @@
+#include "platform/extension/PushDesktop.h"
+
+#include "platform/util/Log.h"
+
+namespace platform {
+
+PushDesktop::PushDesktop() : ExtensionContext(ID) {
+    addCall("isSupported", [](const ExtensionArgs&) -> ExtensionValue { return false; });
+    addCall("register", [this](const ExtensionArgs& args) -> ExtensionValue {
+        textArg(args, 0);
+        postStatus(PERMISSION_REFUSED, "there is no push service on the desktop");
+        return {};
+    });
+    addCall("sendLocalNotification", [](const ExtensionArgs& args) -> ExtensionValue {
+        numberArg(args, 1);
+        Log::info("Push", "local notification (not shown on the desktop): " + textArg(args, 2));
+        return {};
+    });
+}
+
+}  // namespace platform

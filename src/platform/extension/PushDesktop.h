@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/extension/ExtensionContext.h"
+
+namespace platform {
+
+// The desktop side of push notifications. Calls: "isSupported" → false; "register" (project number), which
+// on the desktop reports PERMISSION_REFUSED, as there is no push service; "sendLocalNotification" (message,
+// time stamp, title), which is only logged. Device sides report TOKEN_GRANTED (level: the token),
+// PERMISSION_REFUSED and NOTIFICATION_SELECTED.
+class PushDesktop : public ExtensionContext {
+  public:
+    static constexpr const char* ID = "com.orvela.ane.push";
+    static constexpr const char* TOKEN_GRANTED = "TOKEN_GRANTED";
+    static constexpr const char* PERMISSION_REFUSED = "PERMISSION_REFUSED";
+    static constexpr const char* NOTIFICATION_SELECTED = "NOTIFICATION_SELECTED";
+
+    PushDesktop();
+};
+
+}  // namespace platform

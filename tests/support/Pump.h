@@ -1,0 +1,18 @@
+#pragma once
+
+#include <functional>
+
+#include "support/HeadlessApp.h"
+
+namespace testsupport {
+
+// Runs frames until `done` holds or `realMs` of real time have passed, for tests that wait on real I/O
+// (sockets, worker threads). The manual clock is moved along with real time, so time-outs on the app's
+// clock behave as they would in a real run. Returns whether `done` held.
+bool pumpUntil(platform::Application& app, platform::HeadlessDriver& driver,
+               const std::function<bool()>& done, double realMs = 3000);
+inline bool pumpUntil(HeadlessApp& h, const std::function<bool()>& done, double realMs = 3000) {
+    return pumpUntil(h.app, h.driver, done, realMs);
+}
+
+}  // namespace testsupport
