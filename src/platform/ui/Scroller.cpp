@@ -37,14 +37,7 @@ DisplayObjectPtr defaultThumb() {
 
 Scroller::Scroller() : viewPort_(std::make_shared<Sprite>()) {
     addChild(viewPort_);
-    addEventListener(
-        Event::TOUCH,
-        [this](Event& e) {
-            if (auto* te = dynamic_cast<TouchEvent*>(&e)) {
-                onTouch(*te);
-            }
-        },
-        this);
+    addTouchListener([this](TouchEvent& e) { onTouch(e); }, this);
     addEventListener(
         Event::ENTER_FRAME,
         [this](Event& e) {

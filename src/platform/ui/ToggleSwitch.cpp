@@ -17,14 +17,7 @@ constexpr double kDragThreshold = 6;
 }  // namespace
 
 ToggleSwitch::ToggleSwitch() {
-    addEventListener(
-        Event::TOUCH,
-        [this](Event& e) {
-            if (auto* te = dynamic_cast<TouchEvent*>(&e)) {
-                onTouch(*te);
-            }
-        },
-        this);
+    addTouchListener([this](TouchEvent& e) { onTouch(e); }, this);
     addEventListener(
         Event::REMOVED_FROM_STAGE,
         [this](Event&) {
