@@ -157,8 +157,8 @@ TEST(GeneratedAssets, StandalonePicturesAndNoCachesShipped) {
     }
     auto brush = platform::ImageDecoder::decodeFile((kAssets / "startup/BrushSkin.png").string());
     ASSERT_TRUE(brush.has_value());
-    EXPECT_LT(brush->pixel(0, 0) >> 24, 0x20u) << "the brush fades out at the top";
-    EXPECT_GT(brush->pixel(0, brush->height - 1) >> 24, 0xe0u);
+    EXPECT_GT(brush->pixel(0, 0) >> 24, 0xe0u) << "the brush erases fully at the lit edge";
+    EXPECT_LT(brush->pixel(0, brush->height - 1) >> 24, 0x20u) << "and not at all below it";
 
     int pages = 0;
     for (const auto& f : fs::directory_iterator(kAssets / "tutorial_en_EN")) {

@@ -482,10 +482,11 @@ void cardFan(const Canvas& c) {
     }
 }
 
-// A soft alpha ramp: opaque at the bottom, clear at the top; the start-up picture erases by it.
+// A soft alpha ramp: opaque at the top, clear at the bottom. The start-up picture lays its top on the lit
+// edge and erases by it, so the lit part fades out upwards.
 void brush(const Canvas& c) {
     cairo_rectangle(c.cr, 0, 0, c.w(), c.h());
-    draw::fillVertical(c.cr, 0, c.h(), Colour{1, 1, 1, 0}, Colour{1, 1, 1, 1});
+    draw::fillVertical(c.cr, 0, c.h(), Colour{1, 1, 1, 1}, Colour{1, 1, 1, 0});
 }
 
 void logo(const Canvas& c) {

@@ -16,6 +16,7 @@ namespace {
 struct Folders {
     std::optional<std::filesystem::path> application;
     std::optional<std::filesystem::path> storage;
+    std::filesystem::path configuration;
 };
 
 Folders& folders() {
@@ -57,6 +58,10 @@ void RuntimeInfo::setFolders(std::filesystem::path applicationDirectory,
                              std::filesystem::path storageDirectory) {
     folders().application = std::move(applicationDirectory);
     folders().storage = std::move(storageDirectory);
+}
+
+void RuntimeInfo::setConfigurationFile(std::filesystem::path file) {
+    folders().configuration = std::move(file);
 }
 
 void RuntimeInfo::setLayoutStatics(double scale, double width, double height, OrvelaInternal) {
@@ -133,7 +138,8 @@ void RuntimeInfo::initialize(platform::Application& app, OrvelaInternal key) {
 void RuntimeInfo::loadConfiguration() {
     config_.reset();
     configLoaded_ = false;
-    const std::filesystem::path file = applicationDirectory_ / "game-config.xml";
+    const std::filesystem::path file =
+        folders().configuration.empty() ? applicationDirectory_ / "game-config.xml" : folders().configuration;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         logger_->error("game-config.xml not exists");

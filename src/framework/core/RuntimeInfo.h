@@ -53,6 +53,10 @@ class RuntimeInfo {
     static void setFolders(std::filesystem::path applicationDirectory,
                            std::filesystem::path storageDirectory);
 
+    // Reads the configuration from this file instead of the application folder's game-config.xml (an empty
+    // path restores that one).
+    static void setConfigurationFile(std::filesystem::path file);
+
     // The layout scale for a stage height in pixels.
     static double scaleForHeight(double stageHeight);
     struct Platform {

@@ -22,7 +22,8 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
     LaunchOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
-        if (name != "--size" && name != "--screenshot" && name != "--after-ms") {
+        if (name != "--size" && name != "--screenshot" && name != "--after-ms" && name != "--config" &&
+            name != "--storage" && name != "--log") {
             error = "unknown option \"" + name + "\"";
             return std::nullopt;
         }
@@ -44,6 +45,23 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
             }
             options.width = *w;
             options.height = *h;
+        } else if (name == "--config" || name == "--storage") {
+            if (value.empty()) {
+                error = name + (name == "--config" ? " needs a file name" : " needs a folder name");
+                return std::nullopt;
+            }
+            (name == "--config" ? options.configPath : options.storagePath) = value;
+        } else if (name == "--log") {
+            static const char* const levels[] = {"debug", "info", "warn", "error", "fatal", "none"};
+            bool known = false;
+            for (const char* level : levels) {
+                known = known || value == level;
+            }
+            if (!known) {
+                error = "--log wants debug, info, warn, error, fatal or none, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.logLevel = value;
         } else if (name == "--screenshot") {
             if (value.empty()) {
                 error = "--screenshot needs a file name";
@@ -72,7 +90,9 @@ std::optional<LaunchOptions> LaunchOptions::parse(int argc, const char* const* a
 }
 
 const char* LaunchOptions::usage() {
-    return "usage: poker_client [--size WxH] [--screenshot FILE [--after-ms N]]";
+    return "usage: poker_client [--size WxH] [--config FILE] [--storage DIR] [--screenshot FILE [--after-ms "
+           "N]] "
+           "[--log LEVEL]";
 }
 
 }  // namespace platform

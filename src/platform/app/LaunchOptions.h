@@ -6,13 +6,18 @@
 
 namespace platform {
 
-// The client's command line: --size WxH (the window), --screenshot FILE (run offscreen, write what the
-// player would see as PNG, quit), --after-ms N (how long to run before the screenshot).
+// The client's command line: --size WxH (the window), --config FILE (another game-config.xml), --storage DIR
+// (the writable storage folder), --screenshot FILE (run offscreen, write what the player would see as PNG,
+// quit), --after-ms N (how long to run before the screenshot), --log LEVEL (debug, info, warn, error, fatal
+// or none).
 struct LaunchOptions {
     int width = 1280;
     int height = 720;
     std::optional<std::string> screenshotPath;
     int afterMs = 1500;
+    std::optional<std::string> configPath;
+    std::optional<std::string> storagePath;
+    std::optional<std::string> logLevel;
 
     static constexpr int kMaxSide = 8192;
     static constexpr int kMaxAfterMs = 600000;

@@ -12,7 +12,8 @@
 namespace platform {
 
 int Launcher::run(const LaunchOptions& options, const std::string& title,
-                  const std::function<void(Application&)>& setUp) {
+                  const std::function<void(Application&)>& setUp,
+                  const std::function<void(Application&)>& tearDown) {
     if (options.screenshotPath) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
@@ -26,6 +27,9 @@ int Launcher::run(const LaunchOptions& options, const std::string& title,
     }
     Application app(std::move(backend));
     if (!guarded("Launcher.setUp", [&] { setUp(app); })) {
+        if (tearDown) {
+            guarded("Launcher.tearDown", [&] { tearDown(app); });
+        }
         return 1;
     }
     if (options.screenshotPath) {
@@ -41,7 +45,11 @@ int Launcher::run(const LaunchOptions& options, const std::string& title,
             app.quit(written ? 0 : 1);
         });
     }
-    return app.run();
+    const int exitCode = app.run();
+    if (tearDown) {
+        guarded("Launcher.tearDown", [&] { tearDown(app); });
+    }
+    return exitCode;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/app/Snapshot.h"
 
+#include "platform/display/PixelOps.h"
+
 #include "platform/app/Application.h"
 #include "platform/display/RenderTexture.h"
 
@@ -19,6 +21,10 @@ std::optional<PixelBuffer> Snapshot::ofStage(Application& app) {
     });
     if (!target->readPixels(picture)) {
         return std::nullopt;
+    }
+    // The native layer's pictures lie above the stage, as last composed.
+    if (app.nativeLayer().hasViews() && !app.nativeLayer().composed().isEmpty()) {
+        PixelOps::draw(picture, app.nativeLayer().composed(), 0, 0);
     }
     return picture;
 }

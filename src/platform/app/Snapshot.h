@@ -14,7 +14,8 @@ class DisplayObject;
 // Still pictures of the display on the CPU, drawn through a render target and read back.
 class Snapshot {
   public:
-    // The whole stage as the player sees it now (on the stage colour), at the stage's size.
+    // The whole stage as the player sees it now (on the stage colour, the native layer above it), at the
+    // stage's size.
     static std::optional<PixelBuffer> ofStage(Application& app);
     // Draws `object` through `matrix` (its space → the picture's pixels) over what `picture` holds.
     // False when nothing could be drawn (an empty picture, no render target).

@@ -130,13 +130,23 @@ void NativeLayer::render(RenderSupport& support) {
         dirty_ = false;
         ++compositions_;
     }
-    Vertex quad[4];
+    // Drawn as tiles: software rasterisers lose precision on screen-sized triangles and read outside the
+    // picture.
+    constexpr int kTile = 256;
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
-    quad[0].x = 0, quad[0].y = 0, quad[0].u = 0, quad[0].v = 0;
-    quad[1].x = w, quad[1].y = 0, quad[1].u = 1, quad[1].v = 0;
-    quad[2].x = 0, quad[2].y = h, quad[2].u = 0, quad[2].v = 1;
-    quad[3].x = w, quad[3].y = h, quad[3].u = 1, quad[3].v = 1;
-    support.batchQuad(texture_->handle(), BlendMode::Normal, true, quad);
+    for (int ty = 0; ty < height_; ty += kTile) {
+        for (int tx = 0; tx < width_; tx += kTile) {
+            const float x0 = static_cast<float>(tx), y0 = static_cast<float>(ty);
+            const float x1 = static_cast<float>(std::min(tx + kTile, width_));
+            const float y1 = static_cast<float>(std::min(ty + kTile, height_));
+            Vertex quad[4];
+            quad[0].x = x0, quad[0].y = y0, quad[0].u = x0 / w, quad[0].v = y0 / h;
+            quad[1].x = x1, quad[1].y = y0, quad[1].u = x1 / w, quad[1].v = y0 / h;
+            quad[2].x = x0, quad[2].y = y1, quad[2].u = x0 / w, quad[2].v = y1 / h;
+            quad[3].x = x1, quad[3].y = y1, quad[3].u = x1 / w, quad[3].v = y1 / h;
+            support.batchQuad(texture_->handle(), BlendMode::Normal, true, quad);
+        }
+    }
 }
 
 }  // namespace platform

@@ -1,0 +1,9 @@
+#include "game/module/RankingModule.h"
+
+namespace game {
+
+void RankingModule::initialize() {
+    logger().debug("initialized");
+}
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#include "game/module/UserInfoModule.h"
+
+namespace game {
+
+void UserInfoModule::initialize() {
+    logger().debug("initialized");
+}
+
+}  // namespace game

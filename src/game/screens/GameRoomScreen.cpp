@@ -1,0 +1,11 @@
+#include "game/screens/GameRoomScreen.h"
+
+namespace game {
+
+GameRoomScreen::GameRoomScreen() {
+    setName("gameRoom");
+}
+
+GameRoomScreen::~GameRoomScreen() = default;
+
+}  // namespace game
