@@ -53,3 +53,19 @@ TEST(LaunchOptions, RefusesBadValuesWithAClearReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
 }
+
+TEST(LaunchOptions, ReadsConfigStorageAndLogLevel) {
+    std::string error;
+    auto options = LaunchOptions::parse(
+        std::vector<std::string>{"--config", "other.xml", "--storage", "/tmp/s", "--log", "error"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->configPath, "other.xml");
+    EXPECT_EQ(options->storagePath, "/tmp/s");
+    EXPECT_EQ(options->logLevel, "error");
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--log", "loud"}, std::vector<std::string>{"--config", ""},
+          std::vector<std::string>{"--storage"}}) {
+        EXPECT_FALSE(LaunchOptions::parse(bad, error)) << bad.front();
+        EXPECT_NE(error.find(bad.front()), std::string::npos) << error;
+    }
+}

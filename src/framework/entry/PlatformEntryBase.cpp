@@ -51,6 +51,7 @@ void PlatformEntryBase::start() {
         return;
     }
     started_ = true;
+    logger_ = Logger::getLogger(this);
     FrameworkGlobal::setEntry(this, {});
     app_.setKeepAwake(true);
 

@@ -81,10 +81,46 @@ void forCovered(PixelBuffer& dst, const PixelBuffer& src, double x, double y, do
 
 }  // namespace
 
+namespace {
+
+// Pixel for pixel at a whole-pixel offset: opaque source pixels and empty destination pixels are copied,
+// the rest blended.
+void drawUnscaled(PixelBuffer& dst, const PixelBuffer& src, int x, int y) {
+    const int x0 = std::max(0, x), x1 = std::min(dst.width, x + src.width);
+    const int y0 = std::max(0, y), y1 = std::min(dst.height, y + src.height);
+    for (int row = y0; row < y1; ++row) {
+        const std::uint8_t* s = src.row(row - y) + (x0 - x) * 4;
+        std::uint8_t* d = dst.row(row) + x0 * 4;
+        for (int col = x0; col < x1; ++col, s += 4, d += 4) {
+            const unsigned sa = s[3];
+            if (sa == 0) {
+                continue;
+            }
+            if (sa == 255 || d[3] == 0) {
+                std::memcpy(d, s, 4);
+                continue;
+            }
+            const double a = sa / 255.0, da = d[3] / 255.0;
+            const double oa = a + da * (1 - a);
+            for (int c = 0; c < 3; ++c) {
+                d[c] = static_cast<std::uint8_t>(std::lround((s[c] * a + d[c] * da * (1 - a)) / oa));
+            }
+            d[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
+        }
+    }
+}
+
+}  // namespace
+
 void PixelOps::draw(PixelBuffer& dst, const PixelBuffer& src, double x, double y, double scaleX,
                     double scaleY, double alpha, bool smoothing) {
     alpha = std::clamp(alpha, 0.0, 1.0);
     if (alpha <= 0) {
+        return;
+    }
+    if (scaleX == 1 && scaleY == 1 && alpha == 1 && x == std::floor(x) && y == std::floor(y) &&
+        std::abs(x) < 1e9 && std::abs(y) < 1e9) {
+        drawUnscaled(dst, src, static_cast<int>(x), static_cast<int>(y));
         return;
     }
     forCovered(dst, src, x, y, scaleX, scaleY, smoothing, [alpha](std::uint8_t* d, const Rgba& s) {

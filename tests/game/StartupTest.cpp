@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+
+#include "framework/core/FrameworkEventTypes.h"
+#include "framework/core/FrameworkGlobal.h"
+#include "framework/core/module/ModuleManager.h"
+#include "framework/core/service/ICommonNativeService.h"
+#include "framework/entry/StartupImage.h"
+#include "game/RalventGame.h"
+#include "game/StartupTestSupport.h"
+#include "game/entry/RalventAndroidPlayStoreEN.h"
+#include "game/module/SystemModule.h"
+#include "game/screens/component/startup/StartupLoading.h"
+#include "platform/display/AssetManager.h"
+#include "platform/display/BitmapFont.h"
+#include "platform/ui/BitmapFontTextRenderer.h"
+#include "platform/ui/ScreenNavigator.h"
+#include "platform/ui/SlidingStackTransition.h"
+#include "platform/ui/TextFieldTextRenderer.h"
+#include "support/HeadlessApp.h"
+
+using namespace framework;
+using game::RalventAndroidPlayStoreEN;
+using game::StartupLoading;
+
+namespace {
+
+// A native-device provider that fails while it is asked.
+struct ThrowingProvider : IServiceProvider {
+    bool isSupport(const RuntimeInfo&) override { throw std::runtime_error("provider broke"); }
+    std::shared_ptr<IService> getService() override { return nullptr; }
+    void initializeService(IService&) override {}
+};
+
+struct EntryWithBrokenProvider : RalventAndroidPlayStoreEN {
+    using RalventAndroidPlayStoreEN::RalventAndroidPlayStoreEN;
+    void onRegisterServiceProvider() override {
+        RalventAndroidPlayStoreEN::onRegisterServiceProvider();
+        ServiceLocator::registerServiceProvider<ICommonNativeService>(std::make_shared<ThrowingProvider>());
+    }
+};
+
+// A small screen keeps the native layer's pictures cheap in the debug build.
+constexpr int kWidth = 480, kHeight = 320;
+
+class StartupTest : public ::testing::Test {
+  protected:
+    testsupport::StartupScope scope;
+    testsupport::HeadlessApp h{kWidth, kHeight};
+    std::unique_ptr<EntryWithBrokenProvider> entry;
+    testsupport::StartupEvents events;
+
+    void startEntry(int filesPerFrame) {
+        entry = std::make_unique<EntryWithBrokenProvider>(h.app);
+        entry->assets().setFilesPerFrame(filesPerFrame);
+        entry->start();
+        auto note = [this](const char* name, long& frame) {
+            FrameworkGlobal::context()->addEventListener(
+                name, FrameworkContext::Listener(this, [this, name, &frame](const BusEvent&) {
+                    frame = h.app.framesRun();
+                    events.order.push_back(name);
+                }));
+        };
+        note(FrameworkEventTypes::ASSETS_COMPLETE, events.assetsComplete);
+        note(FrameworkEventTypes::INITIALIZE_COMPLETE, events.initializeComplete);
+    }
+};
+
+TEST_F(StartupTest, RunsTheWholeStartUpInOrderOnTheManualClock) {
+    startEntry(100);  // every file in one frame: the first progress report is 1
+    EXPECT_TRUE(h.driver.backend().keepAwake());
+    EXPECT_EQ(h.app.frameRate(), 52);
+    EXPECT_EQ(h.stage().color(), 0xff1c426au);
+    EXPECT_TRUE(h.app.nativeLayer().hasViews()) << "the start-up picture shows at once";
+    EXPECT_EQ(FrameworkGlobal::screenNavigator(), nullptr);
+    ASSERT_NE(FrameworkGlobal::context()->moduleManager(), nullptr);
+    EXPECT_EQ(FrameworkGlobal::context()->moduleManager()->moduleCount(), 12u);
+    EXPECT_FALSE(FrameworkGlobal::context()->moduleManager()->initialized());
+
+    h.driver.advanceFrames(200);
+    ASSERT_EQ(events.order, (std::vector<std::string>{FrameworkEventTypes::ASSETS_COMPLETE,
+                                                      FrameworkEventTypes::INITIALIZE_COMPLETE}));
+    EXPECT_EQ(events.initializeComplete - events.assetsComplete, 151);
+
+    const char* modules[] = {"LoginModule",    "MatchHallModule", "NormalHallModule", "RoomModule",
+                             "HomeModule",     "UserInfoModule",  "SystemModule",     "RankingModule",
+                             "ActivityModule", "MessageModule",   "StoreModule",      "GiftModule"};
+    std::size_t at = 0;
+    for (const char* name : modules) {
+        bool found = false;
+        for (; at < scope.framework.log->lines.size() && !found; ++at) {
+            const std::string& line = scope.framework.log->lines[at];
+            found = line.find("initialize module -> ") != std::string::npos &&
+                    line.find(std::string("game::") + name) != std::string::npos;
+        }
+        EXPECT_TRUE(found) << name << " not initialized in its place";
+    }
+
+    auto navigator = FrameworkGlobal::screenNavigator();
+    ASSERT_NE(navigator, nullptr);
+    EXPECT_EQ(navigator->activeScreenID(), "loginPage");
+    for (const char* id : {"loginPage", "mainPage", "normalHall", "matchHall", "gameRoom"}) {
+        EXPECT_TRUE(navigator->hasScreen(id)) << id;
+    }
+    EXPECT_FALSE(h.app.nativeLayer().hasViews()) << "the picture is gone";
+    EXPECT_FALSE(h.app.displayPaused());
+    EXPECT_EQ(entry->startupImage(), nullptr);
+    EXPECT_NE(platform::BitmapFont::named("SUB_MENU_TITLE_FMT"), nullptr);
+    EXPECT_NE(platform::BitmapFont::named("NUMBER_FONT"), nullptr);
+    EXPECT_NE(entry->assets().getAtlas("main-texture"), nullptr);
+    // Neither the missing ad-service wrapper nor the failing provider stopped anything.
+    EXPECT_TRUE(scope.framework.log->contains("the ad networks could not be started"));
+    EXPECT_TRUE(scope.framework.log->contains("failed at silentSwitch"));
+}
+
+TEST_F(StartupTest, LoadsOverFramesAndTheScreensMoveByTheirMaps) {
+    startEntry(2);
+    h.driver.advanceFrames(3);
+    EXPECT_EQ(events.assetsComplete, -1) << "still loading";
+    h.driver.advanceFrames(300);
+    ASSERT_GT(events.initializeComplete, events.assetsComplete);
+    EXPECT_GT(events.assetsComplete, 2);
+
+    auto navigator = FrameworkGlobal::screenNavigator();
+    auto move = [&](const char* event) {
+        navigator->activeScreen()->dispatchEventWith(event);
+        h.driver.advance(600);
+        return navigator->activeScreenID();
+    };
+    EXPECT_EQ(move("loginPage2GameRoom"), "loginPage") << "no map holds that move";
+    navigator->showScreen("mainPage");
+    h.driver.advance(600);
+    EXPECT_EQ(move("mainPage2NormalHall"), "normalHall");
+    EXPECT_EQ(move("mainPage2MatchHall"), "normalHall") << "a move of another screen";
+    EXPECT_EQ(move("normalHall2GameRoom"), "gameRoom");
+    EXPECT_EQ(move("gameRoom2NormalHall"), "normalHall");
+    EXPECT_EQ(move("normalHall2MainPage"), "mainPage");
+    EXPECT_EQ(move("mainPage2MatchHall"), "matchHall");
+    EXPECT_EQ(move("matchHall2GameRoom"), "gameRoom");
+    EXPECT_EQ(move("gameRoom2MatchHall"), "matchHall");
+    EXPECT_EQ(move("matchHall2MainPage"), "mainPage");
+    EXPECT_EQ(move("mainPage2GameRoom"), "gameRoom");
+    EXPECT_EQ(move("gameRoom2MainPage"), "mainPage");
+}
+
+TEST_F(StartupTest, PluginCallbacksAreKeptByName) {
+    startEntry(100);
+    EXPECT_FALSE(entry->getPluginCallback("HOME_PAGE.LOGOUT_BUTTON_FACTORY"));
+    entry->setPluginCallback("HOME_PAGE.LOGOUT_BUTTON_FACTORY", [](const List&) { return Value(1); });
+    entry->setPluginCallback("HOME_PAGE.LOGOUT_BUTTON_FACTORY", [](const List&) { return Value(2); });
+    ASSERT_TRUE(entry->getPluginCallback("HOME_PAGE.LOGOUT_BUTTON_FACTORY"));
+    EXPECT_EQ(entry->getPluginCallback("HOME_PAGE.LOGOUT_BUTTON_FACTORY")({}).asNumber(), 2);
+    entry->removePluginCallback("HOME_PAGE.LOGOUT_BUTTON_FACTORY");
+    EXPECT_FALSE(entry->getPluginCallback("HOME_PAGE.LOGOUT_BUTTON_FACTORY"));
+}
+
+TEST(RalventGame, ChoosesTheDefaultTextRendererByRenderType) {
+    EXPECT_EQ(game::RalventGame::textRenderFactory(0), &platform::TextFieldTextRenderer::create);
+    EXPECT_EQ(game::RalventGame::textRenderFactory(1), &platform::BitmapFontTextRenderer::create);
+    EXPECT_EQ(game::RalventGame::textRenderFactory(3), &platform::BitmapFontTextRenderer::create);
+    EXPECT_EQ(game::RalventGame::textRenderFactory(7), nullptr);
+    EXPECT_EQ(game::RalventGame::textRenderFactory(-1), nullptr);
+}
+
+class StartupLoadingTest : public ::testing::Test {
+  protected:
+    StartupLoadingTest() {
+        RuntimeInfo::instance().initialize(h.app, InternalTestAccess::key());
+        h.app.setFrameRate(52);
+        picture = std::make_shared<StartupLoading>();
+    }
+    testsupport::StartupScope scope;
+    testsupport::HeadlessApp h{kWidth, kHeight};
+    std::shared_ptr<StartupLoading> picture;
+};
+
+TEST_F(StartupLoadingTest, EasesForwardOnlyAndReachesATargetOf1In151Frames) {
+    picture->tweenProgress(0.5);
+    EXPECT_FALSE(picture->progress()) << "a target before layout is ignored";
+    picture->addToNativeDisplay(h.app);
+    ASSERT_EQ(picture->progress(), 0.0);
+    h.driver.advanceFrames(5);
+    EXPECT_EQ(picture->progress(), 0.0) << "the target given before layout was dropped";
+
+    picture->tweenProgress(0.3);
+    h.driver.advanceFrames(400);
+    EXPECT_DOUBLE_EQ(*picture->progress(), 0.3);
+    picture->tweenProgress(0.2);
+    h.driver.advanceFrames(10);
+    EXPECT_DOUBLE_EQ(*picture->progress(), 0.3) << "never moves back";
+    picture->tweenProgress(std::numeric_limits<double>::quiet_NaN());
+    h.driver.advanceFrames(10);
+    EXPECT_DOUBLE_EQ(*picture->progress(), 0.3);
+
+    picture->removeFromNativeDisplay();
+    auto fresh = std::make_shared<StartupLoading>();
+    fresh->addToNativeDisplay(h.app);
+    int completes = 0;
+    fresh->addEventListener(platform::Event::COMPLETE, [&](platform::Event&) { ++completes; });
+    fresh->tweenProgress(7);  // taken as 1
+    int frames = 0;
+    while (fresh->progress() < 1.0 && frames < 1000) {
+        h.driver.step();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 151);
+    EXPECT_EQ(completes, 1);
+    h.driver.advanceFrames(5);
+    EXPECT_EQ(completes, 1);
+}
+
+TEST_F(StartupLoadingTest, LaysOutTheCardsLogoAndIconsAndRidesTheBrushOnTheLitEdge) {
+    picture->addToNativeDisplay(h.app);
+    const auto& at = picture->placement();
+    const double s = 0.5;  // the layout scale of a 320-pixel-high screen
+    EXPECT_EQ(at.width, kWidth);
+    EXPECT_EQ(at.height, kHeight);
+    EXPECT_DOUBLE_EQ(at.pokerHeight, 300 * s);
+    EXPECT_DOUBLE_EQ(at.pokerX, (kWidth - at.pokerWidth) / 2);
+    const double block = at.pokerHeight + at.logoHeight + s * (32 + 112);
+    EXPECT_DOUBLE_EQ(at.pokerY, (kHeight - block) / 2);
+    EXPECT_DOUBLE_EQ(at.logoY, at.pokerY + at.pokerHeight + s * 32);
+    EXPECT_DOUBLE_EQ(at.rightIconX, at.logoX + at.logoWidth + s * 12);
+    EXPECT_DOUBLE_EQ(at.leftIconX, at.logoX - 64 * s - s * 12);
+    EXPECT_EQ(at.coverRows, 0) << "progress 0 shows the unlit picture only";
+
+    const double D = at.pokerHeight, B = 48 * s;
+    picture->setProgress(D / (D + B));
+    EXPECT_EQ(at.coverRows, 300) << "fully lit";
+    EXPECT_NEAR(at.brushY, at.pokerY, 1e-9) << "with the brushed edge at its top";
+    picture->setProgress(1);
+    EXPECT_EQ(at.coverRows, 300);
+    EXPECT_NEAR(at.brushY, at.pokerY - B, 1e-9) << "the brush has left the picture";
+    picture->setProgress(0.25);
+    EXPECT_EQ(at.coverRows, static_cast<int>(std::ceil(300 * 0.25 * (D + B) / D)));
+}
+
+TEST(StartupLoadingLogo, AndroidHasItsOwnSimplifiedChineseLogo) {
+    EXPECT_EQ(StartupLoading::logoName("zh_Hans", true), "LogoSkin_zh_Hans_android");
+    EXPECT_EQ(StartupLoading::logoName("zh_Hans", false), "LogoSkin_zh_Hans");
+    EXPECT_EQ(StartupLoading::logoName("en_EN", true), "LogoSkin_en_EN");
+}
+
+TEST(SystemModule, EmptiesTheStorageFolderWithoutFollowingLinks) {
+    testsupport::FrameworkScope framework;
+    testsupport::TempFolder storage, outside;
+    std::filesystem::create_directories(storage / "lang" / "deep");
+    std::ofstream(storage / "lang" / "deep" / "en_EN.xmlcache") << "x";
+    std::ofstream(storage / "top.bin") << "x";
+    std::ofstream(outside / "keep.txt") << "x";
+    std::filesystem::create_directory_symlink(outside.path(), storage / "link");
+    auto logger = Logger::getLogger<game::SystemModule>();
+    EXPECT_TRUE(game::SystemModule::clearStorageFolder(storage.path(), *logger));
+    EXPECT_TRUE(std::filesystem::is_empty(storage.path()));
+    EXPECT_TRUE(std::filesystem::exists(outside / "keep.txt"));
+    EXPECT_TRUE(game::SystemModule::clearStorageFolder(storage / "missing", *logger));
+}
+
+}  // namespace
