@@ -41,6 +41,19 @@ NativeLayer::View viewOf(std::shared_ptr<const PixelBuffer> bitmap, double x, do
     return view;
 }
 
+// The picture drawn once at its shown size, so that the per-frame compositions copy it pixel for pixel.
+std::shared_ptr<const PixelBuffer> scaled(const std::shared_ptr<const PixelBuffer>& picture, double scale) {
+    if (picture->isEmpty() || scale == 1) {
+        return picture;
+    }
+    auto out =
+        std::make_shared<PixelBuffer>(std::max(1, static_cast<int>(std::lround(picture->width * scale))),
+                                      std::max(1, static_cast<int>(std::lround(picture->height * scale))));
+    platform::PixelOps::draw(*out, *picture, 0, 0, double(out->width) / picture->width,
+                             double(out->height) / picture->height, 1, true);
+    return out;
+}
+
 }  // namespace
 
 StartupLoading::StartupLoading()
@@ -88,9 +101,12 @@ void StartupLoading::addToNativeDisplay(platform::Application& app) {
         NativeLayer::renderGroup(static_cast<int>(std::ceil(W)), static_cast<int>(std::ceil(H)), group));
     groupView_ = layer.addView(viewOf(once, 0, 0, 1));
     coverView_ = layer.addView(viewOf(nullptr, 0, 0, 1));
-    logoView_ = layer.addView(viewOf(pictures_->logo, at.logoX, at.logoY, scale_));
-    leftView_ = layer.addView(viewOf(pictures_->leftIcon, at.leftIconX, at.leftIconY, scale_));
-    rightView_ = layer.addView(viewOf(pictures_->rightIcon, at.rightIconX, at.rightIconY, scale_));
+    logoView_ =
+        layer.addView(viewOf(scaled(pictures_->logo, scale_), std::round(at.logoX), std::round(at.logoY), 1));
+    leftView_ = layer.addView(
+        viewOf(scaled(pictures_->leftIcon, scale_), std::round(at.leftIconX), std::round(at.leftIconY), 1));
+    rightView_ = layer.addView(viewOf(scaled(pictures_->rightIcon, scale_), std::round(at.rightIconX),
+                                      std::round(at.rightIconY), 1));
     drawProgress(progress_.value_or(0));
     // The picture covers the screen: the display list beneath stands still and takes no touches meanwhile.
     app.setDisplayPaused(true);
