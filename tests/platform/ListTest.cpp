@@ -234,4 +234,72 @@ TEST_F(ScrollFixture, PageSnappingLandsOnAPage) {
     EXPECT_EQ(scroller->horizontalScrollPosition(), stopped);
 }
 
+TEST_F(ListFixture, TweenedScrollPositionMovesTheListAndStopsWithStopScrolling) {
+    int completes = 0;
+    list->addEventListener(Scroller::SCROLL_COMPLETE, [&](Event&) { ++completes; });
+    ASSERT_NE(list->tweenScrollPosition(0, 4000, 1.0, "linear"), nullptr);
+    EXPECT_TRUE(list->isTweening());
+    h.driver.advance(500);
+    EXPECT_NEAR(list->verticalScrollPosition(), 2000, 100);
+    const int row = static_cast<int>(list->verticalScrollPosition() / 40) + 1;
+    ASSERT_NE(list->rendererForRow(row), nullptr) << "the rows follow the position";
+    list->stopScrolling();
+    const double stopped = list->verticalScrollPosition();
+    h.driver.advance(500);
+    EXPECT_EQ(list->verticalScrollPosition(), stopped);
+    EXPECT_FALSE(list->isTweening());
+    EXPECT_EQ(completes, 1);
+
+    // Left alone it lands on its end and completes; a touch on a moving list stops it and selects nothing.
+    list->tweenScrollPosition(0, 400, 0.2);
+    h.driver.advance(400);
+    EXPECT_EQ(list->verticalScrollPosition(), 400);
+    EXPECT_EQ(completes, 2);
+    list->tweenScrollPosition(0, 8000, 1.0);
+    h.driver.advance(100);
+    h.driver.tapAt(100, 100);
+    EXPECT_FALSE(list->isTweening());
+    EXPECT_EQ(list->selectedIndex(), -1);
+}
+
+ControlPtr hoverRow() {
+    auto r = std::make_shared<DefaultListItemRenderer>();
+    r->setDefaultSkin(std::make_shared<Quad>(100, 40, 0x222222));
+    r->setHoverSkin(std::make_shared<Quad>(100, 40, 0x666666));
+    return r;
+}
+
+TEST_F(ListFixture, RowsShowTheirHoverLookOnlyUnderThePointer) {
+    list->setItemRendererFactory(&hoverRow);
+    h.driver.step();
+    auto stateOf = [&](int row) {
+        auto* b = dynamic_cast<Button*>(list->rendererForRow(row));
+        return b != nullptr ? b->currentState() : ButtonState::Disabled;
+    };
+    h.driver.touch(100, 50 + 10, TouchPhase::Hover);
+    h.driver.step();
+    EXPECT_EQ(stateOf(0), ButtonState::Hover);
+    EXPECT_EQ(static_cast<Quad*>(dynamic_cast<Button*>(list->rendererForRow(0))->currentSkin())->color(),
+              0x666666u);
+    h.driver.touch(100, 50 + 50, TouchPhase::Hover);
+    h.driver.step();
+    EXPECT_EQ(stateOf(0), ButtonState::Up);
+    EXPECT_EQ(stateOf(1), ButtonState::Hover);
+
+    // Scrolled under a still pointer, a recycled renderer does not carry the hover to another row.
+    list->setVerticalScrollPosition(4000);
+    h.driver.step();
+    int hovered = 0;
+    for (int row = 100; row < 110; ++row) {
+        hovered += stateOf(row) == ButtonState::Hover ? 1 : 0;
+    }
+    EXPECT_EQ(hovered, 0);
+    // Leaving the list ends the hover look.
+    list->setVerticalScrollPosition(0);
+    h.driver.touch(100, 50 + 50, TouchPhase::Hover);
+    h.driver.touch(700, 500, TouchPhase::Hover);
+    h.driver.step();
+    EXPECT_EQ(stateOf(1), ButtonState::Up);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TouchEvent.h"
 
 namespace platform {
 
@@ -138,6 +139,18 @@ void DisplayObject::dispatchEvent(Event& event) {
     // A listener may drop the last outside reference to this object; it stays alive until the walk ends.
     std::shared_ptr<DisplayObject> keepAlive = weak_from_this().lock();
     EventDispatcher::dispatchEvent(event);
+}
+
+ListenerId DisplayObject::addTouchListener(std::function<void(TouchEvent&)> listener, const void* owner,
+                                           int priority) {
+    return addEventListener(
+        Event::TOUCH,
+        [fn = std::move(listener)](Event& e) {
+            if (auto* touch = dynamic_cast<TouchEvent*>(&e)) {
+                fn(*touch);
+            }
+        },
+        owner, priority);
 }
 
 void DisplayObject::onLookChanged() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@ namespace platform {
 class DisplayObjectContainer;
 class RenderSupport;
 class Stage;
+class TouchEvent;
 
 // A node of the retained display list. Nodes are held by std::shared_ptr; a child knows its parent by a
 // plain pointer that the parent clears when the child leaves it.
@@ -113,6 +115,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     virtual void render(RenderSupport& support, double parentAlpha) = 0;
 
     void dispatchEvent(Event& event) override;
+    // Listens for the touch events that reach this object (its own and its children's, as they bubble).
+    ListenerId addTouchListener(std::function<void(TouchEvent&)> listener, const void* owner = nullptr,
+                                int priority = 0);
 
   protected:
     // Called when a property that changes the look of the object changed (flattened ancestors recache).

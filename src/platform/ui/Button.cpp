@@ -7,14 +7,7 @@
 namespace platform {
 
 Button::Button() {
-    addEventListener(
-        Event::TOUCH,
-        [this](Event& e) {
-            if (auto* te = dynamic_cast<TouchEvent*>(&e)) {
-                onTouch(*te);
-            }
-        },
-        this);
+    addTouchListener([this](TouchEvent& e) { onTouch(e); }, this);
     // A hover elsewhere on the stage ends this button's hover look.
     addEventListener(
         Event::ADDED_TO_STAGE,
@@ -159,6 +152,12 @@ void Button::setEnabled(bool enabled) {
         touchPointId_ = -1;
     }
     setCurrentState(enabled ? ButtonState::Up : ButtonState::Disabled);
+}
+
+void Button::clearHover() {
+    if (state_ == ButtonState::Hover) {
+        setCurrentState(ButtonState::Up);
+    }
 }
 
 void Button::setCurrentState(ButtonState state) {

@@ -78,6 +78,9 @@ class Button : public Control {
     bool autoFlatten() const { return autoFlatten_; }
 
     void setEnabled(bool enabled) override;
+    // Ends the hover look: the content moved under a still pointer (a list row scrolled away or given
+    // another row). The next hover over the button shows it again.
+    void clearHover();
     DisplayObject* hitTest(Point localPoint, bool forTouch = true) override;
 
   protected:

@@ -31,6 +31,10 @@ class Layout {
         paddingBottom_ = bottom;
         paddingLeft_ = left;
     }
+    double paddingTop() const { return paddingTop_; }
+    double paddingRight() const { return paddingRight_; }
+    double paddingBottom() const { return paddingBottom_; }
+    double paddingLeft() const { return paddingLeft_; }
     bool justify() const { return justify_; }
     void setJustify(bool justify) { justify_ = justify; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/DefaultListItemRenderer.h"
 #include "platform/util/Log.h"
 
@@ -367,6 +368,14 @@ void List::draw() {
         refreshRenderers(dataInvalid);
         if (!layoutDirty_) {
             break;
+        }
+    }
+}
+
+void List::onScrollPositionChanged() {
+    for (auto& [row, entry] : active_) {
+        if (auto* button = dynamic_cast<Button*>(entry.control.get())) {
+            button->clearHover();
         }
     }
 }

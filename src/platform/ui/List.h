@@ -67,6 +67,8 @@ class List : public Scroller {
     virtual ControlPtr createRenderer(int kind);
     virtual bool rowIsSelected(int row) const { return row == selectedIndex_; }
     virtual void onRowTriggered(int row);
+    // Rows moved under the pointer: none keeps a hover look it had.
+    void onScrollPositionChanged() override;
     void dataChanged() { invalidate(INVALIDATION_FLAG_DATA); }
 
   private:

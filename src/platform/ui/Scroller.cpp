@@ -4,6 +4,8 @@
 
 #include "platform/app/Application.h"
 #include "platform/display/Quad.h"
+#include "platform/tween/Juggler.h"
+#include "platform/tween/TweenEngine.h"
 
 namespace platform {
 namespace {
@@ -35,14 +37,7 @@ DisplayObjectPtr defaultThumb() {
 
 Scroller::Scroller() : viewPort_(std::make_shared<Sprite>()) {
     addChild(viewPort_);
-    addEventListener(
-        Event::TOUCH,
-        [this](Event& e) {
-            if (auto* te = dynamic_cast<TouchEvent*>(&e)) {
-                onTouch(*te);
-            }
-        },
-        this);
+    addTouchListener([this](TouchEvent& e) { onTouch(e); }, this);
     addEventListener(
         Event::ENTER_FRAME,
         [this](Event& e) {
@@ -162,7 +157,7 @@ void Scroller::refreshScrollState() {
         setClipRect(std::nullopt);
     }
     viewPort_->setPosition(-hsp_, -vsp_);
-    if (!dragging_ && anim_ == Anim::None) {
+    if (!dragging_ && anim_ == Anim::None && !isTweening()) {
         double h = clampH(hsp_), v = clampV(vsp_);
         if (h != hsp_ || v != vsp_) {
             setPositions(h, v);
@@ -246,7 +241,7 @@ void Scroller::onTouch(TouchEvent& event) {
         samples_.clear();
         lastDx_ = 0;
         lastMoveMs_ = began->timestamp * 1000;
-        if (anim_ != Anim::None) {
+        if (anim_ != Anim::None || isTweening()) {
             // A touch on a moving list stops it, and is not a tap on what lies below.
             stopAnimation();
             claimed_ = true;
@@ -394,11 +389,41 @@ void Scroller::scrollToPageIndex(int h, int v, double seconds) {
 
 void Scroller::stopAnimation() {
     anim_ = Anim::None;
+    if (auto tween = scrollTween_.lock()) {
+        scrollTween_.reset();
+        if (Application* app = Application::current()) {
+            app->juggler().remove(tween.get());
+        }
+    }
+}
+
+std::shared_ptr<Tween> Scroller::tweenScrollPosition(double h, double v, double seconds,
+                                                     std::string_view ease) {
+    stopAnimation();
+    if (seconds <= 0 || Application::current() == nullptr) {
+        setPositions(h, v);
+        return nullptr;
+    }
+    beginScroll();
+    TweenOptions options;
+    options.ease = ease;
+    options.onComplete = [this] {
+        scrollTween_.reset();
+        completeScroll();
+    };
+    auto self = std::static_pointer_cast<Scroller>(shared_from_this());
+    auto tween = TweenEngine::to(
+        self, seconds,
+        {TweenProperty([this] { return hsp_; }, [this](double x) { setPositions(x, vsp_); }, h),
+         TweenProperty([this] { return vsp_; }, [this](double y) { setPositions(hsp_, y); }, v)},
+        std::move(options));
+    scrollTween_ = tween;
+    return tween;
 }
 
 void Scroller::stopScrolling() {
-    bool wasScrolling = scrolling_ || anim_ != Anim::None || dragging_;
-    anim_ = Anim::None;
+    bool wasScrolling = scrolling_ || anim_ != Anim::None || dragging_ || isTweening();
+    stopAnimation();
     if (dragging_) {
         dragging_ = false;
         touchId_ = -1;

@@ -2,11 +2,15 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
+#include <string_view>
 
 #include "platform/display/TouchEvent.h"
 #include "platform/ui/Control.h"
 
 namespace platform {
+
+class Tween;
 
 enum class ScrollPolicy { Auto, On, Off };
 enum class ScrollBarDisplayMode { Float, Fixed, None };
@@ -41,6 +45,13 @@ class Scroller : public Control {
     // Moves to a position over `seconds` with a quadratic ease-out (at once when seconds <= 0).
     void scrollToPosition(double h, double v, double seconds = 0);
     void scrollToPageIndex(int h, int v, double seconds = 0);
+    // Tweens the position on the tween engine (the running application's juggler) along the named easing
+    // curve; "scroll" follows every step and "scrollComplete" the end. A touch, a new position, another
+    // animation or stopScrolling stops it. Without a running application the position is set at once and
+    // none is returned.
+    std::shared_ptr<Tween> tweenScrollPosition(double h, double v, double seconds,
+                                               std::string_view ease = "easeOut");
+    bool isTweening() const { return !scrollTween_.expired(); }
     // Stops dragging, gliding and animations at once, inside the bounds.
     void stopScrolling();
     bool isScrolling() const { return scrolling_; }
@@ -150,6 +161,7 @@ class Scroller : public Control {
     Point velocity_;  // points per millisecond
     Point tweenFrom_, tweenTo_;
     double tweenElapsed_ = 0, tweenDuration_ = 0;
+    std::weak_ptr<Tween> scrollTween_;
     bool scrolling_ = false;
 
     ScrollBarDisplayMode barMode_ = ScrollBarDisplayMode::Float;

@@ -8,14 +8,7 @@
 namespace platform {
 
 Slider::Slider() {
-    addEventListener(
-        Event::TOUCH,
-        [this](Event& e) {
-            if (auto* te = dynamic_cast<TouchEvent*>(&e)) {
-                onTouch(*te);
-            }
-        },
-        this);
+    addTouchListener([this](TouchEvent& e) { onTouch(e); }, this);
 }
 
 void Slider::setValue(double v) {

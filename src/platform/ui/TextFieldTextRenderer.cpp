@@ -86,6 +86,7 @@ double TextFieldTextRenderer::baseline() {
 void TextFieldTextRenderer::draw() {
     Point size = measureText();
     setSizeInternal(size.x, size.y, false);
+    commit();  // measuring skips it when the size is given
     field_->setAutoSize(TextAutoSize::None);
     field_->setBoxSize(actualWidth(), actualHeight());
 }

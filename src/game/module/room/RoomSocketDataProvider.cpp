@@ -1,0 +1,365 @@
+#include "game/module/room/RoomSocketDataProvider.h"
+
+#include <cstdlib>
+
+#include "framework/core/FrameworkContext.h"
+#include "framework/core/FrameworkGlobal.h"
+#include "framework/core/model/Model.h"
+#include "framework/util/Logger.h"
+#include "framework/util/socket/CommonFunction.h"
+#include "framework/util/socket/SocketEvent.h"
+#include "framework/util/socket/TcpSocket.h"
+#include "game/module/room/RoomRequestWriter.h"
+#include "game/module/room/ServerCommand.h"
+#include "platform/app/Application.h"
+
+namespace game {
+namespace {
+
+using framework::BusEvent;
+using framework::CommonFunction;
+using framework::Model;
+using framework::SocketEvent;
+using framework::Value;
+
+// A count or id of the login reply, given as a number or as a numeric text.
+double numberOf(const Value& v, double fallback) {
+    if (v.isNumber()) {
+        return v.asNumber(fallback);
+    }
+    if (v.isText() && !v.asText().empty()) {
+        char* end = nullptr;
+        const double parsed = std::strtod(v.asText().c_str(), &end);
+        return end && *end == '\0' ? parsed : fallback;
+    }
+    return fallback;
+}
+
+Value userData() {
+    return Model::instance().getData("USER_DATA");
+}
+
+// The player's own seat by the seat ring's key; -2 (no seat id at all) while it has not been set.
+int ownSeat() {
+    const Value seat = Model::instance().getData("USER_SELF_SEAT_ID");
+    return seat.isNumber() ? static_cast<int>(seat.asInteger(-2)) : -2;
+}
+
+void dispatch(const char* type) {
+    if (auto* context = framework::FrameworkGlobal::context()) {
+        context->dispatchEventWith(type);
+    }
+}
+
+}  // namespace
+
+RoomSocketDataProvider::RoomSocketDataProvider(platform::Application& app)
+    : app_(app),
+      socket_(std::make_unique<framework::TcpSocket>(app)),
+      logger_(framework::Logger::getLogger<RoomSocketDataProvider>()) {
+    if (auto* context = framework::FrameworkGlobal::context()) {
+        context->addEventListener("CLOSE_ROOM_SOCKET", {this, &RoomSocketDataProvider::onCloseRoomSocket});
+    }
+}
+
+RoomSocketDataProvider::~RoomSocketDataProvider() {
+    if (auto* context = framework::FrameworkGlobal::context()) {
+        context->removeEventListenersOf(this);
+    }
+    cancel(startTimer_);
+    cancel(redialTimer_);
+    cancel(loginTimeout_);
+    socket_->removeEventListenersOf(this);
+    socket_->close();
+}
+
+void RoomSocketDataProvider::cancel(platform::TimerId& timer) {
+    if (timer) {
+        app_.timers().cancel(timer);
+        timer = 0;
+    }
+}
+
+bool RoomSocketDataProvider::connected() const {
+    return socket_->connected();
+}
+
+void RoomSocketDataProvider::setRequestLoginData(std::shared_ptr<RequestLoginData> data) {
+    if (!data) {
+        return;
+    }
+    loginData_ = std::move(data);
+    Model::instance().setData("ROOM_REQUEST_LOGIN_DATA", Value(loginData_));
+    cancel(startTimer_);
+    startTimer_ = app_.timers().setTimeout(START_DELAY_MS, [this] {
+        startTimer_ = 0;
+        start();
+    });
+}
+
+void RoomSocketDataProvider::start() {
+    targetHost_ = loginData_->ip;
+    targetPort_ = loginData_->port;
+    listenToSocket();
+    const Value user = userData();
+    viaProxy_ = user.has("proxyip");
+    if (viaProxy_) {
+        const Value& ip = user["proxyip"];
+        proxyHost_ = ip.isText() ? ip.asText() : ip.toString();
+        proxyPort_ = static_cast<int>(numberOf(user["proxyport"], 0));
+    }
+    redials_ = 0;
+    cancel(redialTimer_);
+    cancel(loginTimeout_);
+    loginTimeout_ = app_.timers().setTimeout(LOGIN_TIMEOUT_MS, [this] {
+        loginTimeout_ = 0;
+        onLoginTimeout();
+    });
+    dial();
+}
+
+void RoomSocketDataProvider::dial() {
+    if (viaProxy_) {
+        socket_->connect(proxyHost_, proxyPort_);
+    } else {
+        socket_->connect(targetHost_, targetPort_);
+    }
+}
+
+void RoomSocketDataProvider::listenToSocket() {
+    socket_->addEventListener(SocketEvent::SOCKET_CONNECTED, {this, &RoomSocketDataProvider::onConnected});
+    socket_->addEventListener(SocketEvent::SOCKET_ERR, {this, &RoomSocketDataProvider::onConnectFailed});
+    socket_->addEventListener(SocketEvent::SOCKET_SEC, {this, &RoomSocketDataProvider::onConnectFailed});
+    socket_->addEventListener(SocketEvent::SOCKET_INPUT, {this, &RoomSocketDataProvider::socketInputHandler});
+    socket_->addEventListener(SocketEvent::SOCKET_CLOSE, {this, &RoomSocketDataProvider::onClosed});
+}
+
+void RoomSocketDataProvider::stopListening() {
+    socket_->removeEventListenersOf(this);
+}
+
+void RoomSocketDataProvider::onConnected(const BusEvent&) {
+    if (CommonFunction::needsTextPreamble(userData())) {
+        CommonFunction::sendTextPreamble(socket_->host(), socket_->port(), *socket_);
+    }
+    if (viaProxy_) {
+        CommonFunction::goProxy(targetHost_, targetPort_, *socket_);
+    }
+    dispatch("ROOM_SOCKET_CONNECTED");
+    if (loginData_) {
+        send(RoomRequestWriter::login(*loginData_));
+    }
+}
+
+void RoomSocketDataProvider::onConnectFailed(const BusEvent&) {
+    socket_->close();
+    if (redials_ < MAX_REDIALS) {
+        ++redials_;
+        cancel(redialTimer_);
+        redialTimer_ = app_.timers().setTimeout(REDIAL_DELAY_MS, [this] {
+            redialTimer_ = 0;
+            dial();
+        });
+        return;
+    }
+    logger_->error("table server unreachable after", redials_, "re-dials");
+    closeSocket();
+    dispatch("ROOM_SOCKET_ERROR");
+}
+
+void RoomSocketDataProvider::onClosed(const BusEvent&) {
+    socket_->close();
+    redials_ = 0;
+    viaProxy_ = false;
+    dispatch("ROOM_SOCKET_CLOSE");
+}
+
+void RoomSocketDataProvider::onLoginTimeout() {
+    if (Model::instance().getData("USER_LOGINED_ROOM").asFlag()) {
+        return;
+    }
+    logger_->error("no table login reply in time");
+    closeSocket();
+    dispatch("ROOM_SOCKET_ERROR");
+}
+
+void RoomSocketDataProvider::onCloseRoomSocket(const BusEvent&) {
+    closeSocket();
+}
+
+void RoomSocketDataProvider::closeSocket() {
+    cancel(loginTimeout_);
+    cancel(redialTimer_);
+    cancel(startTimer_);
+    stopListening();
+    socket_->close();
+}
+
+void RoomSocketDataProvider::socketInputHandler(const BusEvent& event) {
+    const auto packet = event.data.as<platform::ByteArray>();
+    if (!packet) {
+        return;
+    }
+    const auto message = decoder_.decode(*packet);
+    packet->clear();
+    if (message) {
+        publish(*message);
+    }
+}
+
+void RoomSocketDataProvider::publish(const RoomMessage& m) {
+    using SC = ServerCommand;
+    Model& model = Model::instance();
+    const auto put = [&] { model.setData(m.key, m.value); };
+    switch (m.command) {
+        case SC::SVR_CMD_LOGIN_SUCC:
+        case SC::SVR_CMD_RELOGIN_SUCC:
+        case SC::SVR_CMD_LOGIN_FAIL:
+            put();
+            cancel(loginTimeout_);
+            return;
+        case SC::SVR_BCCMD_STAND: {
+            put();
+            const auto standUp = m.value.as<UserStandUpData>();
+            const Value user = userData();
+            if (standUp && user.isRecord() && standUp->seatId == ownSeat()) {
+                user.set("money", standUp->userChips);
+            }
+            return;
+        }
+        case SC::SVR_BCCMD_SHOW_HAND_CARD:
+            if (m.value.as<ShowHandCardData>()->seatId != ownSeat()) {
+                put();
+            }
+            return;
+        case SC::SVR_BCCMD_EMOTION:
+            if (m.value.as<ExpressionData>()->expressionId == BIG_EMOTION_ID) {
+                dispatch("ROOM_SOCKET_CONNECTED_DETERMINED");
+            }
+            put();
+            return;
+        case SC::SVR_CMD_USER_CRASH: {
+            put();
+            const Value user = userData();
+            if (user.isRecord()) {
+                user.set("money", numberOf(user["money"], 0) + m.value.as<UserCrashData>()->subsidizeChips);
+            }
+            return;
+        }
+        case SC::SVR_BCCMD_SEND_HD:
+            if (m.value.as<HddjData>()->sendSeatId != ownSeat()) {
+                put();
+            }
+            return;
+        case SC::SVR_BCCMD_ADD_FRIEND:
+            if (m.value["sendSeatId"].asInteger(-2) != ownSeat()) {
+                put();
+            }
+            return;
+        case SC::SVR_CMD_SEND_DEALER_CHIP_FAIL:
+            dispatch("SEND_DEALER_CHIP_FAIL");
+            return;
+        case SC::SVR_BCCMD_SVR_SWITCH:
+            dispatch("ROOM_SERVER_SWITCH");
+            return;
+        case SC::SVR_BCCMD_SVR_STOP:
+            dispatch("ROOM_SERVER_STOP");
+            return;
+        case SC::SVR_BCCMD_BUY_LOTTO_SUCCEED: {
+            put();
+            const double own = numberOf(userData()["uid"], -1);
+            if (own > 0 && m.value["uid"].asNumber() == own) {
+                model.setData("LOTTO_IS_CURRENT_BUY", true);
+            }
+            return;
+        }
+        case SC::SVR_BCCMD_BUY_LOTTO_FAIL:
+            put();
+            model.setData("LOTTO_IS_AUTO_BUY", false);
+            model.setData("LOTTO_IS_NEXT_BUY", false);
+            return;
+        default:
+            if (m.key) {
+                put();
+            }
+            return;
+    }
+}
+
+void RoomSocketDataProvider::send(const platform::ByteArray& packet) {
+    if (packet.length() == 0) {
+        logger_->error("request too long to frame; not sent");
+        return;
+    }
+    socket_->sendToSvr(packet);
+}
+
+void RoomSocketDataProvider::requestBuyIn(const RequestBuyInData& buyInData) {
+    send(RoomRequestWriter::buyIn(buyInData));
+}
+
+void RoomSocketDataProvider::requestAutoBuyIn() {
+    send(RoomRequestWriter::headOnly(ServerCommand::CLI_CMD_REQ_AUTOSIT));
+}
+
+void RoomSocketDataProvider::requestStand() {
+    send(RoomRequestWriter::headOnly(ServerCommand::CLI_CMD_STAND));
+}
+
+void RoomSocketDataProvider::requestLeave() {
+    send(RoomRequestWriter::headOnly(ServerCommand::CLI_CMD_RETURN));
+}
+
+void RoomSocketDataProvider::requestOperation(const OperationRequestData& data) {
+    send(RoomRequestWriter::operation(data));
+}
+
+void RoomSocketDataProvider::requestShowHandCard() {
+    send(RoomRequestWriter::headOnly(ServerCommand::CLI_CMD_REQ_SHOW_HAND_CARD));
+}
+
+void RoomSocketDataProvider::requestSendMessage(const std::string& message) {
+    send(RoomRequestWriter::sendMessage(message));
+}
+
+void RoomSocketDataProvider::requestSendEmotion(int emotionId, int emotionType) {
+    send(RoomRequestWriter::sendEmotion(emotionId, emotionType));
+}
+
+void RoomSocketDataProvider::requestSendHd(int sendSeatId, int hddjId, int sendedSeatId) {
+    send(RoomRequestWriter::sendHd(sendSeatId, hddjId, sendedSeatId));
+}
+
+void RoomSocketDataProvider::requestSendChips(const SendChipsData& sendChipsData) {
+    send(RoomRequestWriter::sendChips(sendChipsData));
+}
+
+void RoomSocketDataProvider::requestSendDealer() {
+    send(RoomRequestWriter::headOnly(ServerCommand::CLI_CMD_SEND_DEALER_MONEY));
+}
+
+void RoomSocketDataProvider::requestAddFriend(int sendSeatId, int receiveSeatId) {
+    send(RoomRequestWriter::addFriend(sendSeatId, receiveSeatId));
+}
+
+void RoomSocketDataProvider::requestSendGift(const SendGiftsData& sendGiftData) {
+    send(RoomRequestWriter::sendGift(sendGiftData));
+}
+
+void RoomSocketDataProvider::requestBuyNextLotto(double money) {
+    send(RoomRequestWriter::lotto(ServerCommand::CLI_CMD_BUY_NEXT_LOTTO, money));
+}
+
+void RoomSocketDataProvider::requestAutoBuyLotto(double money) {
+    send(RoomRequestWriter::lotto(ServerCommand::CLI_CMD_AUTO_BUY_LOTTO, money));
+}
+
+void RoomSocketDataProvider::requestCancelAutoBuyLotto() {
+    send(RoomRequestWriter::headOnly(ServerCommand::CLI_CMD_CANCEL_AUTO_BUY_LOTTO));
+}
+
+void RoomSocketDataProvider::requestDelayAutoBuyLotto(double money) {
+    send(RoomRequestWriter::lotto(ServerCommand::CLI_CMD_DELAY_AUTO_BUY_LOTTO, money));
+}
+
+}  // namespace game

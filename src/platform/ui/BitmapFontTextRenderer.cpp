@@ -1,0 +1,91 @@
+#include "platform/ui/BitmapFontTextRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+HAlign toHAlign(TextAlign a) {
+    switch (a) {
+        case TextAlign::Center:
+            return HAlign::Center;
+        case TextAlign::Right:
+            return HAlign::Right;
+        case TextAlign::Left:
+            break;
+    }
+    return HAlign::Left;
+}
+
+}  // namespace
+
+std::shared_ptr<TextRenderer> BitmapFontTextRenderer::create() {
+    return std::make_shared<BitmapFontTextRenderer>();
+}
+
+void BitmapFontTextRenderer::initialize() {
+    field_ = std::make_shared<BitmapFontTextField>(1, 1);
+    field_->setTouchable(false);
+    addChild(field_);
+}
+
+bool BitmapFontTextRenderer::setStyle(const std::string& name, const StyleValue& value) {
+    if (name == "textFormat" && std::holds_alternative<TextFormat>(value)) {
+        if (format_ != std::get<TextFormat>(value)) {
+            format_ = std::get<TextFormat>(value);
+            invalidate(INVALIDATION_FLAG_STYLES);
+        }
+        return true;
+    }
+    if (name == "wordWrap" && std::holds_alternative<bool>(value)) {
+        wordWrap_ = std::get<bool>(value);
+        invalidate(INVALIDATION_FLAG_STYLES);
+        return true;
+    }
+    return false;
+}
+
+void BitmapFontTextRenderer::commit() {
+    field_->setText(text());
+    field_->setFontName(format_.font);
+    field_->setFontSize(format_.size);
+    field_->setColor(format_.color);
+    field_->setLetterSpacing(format_.letterSpacing);
+    field_->setHAlign(toHAlign(format_.align));
+    field_->setWordWrap(wordWrap_);
+}
+
+Point BitmapFontTextRenderer::measureText() {
+    if (!field_) {
+        return {};
+    }
+    if (!needsWidth() && !needsHeight()) {
+        return {explicitWidth(), explicitHeight()};
+    }
+    commit();
+    const double limit = needsWidth() ? maxWidth() : explicitWidth();
+    if (wordWrap_ && std::isfinite(limit)) {
+        field_->setAutoSize(TextAutoSize::Vertical);
+        field_->setBoxSize(limit, 1);
+    } else {
+        field_->setAutoSize(TextAutoSize::Both);
+    }
+    const double w = std::min(std::ceil(field_->textWidth()), limit);
+    const double h = std::ceil(field_->textHeight());
+    return {needsWidth() ? w : explicitWidth(), needsHeight() ? h : explicitHeight()};
+}
+
+double BitmapFontTextRenderer::baseline() {
+    return field_ ? field_->baseline() : 0;
+}
+
+void BitmapFontTextRenderer::draw() {
+    const Point size = measureText();
+    setSizeInternal(size.x, size.y, false);
+    commit();
+    field_->setAutoSize(TextAutoSize::None);
+    field_->setBoxSize(actualWidth(), actualHeight());
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "support/PacketServer.h"
+
+namespace testsupport {
+
+// A stand-in broadcast server: answers each heartbeat (8193) with a head-only packet and, on request,
+// pushes the messages the broadcast client handles: a system message (4098) or a single message (4099)
+// with its type and body, and the double-login notice (36865).
+class BroadcastServer : public PacketServer {
+  public:
+    ~BroadcastServer() override { stop(); }
+
+    int heartbeats() const { return heartbeats_; }
+    // A typed message: 4098 for everyone or 4099 for this player; `body` follows the int32 type.
+    void pushSystem(int type, const std::string& body);
+    void pushSingle(int type, const std::string& body);
+    void pushDoubleLogin();
+
+  protected:
+    void onPacket(const SessionPtr& session, int command, const std::string& body) override;
+
+  private:
+    std::atomic<int> heartbeats_{0};
+};
+
+}  // namespace testsupport

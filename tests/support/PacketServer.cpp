@@ -1,0 +1,162 @@
+#include "support/PacketServer.h"
+
+#include <future>
+
+namespace testsupport {
+
+PacketServer::PacketServer() {
+    asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
+    acceptor_.open(endpoint.protocol());
+    acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true));
+    acceptor_.bind(endpoint);
+    acceptor_.listen();
+    port_ = acceptor_.local_endpoint().port();
+    accept();
+    thread_ = std::thread([this] { context_.run(); });
+}
+
+PacketServer::~PacketServer() {
+    stop();
+}
+
+void PacketServer::stop() {
+    if (!thread_.joinable()) {
+        return;
+    }
+    asio::post(context_, [this] {
+        asio::error_code ignored;
+        acceptor_.close(ignored);
+        for (auto& s : sessions_) {
+            s->socket.close(ignored);
+        }
+        sessions_.clear();
+    });
+    work_.reset();
+    context_.stop();
+    thread_.join();
+}
+
+int PacketServer::acceptedCount() const {
+    std::lock_guard lock(mutex_);
+    return accepted_;
+}
+
+void PacketServer::post(std::function<void()> fn) {
+    asio::post(context_, std::move(fn));
+}
+
+void PacketServer::sendToAll(std::string bytes) {
+    post([this, bytes = std::move(bytes)] {
+        for (auto& s : sessions_) {
+            send(s, bytes);
+        }
+    });
+}
+
+void PacketServer::dropAll() {
+    post([this] {
+        const auto all = sessions_;
+        for (auto& s : all) {
+            close(s);
+        }
+    });
+}
+
+void PacketServer::send(const SessionPtr& session, std::string bytes) {
+    if (!session->open) {
+        return;
+    }
+    auto data = std::make_shared<std::string>(std::move(bytes));
+    asio::async_write(session->socket, asio::buffer(*data),
+                      [data, session](const asio::error_code&, std::size_t) {});
+}
+
+void PacketServer::close(const SessionPtr& session) {
+    if (!session->open) {
+        return;
+    }
+    session->open = false;
+    asio::error_code ignored;
+    session->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    session->socket.close(ignored);
+    std::erase(sessions_, session);
+    onClosed(session);
+}
+
+void PacketServer::accept() {
+    auto session = std::make_shared<Session>(context_);
+    acceptor_.async_accept(session->socket, [this, session](const asio::error_code& ec) {
+        if (ec) {
+            return;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            ++accepted_;
+        }
+        session->id = nextId_++;
+        sessions_.push_back(session);
+        onOpen(session);
+        read(session);
+        accept();
+    });
+}
+
+void PacketServer::read(const SessionPtr& session) {
+    session->socket.async_read_some(asio::buffer(session->buffer),
+                                    [this, session](const asio::error_code& ec, std::size_t n) {
+                                        if (ec) {
+                                            if (session->open) {
+                                                close(session);
+                                            }
+                                            return;
+                                        }
+                                        if (!session->framed) {
+                                            onUnframed(session, std::string(session->buffer.data(), n));
+                                        } else {
+                                            session->inbox.append(session->buffer.data(), n);
+                                            drain(session);
+                                        }
+                                        if (session->open) {
+                                            read(session);
+                                        }
+                                    });
+}
+
+void PacketServer::drain(const SessionPtr& session) {
+    std::string& in = session->inbox;
+    while (session->open && session->framed && !in.empty()) {
+        if (in[0] != 'E' || (in.size() > 1 && in[1] != 'S')) {
+            const std::size_t used = onRawBytes(session, in);
+            if (used == 0) {
+                if (in.find("\r\n\r\n") == std::string::npos && in.size() < 512 && in[0] == 'G') {
+                    return;  // a text line still arriving
+                }
+                close(session);
+                return;
+            }
+            in.erase(0, used);
+            continue;
+        }
+        if (in.size() < 8) {
+            return;
+        }
+        const auto byte = [&](std::size_t i) {
+            return static_cast<unsigned>(static_cast<unsigned char>(in[i]));
+        };
+        const int command = static_cast<int>((byte(2) << 8) | byte(3));
+        const std::size_t length = (byte(6) << 8) | byte(7);
+        if (in.size() < 8 + length) {
+            return;
+        }
+        std::string body = in.substr(8, length);
+        in.erase(0, 8 + length);
+        onPacket(session, command, body);
+        if (!session->framed && !in.empty()) {
+            std::string rest;
+            rest.swap(in);
+            onUnframed(session, rest);
+        }
+    }
+}
+
+}  // namespace testsupport

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+
+#include "support/PacketServer.h"
+
+namespace testsupport {
+
+// A stand-in slot and calculator server: answers each hand-odds request (4098) with 8193 carrying eight
+// int32 percentages in hundredths of a percent.
+class SlotServer : public PacketServer {
+  public:
+    ~SlotServer() override { stop(); }
+
+    void setAnswer(std::array<int, 8> hundredths) { answer_ = hundredths; }
+    int requests() const { return requests_; }
+
+  protected:
+    void onPacket(const SessionPtr& session, int command, const std::string& body) override;
+
+  private:
+    std::array<int, 8> answer_{5000, 2500, 1200, 600, 300, 200, 150, 50};
+    std::atomic<int> requests_{0};
+};
+
+}  // namespace testsupport

@@ -1,0 +1,692 @@
+#include "support/TableServer.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "support/HandRanking.h"
+#include "support/Wire.h"
+
+namespace testsupport {
+namespace {
+
+std::vector<int> seatList(int seats) {
+    if (seats == 2) {
+        return {2, 6};
+    }
+    if (seats == 5) {
+        return {0, 2, 4, 6, 8};
+    }
+    return {0, 1, 2, 3, 4, 5, 6, 7, 8};
+}
+
+std::vector<int> freshDeck() {
+    std::vector<int> deck;
+    for (int suit = 1; suit <= 4; ++suit) {
+        for (int rank = 2; rank <= 14; ++rank) {
+            deck.push_back(suit * 256 + rank);
+        }
+    }
+    return deck;
+}
+
+constexpr int kOpFold = 2, kOpAllIn = 3, kOpCall = 4, kOpSmallBlind = 5, kOpBigBlind = 6, kOpCheck = 7,
+              kOpRaise = 8;
+
+}  // namespace
+
+TableServer::TableServer() : TableServer(Config{}) {}
+
+TableServer::TableServer(Config config) : config_(config), random_(config.seed) {
+    const auto list = seatList(config_.seats);
+    post([this, list] {
+        const int count = std::min<int>(config_.opponents, static_cast<int>(list.size()) - 1);
+        for (int i = 0; i < count; ++i) {
+            Seat& s = seats_[static_cast<std::size_t>(list[list.size() - 1 - static_cast<std::size_t>(i)])];
+            s.taken = true;
+            s.uid = 900 + i;
+            s.name = "Bot " + std::to_string(i + 1);
+            s.chips = config_.opponentChips;
+        }
+    });
+}
+
+TableServer::~TableServer() {
+    stop();
+}
+
+void TableServer::setDeck(std::vector<int> cards) {
+    post([this, cards = std::move(cards)] { fixedDeck_ = cards; });
+}
+
+void TableServer::startHand() {
+    post([this] { dealHand(); });
+}
+
+std::vector<int> TableServer::receivedCommands() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+void TableServer::later(int ms, std::function<void()> fn) {
+    auto timer = std::make_shared<asio::steady_timer>(context(), std::chrono::milliseconds(ms));
+    timers_.push_back(timer);
+    timer->async_wait([this, timer, fn = std::move(fn)](const asio::error_code& ec) {
+        std::erase(timers_, timer);
+        if (!ec) {
+            fn();
+        }
+    });
+}
+
+void TableServer::broadcast(const std::string& packet) {
+    for (const auto& s : sessions()) {
+        send(s, packet);
+    }
+}
+
+void TableServer::onPacket(const SessionPtr& session, int command, const std::string& body) {
+    {
+        std::lock_guard lock(mutex_);
+        received_.push_back(command);
+    }
+    if (stall_) {
+        return;
+    }
+    try {
+        switch (command) {
+            case 4097:
+                login(session, body);
+                break;
+            case 4098:
+                if (players_.count(session->id) && players_[session->id].seat >= 0) {
+                    standUp(players_[session->id].seat);
+                }
+                close(session);
+                break;
+            case 4099:
+                sitDown(session, body);
+                break;
+            case 4100:
+                action(session, body);
+                break;
+            case 4101:
+                if (players_.count(session->id) && players_[session->id].seat >= 0) {
+                    standUp(players_[session->id].seat);
+                }
+                break;
+            case 4105: {
+                WireReader in(body);
+                const int type = in.i32();
+                const int id = in.i32();
+                const int seat = players_.count(session->id) ? players_[session->id].seat : -1;
+                const double total = seat >= 0 ? seats_[static_cast<std::size_t>(seat)].chips : 0;
+                broadcast(Wire(8210)
+                              .i8(seat)
+                              .i32(type)
+                              .i32(id)
+                              .i64(-1)
+                              .i64(static_cast<std::int64_t>(total))
+                              .packetString());
+                break;
+            }
+            case 4104: {
+                WireReader in(body);
+                const std::string line = in.text();
+                const auto& p = players_[session->id];
+                broadcast(Wire(8209).i8(p.seat).text(p.name).text(line).packetString());
+                break;
+            }
+            default:
+                break;
+        }
+    } catch (const std::exception&) {
+        close(session);  // a request the server cannot read
+    }
+}
+
+void TableServer::onClosed(const SessionPtr& session) {
+    auto it = players_.find(session->id);
+    if (it == players_.end()) {
+        return;
+    }
+    const int seat = it->second.seat;
+    players_.erase(it);
+    if (seat >= 0) {
+        standUp(seat);
+    }
+}
+
+void TableServer::login(const SessionPtr& session, const std::string& body) {
+    WireReader in(body);
+    in.i32();  // table id
+    Player p;
+    p.uid = in.i32();
+    in.text();  // session key: accepted as it is
+    in.text();  // picture
+    p.name = "Player " + std::to_string(p.uid);
+    if (refuseCode_) {
+        send(session, Wire(8194).u16(static_cast<unsigned>(refuseCode_.load())).packetString());
+        return;
+    }
+    const bool again = std::find(seenUids_.begin(), seenUids_.end(), p.uid) != seenUids_.end();
+    if (!again) {
+        seenUids_.push_back(p.uid);
+    }
+    players_[session->id] = p;
+    send(session, loginReply(again ? 8207 : 8193, p));
+}
+
+std::string TableServer::loginReply(int command, const Player& player) const {
+    Wire w(command);
+    w.i64(static_cast<std::int64_t>(config_.smallBlind))
+        .i64(static_cast<std::int64_t>(config_.smallBlind * 20))
+        .i64(static_cast<std::int64_t>(config_.smallBlind * 400))
+        .text("Loopback table")
+        .i32(1)
+        .i32(2)
+        .i64(static_cast<std::int64_t>(config_.playerChips))
+        .i32(config_.turnTimeoutMs / 1000)
+        .i8(street_)
+        .i8(config_.seats)
+        .u32(static_cast<std::uint32_t>(round_))
+        .i8(dealer_);
+    const auto potList = pots();
+    w.i8(static_cast<int>(potList.size()));
+    for (const auto& pot : potList) {
+        w.i64(static_cast<std::int64_t>(pot.first));
+    }
+    if (street_ >= 2 && street_ <= 4) {
+        for (int i = 0; i < street_ + 1; ++i) {
+            w.i16(board_[static_cast<std::size_t>(i)]);
+        }
+    }
+    w.i8(current_);
+    if (current_ >= 0) {
+        const Seat& s = seats_[static_cast<std::size_t>(current_)];
+        w.i64(static_cast<std::int64_t>(currentBet_ - s.bet))
+            .i64(static_cast<std::int64_t>(currentBet_ - s.bet + minRaise_))
+            .i64(static_cast<std::int64_t>(s.chips));
+    }
+    int count = 0;
+    for (const Seat& s : seats_) {
+        count += s.taken ? 1 : 0;
+    }
+    w.i8(count);
+    for (int i = 0; i < 9; ++i) {
+        const Seat& s = seats_[static_cast<std::size_t>(i)];
+        if (!s.taken) {
+            continue;
+        }
+        const int status = !s.inHand ? 0 : s.folded ? kOpFold : s.allIn ? kOpAllIn : 1;
+        w.i8(i)
+            .i32(s.uid)
+            .i64(static_cast<std::int64_t>(s.chips + s.put))
+            .i32(100)
+            .i8(0)
+            .text(s.name)
+            .text("m");
+        w.text("").i32(0).i32(0).text("").text("").i32(0).i64(static_cast<std::int64_t>(s.chips));
+        w.i64(static_cast<std::int64_t>(s.bet)).i8(status);
+    }
+    const bool holding = player.seat >= 0 && seats_[static_cast<std::size_t>(player.seat)].inHand;
+    w.i8(holding ? 1 : 0);
+    if (holding) {
+        w.i16(seats_[static_cast<std::size_t>(player.seat)].hole[0]);
+        w.i16(seats_[static_cast<std::size_t>(player.seat)].hole[1]);
+    }
+    for (int i = 0; i < 9; ++i) {
+        w.i32(seats_[static_cast<std::size_t>(i)].sessionId ? 1 : 0);
+    }
+    w.i32(0);
+    return w.packetString();
+}
+
+std::string TableServer::seatedPacket(int seat) const {
+    const Seat& s = seats_[static_cast<std::size_t>(seat)];
+    return Wire(8197)
+        .i8(seat)
+        .i32(s.uid)
+        .text(s.name)
+        .text("m")
+        .i64(static_cast<std::int64_t>(config_.playerChips))
+        .i32(100)
+        .i8(0)
+        .text("")
+        .i32(0)
+        .i32(0)
+        .text("")
+        .text("")
+        .i32(0)
+        .i64(static_cast<std::int64_t>(s.chips))
+        .packetString();
+}
+
+void TableServer::sitDown(const SessionPtr& session, const std::string& body) {
+    WireReader in(body);
+    const int seat = in.i8();
+    const double chips = static_cast<double>(in.i64());
+    auto it = players_.find(session->id);
+    const auto valid = seatList(config_.seats);
+    if (it == players_.end()) {
+        return;
+    }
+    if (it->second.seat >= 0) {
+        send(session, Wire(8196).u16(37124).packetString());
+        return;
+    }
+    if (std::find(valid.begin(), valid.end(), seat) == valid.end()) {
+        send(session, Wire(8196).u16(37126).packetString());
+        return;
+    }
+    if (seats_[static_cast<std::size_t>(seat)].taken) {
+        send(session, Wire(8196).u16(37127).packetString());
+        return;
+    }
+    if (chips < config_.smallBlind * 20 || chips > config_.playerChips) {
+        send(session, Wire(8196).u16(chips > config_.playerChips ? 37129 : 37136).packetString());
+        return;
+    }
+    Seat& s = seats_[static_cast<std::size_t>(seat)];
+    s = Seat{};
+    s.taken = true;
+    s.uid = it->second.uid;
+    s.name = it->second.name;
+    s.chips = chips;
+    s.sessionId = session->id;
+    it->second.seat = seat;
+    broadcast(seatedPacket(seat));
+    if (street_ == 0 || street_ == 6) {
+        later(50, [this] {
+            if (street_ == 0 || street_ == 6) {
+                dealHand();
+            }
+        });
+    }
+}
+
+void TableServer::standUp(int seat) {
+    Seat& s = seats_[static_cast<std::size_t>(seat)];
+    if (!s.taken) {
+        return;
+    }
+    if (s.inHand && !s.folded && street_ >= 1 && street_ <= 4) {
+        apply(seat, 0, true);
+    }
+    for (auto& [id, p] : players_) {
+        if (p.seat == seat) {
+            p.seat = -1;
+        }
+    }
+    const double total = config_.playerChips;
+    s.taken = false;
+    s.inHand = false;
+    s.sessionId = 0;
+    broadcast(Wire(8198).i8(seat).i64(static_cast<std::int64_t>(total)).packetString());
+}
+
+int TableServer::draw() {
+    const int card = deck_.back();
+    deck_.pop_back();
+    return card;
+}
+
+int TableServer::nextSeat(int from, bool needsAction) const {
+    for (int step = 1; step <= 9; ++step) {
+        const int i = (from + step + 9) % 9;
+        const Seat& s = seats_[static_cast<std::size_t>(i)];
+        if (s.taken && s.inHand && !s.folded && (!needsAction || !s.allIn)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int TableServer::playersLeft() const {
+    int n = 0;
+    for (const Seat& s : seats_) {
+        n += s.taken && s.inHand && !s.folded ? 1 : 0;
+    }
+    return n;
+}
+
+int TableServer::playersToAct() const {
+    int n = 0;
+    for (const Seat& s : seats_) {
+        n += s.taken && s.inHand && !s.folded && !s.allIn ? 1 : 0;
+    }
+    return n;
+}
+
+bool TableServer::streetDone() const {
+    for (const Seat& s : seats_) {
+        if (s.taken && s.inHand && !s.folded && !s.allIn && (!s.acted || s.bet < currentBet_)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TableServer::dealHand() {
+    int ready = 0;
+    for (Seat& s : seats_) {
+        s.inHand = s.taken && s.chips > 0;
+        s.folded = s.allIn = s.acted = false;
+        s.bet = s.put = 0;
+        ready += s.inHand ? 1 : 0;
+    }
+    if (ready < 2) {
+        for (Seat& s : seats_) {
+            s.inHand = false;
+        }
+        street_ = 0;
+        return;
+    }
+    ++round_;
+    board_.clear();
+    allInSent_ = false;
+    // The deck is drawn from the back: a fixed deck is given in dealing order.
+    if (!fixedDeck_.empty()) {
+        deck_.assign(fixedDeck_.rbegin(), fixedDeck_.rend());
+    } else {
+        deck_ = freshDeck();
+        std::shuffle(deck_.begin(), deck_.end(), random_);
+    }
+    dealer_ = nextSeat(dealer_, false);
+    for (int k = 0; k < 2; ++k) {
+        for (int step = 1; step <= 9; ++step) {
+            Seat& s = seats_[static_cast<std::size_t>((dealer_ + step) % 9)];
+            if (s.inHand) {
+                s.hole[static_cast<std::size_t>(k)] = draw();
+            }
+        }
+    }
+    street_ = 1;
+    for (const auto& session : sessions()) {
+        const auto p = players_.find(session->id);
+        const int own = p == players_.end() ? -1 : p->second.seat;
+        Wire w(8199);
+        w.i32(round_).i8(dealer_).i8(ready);
+        for (int i = 0; i < 9; ++i) {
+            const Seat& s = seats_[static_cast<std::size_t>(i)];
+            if (s.inHand) {
+                w.i8(i).i32(s.uid).i64(static_cast<std::int64_t>(s.chips));
+            }
+        }
+        const bool holds = own >= 0 && seats_[static_cast<std::size_t>(own)].inHand;
+        w.i16(holds ? seats_[static_cast<std::size_t>(own)].hole[0] : 0);
+        w.i16(holds ? seats_[static_cast<std::size_t>(own)].hole[1] : 0);
+        w.i64(static_cast<std::int64_t>(config_.playerChips));
+        send(session, w.packetString());
+    }
+    const int small = ready == 2 ? dealer_ : nextSeat(dealer_, false);
+    const int big = nextSeat(small, false);
+    postBlind(small, config_.smallBlind, kOpSmallBlind);
+    postBlind(big, config_.smallBlind * 2, kOpBigBlind);
+    currentBet_ = config_.smallBlind * 2;
+    minRaise_ = config_.smallBlind * 2;
+    current_ = big;
+    nextTurn();
+}
+
+void TableServer::postBlind(int seat, double amount, int operation) {
+    Seat& s = seats_[static_cast<std::size_t>(seat)];
+    const double paid = std::min(amount, s.chips);
+    s.chips -= paid;
+    s.bet += paid;
+    s.put += paid;
+    s.allIn = s.chips == 0;
+    broadcast(Wire(8200)
+                  .i8(seat)
+                  .i8(s.allIn ? kOpAllIn : operation)
+                  .i64(static_cast<std::int64_t>(s.bet))
+                  .packetString());
+}
+
+void TableServer::turnTo(int seat) {
+    current_ = seat;
+    Seat& s = seats_[static_cast<std::size_t>(seat)];
+    const double toCall = std::max(0.0, currentBet_ - s.bet);
+    broadcast(Wire(8204)
+                  .i8(seat)
+                  .i64(static_cast<std::int64_t>(std::min(toCall, s.chips)))
+                  .i64(static_cast<std::int64_t>(std::min(toCall + minRaise_, s.chips)))
+                  .i64(static_cast<std::int64_t>(s.chips))
+                  .packetString());
+    const int round = round_;
+    if (!s.sessionId) {
+        later(config_.opponentDelayMs, [this, seat, round] {
+            if (round_ == round && current_ == seat) {
+                const Seat& me = seats_[static_cast<std::size_t>(seat)];
+                apply(seat, std::max(0.0, currentBet_ - me.bet), false);
+            }
+        });
+        return;
+    }
+    if (turnTimer_) {
+        turnTimer_->cancel();
+    }
+    turnTimer_ =
+        std::make_shared<asio::steady_timer>(context(), std::chrono::milliseconds(config_.turnTimeoutMs));
+    turnTimer_->async_wait([this, seat, round](const asio::error_code& ec) {
+        if (!ec && round_ == round && current_ == seat) {
+            const Seat& me = seats_[static_cast<std::size_t>(seat)];
+            apply(seat, 0, me.bet < currentBet_);  // check when free, else fold
+        }
+    });
+}
+
+void TableServer::action(const SessionPtr& session, const std::string& body) {
+    WireReader in(body);
+    const int type = in.i8();
+    const double amount = static_cast<double>(in.i64());
+    auto it = players_.find(session->id);
+    if (it == players_.end() || it->second.seat < 0 || it->second.seat != current_) {
+        return;  // not this player's turn
+    }
+    if (turnTimer_) {
+        turnTimer_->cancel();
+    }
+    apply(current_, type == 1 ? 0 : std::max(0.0, amount), type == 1);
+}
+
+void TableServer::apply(int seat, double add, bool fold) {
+    Seat& s = seats_[static_cast<std::size_t>(seat)];
+    int op = kOpCheck;
+    if (fold) {
+        s.folded = true;
+        op = kOpFold;
+    } else {
+        const double toCall = std::max(0.0, currentBet_ - s.bet);
+        add = std::min(std::max(add, toCall), s.chips);  // never less than a call, never more than the stack
+        if (add > toCall && add < toCall + minRaise_ && add < s.chips) {
+            add = toCall;  // a raise below the minimum is a call
+        }
+        s.chips -= add;
+        s.bet += add;
+        s.put += add;
+        if (s.chips == 0) {
+            s.allIn = true;
+            op = kOpAllIn;
+        } else if (add == 0) {
+            op = kOpCheck;
+        } else if (s.bet > currentBet_) {
+            op = kOpRaise;
+        } else {
+            op = kOpCall;
+        }
+        if (s.bet > currentBet_) {
+            minRaise_ = std::max(minRaise_, s.bet - currentBet_);
+            currentBet_ = s.bet;
+        }
+    }
+    s.acted = true;
+    broadcast(Wire(8200).i8(seat).i8(op).i64(static_cast<std::int64_t>(s.bet)).packetString());
+    if (seat == current_) {
+        nextTurn();
+    }
+}
+
+void TableServer::nextTurn() {
+    if (playersLeft() <= 1) {
+        finishHand();
+        return;
+    }
+    if (streetDone()) {
+        endStreet();
+        return;
+    }
+    turnTo(nextSeat(current_, true));
+}
+
+std::vector<std::pair<double, std::vector<int>>> TableServer::pots() const {
+    std::vector<double> levels;
+    for (const Seat& s : seats_) {
+        if (s.taken && s.inHand && !s.folded && s.put > 0) {
+            levels.push_back(s.put);
+        }
+    }
+    std::sort(levels.begin(), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    std::vector<std::pair<double, std::vector<int>>> result;
+    double previous = 0;
+    for (std::size_t l = 0; l < levels.size(); ++l) {
+        const bool last = l + 1 == levels.size();
+        double amount = 0;
+        std::vector<int> eligible;
+        for (int i = 0; i < 9; ++i) {
+            const Seat& s = seats_[static_cast<std::size_t>(i)];
+            const double upTo = last ? s.put : std::min(s.put, levels[l]);
+            amount += std::max(0.0, upTo - std::min(s.put, previous));
+            if (s.taken && s.inHand && !s.folded && s.put >= levels[l]) {
+                eligible.push_back(i);
+            }
+        }
+        if (amount > 0) {
+            result.emplace_back(amount, eligible);
+        }
+        previous = levels[l];
+    }
+    return result;
+}
+
+void TableServer::endStreet() {
+    for (Seat& s : seats_) {
+        s.bet = 0;
+        s.acted = false;
+    }
+    currentBet_ = 0;
+    minRaise_ = config_.smallBlind * 2;
+    const auto potList = pots();
+    Wire potPacket(8205);
+    potPacket.i8(static_cast<int>(potList.size()));
+    for (const auto& pot : potList) {
+        potPacket.i64(static_cast<std::int64_t>(pot.first));
+    }
+    broadcast(potPacket.packetString());
+    if (street_ == 4) {
+        finishHand();
+        return;
+    }
+    if (playersToAct() <= 1 && !allInSent_) {
+        allInSent_ = true;
+        broadcast(Wire(12289).packetString());
+    }
+    ++street_;
+    if (street_ == 2) {
+        board_ = {draw(), draw(), draw()};
+        broadcast(Wire(8201).i16(board_[0]).i16(board_[1]).i16(board_[2]).packetString());
+    } else {
+        board_.push_back(draw());
+        broadcast(Wire(street_ == 3 ? 8202 : 8203).i16(board_.back()).packetString());
+    }
+    if (playersToAct() <= 1) {
+        endStreet();  // nobody left to bet: run the board out
+        return;
+    }
+    current_ = dealer_;
+    turnTo(nextSeat(dealer_, true));
+}
+
+void TableServer::finishHand() {
+    if (turnTimer_) {
+        turnTimer_->cancel();
+    }
+    current_ = -1;
+    const bool showdown = playersLeft() > 1;
+    std::array<HandRanking::Rank, 9> ranks{};
+    std::vector<int> shown;
+    for (int i = 0; i < 9; ++i) {
+        const Seat& s = seats_[static_cast<std::size_t>(i)];
+        if (showdown && s.taken && s.inHand && !s.folded) {
+            std::vector<int> cards(board_.begin(), board_.end());
+            cards.push_back(s.hole[0]);
+            cards.push_back(s.hole[1]);
+            ranks[static_cast<std::size_t>(i)] = HandRanking::best(cards);
+            shown.push_back(i);
+        }
+    }
+    struct PotResult {
+        double amount;
+        double share;
+        std::vector<int> winners;
+    };
+    std::vector<PotResult> results;
+    for (const auto& [amount, eligible] : pots()) {
+        std::vector<int> winners;
+        for (int seat : eligible) {
+            if (winners.empty() ||
+                ranks[static_cast<std::size_t>(winners[0])] < ranks[static_cast<std::size_t>(seat)]) {
+                winners = {seat};
+            } else if (ranks[static_cast<std::size_t>(winners[0])] == ranks[static_cast<std::size_t>(seat)]) {
+                winners.push_back(seat);
+            }
+        }
+        const double share = std::floor(amount / static_cast<double>(winners.size()));
+        for (std::size_t w = 0; w < winners.size(); ++w) {
+            // The odd chip goes to the first winner.
+            seats_[static_cast<std::size_t>(winners[w])].chips +=
+                share + (w == 0 ? amount - share * static_cast<double>(winners.size()) : 0);
+        }
+        results.push_back({amount, share, winners});
+    }
+    Wire over(8206);
+    for (int i = 0; i < 9; ++i) {
+        const Seat& s = seats_[static_cast<std::size_t>(i)];
+        over.i32(s.taken && s.inHand ? 10 : 0).i64(static_cast<std::int64_t>(s.taken ? s.chips : 0));
+    }
+    over.i8(showdown ? static_cast<int>(shown.size()) : 0);
+    if (showdown) {
+        for (int seat : shown) {
+            const Seat& s = seats_[static_cast<std::size_t>(seat)];
+            over.i8(seat).i16(s.hole[0]).i16(s.hole[1]).i8(ranks[static_cast<std::size_t>(seat)].cardType);
+        }
+    }
+    over.i8(static_cast<int>(results.size()));
+    for (const PotResult& r : results) {
+        over.i8(static_cast<int>(r.winners.size()))
+            .i64(static_cast<std::int64_t>(r.amount))
+            .i64(static_cast<std::int64_t>(r.share));
+        for (int seat : r.winners) {
+            const auto& rank = ranks[static_cast<std::size_t>(seat)];
+            over.i8(seat).i32(seats_[static_cast<std::size_t>(seat)].uid).i8(showdown ? rank.cardType : 0);
+            for (int c : rank.best) {
+                over.i16(showdown ? c : 0);
+            }
+        }
+    }
+    broadcast(over.packetString());
+    for (Seat& s : seats_) {
+        s.inHand = false;
+        s.put = s.bet = 0;
+        if (s.taken && !s.sessionId && s.chips <= 0) {
+            s.chips = config_.opponentChips;  // opponents buy in again
+        }
+    }
+    street_ = 6;
+    ++handsPlayed_;
+    if (config_.nextHandDelayMs >= 0) {
+        later(config_.nextHandDelayMs, [this] { dealHand(); });
+    }
+}
+
+}  // namespace testsupport

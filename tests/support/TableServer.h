@@ -1,0 +1,122 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/PacketServer.h"
+
+namespace testsupport {
+
+// A stand-in table server on loopback. It logs players in (8193 with the seated players, 8207 for a uid seen
+// before, 8194 with a code when told to refuse), seats and stands them, closes the connection after a leave,
+// echoes expressions to the table, and deals whole hands of hold'em at a 9-, 5- or 2-seat table with simple
+// seated opponents (they check or call): blinds, hole cards, turns with a time-out, action results, streets,
+// pots with side pots, showdown with its own hand ranking and the hand result.
+//
+// Tests script it: a fixed deck, a packet to send, a dropped connection, a stall (nothing answered), garbage.
+class TableServer : public PacketServer {
+  public:
+    struct Config {
+        int seats = 9;
+        int opponents = 2;
+        double smallBlind = 50;
+        double opponentChips = 10000;
+        double playerChips = 100000;
+        int turnTimeoutMs = 15000;
+        int opponentDelayMs = 0;
+        int nextHandDelayMs = -1;  // < 0: one hand at a time; a test starts the next
+        unsigned seed = 7;
+    };
+
+    TableServer();
+    explicit TableServer(Config config);
+    ~TableServer() override;
+
+    // Script, callable from any thread.
+    void setDeck(std::vector<int> cards);
+    void setStall(bool stall) { stall_ = stall; }
+    void refuseLogins(int code) { refuseCode_ = code; }
+    void sendGarbage() { sendToAll("HTTP/1.1 400 Bad Request\r\n\r\n"); }
+    void startHand();
+    // Commands received so far, in order, over all connections.
+    std::vector<int> receivedCommands() const;
+    int handsPlayed() const { return handsPlayed_; }
+
+  protected:
+    void onPacket(const SessionPtr& session, int command, const std::string& body) override;
+    void onClosed(const SessionPtr& session) override;
+
+  private:
+    struct Seat {
+        bool taken = false;
+        int uid = 0;
+        std::string name;
+        double chips = 0;
+        int sessionId = 0;  // 0 for an opponent
+        bool inHand = false;
+        bool folded = false;
+        bool allIn = false;
+        double bet = 0;
+        double put = 0;
+        bool acted = false;
+        std::array<int, 2> hole{};
+    };
+    struct Player {
+        int uid = 0;
+        std::string name;
+        int seat = -1;
+    };
+
+    void login(const SessionPtr& session, const std::string& body);
+    void sitDown(const SessionPtr& session, const std::string& body);
+    void standUp(int seat);
+    void action(const SessionPtr& session, const std::string& body);
+    void broadcast(const std::string& packet);
+    std::string loginReply(int command, const Player& player) const;
+    std::string seatedPacket(int seat) const;
+
+    void dealHand();
+    void postBlind(int seat, double amount, int operation);
+    void apply(int seat, double add, bool fold);
+    void nextTurn();
+    void turnTo(int seat);
+    void endStreet();
+    void finishHand();
+    std::vector<std::pair<double, std::vector<int>>> pots() const;
+    int nextSeat(int from, bool needsChips) const;
+    int playersLeft() const;
+    int playersToAct() const;
+    bool streetDone() const;
+    int draw();
+    void later(int ms, std::function<void()> fn);
+
+    Config config_;
+    std::array<Seat, 9> seats_{};
+    std::map<int, Player> players_;  // by session id
+    std::vector<int> seenUids_;
+    std::vector<int> deck_;
+    std::vector<int> fixedDeck_;
+    std::vector<int> board_;
+    std::mt19937 random_;
+    int dealer_ = -1;
+    int street_ = 0;  // 0 ready, 1 preflop … 4 river, 6 over
+    int current_ = -1;
+    double currentBet_ = 0;
+    double minRaise_ = 0;
+    int round_ = 0;
+    bool allInSent_ = false;
+    std::shared_ptr<asio::steady_timer> turnTimer_;
+    std::vector<std::shared_ptr<asio::steady_timer>> timers_;
+    std::atomic<bool> stall_{false};
+    std::atomic<int> refuseCode_{0};
+    std::atomic<int> handsPlayed_{0};
+    mutable std::mutex mutex_;
+    std::vector<int> received_;
+};
+
+}  // namespace testsupport
