@@ -118,7 +118,7 @@ TaskExecutor& FrameworkContext::taskExecutor() const {
 
 void FrameworkContext::initialize(platform::Application& app, OrvelaInternal key) {
     app_ = &app;
-    ServiceLocator::initialize(key);
+    ServiceLocator::initialize(app, key);
     RuntimeInfo::instance().initialize(app, key);
     TaskExecutor::instance().initialize(app, key);
     const RuntimeInfo& info = RuntimeInfo::instance();
