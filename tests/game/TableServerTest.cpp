@@ -40,6 +40,8 @@ struct Action {
 const Action kCall{0, 0};
 const Action kFold{1, 0};
 const Action kCheck{2, 0};
+// The player leaves the table instead of acting, and a newcomer sits down in the seat with `amount` chips.
+const Action kLeave{-1, 0};
 Action put(std::int64_t chips) {
     return {3, chips};
 }
@@ -191,6 +193,13 @@ struct TableServerTest : ::testing::Test {
             peer->second->act(a.type, a.amount);
             a = actions.front();
             actions.pop_front();
+        }
+        if (a.type == kLeave.type) {
+            peers.erase(peer);
+            auto newcomer = std::make_unique<TablePeer>(server->port(), 2000 + t.seat);
+            EXPECT_TRUE(newcomer->sitDown(t.seat, a.amount));
+            peers[t.seat] = std::move(newcomer);
+            return;
         }
         if (a.type == 0) {
             a = t.call > 0 ? put(t.call) : kCheck;
@@ -456,26 +465,63 @@ TEST_F(TableServerTest, FoldOutEndsWithoutAShowdown) {
     EXPECT_EQ(in.i16(), cards("Kd")[0]);
 }
 
-TEST_F(TableServerTest, LastOpponentLeavingEndsTheHandAtOnce) {
-    open(2);
-    seat(2, 5000);
-    seat(6, 5000);
-    server->startHand();
-    ASSERT_TRUE(peers[2]->nextOf(8204));
-    // Seat 6 leaves while seat 2 is to act: its blind stays in the pot, and seat 2 wins without acting.
-    peers.erase(6);
-    std::vector<int> commands;
-    Hand hand;
-    while (auto p = peers[2]->next()) {
-        commands.push_back(p->command);
-        if (p->command == 8206) {
-            WireReader in(p->body);
-            readResult(in, hand);
-            break;
+TEST_F(TableServerTest, LastOpponentsLeavingEndTheHandAtOnce) {
+    struct Case {
+        int seats;
+        std::vector<int> players;
+        std::vector<int> leaving;  // while the first player, on the button, is to act
+        std::int64_t pot;
+    };
+    const Case cases[] = {
+        {2, {2, 6}, {6}, 150},        // heads-up: the big blind stays in the pot
+        {9, {0, 2, 4}, {2, 4}, 150},  // the button has put nothing in, and still wins both blinds
+    };
+    for (const Case& c : cases) {
+        peers.clear();
+        open(c.seats);
+        for (int s : c.players) {
+            seat(s, 5000);
         }
+        const int button = c.players[0];
+        server->startHand();
+        ASSERT_TRUE(peers[button]->nextOf(8204));
+        for (int s : c.leaving) {
+            peers.erase(s);
+        }
+        std::vector<int> commands;
+        Hand hand;
+        while (auto p = peers[button]->next()) {
+            commands.push_back(p->command);
+            if (p->command == 8206) {
+                WireReader in(p->body);
+                readResult(in, hand);
+                break;
+            }
+        }
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands.back(), 8206);
+        EXPECT_EQ(std::count(commands.begin(), commands.end(), 8204), 0) << "nobody was asked to act";
+        ASSERT_EQ(hand.won.size(), 1u);
+        EXPECT_EQ(hand.won[0].amount, c.pot);
+        EXPECT_EQ(hand.won[0].winners, (std::vector<int>{button}));
+        EXPECT_EQ(hand.chips[static_cast<std::size_t>(button)],
+                  5000 - (c.players.size() == 2 ? 50 : 0) + c.pot);
     }
-    EXPECT_EQ(commands, (std::vector<int>{8200, 8206}));
-    EXPECT_EQ(hand.chips[2], 5100);
+}
+
+TEST_F(TableServerTest, ChipsOfAPlayerWhoLeftStayInThePotWhenSomeoneTakesTheSeat) {
+    open(9);
+    seat(0, 5000);
+    seat(2, 5000);
+    seat(4, 5000);
+    script[0] = {put(300)};
+    script[4] = {{kLeave.type, 2000}};  // the big blind leaves facing the raise; a newcomer sits there
+    Hand hand = play();
+    ASSERT_EQ(hand.won.size(), 1u);
+    EXPECT_EQ(hand.won[0].amount, 300 + 300 + 100);
+    EXPECT_EQ(hand.chips[0] + hand.chips[2], 10000 + 100);
+    EXPECT_EQ(hand.chips[4], 2000) << "the newcomer sat the hand out";
+    EXPECT_EQ(hand.shown.size(), 2u);
 }
 
 }  // namespace
