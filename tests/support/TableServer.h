@@ -16,7 +16,8 @@ namespace testsupport {
 // before, 8194 with a code when told to refuse), seats and stands them, closes the connection after a leave,
 // echoes expressions to the table, and deals whole hands of hold'em at a 9-, 5- or 2-seat table with simple
 // seated opponents (they check or call): blinds, hole cards, turns with a time-out, action results, streets,
-// pots with side pots, showdown with its own hand ranking and the hand result.
+// pots with side pots (chips nobody called go back to their player), the all-in run-out, showdown with its
+// own hand ranking and the hand result; after a hand a player dealt into it may show the hole cards (8212).
 //
 // Tests script it: a fixed deck, a packet to send, a dropped connection, a stall (nothing answered), garbage.
 class TableServer : public PacketServer {
