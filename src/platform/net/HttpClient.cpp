@@ -257,7 +257,7 @@ void HttpClient::poll() {
     const double now = app_.nowMs();
     for (auto& [id, t] : transfers_) {
         if (t->timeoutMs > 0 && now - t->lastActivityMs >= t->timeoutMs &&
-            std::none_of(ended.begin(), ended.end(), [&](const Ended& e) { return e.id == id; })) {
+            std::none_of(ended.begin(), ended.end(), [id = id](const Ended& e) { return e.id == id; })) {
             HttpResponse r;
             r.error = HttpError::Timeout;
             r.message = "no data for " + std::to_string(static_cast<long>(t->timeoutMs)) + " ms";
@@ -276,7 +276,7 @@ void HttpClient::poll() {
         auto it = transfers_.find(id);
         if (it != transfers_.end() && it->second->progress) {
             ProgressFn fn = it->second->progress;
-            guarded("HttpClient.progress", [&] { fn(p.first, p.second); });
+            guarded("HttpClient.progress", [&fn, up = p.first, total = p.second] { fn(up, total); });
         }
     }
     for (Ended& e : ended) {
