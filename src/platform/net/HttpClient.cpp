@@ -255,9 +255,10 @@ void HttpClient::poll() {
         ended.push_back({t->id, std::move(r)});
     }
     const double now = app_.nowMs();
-    for (auto& [id, t] : transfers_) {
+    for (auto& [transferId, t] : transfers_) {
+        const RequestId id = transferId;  // a lambda may not capture a structured binding (clang 14)
         if (t->timeoutMs > 0 && now - t->lastActivityMs >= t->timeoutMs &&
-            std::none_of(ended.begin(), ended.end(), [id = id](const Ended& e) { return e.id == id; })) {
+            std::none_of(ended.begin(), ended.end(), [&](const Ended& e) { return e.id == id; })) {
             HttpResponse r;
             r.error = HttpError::Timeout;
             r.message = "no data for " + std::to_string(static_cast<long>(t->timeoutMs)) + " ms";
@@ -276,7 +277,8 @@ void HttpClient::poll() {
         auto it = transfers_.find(id);
         if (it != transfers_.end() && it->second->progress) {
             ProgressFn fn = it->second->progress;
-            guarded("HttpClient.progress", [&fn, up = p.first, total = p.second] { fn(up, total); });
+            const auto [sent, total] = std::pair(p.first, p.second);
+            guarded("HttpClient.progress", [&fn, sent = sent, total = total] { fn(sent, total); });
         }
     }
     for (Ended& e : ended) {
