@@ -12,6 +12,7 @@
 #include "game/module/room/RoomServices.h"
 #include "game/module/room/ServerCommand.h"
 #include "game/module/room/ValueReading.h"
+#include "game/util/SoundManager.h"
 #include "platform/app/Application.h"
 
 namespace game {
@@ -342,7 +343,7 @@ void LabaSocketDataProvider::showLevelUpNotice(const std::string& reply) {
     const std::weak_ptr<bool> alive = alive_;
     app_.timers().setTimeout(NOTICE_DELAY_MS, [this, alive, text] {
         if (auto a = alive.lock(); a && *a) {
-            RoomServices::playSound("LevelUp");
+            RoomServices::playSound(SoundManager::LevelUp);
             topTip(Value::record({{"message", text}, {"image", "top-tip-level-up"}}));
         }
     });

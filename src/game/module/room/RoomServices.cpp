@@ -1,7 +1,14 @@
 #include "game/module/room/RoomServices.h"
 
 #include "framework/core/RuntimeInfo.h"
+#include "framework/core/localization/Localization.h"
+#include "framework/core/service/ICommonNativeService.h"
+#include "framework/core/service/ICookieService.h"
+#include "framework/core/service/IHttpService.h"
+#include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Logger.h"
+#include "game/util/MainAtlas.h"
+#include "game/util/SoundManager.h"
 
 namespace game {
 namespace {
@@ -11,58 +18,67 @@ framework::ILogger& logger() {
     return *log;
 }
 
-// "{0}", "{1}"… replaced by the arguments' texts.
-std::string fill(std::string text, const framework::List& args) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string mark = "{" + std::to_string(i) + "}";
-        const std::string value = args[i].isText() ? args[i].asText() : args[i].toString();
-        for (std::size_t at = text.find(mark); at != std::string::npos;
-             at = text.find(mark, at + value.size())) {
-            text.replace(at, mark.size(), value);
-        }
-    }
-    return text;
-}
-
 }  // namespace
 
-bool RoomServices::post(const framework::Value& params, Result, Failure) {
-    logger().error("no HTTP service; not posted:", params);
-    return false;
+bool RoomServices::post(const framework::Value& params, Result result, Failure failure) {
+    auto* http = framework::ServiceLocator::httpService();
+    if (!http) {
+        logger().error("no HTTP service; not posted:", params);
+        return false;
+    }
+    framework::IHttpService::ErrorFunc onError;
+    framework::IHttpService::TimeoutFunc onTimeout;
+    if (failure) {
+        onError = [failure](const framework::Value&) { failure(); };
+        onTimeout = failure;
+    }
+    http->POST(params, std::move(result), std::move(onError), std::move(onTimeout));
+    return true;
 }
 
-void RoomServices::setDefaultParam(const std::string& key, const std::string&) {
-    logger().error("no HTTP service; default parameter not set:", key);
+void RoomServices::setDefaultParam(const std::string& key, const std::string& value) {
+    if (auto* http = framework::ServiceLocator::httpService()) {
+        http->addDefaultParams(key, value);
+    }
 }
 
 std::string RoomServices::text(const std::string& key, const framework::List& args) {
-    return fill(key, args);
+    return framework::Localization::getText(key, args).value_or(key);
 }
 
-std::vector<std::string> RoomServices::textArray(const std::string&) {
-    return {};
+std::vector<std::string> RoomServices::textArray(const std::string& key) {
+    return framework::Localization::getStringArray(key).value_or(std::vector<std::string>{});
 }
 
-std::string RoomServices::gloryName(int) {
-    return {};
+std::string RoomServices::gloryName(int id) {
+    const auto xml = framework::Localization::getXml("XML_RESOURCE.GLORY_LIST");
+    if (!xml || !xml->hasXml()) {
+        return {};
+    }
+    const auto item = xml->xml().find_child_by_attribute("a", "id", std::to_string(id).c_str());
+    return item.child("b").text().as_string();
 }
 
 bool RoomServices::leftToRight() {
-    return true;
+    return framework::Localization::getText("COMMON.TEXT_DIRECTION").value_or("ltr") != "rtl";
 }
 
 bool RoomServices::isNetworkAvailable() {
-    return true;
+    const auto native = framework::ServiceLocator::firstService<framework::ICommonNativeService>();
+    return native ? native->isNetworkAvailable() : true;
 }
 
-void RoomServices::playSound(const std::string&) {}
-
-bool RoomServices::hasMainTexture(const std::string&) {
-    return false;
+void RoomServices::playSound(const std::string& name) {
+    SoundManager::playSound(name);
 }
 
-bool RoomServices::readCookieBoolean(const std::string&, bool fallback) {
-    return fallback;
+bool RoomServices::hasMainTexture(const std::string& name) {
+    return MainAtlas::texture(name) != nullptr;
+}
+
+bool RoomServices::readCookieBoolean(const std::string& key, bool fallback) {
+    auto* cookies = framework::ServiceLocator::cookieService();
+    return cookies ? cookies->readBoolean(key, fallback) : fallback;
 }
 
 std::string RoomServices::titleByExp(double) {
