@@ -41,4 +41,3 @@ void BusDispatchTenListeners(benchmark::State& state) {
 BENCHMARK(BusDispatchTenListeners);
 
 }  // namespace
-

@@ -120,7 +120,8 @@ TEST_F(ContextFixture, InitializeBringsUpTheFramework) {
     EXPECT_NE(context->moduleManager(), nullptr);
     EXPECT_EQ(RuntimeInfo::instance().frameRate(), 52);
     EXPECT_EQ(TaskExecutor::instance().budget(), 8u);  // the stage's 60 at this moment, not the 52
-    EXPECT_EQ(ServiceLocator::httpService(), nullptr);
+    EXPECT_NE(ServiceLocator::httpService(), nullptr);
+    EXPECT_NE(ServiceLocator::remoteCacheService(), nullptr);
     EXPECT_EQ(FrameworkGlobal::screenNavigator(), nullptr);
 }
 

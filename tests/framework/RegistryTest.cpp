@@ -86,7 +86,7 @@ struct ServiceFixture : ::testing::Test {
         headless.driver.backend().setDeviceInfo(info);
         RuntimeInfo::setFolders(POKER_TEST_ASSETS_DIR, testing::TempDir());
         RuntimeInfo::instance().initialize(headless.app, InternalTestAccess::key());
-        ServiceLocator::initialize(InternalTestAccess::key());
+        ServiceLocator::initialize(headless.app, InternalTestAccess::key());
     }
 };
 

@@ -139,7 +139,7 @@ TEST_F(TextFieldTest, AlignmentPlacesTheInkInTheBox) {
         Rectangle text = f.textBounds();
         Rectangle ink = inkBounds(f);
         ASSERT_FALSE(ink.isEmpty());
-        EXPECT_TRUE(Rectangle(0, 0, 300, 100).intersection(ink) == ink);
+        EXPECT_TRUE((Rectangle{0, 0, 300, 100}.intersection(ink) == ink));
         double left = 0, top = 0;
         if (c.h == HAlign::Center) {
             left = std::round((300 - text.width) / 2);
@@ -167,7 +167,7 @@ TEST_F(TextFieldTest, TextOutsideTheBoxIsClipped) {
     TextField f(40, 12, "A very long line of text", "", 24, 0xffffff);
     Rectangle at = f.pictureRect();
     EXPECT_GT(f.textWidth(), 40);
-    EXPECT_EQ(at, Rectangle(0, 0, 40, 12));
+    EXPECT_EQ(at, (Rectangle{0, 0, 40, 12}));
     EXPECT_FALSE(inkBounds(f).isEmpty());
 }
 

@@ -4,11 +4,26 @@
 
 namespace testsupport {
 
-void BroadcastServer::onPacket(const SessionPtr& session, int command, const std::string&) {
+void BroadcastServer::onPacket(const SessionPtr& session, int command, const std::string& body) {
     if (command == 8193) {
         ++heartbeats_;
-        send(session, Wire(8193).packetString());
+        if (answerHeartbeats_) {
+            send(session, Wire(8193).packetString());
+        }
+    } else if (command == 4097) {
+        WireReader reader(body);
+        lastUid_ = reader.i32();
+        {
+            std::lock_guard lock(mutex_);
+            lastMtkey_ = reader.text();
+        }
+        ++logins_;
     }
+}
+
+std::string BroadcastServer::lastMtkey() const {
+    std::lock_guard lock(mutex_);
+    return lastMtkey_;
 }
 
 void BroadcastServer::pushSystem(int type, const std::string& body) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <mutex>
 #include <string>
 
 #include "support/PacketServer.h"
@@ -14,6 +16,12 @@ class BroadcastServer : public PacketServer {
     ~BroadcastServer() override { stop(); }
 
     int heartbeats() const { return heartbeats_; }
+    // Logins (4097) received, and the uid and session key of the last one.
+    int logins() const { return logins_; }
+    int lastUid() const { return lastUid_; }
+    std::string lastMtkey() const;
+    // While false, heartbeats are counted but not answered (a server that has stopped answering).
+    void setAnswerHeartbeats(bool answer) { answerHeartbeats_ = answer; }
     // A typed message: 4098 for everyone or 4099 for this player; `body` follows the int32 type.
     void pushSystem(int type, const std::string& body);
     void pushSingle(int type, const std::string& body);
@@ -24,6 +32,11 @@ class BroadcastServer : public PacketServer {
 
   private:
     std::atomic<int> heartbeats_{0};
+    std::atomic<int> logins_{0};
+    std::atomic<int> lastUid_{0};
+    std::atomic<bool> answerHeartbeats_{true};
+    mutable std::mutex mutex_;
+    std::string lastMtkey_;
 };
 
 }  // namespace testsupport

@@ -11,8 +11,8 @@ class HandRanking {
   public:
     struct Rank {
         int cardType = 0;
-        std::vector<int> order;  // class then tie-breaking ranks, compared lexicographically
-        std::array<int, 5> best{};
+        std::array<int, 5> order{};  // tie-breaking ranks within the class, compared in turn; 0 past the end
+        std::array<int, 5> best{};   // the five cards that make the hand, the deciding ones first
 
         bool operator<(const Rank& other) const {
             return cardType != other.cardType ? cardType < other.cardType : order < other.order;
@@ -22,9 +22,9 @@ class HandRanking {
         }
     };
 
-    // The best five of five to seven cards.
+    // The best five of up to seven cards (fewer than five leave 0 in `best`). Codes that are not cards
+    // (a rank outside 2…14, a suit outside 1…4) are left out.
     static Rank best(const std::vector<int>& cards);
-    static Rank rankFive(const std::array<int, 5>& cards);
 };
 
 }  // namespace testsupport

@@ -9,7 +9,9 @@ LogCapture::LogCapture() {
         });
 }
 
-LogCapture::~LogCapture() { platform::Log::setSink(std::move(previous_)); }
+LogCapture::~LogCapture() {
+    platform::Log::setSink(std::move(previous_));
+}
 
 int LogCapture::count(platform::LogLevel level, const std::string& text) const {
     int n = 0;

@@ -93,6 +93,8 @@ void PacketServer::accept() {
             std::lock_guard lock(mutex_);
             ++accepted_;
         }
+        asio::error_code ignored;
+        session->socket.set_option(asio::ip::tcp::no_delay(true), ignored);  // small packets leave at once
         session->id = nextId_++;
         sessions_.push_back(session);
         onOpen(session);

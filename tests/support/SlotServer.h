@@ -2,6 +2,8 @@
 
 #include <array>
 #include <atomic>
+#include <mutex>
+#include <string>
 
 #include "support/PacketServer.h"
 
@@ -15,6 +17,13 @@ class SlotServer : public PacketServer {
 
     void setAnswer(std::array<int, 8> hundredths) { answer_ = hundredths; }
     int requests() const { return requests_; }
+    int logins() const { return logins_; }
+    // The body of the last hand-odds request, as received.
+    std::string lastRequestBody() const;
+    // While false, requests are counted but not answered.
+    void setAnswering(bool answer) { answering_ = answer; }
+    // Sends an answer with these values to every connection now.
+    void pushAnswer(std::array<int, 8> hundredths);
 
   protected:
     void onPacket(const SessionPtr& session, int command, const std::string& body) override;
@@ -22,6 +31,10 @@ class SlotServer : public PacketServer {
   private:
     std::array<int, 8> answer_{5000, 2500, 1200, 600, 300, 200, 150, 50};
     std::atomic<int> requests_{0};
+    std::atomic<int> logins_{0};
+    std::atomic<bool> answering_{true};
+    mutable std::mutex mutex_;
+    std::string lastRequest_;
 };
 
 }  // namespace testsupport

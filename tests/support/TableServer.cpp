@@ -67,6 +67,20 @@ std::vector<int> TableServer::receivedCommands() const {
     return received_;
 }
 
+std::vector<double> TableServer::chipCounts() const {
+    std::lock_guard lock(mutex_);
+    return chipCounts_;
+}
+
+void TableServer::countChips() {
+    double total = 0;
+    for (const Seat& s : seats_) {
+        total += (s.dealt ? s.chips : 0) + s.put;
+    }
+    std::lock_guard lock(mutex_);
+    chipCounts_.push_back(total);
+}
+
 void TableServer::later(int ms, std::function<void()> fn) {
     auto timer = std::make_shared<asio::steady_timer>(context(), std::chrono::milliseconds(ms));
     timers_.push_back(timer);
@@ -79,6 +93,9 @@ void TableServer::later(int ms, std::function<void()> fn) {
 }
 
 void TableServer::broadcast(const std::string& packet) {
+    if (street_ >= 1 && street_ <= 4) {
+        countChips();  // before the packet leaves, so that whoever reads it finds the count
+    }
     for (const auto& s : sessions()) {
         send(s, packet);
     }
@@ -113,6 +130,9 @@ void TableServer::onPacket(const SessionPtr& session, int command, const std::st
                 if (players_.count(session->id) && players_[session->id].seat >= 0) {
                     standUp(players_[session->id].seat);
                 }
+                break;
+            case 4106:
+                showHand(session);
                 break;
             case 4105: {
                 WireReader in(body);
@@ -287,7 +307,9 @@ void TableServer::sitDown(const SessionPtr& session, const std::string& body) {
         return;
     }
     Seat& s = seats_[static_cast<std::size_t>(seat)];
+    const double dead = s.put;  // what a player who left this seat during the hand put in stays in the pot
     s = Seat{};
+    s.put = dead;
     s.taken = true;
     s.uid = it->second.uid;
     s.name = it->second.name;
@@ -295,7 +317,7 @@ void TableServer::sitDown(const SessionPtr& session, const std::string& body) {
     s.sessionId = session->id;
     it->second.seat = seat;
     broadcast(seatedPacket(seat));
-    if (street_ == 0 || street_ == 6) {
+    if (config_.dealOnSitDown && (street_ == 0 || street_ == 6)) {
         later(50, [this] {
             if (street_ == 0 || street_ == 6) {
                 dealHand();
@@ -311,6 +333,9 @@ void TableServer::standUp(int seat) {
     }
     if (s.inHand && !s.folded && street_ >= 1 && street_ <= 4) {
         apply(seat, 0, true);
+        if (street_ >= 1 && street_ <= 4 && playersLeft() <= 1) {
+            finishHand();  // the last opponent left while another seat was to act
+        }
     }
     for (auto& [id, p] : players_) {
         if (p.seat == seat) {
@@ -325,6 +350,9 @@ void TableServer::standUp(int seat) {
 }
 
 int TableServer::draw() {
+    if (deck_.empty()) {
+        deck_ = freshDeck();  // never reached: every deck holds all 52 cards
+    }
     const int card = deck_.back();
     deck_.pop_back();
     return card;
@@ -367,9 +395,12 @@ bool TableServer::streetDone() const {
 }
 
 void TableServer::dealHand() {
+    if (street_ >= 1 && street_ <= 4) {
+        return;  // a hand is being played
+    }
     int ready = 0;
     for (Seat& s : seats_) {
-        s.inHand = s.taken && s.chips > 0;
+        s.inHand = s.dealt = s.taken && s.chips > 0;
         s.folded = s.allIn = s.acted = false;
         s.bet = s.put = 0;
         ready += s.inHand ? 1 : 0;
@@ -384,9 +415,18 @@ void TableServer::dealHand() {
     ++round_;
     board_.clear();
     allInSent_ = false;
-    // The deck is drawn from the back: a fixed deck is given in dealing order.
+    // The deck is drawn from the back: a fixed deck is given in dealing order, and the cards it leaves out
+    // follow it, shuffled, so that a short one still deals a whole hand.
     if (!fixedDeck_.empty()) {
-        deck_.assign(fixedDeck_.rbegin(), fixedDeck_.rend());
+        std::vector<int> rest;
+        for (int card : freshDeck()) {
+            if (std::find(fixedDeck_.begin(), fixedDeck_.end(), card) == fixedDeck_.end()) {
+                rest.push_back(card);
+            }
+        }
+        std::shuffle(rest.begin(), rest.end(), random_);
+        deck_.assign(rest.rbegin(), rest.rend());
+        deck_.insert(deck_.end(), fixedDeck_.rbegin(), fixedDeck_.rend());
     } else {
         deck_ = freshDeck();
         std::shuffle(deck_.begin(), deck_.end(), random_);
@@ -401,6 +441,11 @@ void TableServer::dealHand() {
         }
     }
     street_ = 1;
+    {
+        std::lock_guard lock(mutex_);
+        chipCounts_.clear();
+    }
+    countChips();
     for (const auto& session : sessions()) {
         const auto p = players_.find(session->id);
         const int own = p == players_.end() ? -1 : p->second.seat;
@@ -483,10 +528,14 @@ void TableServer::action(const SessionPtr& session, const std::string& body) {
     if (it == players_.end() || it->second.seat < 0 || it->second.seat != current_) {
         return;  // not this player's turn
     }
+    const Seat& s = seats_[static_cast<std::size_t>(current_)];
+    if (type < 1 || type > 3 || (type == 2 && s.bet < currentBet_)) {
+        return;  // no such action, or a check facing a bet: the turn goes on
+    }
     if (turnTimer_) {
         turnTimer_->cancel();
     }
-    apply(current_, type == 1 ? 0 : std::max(0.0, amount), type == 1);
+    apply(current_, type == 3 ? std::max(0.0, amount) : 0, type == 1);
 }
 
 void TableServer::apply(int seat, double add, bool fold) {
@@ -539,17 +588,36 @@ void TableServer::nextTurn() {
 }
 
 std::vector<std::pair<double, std::vector<int>>> TableServer::pots() const {
+    const auto live = [](const Seat& s) { return s.taken && s.inHand && !s.folded; };
+    // A pot for each level that a player still in the hand put in, the chips of everyone up to that level,
+    // for the players who reached it.
     std::vector<double> levels;
+    double total = 0;
     for (const Seat& s : seats_) {
-        if (s.taken && s.inHand && !s.folded && s.put > 0) {
+        total += s.put;
+        if (live(s) && s.put > 0) {
             levels.push_back(s.put);
         }
     }
+    std::vector<std::pair<double, std::vector<int>>> result;
+    if (levels.empty()) {
+        // Nobody still in has put anything (the others left before acting): what lies there is theirs.
+        std::vector<int> eligible;
+        for (int i = 0; i < 9; ++i) {
+            if (live(seats_[static_cast<std::size_t>(i)])) {
+                eligible.push_back(i);
+            }
+        }
+        if (total > 0 && !eligible.empty()) {
+            result.emplace_back(total, eligible);
+        }
+        return result;
+    }
     std::sort(levels.begin(), levels.end());
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-    std::vector<std::pair<double, std::vector<int>>> result;
     double previous = 0;
     for (std::size_t l = 0; l < levels.size(); ++l) {
+        // The last pot also takes what players who folded put in above every level.
         const bool last = l + 1 == levels.size();
         double amount = 0;
         std::vector<int> eligible;
@@ -557,7 +625,7 @@ std::vector<std::pair<double, std::vector<int>>> TableServer::pots() const {
             const Seat& s = seats_[static_cast<std::size_t>(i)];
             const double upTo = last ? s.put : std::min(s.put, levels[l]);
             amount += std::max(0.0, upTo - std::min(s.put, previous));
-            if (s.taken && s.inHand && !s.folded && s.put >= levels[l]) {
+            if (live(s) && s.put >= levels[l]) {
                 eligible.push_back(i);
             }
         }
@@ -569,7 +637,47 @@ std::vector<std::pair<double, std::vector<int>>> TableServer::pots() const {
     return result;
 }
 
+void TableServer::returnUncalled() {
+    // The part of the largest stake that nobody matched goes back to its player, and is no pot.
+    int top = -1;
+    double first = 0;
+    double second = 0;
+    for (int i = 0; i < 9; ++i) {
+        const double put = seats_[static_cast<std::size_t>(i)].put;
+        if (put > first) {
+            second = first;
+            first = put;
+            top = i;
+        } else if (put > second) {
+            second = put;
+        }
+    }
+    if (top < 0 || first <= second) {
+        return;
+    }
+    Seat& s = seats_[static_cast<std::size_t>(top)];
+    if (!s.taken || !s.inHand || s.folded) {
+        return;  // left in the pot by a player who is gone
+    }
+    const double back = first - second;
+    s.put -= back;
+    s.bet = std::max(0.0, s.bet - back);
+    s.chips += back;
+    s.allIn = s.chips == 0;
+}
+
+void TableServer::showHand(const SessionPtr& session) {
+    const auto it = players_.find(session->id);
+    const int seat = it == players_.end() ? -1 : it->second.seat;
+    if (seat < 0 || street_ != 6 || !seats_[static_cast<std::size_t>(seat)].dealt) {
+        return;  // only a player dealt into the hand just over may show it
+    }
+    const Seat& s = seats_[static_cast<std::size_t>(seat)];
+    broadcast(Wire(8212).i8(seat).i16(s.hole[0]).i16(s.hole[1]).packetString());
+}
+
 void TableServer::endStreet() {
+    returnUncalled();
     for (Seat& s : seats_) {
         s.bet = 0;
         s.acted = false;
@@ -612,6 +720,7 @@ void TableServer::finishHand() {
         turnTimer_->cancel();
     }
     current_ = -1;
+    returnUncalled();
     const bool showdown = playersLeft() > 1;
     std::array<HandRanking::Rank, 9> ranks{};
     std::vector<int> shown;
@@ -631,7 +740,15 @@ void TableServer::finishHand() {
         std::vector<int> winners;
     };
     std::vector<PotResult> results;
-    for (const auto& [amount, eligible] : pots()) {
+    const auto potList = pots();
+    for (Seat& s : seats_) {
+        s.put = s.bet = 0;  // all of it is in the pots, which go to their winners now
+    }
+    for (const auto& [amount, unordered] : potList) {
+        // Winners in turn from the seat after the button, which takes the odd chip of a split.
+        std::vector<int> eligible = unordered;
+        std::sort(eligible.begin(), eligible.end(),
+                  [this](int a, int b) { return (a - dealer_ + 8) % 9 < (b - dealer_ + 8) % 9; });
         std::vector<int> winners;
         for (int seat : eligible) {
             if (winners.empty() ||
@@ -643,7 +760,6 @@ void TableServer::finishHand() {
         }
         const double share = std::floor(amount / static_cast<double>(winners.size()));
         for (std::size_t w = 0; w < winners.size(); ++w) {
-            // The odd chip goes to the first winner.
             seats_[static_cast<std::size_t>(winners[w])].chips +=
                 share + (w == 0 ? amount - share * static_cast<double>(winners.size()) : 0);
         }

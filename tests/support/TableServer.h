@@ -16,7 +16,8 @@ namespace testsupport {
 // before, 8194 with a code when told to refuse), seats and stands them, closes the connection after a leave,
 // echoes expressions to the table, and deals whole hands of hold'em at a 9-, 5- or 2-seat table with simple
 // seated opponents (they check or call): blinds, hole cards, turns with a time-out, action results, streets,
-// pots with side pots, showdown with its own hand ranking and the hand result.
+// pots with side pots (chips nobody called go back to their player), the all-in run-out, showdown with its
+// own hand ranking and the hand result; after a hand a player dealt into it may show the hole cards (8212).
 //
 // Tests script it: a fixed deck, a packet to send, a dropped connection, a stall (nothing answered), garbage.
 class TableServer : public PacketServer {
@@ -29,7 +30,8 @@ class TableServer : public PacketServer {
         double playerChips = 100000;
         int turnTimeoutMs = 15000;
         int opponentDelayMs = 0;
-        int nextHandDelayMs = -1;  // < 0: one hand at a time; a test starts the next
+        int nextHandDelayMs = -1;   // < 0: one hand at a time; a test starts the next
+        bool dealOnSitDown = true;  // false: a test seats everyone first, then calls startHand()
         unsigned seed = 7;
     };
 
@@ -46,6 +48,9 @@ class TableServer : public PacketServer {
     // Commands received so far, in order, over all connections.
     std::vector<int> receivedCommands() const;
     int handsPlayed() const { return handsPlayed_; }
+    // The chips at the table (the stacks dealt in and everything bet) at the deal and at every packet sent
+    // to the table during the last hand, up to its result: one value throughout when no chip is lost.
+    std::vector<double> chipCounts() const;
 
   protected:
     void onPacket(const SessionPtr& session, int command, const std::string& body) override;
@@ -64,6 +69,7 @@ class TableServer : public PacketServer {
         double bet = 0;
         double put = 0;
         bool acted = false;
+        bool dealt = false;  // dealt in this hand (or the last one, once it is over)
         std::array<int, 2> hole{};
     };
     struct Player {
@@ -76,6 +82,7 @@ class TableServer : public PacketServer {
     void sitDown(const SessionPtr& session, const std::string& body);
     void standUp(int seat);
     void action(const SessionPtr& session, const std::string& body);
+    void showHand(const SessionPtr& session);
     void broadcast(const std::string& packet);
     std::string loginReply(int command, const Player& player) const;
     std::string seatedPacket(int seat) const;
@@ -86,6 +93,8 @@ class TableServer : public PacketServer {
     void nextTurn();
     void turnTo(int seat);
     void endStreet();
+    void returnUncalled();
+    void countChips();
     void finishHand();
     std::vector<std::pair<double, std::vector<int>>> pots() const;
     int nextSeat(int from, bool needsChips) const;
@@ -117,6 +126,7 @@ class TableServer : public PacketServer {
     std::atomic<int> handsPlayed_{0};
     mutable std::mutex mutex_;
     std::vector<int> received_;
+    std::vector<double> chipCounts_;
 };
 
 }  // namespace testsupport

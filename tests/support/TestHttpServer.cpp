@@ -96,15 +96,18 @@ void TestHttpServer::addRoutes() {
         res.set_content(req.get_header_value(req.get_param_value("name")), "text/plain");
     });
     s.Get("/slow", [this](const httplib::Request& req, httplib::Response& res) {
-        int ms = std::stoi(req.get_param_value("ms"));
-        std::unique_lock lock(mutex_);
-        stopping_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopped_; });
+        sleepUnlessStopped(std::stoi(req.get_param_value("ms")));
         res.set_content("late", "text/plain");
     });
     s.Get("/status", [](const httplib::Request& req, httplib::Response& res) {
         res.status = std::stoi(req.get_param_value("code"));
         res.set_content("status " + std::to_string(res.status), "text/plain");
     });
+}
+
+void TestHttpServer::sleepUnlessStopped(int ms) {
+    std::unique_lock lock(mutex_);
+    stopping_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopped_; });
 }
 
 int refusedPort() {

@@ -35,6 +35,8 @@ class TestHttpServer {
     // For variants (HTTPS): serve with `server` instead of a plain one.
     explicit TestHttpServer(std::unique_ptr<httplib::Server> server);
     void start();
+    // Waits `ms` on the server's handler thread, cut short when the server stops.
+    void sleepUnlessStopped(int ms);
 
   private:
     void addRoutes();

@@ -7,6 +7,7 @@
 #include "framework/core/FrameworkEventTypes.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/RuntimeInfo.h"
+#include "framework/core/localization/Localization.h"
 #include "framework/core/module/ModuleManager.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/task/TaskExecutor.h"
@@ -117,15 +118,17 @@ TaskExecutor& FrameworkContext::taskExecutor() const {
 
 void FrameworkContext::initialize(platform::Application& app, OrvelaInternal key) {
     app_ = &app;
-    ServiceLocator::initialize(key);
+    ServiceLocator::initialize(app, key);
     RuntimeInfo::instance().initialize(app, key);
     TaskExecutor::instance().initialize(app, key);
     const RuntimeInfo& info = RuntimeInfo::instance();
     const auto languages = splitAtComma(info.getConfigText("supported_languages"));
     const std::string defaultLanguage = info.getConfigText("default_language");
-    // The language service joins here once it exists; until then the texts stay unloaded.
-    logger_->info("no language service yet: supported", toLogText(static_cast<long>(languages.size())),
-                  "default", defaultLanguage);
+    if (defaultLanguage.empty()) {
+        Localization::initalize(languages);
+    } else {
+        Localization::initalize(languages, defaultLanguage);
+    }
     moduleManager_ = std::make_unique<ModuleManager>();
     armMidnightTimer();
 }

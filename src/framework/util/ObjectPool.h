@@ -28,7 +28,7 @@ class ObjectPool {
     std::size_t slots() const { return pool_.size(); }
 
   private:
-    unsigned MAX_VALUE;
+    [[maybe_unused]] unsigned MAX_VALUE;  // the number made at construction, kept as the pool records it
     unsigned GROWTH_VALUE;
     unsigned counter_;
     std::vector<std::shared_ptr<platform::DisplayObject>> pool_;

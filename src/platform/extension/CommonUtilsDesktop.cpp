@@ -3,12 +3,14 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <openssl/evp.h>
+#include <sodium.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 
+#include "platform/storage/EncryptedLocalStore.h"
 #include "platform/util/Log.h"
 
 namespace platform {
@@ -35,21 +37,72 @@ std::vector<std::uint8_t> machineDigest() {
     return digest;
 }
 
+std::string hexOf(const std::vector<std::uint8_t>& bytes, bool upper, const char* separator) {
+    std::string out;
+    char pair[3];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(pair, sizeof pair, upper ? "%02X" : "%02x", bytes[i]);
+        out += (i && separator) ? separator : "";
+        out += pair;
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> randomBytes(std::size_t count) {
+    std::vector<std::uint8_t> bytes(count);
+    if (sodium_init() < 0) {
+        throw ExtensionError("no random source");
+    }
+    randombytes_buf(bytes.data(), bytes.size());
+    return bytes;
+}
+
+std::string generatedDeviceId() {
+    return hexOf(randomBytes(16), false, nullptr);
+}
+
+std::string generatedDeviceName() {
+    return "desktop-" + hexOf(randomBytes(3), false, nullptr);
+}
+
+std::string generatedMacAddress() {
+    std::vector<std::uint8_t> d = randomBytes(6);
+    d[0] = static_cast<std::uint8_t>((d[0] | 0x02) & 0xfe);  // locally administered, unicast
+    return hexOf(d, true, ":");
+}
+
 }  // namespace
 
-CommonUtilsDesktop::CommonUtilsDesktop() : ExtensionContext(ID) {
+std::string CommonUtilsDesktop::kept(const char* item, std::string (*make)()) {
+    if (auto stored = store_->getItem(item); stored && !stored->empty()) {
+        return std::string(stored->begin(), stored->end());
+    }
+    std::string value = make();
+    if (!store_->setItem(item, std::vector<std::uint8_t>(value.begin(), value.end()))) {
+        Log::warn("CommonUtils", "the generated device identity could not be stored");
+    }
+    return value;
+}
+
+CommonUtilsDesktop::CommonUtilsDesktop(EncryptedLocalStore* store) : ExtensionContext(ID), store_(store) {
     addCall("openNativeDialog", [this](const ExtensionArgs& args) -> ExtensionValue {
         Log::info("CommonUtils", "a native dialog was asked for: " + textArg(args, 0));
         postStatus(ERROR, "there is no native dialog on the desktop");
         return {};
     });
     addCall("isNetworkAvailable", [](const ExtensionArgs&) -> ExtensionValue { return networkAvailable(); });
-    addCall("getMacAddress", [](const ExtensionArgs&) -> ExtensionValue { return macAddress(); });
+    addCall("getMacAddress", [this](const ExtensionArgs&) -> ExtensionValue {
+        return store_ ? kept(MAC_ADDRESS_ITEM, generatedMacAddress) : macAddress();
+    });
     for (const char* name : {"getDeviceName", "_getDeviceName"}) {
-        addCall(name, [](const ExtensionArgs&) -> ExtensionValue { return deviceName(); });
+        addCall(name, [this](const ExtensionArgs&) -> ExtensionValue {
+            return store_ ? kept(DEVICE_NAME_ITEM, generatedDeviceName) : deviceName();
+        });
     }
     for (const char* name : {"getDeviceId", "_getDeviceID"}) {
-        addCall(name, [](const ExtensionArgs&) -> ExtensionValue { return deviceId(); });
+        addCall(name, [this](const ExtensionArgs&) -> ExtensionValue {
+            return store_ ? kept(DEVICE_ID_ITEM, generatedDeviceId) : deviceId();
+        });
     }
 }
 

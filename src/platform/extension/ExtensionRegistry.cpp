@@ -34,11 +34,12 @@ std::shared_ptr<ExtensionContext> ExtensionRegistry::open(const std::string& id)
     return context;
 }
 
-void ExtensionRegistry::addDesktopExtensions() {
-    add(CommonUtilsDesktop::ID, [] { return std::make_shared<CommonUtilsDesktop>(); });
+void ExtensionRegistry::addDesktopExtensions(DesktopExtensionOptions options) {
+    add(CommonUtilsDesktop::ID,
+        [store = options.store] { return std::make_shared<CommonUtilsDesktop>(store); });
     add(AdServiceDesktop::ID, [] { return std::make_shared<AdServiceDesktop>(); });
     add(VibrationDesktop::ID, [] { return std::make_shared<VibrationDesktop>(); });
-    add(PushDesktop::ID, [] { return std::make_shared<PushDesktop>(); });
+    add(PushDesktop::ID, [token = options.pushToken] { return std::make_shared<PushDesktop>(token); });
 }
 
 void ExtensionRegistry::deliver() {

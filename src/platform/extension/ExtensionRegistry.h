@@ -11,6 +11,14 @@
 namespace platform {
 
 class Application;
+class EncryptedLocalStore;
+
+// What the desktop sides take from the program: where they keep the identity they generate, and the push
+// token granted on registration (none: registration is refused, as there is no push service here).
+struct DesktopExtensionOptions {
+    EncryptedLocalStore* store = nullptr;
+    std::string pushToken;
+};
 
 // The native extensions built into this program, by id. Opening an id that was not registered gives none, so
 // that callers take their missing-extension paths. Only extensions compiled into the program exist: nothing
@@ -31,7 +39,7 @@ class ExtensionRegistry {
 
     // Registers the desktop sides of the system's extensions (common utilities, ad service, vibration,
     // push).
-    void addDesktopExtensions();
+    void addDesktopExtensions(DesktopExtensionOptions options = {});
 
   private:
     void deliver();

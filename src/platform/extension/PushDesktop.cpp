@@ -4,11 +4,16 @@
 
 namespace platform {
 
-PushDesktop::PushDesktop() : ExtensionContext(ID) {
+PushDesktop::PushDesktop(std::string grantedToken)
+    : ExtensionContext(ID), grantedToken_(std::move(grantedToken)) {
     addCall("isSupported", [](const ExtensionArgs&) -> ExtensionValue { return false; });
     addCall("register", [this](const ExtensionArgs& args) -> ExtensionValue {
         textArg(args, 0);
-        postStatus(PERMISSION_REFUSED, "there is no push service on the desktop");
+        if (!grantedToken_.empty()) {
+            postStatus(TOKEN_GRANTED, grantedToken_);
+        } else {
+            postStatus(PERMISSION_REFUSED, "there is no push service on the desktop");
+        }
         return {};
     });
     addCall("sendLocalNotification", [](const ExtensionArgs& args) -> ExtensionValue {

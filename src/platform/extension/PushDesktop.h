@@ -1,11 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include "platform/extension/ExtensionContext.h"
 
 namespace platform {
 
 // The desktop side of push notifications. Calls: "isSupported" → false; "register" (project number), which
-// on the desktop reports PERMISSION_REFUSED, as there is no push service; "sendLocalNotification" (message,
+// on the desktop reports PERMISSION_REFUSED, as there is no push service, unless the program grants a token
+// (a setting or a test): then it reports TOKEN_GRANTED with it; "sendLocalNotification" (message,
 // time stamp, title), which is only logged. Device sides report TOKEN_GRANTED (level: the token),
 // PERMISSION_REFUSED and NOTIFICATION_SELECTED.
 class PushDesktop : public ExtensionContext {
@@ -15,7 +18,10 @@ class PushDesktop : public ExtensionContext {
     static constexpr const char* PERMISSION_REFUSED = "PERMISSION_REFUSED";
     static constexpr const char* NOTIFICATION_SELECTED = "NOTIFICATION_SELECTED";
 
-    PushDesktop();
+    explicit PushDesktop(std::string grantedToken = {});
+
+  private:
+    std::string grantedToken_;
 };
 
 }  // namespace platform

@@ -255,7 +255,8 @@ void HttpClient::poll() {
         ended.push_back({t->id, std::move(r)});
     }
     const double now = app_.nowMs();
-    for (auto& [id, t] : transfers_) {
+    for (auto& [transferId, t] : transfers_) {
+        const RequestId id = transferId;  // a lambda may not capture a structured binding (clang 14)
         if (t->timeoutMs > 0 && now - t->lastActivityMs >= t->timeoutMs &&
             std::none_of(ended.begin(), ended.end(), [&](const Ended& e) { return e.id == id; })) {
             HttpResponse r;
@@ -276,7 +277,8 @@ void HttpClient::poll() {
         auto it = transfers_.find(id);
         if (it != transfers_.end() && it->second->progress) {
             ProgressFn fn = it->second->progress;
-            guarded("HttpClient.progress", [&] { fn(p.first, p.second); });
+            const auto [sent, total] = std::pair(p.first, p.second);
+            guarded("HttpClient.progress", [&fn, sent = sent, total = total] { fn(sent, total); });
         }
     }
     for (Ended& e : ended) {

@@ -30,22 +30,6 @@ void BitmapFontTextRenderer::initialize() {
     addChild(field_);
 }
 
-bool BitmapFontTextRenderer::setStyle(const std::string& name, const StyleValue& value) {
-    if (name == "textFormat" && std::holds_alternative<TextFormat>(value)) {
-        if (format_ != std::get<TextFormat>(value)) {
-            format_ = std::get<TextFormat>(value);
-            invalidate(INVALIDATION_FLAG_STYLES);
-        }
-        return true;
-    }
-    if (name == "wordWrap" && std::holds_alternative<bool>(value)) {
-        wordWrap_ = std::get<bool>(value);
-        invalidate(INVALIDATION_FLAG_STYLES);
-        return true;
-    }
-    return false;
-}
-
 void BitmapFontTextRenderer::commit() {
     field_->setText(text());
     field_->setFontName(format_.font);

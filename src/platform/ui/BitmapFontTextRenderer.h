@@ -15,7 +15,6 @@ class BitmapFontTextRenderer : public TextRenderer {
 
     Point measureText() override;
     double baseline() override;
-    bool setStyle(const std::string& name, const StyleValue& value) override;
 
     BitmapFontTextField* textField() const { return field_.get(); }
 
@@ -27,8 +26,6 @@ class BitmapFontTextRenderer : public TextRenderer {
     void commit();
 
     std::shared_ptr<BitmapFontTextField> field_;
-    TextFormat format_;
-    bool wordWrap_ = false;
 };
 
 }  // namespace platform

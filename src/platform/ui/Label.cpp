@@ -69,4 +69,9 @@ void Label::draw() {
     renderer_->setPosition(padding_, padding_);
 }
 
+const StyleValue* Label::style(const std::string& name) const {
+    auto it = styles_.find(name);
+    return it == styles_.end() ? nullptr : &it->second;
+}
+
 }  // namespace platform

@@ -19,6 +19,8 @@ class Label : public Control {
     void setTextFormat(const TextFormat& format) { setStyle("textFormat", format); }
     void setWordWrap(bool wrap) { setStyle("wordWrap", wrap); }
     void setStyle(const std::string& name, StyleValue value);
+    // A style set on the label, or nullptr.
+    const StyleValue* style(const std::string& name) const;
     void setPadding(double padding);
 
     // The renderer, once the label is initialized.

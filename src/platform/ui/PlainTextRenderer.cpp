@@ -41,22 +41,6 @@ double PlainTextRenderer::baseline() {
     return format_.size;
 }
 
-bool PlainTextRenderer::setStyle(const std::string& name, const StyleValue& value) {
-    if (name == "textFormat" && std::holds_alternative<TextFormat>(value)) {
-        if (format_ != std::get<TextFormat>(value)) {
-            format_ = std::get<TextFormat>(value);
-            invalidate(INVALIDATION_FLAG_STYLES);
-        }
-        return true;
-    }
-    if (name == "wordWrap" && std::holds_alternative<bool>(value)) {
-        wordWrap_ = std::get<bool>(value);
-        invalidate(INVALIDATION_FLAG_STYLES);
-        return true;
-    }
-    return false;
-}
-
 void PlainTextRenderer::draw() {
     Point size = measureText();
     setSizeInternal(size.x, size.y, false);

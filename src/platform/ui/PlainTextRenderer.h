@@ -12,17 +12,11 @@ class PlainTextRenderer : public TextRenderer {
 
     Point measureText() override;
     double baseline() override;
-    bool setStyle(const std::string& name, const StyleValue& value) override;
-
-    const TextFormat& textFormat() const { return format_; }
-    bool wordWrap() const { return wordWrap_; }
 
   protected:
     void draw() override;
 
   private:
-    TextFormat format_;
-    bool wordWrap_ = false;
 };
 
 }  // namespace platform

@@ -13,7 +13,6 @@ class TextFieldTextRenderer : public TextRenderer {
 
     Point measureText() override;
     double baseline() override;
-    bool setStyle(const std::string& name, const StyleValue& value) override;
 
     TextField* textField() const { return field_.get(); }
 
@@ -25,8 +24,6 @@ class TextFieldTextRenderer : public TextRenderer {
     void commit();
 
     std::shared_ptr<TextField> field_;
-    TextFormat format_;
-    bool wordWrap_ = false;
 };
 
 }  // namespace platform

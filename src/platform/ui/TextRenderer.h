@@ -29,11 +29,18 @@ class TextRenderer : public Control {
     // The distance from the top to the first line's baseline.
     virtual double baseline() = 0;
     // Applies a style ("textFormat", "wordWrap", …). Returns false when the renderer has no such style.
-    virtual bool setStyle(const std::string& name, const StyleValue& value) = 0;
+    // Every renderer takes "textFormat" and "wordWrap"; renderers with more styles extend this.
+    virtual bool setStyle(const std::string& name, const StyleValue& value);
+    const TextFormat& textFormat() const { return format_; }
+    bool wordWrap() const { return wordWrap_; }
 
     // The factory controls use when none is set for them.
     static Factory defaultFactory();
     static void setDefaultFactory(Factory factory);
+
+  protected:
+    TextFormat format_;
+    bool wordWrap_ = false;
 
   private:
     std::string text_;

@@ -10,7 +10,8 @@ ModuleManager::~ModuleManager() = default;
 
 bool ModuleManager::has(const std::type_info& type) const {
     for (const auto& m : modules_) {
-        if (typeid(*m) == type) {
+        const IModule& registered = *m;
+        if (typeid(registered) == type) {
             return true;
         }
     }

@@ -33,7 +33,8 @@ class ModuleManager {
     template <typename ModuleClass>
     ModuleClass* module() const {
         for (const auto& m : modules_) {
-            if (typeid(*m) == typeid(ModuleClass)) {
+            const IModule& registered = *m;
+            if (typeid(registered) == typeid(ModuleClass)) {
                 return static_cast<ModuleClass*>(m.get());
             }
         }

@@ -5,6 +5,11 @@
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/service/DefaultCommonNativeServiceProvider.h"
 #include "framework/core/service/ICommonNativeService.h"
+#include "framework/core/service/impl/CookieService.h"
+#include "framework/core/service/impl/HttpService.h"
+#include "framework/core/service/impl/LocalFileStorageService.h"
+#include "framework/core/service/impl/PlatformServices.h"
+#include "framework/core/service/impl/RemoteCacheService.h"
 #include "framework/util/Logger.h"
 
 namespace framework {
@@ -22,10 +27,17 @@ ServiceLocator::State& ServiceLocator::state() {
     return s;
 }
 
-void ServiceLocator::initialize(OrvelaInternal) {
-    // The HTTP (time-out 20000 ms), local file, cookie and remote cache services take their place here as
-    // their implementations land; until then the accessors give none.
-    logger().info("built-in services not available yet: http, local files, cookies, remote cache");
+void ServiceLocator::initialize(platform::Application& app, OrvelaInternal) {
+    State& s = state();
+    clear();
+    s.platform = std::make_unique<PlatformServices>(app);
+    auto http = std::make_shared<HttpService>(*s.platform);
+    http->setTimeout(20000);
+    s.http = http;
+    auto files = std::make_shared<LocalFileStorageService>(*s.platform);
+    s.localFiles = files;
+    s.cookies = std::make_shared<CookieService>(*s.platform);
+    s.remoteCache = std::make_shared<RemoteCacheService>(*s.platform, *http, *files);
     registerServiceProvider<ICommonNativeService>(std::make_shared<DefaultCommonNativeServiceProvider>());
 }
 
@@ -68,8 +80,20 @@ const ServiceLocator::ServiceList* ServiceLocator::findService(std::type_index i
     return &s.serviceCache.emplace(interfaceClass, std::move(services)).first->second;
 }
 
+void ServiceLocator::clear() {
+    // The built-in services use the platform objects: they go first.
+    State& s = state();
+    s.remoteCache.reset();
+    s.cookies.reset();
+    s.localFiles.reset();
+    s.http.reset();
+    s.platform.reset();
+}
+
 void ServiceLocator::reset(OrvelaInternal) {
-    state() = State{};
+    state().serviceCache.clear();
+    state().providers.clear();
+    clear();
 }
 
 }  // namespace framework

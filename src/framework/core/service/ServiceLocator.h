@@ -13,7 +13,13 @@
 #include "framework/core/service/IService.h"
 #include "framework/core/service/IServiceProvider.h"
 
+namespace platform {
+class Application;
+}
+
 namespace framework {
+
+class PlatformServices;
 
 // The one place services come from: the built-in services, and the services of platform-dependent
 // interfaces chosen through registered providers. An interface's list is fixed at its first lookup.
@@ -21,8 +27,9 @@ class ServiceLocator {
   public:
     using ServiceList = std::vector<std::shared_ptr<IService>>;
 
-    // Makes the built-in services that exist and registers the default native-device provider.
-    static void initialize(OrvelaInternal);
+    // Makes the built-in services on this application (HTTP with a 20000 ms time-out, local files,
+    // cookies, remote cache) and registers the default native-device provider.
+    static void initialize(platform::Application& app, OrvelaInternal);
 
     template <typename Interface>
     static void registerServiceProvider(std::shared_ptr<IServiceProvider> provider) {
@@ -45,17 +52,22 @@ class ServiceLocator {
         return list && !list->empty() ? std::dynamic_pointer_cast<Interface>(list->front()) : nullptr;
     }
 
-    // The built-in services; nullptr until their implementations are in place.
+    // The built-in services; nullptr before initialize.
     static IHttpService* httpService() { return state().http.get(); }
     static ILocalFileStorageService* localFileStorageService() { return state().localFiles.get(); }
     static ICookieService* cookieService() { return state().cookies.get(); }
     static IRemoteCacheService* remoteCacheService() { return state().remoteCache.get(); }
+
+    // The platform objects behind the built-in services (the extensions, the encrypted store); nullptr
+    // before initialize.
+    static PlatformServices* platformServices() { return state().platform.get(); }
 
     // Forgets every provider, service and cached list (test harness only).
     static void reset(OrvelaInternal);
 
   private:
     struct State {
+        std::unique_ptr<PlatformServices> platform;
         std::shared_ptr<IHttpService> http;
         std::shared_ptr<ILocalFileStorageService> localFiles;
         std::shared_ptr<ICookieService> cookies;
@@ -64,6 +76,8 @@ class ServiceLocator {
         std::map<std::type_index, ServiceList> serviceCache;
     };
     static State& state();
+    // Drops the built-in services, then their platform objects.
+    static void clear();
 };
 
 }  // namespace framework

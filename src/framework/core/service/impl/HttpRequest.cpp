@@ -1,0 +1,235 @@
+#include "framework/core/service/impl/HttpRequest.h"
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "framework/core/FrameworkContext.h"
+#include "framework/core/FrameworkEventTypes.h"
+#include "framework/core/FrameworkGlobal.h"
+#include "framework/core/service/impl/HttpService.h"
+#include "framework/core/service/impl/PlatformServices.h"
+#include "framework/core/task/TaskExecutor.h"
+#include "framework/util/AnalysisUtil.h"
+#include "framework/util/Logger.h"
+#include "platform/app/Application.h"
+#include "platform/net/HttpClient.h"
+
+namespace framework {
+namespace {
+
+// Runs a caller's callback; a failure is logged and goes no further.
+template <typename Fn>
+void guardedCall(ILogger& logger, const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        logger.error(what, "callback failed:", e);
+    } catch (...) {
+        logger.error(what, "callback failed");
+    }
+}
+
+// Whether a reply is a server stop: JSON with `uid` -100, as a number or a text that reads as it.
+bool isServerStop(const nlohmann::json& reply) {
+    if (!reply.is_object()) {
+        return false;
+    }
+    auto uid = reply.find("uid");
+    if (uid == reply.end()) {
+        return false;
+    }
+    if (uid->is_number()) {
+        return uid->get<double>() == -100;
+    }
+    if (uid->is_string()) {
+        const std::string text = uid->get<std::string>();
+        const char* begin = text.c_str();
+        char* end = nullptr;
+        const double number = std::strtod(begin, &end);
+        while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) {
+            ++end;
+        }
+        return end != begin && *end == '\0' && number == -100;
+    }
+    return false;
+}
+
+Value messageOf(const nlohmann::json& reply) {
+    auto msg = reply.find("msg");
+    if (msg == reply.end() || msg->is_null()) {
+        return {};
+    }
+    if (msg->is_string()) {
+        return msg->get<std::string>();
+    }
+    return msg->dump();
+}
+
+}  // namespace
+
+HttpRequest::HttpRequest(HttpService& service, PlatformServices& platform, platform::HttpMethod method,
+                         std::string url, IHttpService::Params params, IHttpService::ResultFunc result,
+                         IHttpService::ErrorFunc error, IHttpService::TimeoutFunc timeout, int timeoutMs,
+                         ILogger& logger)
+    : service_(&service),
+      platform_(platform),
+      method_(method),
+      url_(std::move(url)),
+      params_(std::move(params)),
+      resultFunc_(std::move(result)),
+      errorFunc_(std::move(error)),
+      timeoutFunc_(std::move(timeout)),
+      timeoutMs_(timeoutMs),
+      logger_(logger) {}
+
+HttpRequest::~HttpRequest() = default;
+
+void HttpRequest::start() {
+    platform::HttpRequest request;
+    request.method = method_;
+    request.url = url_;
+    for (const auto& [name, value] : params_) {
+        request.form.emplace_back(name, value);
+    }
+    request.headers.emplace_back("Connection", "keep-alive");
+    request.idleTimeoutMs = timeoutMs_ > 0 ? timeoutMs_ : 0;
+    std::weak_ptr<HttpRequest> weak = weak_from_this();
+    loader_ = platform_.http().send(std::move(request), [weak](const platform::HttpResponse& response) {
+        if (auto self = weak.lock()) {
+            self->onComplete(response);
+        }
+    });
+    if (timeoutMs_ > 0) {
+        timeoutId_ = platform_.app().timers().setTimeout(timeoutMs_, [weak] {
+            if (auto self = weak.lock()) {
+                self->timeoutId_ = 0;
+                self->onTimer();
+            }
+        });
+    }
+}
+
+std::string HttpRequest::taskName() const {
+    return "HttpRequestResponseHandler(" + url_ + nlohmann::json(params_).dump() + ")";
+}
+
+void HttpRequest::onComplete(const platform::HttpResponse& response) {
+    loader_ = 0;
+    if (ended_) {
+        return;
+    }
+    if (!response.ok()) {
+        if (response.error == platform::HttpError::Timeout) {
+            onTimer();  // the transport's idle time-out: the request ran out of time
+        } else {
+            onFailure(response);
+        }
+        return;
+    }
+    if (!resultFunc_) {
+        dispose();
+        return;
+    }
+    auto self = shared_from_this();
+    std::string text = response.text();
+    TaskExecutor::instance().addSimpleCommand(
+        taskName(), TaskFunction(this, [self, text](const TaskArguments&) { self->onResultTask(text); }),
+        false);
+}
+
+void HttpRequest::onResultTask(const std::string& text) {
+    if (ended_) {
+        return;
+    }
+    guardedCall(logger_, "result", [&] { resultFunc_(text); });
+    if (ended_) {  // the result callback cancelled every request
+        return;
+    }
+    const nlohmann::json reply = nlohmann::json::parse(text, nullptr, false);
+    const bool serverStop = !reply.is_discarded() && isServerStop(reply);
+    const Value message = serverStop ? messageOf(reply) : Value();
+    dispose();
+    if (serverStop) {
+        logger_.info("the server has stopped");
+        if (FrameworkContext* bus = FrameworkGlobal::context()) {
+            bus->dispatchEventWith(FrameworkEventTypes::SERVER_STOP, false, message);
+        }
+    }
+}
+
+void HttpRequest::onFailure(const platform::HttpResponse& response) {
+    const bool security = response.error == platform::HttpError::Tls;
+    if (!security) {
+        AnalysisUtil::onEvent("EVT_CONNECTION_FAILED");
+    }
+    logger_.error(security ? "security error" : "io error", platform::httpErrorName(response.error),
+                  platform::HttpClient::addressForLog(url_));
+    if (errorFunc_) {
+        const Value event = Value::record({{"type", security ? "securityError" : "ioError"},
+                                           {"status", response.status},
+                                           {"message", platform::httpErrorName(response.error)}});
+        const double started = platform_.app().nowMs();
+        auto error = errorFunc_;
+        guardedCall(logger_, "error", [&] { error(event); });
+        logger_.debug("error callback took", platform_.app().nowMs() - started, "ms");
+    }
+    dispose();
+}
+
+void HttpRequest::onTimer() {
+    if (ended_) {
+        return;
+    }
+    logger_.info("request timed out:", platform::HttpClient::addressForLog(url_));
+    if (timeoutFunc_) {
+        auto timeout = timeoutFunc_;
+        guardedCall(logger_, "timeout", [&] { timeout(); });
+        cancel(false);
+    } else {
+        cancel(true);
+    }
+}
+
+void HttpRequest::cancel(bool forceError) {
+    if (ended_) {
+        return;
+    }
+    if (loader_) {
+        platform_.http().cancel(loader_);
+        loader_ = 0;
+    }
+    auto error = errorFunc_;
+    auto keep = shared_from_this();
+    dispose();
+    if (forceError && error) {
+        guardedCall(logger_, "error", [&] { error(Value()); });
+    }
+}
+
+void HttpRequest::dispose() {
+    if (ended_) {
+        return;
+    }
+    ended_ = true;
+    if (loader_) {
+        platform_.http().cancel(loader_);
+        loader_ = 0;
+    }
+    if (timeoutId_) {
+        platform_.app().timers().cancel(timeoutId_);
+        timeoutId_ = 0;
+    }
+    resultFunc_ = {};
+    errorFunc_ = {};
+    timeoutFunc_ = {};
+    url_.clear();
+    params_.clear();
+    if (service_) {
+        HttpService* service = service_;
+        service_ = nullptr;
+        service->removeRequest(this);
+    }
+}
+
+}  // namespace framework

@@ -1,0 +1,410 @@
+#include "game/module/room/LabaSocketDataProvider.h"
+
+#include "framework/core/FrameworkContext.h"
+#include "framework/core/FrameworkGlobal.h"
+#include "framework/core/model/Model.h"
+#include "framework/util/Logger.h"
+#include "framework/util/socket/CommonFunction.h"
+#include "framework/util/socket/SocketEvent.h"
+#include "framework/util/socket/TcpSocket.h"
+#include "game/module/room/JsonValue.h"
+#include "game/module/room/LabaPacketDecoder.h"
+#include "game/module/room/RoomServices.h"
+#include "game/module/room/ServerCommand.h"
+#include "game/module/room/ValueReading.h"
+#include "game/util/SoundManager.h"
+#include "platform/app/Application.h"
+
+namespace game {
+namespace {
+
+using framework::BusEvent;
+using framework::CommonFunction;
+using framework::Model;
+using framework::SocketEvent;
+using framework::Value;
+using Kind = LabaMessage::Kind;
+
+Value userData() {
+    const Value user = Model::instance().getData("USER_DATA");
+    return user.isRecord() ? user : Value();
+}
+
+bool atTable() {
+    return Model::instance().getData("USER_LOGINED_ROOM").asFlag();
+}
+
+void dispatch(const std::string& type, Value data = {}) {
+    if (auto* context = framework::FrameworkGlobal::context()) {
+        context->dispatchEventWith(type, false, std::move(data));
+    }
+}
+
+// A reward field that counts: present, and neither 0 nor empty.
+bool counts(const Value& v) {
+    return v.holdsData() && !v.isEmpty() && !(v.isText() && ValueReading::numberOf(v) == 0.0);
+}
+
+}  // namespace
+
+LabaSocketDataProvider::LabaSocketDataProvider(platform::Application& app)
+    : app_(app),
+      _labaSocket(std::make_unique<framework::TcpSocket>(app)),
+      logger_(framework::Logger::getLogger<LabaSocketDataProvider>()) {}
+
+LabaSocketDataProvider::~LabaSocketDataProvider() {
+    *alive_ = false;
+    for (platform::TimerId timer : {_interval, _timeout, redialTimer_}) {
+        app_.timers().cancel(timer);
+    }
+    if (auto* context = framework::FrameworkGlobal::context()) {
+        context->removeEventListenersOf(this);
+    }
+    _labaSocket->removeEventListenersOf(this);
+    _labaSocket->close();
+}
+
+bool LabaSocketDataProvider::connected() const {
+    return _labaSocket->connected();
+}
+
+void LabaSocketDataProvider::startConnect() {
+    const Value user = userData();
+    _ip = ValueReading::textOf(user["BROADCAST_IP"]);
+    _port = static_cast<int>(ValueReading::numberOr(user["BROADCAST_PORT"], 0));
+    listenToSocket();
+    _isProxy = user.has("proxyip");
+    if (_isProxy) {
+        _proxyIp = ValueReading::textOf(user["proxyip"]);
+        _proxyPort = static_cast<int>(ValueReading::numberOr(user["proxyport"], 0));
+    }
+    dial();
+    app_.timers().cancel(_interval);
+    _interval = app_.timers().setInterval(HEARTBEAT_INTERVAL_MS, [this] { heartBeat(); });
+}
+
+void LabaSocketDataProvider::listenToSocket() {
+    _labaSocket->addEventListener(SocketEvent::SOCKET_CONNECTED,
+                                  {this, &LabaSocketDataProvider::socketConnHandler});
+    _labaSocket->addEventListener(SocketEvent::SOCKET_ERR,
+                                  {this, &LabaSocketDataProvider::socketErrorHandler});
+    _labaSocket->addEventListener(SocketEvent::SOCKET_SEC,
+                                  {this, &LabaSocketDataProvider::socketErrorHandler});
+    _labaSocket->addEventListener(SocketEvent::SOCKET_INPUT,
+                                  {this, &LabaSocketDataProvider::socketInputHandler});
+    _labaSocket->addEventListener(SocketEvent::SOCKET_CLOSE,
+                                  {this, &LabaSocketDataProvider::socketCloseHandler});
+}
+
+void LabaSocketDataProvider::dial() {
+    if (_isProxy) {
+        _labaSocket->connect(_proxyIp, _proxyPort);
+    } else {
+        _labaSocket->connect(_ip, _port);
+    }
+}
+
+void LabaSocketDataProvider::closeSocket() {
+    _labaSocket->removeEventListenersOf(this);
+    _labaSocket->close();
+}
+
+void LabaSocketDataProvider::socketConnHandler(const BusEvent&) {
+    const Value user = userData();
+    if (!user.holdsData()) {
+        return;
+    }
+    if (CommonFunction::needsTextPreamble(user)) {
+        CommonFunction::sendTextPreamble(_labaSocket->host(), _labaSocket->port(), *_labaSocket);
+    }
+    if (_isProxy) {
+        CommonFunction::goProxy(_ip, _port, *_labaSocket);
+    }
+    platform::ByteArray login;
+    CommonFunction::writePackageHead(login, ServerCommand::CLI_CMD_LOGIN, 1);
+    login.writeInt32(static_cast<std::int32_t>(ValueReading::numberOr(user["uid"], 0)));
+    CommonFunction::writeString(login, ValueReading::textOf(user["mtkey"]));
+    CommonFunction::writeBodylenth(login);
+    _labaSocket->sendToSvr(login);
+    _reconnectTimes = 0;
+}
+
+void LabaSocketDataProvider::socketErrorHandler(const BusEvent&) {
+    redial();
+}
+
+void LabaSocketDataProvider::socketCloseHandler(const BusEvent&) {}
+
+void LabaSocketDataProvider::redial() {
+    _labaSocket->close();
+    listenToSocket();
+    if (_reconnectTimes >= NO_MORE_REDIALS) {
+        return;
+    }
+    ++_reconnectTimes;
+    app_.timers().cancel(redialTimer_);
+    redialTimer_ = app_.timers().setTimeout(REDIAL_DELAY_MS, [this] {
+        redialTimer_ = 0;
+        dial();
+    });
+}
+
+void LabaSocketDataProvider::heartBeat() {
+    if (!connected()) {
+        redial();
+    }
+    if (!atTable()) {
+        return;
+    }
+    platform::ByteArray beat;
+    CommonFunction::writePackageHead(beat, ServerCommand::LB_SVR_CMD_HEARTBEAT, 1);
+    CommonFunction::writeBodylenth(beat);
+    _labaSocket->sendToSvr(beat);
+    _tempTimer = app_.nowMs();
+    _returnFlag = false;
+    const std::weak_ptr<bool> alive = alive_;
+    app_.timers().setTimeout(HEARTBEAT_CHECK_MS, [this, alive] {
+        if (auto a = alive.lock(); a && *a) {
+            checkHeartBeat();
+        }
+    });
+}
+
+void LabaSocketDataProvider::checkHeartBeat() {
+    if (_returnFlag) {
+        return;
+    }
+    ++_heartBeatTimeout;
+    if (!_checkSwitch) {
+        return;
+    }
+    dispatch("ROOM_NETWORK_SIGNAL", app_.nowMs() - _tempTimer);
+    if (_heartBeatTimeout < 2) {
+        return;
+    }
+    _heartBeatTimeout = 0;
+    if (!RoomServices::isNetworkAvailable()) {
+        leaveTableForBadNetwork();
+        closeSocket();
+        _checkSwitch = false;
+        return;
+    }
+    dispatch("ROOM_DETERMINE_ROOM_SOCKET");
+    if (auto* context = framework::FrameworkGlobal::context()) {
+        context->addEventListener("ROOM_SOCKET_CONNECTED_DETERMINED",
+                                  {this, &LabaSocketDataProvider::onRoomSocketDetermined});
+    }
+    app_.timers().cancel(_timeout);
+    _timeout = app_.timers().setTimeout(PROBE_MS, [this] {
+        _timeout = 0;
+        concludeProbe();
+    });
+}
+
+void LabaSocketDataProvider::onRoomSocketDetermined(const BusEvent&) {
+    _roomSocketConnected = true;
+}
+
+void LabaSocketDataProvider::concludeProbe() {
+    if (auto* context = framework::FrameworkGlobal::context()) {
+        context->removeEventListener("ROOM_SOCKET_CONNECTED_DETERMINED",
+                                     {this, &LabaSocketDataProvider::onRoomSocketDetermined});
+    }
+    if (!_roomSocketConnected) {
+        leaveTableForBadNetwork();
+        closeSocket();
+    }
+    _roomSocketConnected = false;
+    _heartBeatTimeout = 0;
+    _checkSwitch = false;
+}
+
+void LabaSocketDataProvider::leaveTableForBadNetwork() {
+    if (!atTable()) {
+        return;
+    }
+    dispatch("CLOSE_ROOM_SOCKET");
+    dispatch("ROOM_PASSIVE_LEAVE_ROOM");
+    topTip(RoomServices::text("COMMON.BAD_NETWORK"));
+}
+
+void LabaSocketDataProvider::socketInputHandler(const BusEvent& event) {
+    const auto packet = event.data.as<platform::ByteArray>();
+    if (!packet) {
+        return;
+    }
+    const LabaMessage message = LabaPacketDecoder::decode(*packet);
+    packet->clear();
+    handle(message);
+}
+
+void LabaSocketDataProvider::handle(const LabaMessage& m) {
+    Model& model = Model::instance();
+    const Value user = userData();
+    switch (m.kind) {
+        case Kind::HeartbeatAnswer:
+            dispatch("ROOM_NETWORK_SIGNAL", app_.nowMs() - _tempTimer);
+            _returnFlag = true;
+            _checkSwitch = true;
+            _heartBeatTimeout = 0;
+            return;
+        case Kind::DoubleLogin:
+            _reconnectTimes = NO_MORE_REDIALS;
+            dispatch("ROOM_DOUBLE_LOGIN_ERROR");
+            return;
+        case Kind::LevelUp:
+            levelUp(m.number);
+            return;
+        case Kind::GloryFinish:
+            gloryFinish(m.number);
+            return;
+        case Kind::Exp:
+            if (user.holdsData()) {
+                user.set("experience", ValueReading::numberOr(user["experience"], 0) + m.number);
+            }
+            return;
+        case Kind::EditChip:
+            editChip(m.text);
+            return;
+        case Kind::Discount:
+            if (user.holdsData()) {
+                user.set("discount", m.number);
+            }
+            return;
+        case Kind::ItemDiscount:
+            if (user.holdsData()) {
+                user.set("itemDiscount", JsonValue::parse(m.text).value_or(Value()));
+            }
+            return;
+        case Kind::SysMsg:
+        case Kind::AllTip:
+            topTip(Value::record({{"type", "BROADCAST"}, {"message", m.text}}));
+            return;
+        case Kind::BigLaba:
+            bigLaba(m.text);
+            return;
+        case Kind::LottoReward:
+            model.setData("LOTTO_REWARD", Value(m.lotto));
+            return;
+        case Kind::LottoPool:
+            model.setData("LOTTO_POOL", m.amount);
+            return;
+        case Kind::Ignored:
+            return;
+    }
+}
+
+void LabaSocketDataProvider::levelUp(int level) {
+    const Value user = userData();
+    if (!user.holdsData()) {
+        return;
+    }
+    user.set("level", level);
+    const std::weak_ptr<bool> alive = alive_;
+    RoomServices::post(Value::record({{"mod", "user"}, {"act", "addLevelExp"}}),
+                       [this, alive](const std::string& reply) {
+                           if (auto a = alive.lock(); a && *a) {
+                               showLevelUpNotice(reply);
+                           }
+                       });
+    const std::string title = RoomServices::titleByExp(ValueReading::numberOr(user["experience"], 0));
+    if (!title.empty() && title != ValueReading::textOf(user["title"])) {
+        user.set("title", title);
+    }
+}
+
+void LabaSocketDataProvider::showLevelUpNotice(const std::string& reply) {
+    if (reply.empty()) {
+        return;
+    }
+    const auto parsed = JsonValue::parse(reply);
+    if (!parsed || !parsed->isRecord()) {
+        logger_->error("level reward reply is not a JSON object");
+        return;
+    }
+    const Value& r = *parsed;
+    const Value level = userData()["level"];
+    std::string text = RoomServices::text("COMMON.LEVEL_UP", {level});
+    const Value& ret = r["ret"];
+    if (ret.asFlag() || ret.asNumber() != 0 || (ret.isText() && ret.asText() == "true")) {
+        text += "\n" + RoomServices::text("COMMON.GET_REWARD");
+        if (counts(r["money"])) {
+            text += ValueReading::textOf(r["money"]) + RoomServices::text("COMMON.CHIPS_REWARD");
+        }
+        if (counts(r["orvela"])) {
+            text += ValueReading::textOf(r["orvela"]) + RoomServices::text("COMMON.ORVELA_REWARD");
+        }
+        if (counts(r["experience"])) {
+            text += ValueReading::textOf(r["experience"]) + RoomServices::text("COMMON.EXP_REWARD");
+        }
+        const std::string prize = ValueReading::textOf(r["prizeText"]);
+        text += prize;
+    }
+    const std::weak_ptr<bool> alive = alive_;
+    app_.timers().setTimeout(NOTICE_DELAY_MS, [this, alive, text] {
+        if (auto a = alive.lock(); a && *a) {
+            RoomServices::playSound(SoundManager::LevelUp);
+            topTip(Value::record({{"message", text}, {"image", "top-tip-level-up"}}));
+        }
+    });
+}
+
+void LabaSocketDataProvider::gloryFinish(int id) {
+    const std::weak_ptr<bool> alive = alive_;
+    app_.timers().setTimeout(NOTICE_DELAY_MS, [this, alive, id] {
+        if (auto a = alive.lock(); !a || !*a) {
+            return;
+        }
+        const std::string picture = "glory_" + std::to_string(id);
+        if (!RoomServices::hasMainTexture(picture)) {
+            return;
+        }
+        const std::string text = RoomServices::text("COMMON.GET_NEW_GLORY") + "\n\u2605 " +
+                                 RoomServices::gloryName(id) + " \u2605";
+        topTip(Value::record({{"message", text}, {"image", picture}}));
+    });
+}
+
+void LabaSocketDataProvider::editChip(const std::string& text) {
+    const Value user = userData();
+    const auto parsed = JsonValue::parse(text);
+    if (!user.holdsData() || !parsed || !parsed->isRecord()) {
+        logger_->error("balance change dropped");
+        return;
+    }
+    const Value& change = *parsed;
+    const auto money = ValueReading::numberOf(change["money"]);
+    if (money) {
+        const double chips = ValueReading::numberOr(change["chips"], 0);
+        user.set("money", *money + chips);
+    }
+    if (const auto orvela = ValueReading::numberOf(change["orvela"])) {
+        user.set("orvela", *orvela);
+    }
+    if (const auto exp = ValueReading::numberOf(change["exp"]); exp && *exp > 0) {
+        user.set("experience", *exp);
+    }
+    const double balance = ValueReading::numberOr(user["money"], 0);
+    if (money && balance > ValueReading::numberOr(user["maxmoney"], 0)) {
+        user.set("maxmoney", balance);
+        RoomServices::post(Value::record({{"mod", "user"}, {"act", "setMostStat"}, {"maxmoney", balance}}));
+    }
+}
+
+void LabaSocketDataProvider::bigLaba(const std::string& text) {
+    const auto parsed = JsonValue::parse(text);
+    if (!parsed || !parsed->isRecord()) {
+        logger_->error("loudspeaker line is not a JSON object");
+        return;
+    }
+    const std::string nick = ValueReading::textOf((*parsed)["nick"]);
+    const std::string line = ValueReading::textOf((*parsed)["text"]);
+    const std::string message = RoomServices::leftToRight() ? nick + " : " + line : line + " : " + nick;
+    topTip(Value::record({{"type", "LABA"}, {"message", message}}));
+}
+
+void LabaSocketDataProvider::topTip(const Value& data) {
+    dispatch("SHOW_TOP_TIP", data);
+}
+
+}  // namespace game

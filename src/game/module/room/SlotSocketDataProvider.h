@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/core/BusEvent.h"
+#include "framework/core/Value.h"
+#include "framework/util/ILogger.h"
+#include "platform/app/TimerQueue.h"
+
+namespace platform {
+class Application;
+}
+
+namespace framework {
+class TcpSocket;
+}
+
+namespace game {
+
+// The slot and calculator client: one connection, opened when a table is entered and kept open, that asks
+// the server for the chances of finishing with each of eight hand types and publishes them, one second
+// after the last of a burst of answers, under "ROOM_CALCULATOR_DATA" as eight percent texts.
+class SlotSocketDataProvider final {
+  public:
+    static constexpr double REDIAL_DELAY_MS = 300;
+    static constexpr int MAX_REDIALS = 10;
+    static constexpr double PUBLISH_DELAY_MS = 1000;
+
+    explicit SlotSocketDataProvider(platform::Application& app);
+    ~SlotSocketDataProvider();
+    SlotSocketDataProvider(const SlotSocketDataProvider&) = delete;
+    SlotSocketDataProvider& operator=(const SlotSocketDataProvider&) = delete;
+
+    // Dials the server of USER_DATA (through its proxy when it names one).
+    void startConnect();
+    void socketConnHandler(const framework::BusEvent& event);
+    void socketInputHandler(const framework::BusEvent& event);
+    void socketCloseHandler(const framework::BusEvent& event);
+    // Sends the first `cardNum` card codes (at most as many as given); dropped when not connected.
+    void requestCalculate(int cardNum, const std::vector<int>& cards);
+    bool connected() const;
+
+  private:
+    void listenToSocket();
+    void dial();
+    void socketErrorHandler(const framework::BusEvent& event);
+
+    platform::Application& app_;
+    std::unique_ptr<framework::TcpSocket> _slotSocket;
+    std::string _ip;
+    int _port = 0;
+    std::string _proxyIp;
+    int _proxyPort = 0;
+    bool _isProxy = false;
+    int _reconnectTimes = 0;
+    platform::TimerId _timeout = 0;
+    platform::TimerId redialTimer_ = 0;
+    // One list of eight texts, refilled by every answer and published itself.
+    std::shared_ptr<framework::List> _typeProbability;
+    std::unique_ptr<framework::ILogger> logger_;
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "game/screens/component/common/DefaultPopUp.h"
+
+namespace game {
+
+// The update prompt: update now (opens the address when it is http or https), do not ask again for this
+// version, or later.
+class PromptUpdate : public DefaultPopUp {
+  public:
+    PromptUpdate(std::string title, std::string message, std::string url);
+
+    void show();
+    // Whether the player chose not to be prompted again for the configured version.
+    static bool checkNotPrompt();
+    // "1.0.3" gives 10003: each dot-separated part times 100 to the power of its place from the right.
+    static long long getVersionNumber(const std::string& version);
+    static std::string notPromptKey();
+
+    void updateNow();
+    void notPrompt();
+    void later();
+    const std::string& url() const { return url_; }
+
+  private:
+    std::string title_, message_, url_;
+};
+
+}  // namespace game

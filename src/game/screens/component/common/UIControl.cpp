@@ -1,0 +1,173 @@
+#include "game/screens/component/common/UIControl.h"
+
+#include "framework/core/FrameworkContext.h"
+#include "framework/core/FrameworkGlobal.h"
+#include "framework/core/RuntimeInfo.h"
+#include "framework/core/localization/Localization.h"
+#include "framework/core/model/Model.h"
+#include "framework/core/pattern/Singleton.h"
+#include "game/screens/component/common/Dialog.h"
+#include "game/screens/component/common/PromptUpdate.h"
+#include "game/screens/component/common/TopTip.h"
+#include "game/screens/component/room/KnockoutResult.h"
+#include "platform/app/Application.h"
+#include "platform/ui/PopUpManager.h"
+
+namespace game {
+
+using framework::FrameworkContext;
+
+UIControl& UIControl::instance() {
+    return framework::Singleton::getInstance<UIControl>();
+}
+
+UIControl::~UIControl() {
+    if (auto* context = framework::FrameworkGlobal::context()) {
+        context->removeEventListenersOf(this);
+    }
+}
+
+void UIControl::initialize(platform::Stage& s) {
+    stage_ = &s;
+    FrameworkContext* context = framework::FrameworkGlobal::context();
+    if (context) {
+        context->addEventListener("OPEN_DIALOG", FrameworkContext::Listener(this, &UIControl::onOpenDialog));
+        context->addEventListener("SHOW_TOP_TIP", FrameworkContext::Listener(this, &UIControl::onShowTopTip));
+        context->addEventListener("REMOVE_ALL_POPUP",
+                                  FrameworkContext::Listener(this, &UIControl::onRemoveAllPopup));
+        context->addEventListener("CHECK_VERSION",
+                                  FrameworkContext::Listener(this, &UIControl::onCheckVersion));
+        context->addEventListener("USER_LOGGED_IN",
+                                  FrameworkContext::Listener(this, &UIControl::onUserLoggedIn));
+    }
+    s.addTouchListener([this](platform::TouchEvent& e) { onStageTouch(e); }, this);
+}
+
+void UIControl::closeByKind(platform::DisplayObject* popUp) {
+    if (auto* dialog = dynamic_cast<Dialog*>(popUp)) {
+        dialog->close();
+    } else if (dynamic_cast<KnockoutResult*>(popUp)) {
+        // stays until one of its own buttons is used
+    } else {
+        platform::PopUpManager::removePopUp(popUp);
+    }
+}
+
+bool UIControl::removeTopPopup() {
+    auto [popUp, overlay] = platform::PopUpManager::topModalPopUp();
+    if (!popUp) {
+        return false;
+    }
+    closeByKind(popUp);
+    return true;
+}
+
+void UIControl::removeAllPopup() {
+    while (true) {
+        auto [popUp, overlay] = platform::PopUpManager::topModalPopUp();
+        if (!popUp) {
+            return;
+        }
+        auto keep = popUp->shared_from_this();
+        closeByKind(popUp);
+        if (platform::PopUpManager::isPopUp(popUp)) {
+            platform::PopUpManager::removePopUp(popUp);
+        }
+    }
+}
+
+void UIControl::onOpenDialog(const framework::BusEvent& e) {
+    const framework::Value& data = e.data;
+    if (data.isEmpty()) {
+        return;
+    }
+    if (data.isText()) {
+        std::make_shared<Dialog>(data.asText())->open();
+        return;
+    }
+    if (!data.isRecord()) {
+        return;
+    }
+    DialogCallbackFn callback;
+    if (auto fn = data["callback"].as<DialogCallbackFn>()) {
+        callback = *fn;
+    }
+    auto dialog =
+        std::make_shared<Dialog>(data["message"].asText(), data["title"].asText(), data["confirm"].asText(),
+                                 data["cancel"].asText(), callback, data["cancelSP"].asFlag());
+    dialog->open();
+}
+
+void UIControl::onShowTopTip(const framework::BusEvent& e) {
+    const framework::Value& data = e.data;
+    if (data.isEmpty()) {
+        return;
+    }
+    if (data.isText()) {
+        TopTip::instance().show(data.asText());
+        return;
+    }
+    if (!data.isRecord()) {
+        return;
+    }
+    std::optional<std::string> key, type;
+    if (data.has("key")) {
+        key = data["key"].asText();
+    }
+    if (data.has("type")) {
+        type = data["type"].asText();
+    }
+    platform::DisplayObjectPtr image = data["image"].as<platform::DisplayObject>();
+    TopTip::instance().show(data["message"].asText(), image, key, type);
+}
+
+void UIControl::onRemoveAllPopup(const framework::BusEvent&) {
+    removeAllPopup();
+}
+
+void UIControl::onUserLoggedIn(const framework::BusEvent&) {
+    if (PromptUpdate::checkNotPrompt()) {
+        return;
+    }
+    if (platform::Application* app = platform::Application::current()) {
+        app->timers().setTimeout(3000, [] {
+            if (auto* context = framework::FrameworkGlobal::context()) {
+                context->dispatchEventWith("CHECK_VERSION");
+            }
+        });
+    }
+}
+
+void UIControl::onCheckVersion(const framework::BusEvent& e) {
+    const framework::Value user = framework::Model::instance().getData("USER_DATA");
+    if (!user.isRecord()) {
+        return;
+    }
+    const framework::Value& current = user["curVersion"];
+    const std::string server =
+        current.isNumber() ? framework::TextResource::argumentText(current) : current.asText();
+    const long long serverNumber = PromptUpdate::getVersionNumber(server);
+    const long long installed =
+        PromptUpdate::getVersionNumber(framework::RuntimeInfo::instance().getConfigText("version"));
+    if (installed < serverNumber) {
+        auto prompt = std::make_shared<PromptUpdate>(user["verTitle"].asText(), user["verMessage"].asText(),
+                                                     user["updateUrl"].asText());
+        prompt->show();
+    } else if (e.data.asFlag()) {
+        TopTip::instance().show(
+            framework::Localization::getText("COMMON.UPDATE_LASTEST_VERSION").value_or(""));
+    }
+}
+
+void UIControl::onStageTouch(platform::TouchEvent& e) {
+    auto [popUp, overlay] = platform::PopUpManager::topModalPopUp();
+    if (touchHelper_.check(e, stage_) != TouchHelper::CLICK || !overlay) {
+        return;
+    }
+    auto touch = e.getTouch(stage_);
+    if (touch && touch->target.lock().get() == overlay) {
+        closeByKind(popUp);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,258 @@
+#include "game/util/Formatter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "framework/core/localization/Localization.h"
+#include "framework/util/NumberText.h"
+#include "game/util/RichTextFieldTextRenderer.h"
+#include "game/util/TextFormatManager.h"
+#include "platform/display/TextField.h"
+#include "platform/ui/Label.h"
+#include "platform/util/Utf8.h"
+
+namespace game {
+namespace {
+
+constexpr double kDivisors[] = {1000.0, 1000000.0, 1000000000.0, 1000000000000.0};
+
+struct Tokens {
+    std::optional<std::vector<std::string>> usual, special;
+};
+Tokens& tokens() {
+    static Tokens t;
+    return t;
+}
+
+const std::vector<std::string>* tokenList(bool special) {
+    Tokens& t = tokens();
+    if (!t.usual) {
+        t.usual = framework::Localization::getStringArray("COMMON.BIG_NUM_TOKEN");
+    }
+    if (special && !t.special) {
+        t.special = framework::Localization::getStringArray("COMMON.BIG_NUM_TOKEN_SP");
+    }
+    if (special && t.special) {
+        return &*t.special;
+    }
+    return t.usual ? &*t.usual : nullptr;
+}
+
+std::string twoDigits(std::uint32_t v) {
+    return v < 10 ? "0" + std::to_string(v) : std::to_string(v);
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    std::size_t at = 0;
+    while ((at = text.find(from, at)) != std::string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+}
+
+// The prefixes of a UTF-8 text by code points, longest first.
+std::vector<std::size_t> codePointEnds(const std::string& text) {
+    std::vector<std::size_t> ends;
+    for (std::size_t i = 1; i <= text.size(); ++i) {
+        if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ends.push_back(i);
+        }
+    }
+    return ends;
+}
+
+}  // namespace
+
+std::string Formatter::formatBigNumber(double value, bool special) {
+    if (std::isnan(value) || std::isinf(value)) {
+        value = 0;
+    }
+    const std::string text = framework::shortestDecimal(value);
+    const std::size_t length = text.size();
+    if (length < 5) {
+        return text;
+    }
+    int unit = 0;
+    if (length >= 7 && length <= 9) {
+        unit = 1;
+    } else if (length >= 10 && length <= 12) {
+        unit = 2;
+    } else if (length >= 13 && length <= 15) {
+        unit = 3;
+    }
+    char buffer[400];
+    std::snprintf(buffer, sizeof(buffer), "%.1f", value / kDivisors[unit]);
+    std::string out = buffer;
+    if (out.size() >= 2 && out.compare(out.size() - 2, 2, ".0") == 0) {
+        out.resize(out.size() - 2);
+    }
+    if (out == "-0") {
+        out = "0";
+    }
+    const std::vector<std::string>* list = tokenList(special);
+    if (list && static_cast<std::size_t>(unit) < list->size()) {
+        out += (*list)[static_cast<std::size_t>(unit)];
+    }
+    return out;
+}
+
+std::string Formatter::formatNumberWithSplit(double value) {
+    if (std::isnan(value) || std::isinf(value)) {
+        value = 0;
+    }
+    const std::string text = framework::shortestDecimal(value);
+    if (text.size() < 4) {
+        return text;
+    }
+    const std::string quote = framework::Localization::getText("COMMON.NUMBER_SPLIT_QUOTE").value_or("");
+    const bool negative = text[0] == '-';
+    const std::size_t point = text.find('.');
+    const std::string digits = text.substr(
+        negative ? 1 : 0, (point == std::string::npos ? text.size() : point) - (negative ? 1 : 0));
+    const std::string fraction = point == std::string::npos ? std::string() : text.substr(point);
+    std::string out = negative ? "-" : "";
+    const std::size_t first = digits.size() % 3 == 0 ? 3 : digits.size() % 3;
+    out += digits.substr(0, first);
+    for (std::size_t at = first; at < digits.size(); at += 3) {
+        out += quote;
+        out += digits.substr(at, 3);
+    }
+    return out + fraction;
+}
+
+std::optional<std::string> Formatter::formatDate(std::optional<std::time_t> date,
+                                                 const std::optional<std::string>& pattern) {
+    if (!date || !pattern) {
+        return std::nullopt;
+    }
+    std::tm local{};
+    localtime_r(&*date, &local);
+    std::string out = *pattern;
+    replaceAll(out, "yyyy", std::to_string(local.tm_year + 1900));
+    replaceAll(out, "MM", twoDigits(static_cast<std::uint32_t>(local.tm_mon + 1)));
+    replaceAll(out, "dd", twoDigits(static_cast<std::uint32_t>(local.tm_mday)));
+    replaceAll(out, "HH", twoDigits(static_cast<std::uint32_t>(local.tm_hour)));
+    replaceAll(out, "mm", twoDigits(static_cast<std::uint32_t>(local.tm_min)));
+    replaceAll(out, "ss", twoDigits(static_cast<std::uint32_t>(local.tm_sec)));
+    return out;
+}
+
+std::string Formatter::secondTo0M0S(std::uint32_t seconds) {
+    return secondTo0M(seconds) + ":" + secondTo0S(seconds);
+}
+
+std::string Formatter::secondTo0M(std::uint32_t seconds) {
+    return twoDigits(seconds / 60);
+}
+
+std::string Formatter::secondTo0S(std::uint32_t seconds) {
+    return twoDigits(seconds % 60);
+}
+
+platform::TextField& Formatter::measuringField(platform::Label& label) {
+    static std::shared_ptr<platform::TextField> deviceField;
+    static std::shared_ptr<platform::TextField> richField;
+    const bool rich = label.textRendererFactory() == &RichTextFieldTextRenderFactory;
+    auto& field = rich ? richField : deviceField;
+    if (!field) {
+        field = std::make_shared<platform::TextField>(10000, 10000);
+    }
+    field->setText("");
+    platform::TextFormat format;
+    if (const auto* style = label.style("textFormat")) {
+        if (const auto* f = std::get_if<platform::TextFormat>(style)) {
+            format = *f;
+        }
+    }
+    // The label's format as a text-field format: a bitmap font's name gives way to the font list.
+    field->setFontName(format.font == TextFormatManager::BITMAP_FONT_NAME
+                           ? TextFormatManager::instance().fontNames
+                           : format.font);
+    field->setFontSize(format.size);
+    field->setBold(format.bold);
+    field->setItalic(format.italic);
+    field->setLetterSpacing(format.letterSpacing);
+    field->setWordWrap(false);
+    field->setBoxSize(10000, 10000);
+    return *field;
+}
+
+double Formatter::spliceSingleLineLongString(const std::string& text, int width, platform::Label& label,
+                                             const std::string&) {
+    platform::TextField& field = measuringField(label);
+    if (text.empty()) {
+        label.setText("");
+        return 0;
+    }
+    field.setText(text);
+    std::string shown = text;
+    if (field.textWidth() + FIELD_MARGINS > width) {
+        auto ends = codePointEnds(text);
+        ends.pop_back();  // the whole text was too wide
+        shown.clear();
+        for (auto it = ends.rbegin(); it != ends.rend(); ++it) {
+            std::string candidate = text.substr(0, *it);
+            field.setText(candidate);
+            if (field.textWidth() + FIELD_MARGINS < width) {
+                candidate += "..";
+                field.setText(candidate);
+            }
+            if (field.textWidth() + FIELD_MARGINS <= width) {
+                shown = candidate;
+                break;
+            }
+        }
+        field.setText(shown);
+    }
+    label.setText(shown);
+    return shown.empty() ? 0 : field.textWidth();
+}
+
+double Formatter::spliceMultiLineLongString(const std::string& text, int width, int lineNum,
+                                            platform::Label& label, const std::string&) {
+    platform::TextField& field = measuringField(label);
+    bool wraps = false;
+    if (const auto* r = dynamic_cast<platform::TextFieldTextRenderer*>(label.textRenderer())) {
+        wraps = r->textField() && r->textField()->wordWrap();
+    }
+    if (const auto* style = label.style("wordWrap")) {
+        if (const bool* w = std::get_if<bool>(style)) {
+            wraps = *w;
+        }
+    }
+    field.setWordWrap(wraps);
+    field.setBoxSize(width, 10000);
+    if (text.empty()) {
+        label.setText("");
+        return 0;
+    }
+    field.setText(text);
+    std::string shown = text;
+    if (field.numLines() > lineNum) {
+        auto ends = codePointEnds(text);
+        ends.pop_back();
+        shown.clear();
+        for (auto it = ends.rbegin(); it != ends.rend(); ++it) {
+            std::string candidate = text.substr(0, *it);
+            field.setText(candidate);
+            if (field.numLines() < lineNum) {
+                shown = candidate;
+                break;
+            }
+            if (field.numLines() == lineNum) {
+                candidate += "..";
+                field.setText(candidate);
+                if (field.numLines() <= lineNum) {
+                    shown = candidate;
+                    break;
+                }
+            }
+        }
+        field.setText(shown);
+    }
+    label.setText(shown);
+    return shown.empty() ? 0 : field.textWidth();
+}
+
+}  // namespace game

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "framework/ServiceTestSupport.h"
+#include "framework/core/FrameworkEventTypes.h"
+#include "framework/core/service/impl/HttpService.h"
+#include "support/Pump.h"
+#include "support/TestHttpServer.h"
+#include "support/TestHttpsServer.h"
+
+using namespace framework;
+
+namespace {
+
+struct HttpServiceTest : ::testing::Test {
+    testsupport::TestHttpServer server;  // outlives the client, which closes its kept-alive connections first
+    testsupport::ServiceScope s;
+    HttpService http{s.platform};
+    std::vector<std::string> seen;
+
+    HttpServiceTest() {
+        server.server().Get("/stop", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"uid":-100,"msg":"back at noon"})", "application/json");
+        });
+        server.server().Get("/stopText", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"uid":" -100","msg":"later"})", "application/json");
+        });
+        server.server().Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"uid":7,"msg":"fine"})", "application/json");
+        });
+        server.server().Get("/xml", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<list uid=\"-100\"/>", "text/xml");
+        });
+        s.context.addEventListener(
+            FrameworkEventTypes::SERVER_STOP,
+            {this, [this](const BusEvent& e) { seen.push_back("stop:" + e.data.asText()); }});
+    }
+
+    IHttpService::ResultFunc noteResult() {
+        return [this](const std::string& text) { seen.push_back("result:" + text); };
+    }
+    bool pump(const std::function<bool()>& done, double ms = 3000) {
+        return testsupport::pumpUntil(s.headless, done, ms);
+    }
+    platform::ManualClock& clock() { return s.headless.driver.backend().manualClock(); }
+};
+
+TEST_F(HttpServiceTest, DefaultParametersGoWithEveryRequestAndACallOverridesThemForItselfOnly) {
+    http.addDefaultParams("mtkey", "k1");
+    http.addDefaultParams("uid", "5");
+    http.addDefaultParams("mtkey", "k2");  // replaces
+    http.POST_URL(server.url("/form"),
+                  Value::record({{"mod", "user"}, {"uid", 7}, {"nick", "a b&c=d"}, {"on", true}}),
+                  noteResult());
+    ASSERT_TRUE(pump([&] { return seen.size() == 1; }));
+    http.setDefaultURL(server.url("/echo"));
+    http.GET(Value::record({{"money", 1234567890123.0}}), noteResult());
+    ASSERT_TRUE(pump([&] { return seen.size() == 2; }));
+    http.GET_URL(server.url("/header"), Value::record({{"name", "Connection"}}), noteResult());
+    ASSERT_TRUE(pump([&] { return seen.size() == 3; }));
+    EXPECT_EQ(seen[0], "result:POST mod=user&mtkey=k2&nick=a b&c=d&on=true&uid=7");
+    EXPECT_EQ(seen[1], "result:GET money=1234567890123&mtkey=k2&uid=5");
+    EXPECT_EQ(seen[2], "result:keep-alive");
+    EXPECT_EQ(http.getDefaultParams().at("uid"), "5");
+    http.clearDefaultParams();
+    EXPECT_TRUE(http.getDefaultParams().empty());
+    EXPECT_EQ(http.activeRequestNum(), 0);
+    EXPECT_FALSE(s.scope.log->contains("k2")) << "session keys never reach the log";
+}
+
+TEST_F(HttpServiceTest, ServerStopIsRaisedAfterTheResultOnlyForJsonUidMinus100WithAResultCallback) {
+    struct Case {
+        const char* path;
+        bool withResult;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"/stop", true, {R"(result:{"uid":-100,"msg":"back at noon"})", "stop:back at noon"}},
+        {"/stopText", true, {R"(result:{"uid":" -100","msg":"later"})", "stop:later"}},
+        {"/stop", false, {}},
+        {"/ok", true, {R"(result:{"uid":7,"msg":"fine"})"}},
+        {"/xml", true, {R"(result:<list uid="-100"/>)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.withResult ? " with result" : " without result"));
+        seen.clear();
+        http.GET_URL(server.url(c.path), Value(), c.withResult ? noteResult() : IHttpService::ResultFunc());
+        ASSERT_TRUE(pump([&] { return http.activeRequestNum() == 0; }));
+        EXPECT_EQ(seen, c.expected);
+    }
+}
+
+TEST_F(HttpServiceTest, TimeOutBeatsALateReplyAndEachRequestReportsOneOutcome) {
+    http.setTimeout(200);
+    int timeouts = 0;
+    std::vector<Value> errors;
+    http.GET_URL(
+        server.url("/slow"), Value::record({{"ms", 700}}), noteResult(),
+        [&](const Value& e) { errors.push_back(e); }, [&] { ++timeouts; });
+    // Without a time-out callback the error callback hears of it, with none.
+    http.GET_URL(server.url("/slow"), Value::record({{"ms", 700}}), noteResult(),
+                 [&](const Value& e) { errors.push_back(e); });
+    http.GET_URL(server.url("/slow"), Value::record({{"ms", 700}}));  // no callbacks: ends quietly
+    ASSERT_TRUE(pump([&] { return http.activeRequestNum() == 0; }));
+    EXPECT_EQ(timeouts, 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].isNone());
+    pump([] { return false; }, 800);  // the late replies come and go unheard
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(timeouts, 1);
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+// Keeps the task queue busy: each step moves the app clock past the frame's task budget.
+struct BusyTask : ITask {
+    platform::ManualClock& clock;
+    bool done = false;
+    explicit BusyTask(platform::ManualClock& c) : clock(c) {}
+    void execute() override { clock.advance(20); }
+    bool isFinished() const override { return done; }
+    std::string name() const override { return "busy"; }
+};
+
+TEST_F(HttpServiceTest, ATimeOutWhileTheResultWaitsInTheQueueWinsAndNoServerStopFollows) {
+    auto busy = std::make_shared<BusyTask>(clock());
+    TaskExecutor::instance().addTask(busy);
+    int timeouts = 0;
+    http.GET_URL(server.url("/stop"), Value(), noteResult(), {}, [&] { ++timeouts; });
+    ASSERT_TRUE(pump([] { return TaskExecutor::instance().queuedTaskCount() == 1; }))
+        << "the result waits behind the busy task";
+    clock().advance(20000);
+    s.headless.app.runFrame();
+    EXPECT_EQ(timeouts, 1);
+    busy->done = true;
+    s.headless.driver.advanceFrames(3);
+    EXPECT_EQ(TaskExecutor::instance().queuedTaskCount(), 0u);
+    EXPECT_TRUE(seen.empty()) << "neither the result nor the server stop";
+}
+
+TEST_F(HttpServiceTest, CancelAllEndsEveryRequestWithOrWithoutErrors) {
+    std::vector<Value> errors;
+    for (int i = 0; i < 3; ++i) {
+        http.GET_URL(server.url("/slow"), Value::record({{"ms", 800}}), noteResult(),
+                     [&](const Value& e) { errors.push_back(e); });
+    }
+    EXPECT_EQ(http.activeRequestNum(), 3);
+    http.cancelAllRequest(true);
+    EXPECT_EQ(http.activeRequestNum(), 0);
+    ASSERT_EQ(errors.size(), 3u);
+    for (const Value& e : errors) {
+        EXPECT_TRUE(e.isNone());
+    }
+    for (int i = 0; i < 2; ++i) {
+        http.GET_URL(
+            server.url("/slow"), Value::record({{"ms", 300}}), noteResult(),
+            [&](const Value& e) { errors.push_back(e); }, [&] { seen.push_back("timeout"); });
+    }
+    http.cancelAllRequest();
+    EXPECT_EQ(http.activeRequestNum(), 0);
+    pump([] { return false; }, 500);
+    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(HttpServiceTest, TransferFailuresReachTheErrorCallbackAndIoErrorsAreCounted) {
+    auto untrusted = std::make_unique<testsupport::TestHttpsServer>();
+    struct Case {
+        std::string url;
+        const char* type;
+        int connectionFailed;
+    } cases[] = {
+        {"http://127.0.0.1:" + std::to_string(testsupport::refusedPort()) + "/x?mtkey=secret", "ioError", 1},
+        {server.url("/status?code=500"), "ioError", 1},
+        {untrusted->url("/echo"), "securityError", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        s.analytics->calls.clear();
+        Value error;
+        bool called = false;
+        http.POST_URL(c.url, Value::record({{"skey", "s3cret"}}), noteResult(), [&](const Value& e) {
+            error = e;
+            called = true;
+            throw std::runtime_error("a failing callback is only logged");
+        });
+        ASSERT_TRUE(pump([&] { return called; }));
+        EXPECT_EQ(error["type"].asText(), c.type);
+        EXPECT_EQ(s.analytics->count("event:EVT_CONNECTION_FAILED"), c.connectionFailed);
+        EXPECT_EQ(http.activeRequestNum(), 0);
+    }
+    EXPECT_TRUE(seen.empty());
+    EXPECT_FALSE(s.scope.log->contains("secret"));
+    EXPECT_FALSE(s.scope.log->contains("s3cret"));
+    EXPECT_TRUE(s.scope.log->contains("a failing callback is only logged"));
+}
+
+}  // namespace

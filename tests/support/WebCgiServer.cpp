@@ -1,0 +1,166 @@
+#include "support/WebCgiServer.h"
+
+#include <nlohmann/json.hpp>
+
+namespace testsupport {
+namespace {
+
+std::string key(const std::string& mod, const std::string& act) {
+    return mod + "/" + act;
+}
+
+}  // namespace
+
+WebCgiServer::WebCgiServer() {
+    server().Post("/cgi", [this](const httplib::Request& req, httplib::Response& res) {
+        Call call;
+        for (const auto& [name, value] : req.params) {
+            call.params[name] = value;
+        }
+        call.mod = call.params["mod"];
+        call.act = call.params["act"];
+        Reply reply;
+        {
+            std::lock_guard lock(mutex_);
+            int uid = 0;
+            try {
+                uid = std::stoi(call.params["uid"]);
+            } catch (const std::exception&) {
+                uid = 0;
+            }
+            const auto it = sessions_.find(uid);
+            if (it == sessions_.end() || it->second.mtkey != call.params["mtkey"] ||
+                it->second.skey != call.params["skey"]) {
+                ++refused_;
+                res.status = 403;
+                res.set_content("no session", "text/plain");
+                return;
+            }
+            calls_.push_back(call);
+            reply = answer(call);
+        }
+        if (reply.delayMs > 0) {
+            sleepUnlessStopped(reply.delayMs);
+        }
+        res.status = reply.status;
+        res.set_content(reply.body, "text/plain");
+    });
+}
+
+WebCgiServer::~WebCgiServer() = default;
+
+WebCgiServer::Session WebCgiServer::openSession(int uid) {
+    std::lock_guard lock(mutex_);
+    ++serial_;
+    Session s{uid, "mt-" + std::to_string(uid) + "-" + std::to_string(serial_),
+              "sk-" + std::to_string(uid) + "-" + std::to_string(serial_)};
+    sessions_[uid] = s;
+    return s;
+}
+
+WebCgiServer::Session WebCgiServer::session(int uid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = sessions_.find(uid);
+    return it == sessions_.end() ? Session{} : it->second;
+}
+
+void WebCgiServer::setTable(int tid, const std::string& ip, int port) {
+    std::lock_guard lock(mutex_);
+    tableTid_ = tid;
+    tableIp_ = ip;
+    tablePort_ = port;
+}
+
+void WebCgiServer::setSeatedTable(int tid, const std::string& ip, int port) {
+    std::lock_guard lock(mutex_);
+    seatedTid_ = tid;
+    seatedIp_ = ip;
+    seatedPort_ = port;
+}
+
+void WebCgiServer::script(const std::string& mod, const std::string& act, Reply reply, int times) {
+    std::lock_guard lock(mutex_);
+    for (int i = 0; i < times; ++i) {
+        scripts_[key(mod, act)].push_back(reply);
+    }
+}
+
+WebCgiServer::Reply WebCgiServer::serverStop(const std::string& message) {
+    return {200, nlohmann::json{{"uid", -100}, {"msg", message}}.dump(), 0};
+}
+
+std::vector<WebCgiServer::Call> WebCgiServer::calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+}
+
+int WebCgiServer::count(const std::string& mod, const std::string& act) const {
+    std::lock_guard lock(mutex_);
+    int n = 0;
+    for (const Call& c : calls_) {
+        n += c.mod == mod && c.act == act ? 1 : 0;
+    }
+    return n;
+}
+
+int WebCgiServer::refused() const {
+    std::lock_guard lock(mutex_);
+    return refused_;
+}
+
+// Called with the lock held.
+WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
+    auto& queue = scripts_[key(call.mod, call.act)];
+    if (!queue.empty()) {
+        Reply r = queue.front();
+        queue.pop_front();
+        return r;
+    }
+    using nlohmann::json;
+    const std::string k = key(call.mod, call.act);
+    if (k == "table/quickIn") {
+        return body(json{{"tid", tableTid_}, {"ip", tableIp_}, {"port", tablePort_}}.dump());
+    }
+    if (k == "user/setmtkey") {
+        const int uid = std::stoi(call.params.at("uid"));
+        ++serial_;
+        Session& s = sessions_[uid];
+        s.mtkey = "mt-" + std::to_string(uid) + "-" + std::to_string(serial_);
+        s.skey = "sk-" + std::to_string(uid) + "-" + std::to_string(serial_);
+        return body(json{{"mtkey", s.mtkey},
+                         {"skey", s.skey},
+                         {"tid", seatedTid_},
+                         {"ip", seatedIp_},
+                         {"port", seatedPort_}}
+                        .dump());
+    }
+    if (k == "changeDeinger/DeingerList") {
+        return body(R"([{"id":1,"name":"Mia","price":100},{"id":4,"name":"Lou","price":0}])");
+    }
+    if (k == "changeDeinger/signChange") {
+        return body("0");
+    }
+    if (k == "user/getUserFun") {
+        return body("3");
+    }
+    if (k == "user/getUserProps") {
+        return body(R"([{"id":3,"num":2}])");
+    }
+    if (k == "user/othermain") {
+        return body(
+            json{{"uid", call.params.count("puid") ? call.params.at("puid") : ""}, {"win", 12}}.dump());
+    }
+    if (k == "user/useprops") {
+        return body(R"({"ret":1})");
+    }
+    if (k == "user/addLevelExp") {
+        return body(R"({"ret":1,"money":1000})");
+    }
+    if (k == "user/useUserFun" || k == "friend/setPoker" || k == "user/setMostStat" ||
+        k == "tj/loginNineOne") {
+        return body("1");
+    }
+    return {404, "unknown call " + k, 0};
+}
+
+}  // namespace testsupport

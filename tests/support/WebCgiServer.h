@@ -1,0 +1,84 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "support/TestHttpServer.h"
+
+namespace testsupport {
+
+// A stand-in of the game's web CGI on loopback: form posts to /cgi routed by `mod` and `act`. Every call
+// must carry the default parameters `mtkey`, `skey` and `uid` of a session the server issued (else status
+// 403). Built-in answers: table/quickIn names the table set with setTable; user/setmtkey rotates the
+// session's keys and names the table set with setSeatedTable (tid 0 by default); changeDeinger/DeingerList
+// a JSON array of dealers; changeDeinger/signChange "0"; user/getUserFun "3"; user/useUserFun "1";
+// friend/setPoker "1"; user/getUserProps a JSON array; user/othermain and user/useprops JSON objects;
+// user/addLevelExp {ret 1, money 1000}; user/setMostStat and tj/loginNineOne "1". Unknown calls get 404.
+//
+// Tests script replies per call: an error status, a non-JSON body, a delay (past the client's time-out),
+// the server-stop reply (`uid` −100), or any body; scripted replies are used first, in order.
+class WebCgiServer : public TestHttpServer {
+  public:
+    struct Session {
+        int uid = 0;
+        std::string mtkey;
+        std::string skey;
+    };
+    struct Reply {
+        int status = 200;
+        std::string body;
+        int delayMs = 0;
+    };
+    struct Call {
+        std::string mod;
+        std::string act;
+        std::map<std::string, std::string> params;
+    };
+
+    WebCgiServer();
+    ~WebCgiServer() override;
+
+    // The address the client posts to.
+    std::string cgiUrl() const { return url("/cgi"); }
+
+    // The test hook that stands for a login: a new session for the player.
+    Session openSession(int uid);
+    // The session of the player, as it stands after rotations.
+    Session session(int uid) const;
+
+    void setTable(int tid, const std::string& ip, int port);
+    void setSeatedTable(int tid, const std::string& ip, int port);
+    void script(const std::string& mod, const std::string& act, Reply reply, int times = 1);
+
+    static Reply status(int code) { return {code, "status " + std::to_string(code), 0}; }
+    static Reply notJson() { return {200, "<html>oops</html>", 0}; }
+    static Reply body(std::string text) { return {200, std::move(text), 0}; }
+    static Reply delayed(int ms, std::string text = "{}") { return {200, std::move(text), ms}; }
+    static Reply serverStop(const std::string& message);
+
+    // Authorised calls received, in order.
+    std::vector<Call> calls() const;
+    int count(const std::string& mod, const std::string& act) const;
+    int refused() const;
+
+  private:
+    Reply answer(const Call& call);
+
+    mutable std::mutex mutex_;
+    std::map<int, Session> sessions_;
+    std::map<std::string, std::deque<Reply>> scripts_;
+    std::vector<Call> calls_;
+    int refused_ = 0;
+    int serial_ = 0;
+    int tableTid_ = 0;
+    std::string tableIp_;
+    int tablePort_ = 0;
+    int seatedTid_ = 0;
+    std::string seatedIp_;
+    int seatedPort_ = 0;
+};
+
+}  // namespace testsupport
