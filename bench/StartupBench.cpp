@@ -29,6 +29,8 @@ void BM_StartupToAssetsComplete(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const auto storage = std::filesystem::temp_directory_path() / "poker-bench-storage";
     framework::RuntimeInfo::setFolders(POKER_BENCH_ASSETS_DIR, storage);
+    const auto localStore = std::filesystem::temp_directory_path() / "poker-bench-local-store";
+    setenv("POKER_LOCAL_STORE_DIR", localStore.c_str(), 0);
     double firstFrameTotal = 0, assetsTotal = 0, framesTotal = 0;
     for (auto _ : state) {
         const auto start = Clock::now();

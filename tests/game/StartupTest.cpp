@@ -36,8 +36,16 @@ struct ThrowingProvider : IServiceProvider {
     void initializeService(IService&) override {}
 };
 
+// With a native-device provider that fails and, unless told otherwise, an ad-service wrapper that fails.
 struct EntryWithBrokenProvider : RalventAndroidPlayStoreEN {
     using RalventAndroidPlayStoreEN::RalventAndroidPlayStoreEN;
+    bool breakAds = true;
+    void startAdNetworks() override {
+        if (breakAds) {
+            throw std::runtime_error("ad wrapper broke");
+        }
+        RalventAndroidPlayStoreEN::startAdNetworks();
+    }
     void onRegisterServiceProvider() override {
         RalventAndroidPlayStoreEN::onRegisterServiceProvider();
         ServiceLocator::registerServiceProvider<ICommonNativeService>(std::make_shared<ThrowingProvider>());
@@ -54,8 +62,9 @@ class StartupTest : public ::testing::Test {
     std::unique_ptr<EntryWithBrokenProvider> entry;
     testsupport::StartupEvents events;
 
-    void startEntry(int filesPerFrame) {
+    void startEntry(int filesPerFrame, bool breakAds = true) {
         entry = std::make_unique<EntryWithBrokenProvider>(h.app);
+        entry->breakAds = breakAds;
         entry->assets().setFilesPerFrame(filesPerFrame);
         entry->start();
         auto note = [this](const char* name, long& frame) {
@@ -148,7 +157,9 @@ TEST_F(StartupTest, LoadsOverFramesAndTheScreensMoveByTheirMaps) {
 }
 
 TEST_F(StartupTest, PluginCallbacksAreKeptByName) {
-    startEntry(100);
+    startEntry(100, false);
+    EXPECT_FALSE(scope.framework.log->contains("the ad networks could not be started"))
+        << "the desktop ad service answers every call";
     EXPECT_FALSE(entry->getPluginCallback("HOME_PAGE.LOGOUT_BUTTON_FACTORY"));
     entry->setPluginCallback("HOME_PAGE.LOGOUT_BUTTON_FACTORY", [](const List&) { return Value(1); });
     entry->setPluginCallback("HOME_PAGE.LOGOUT_BUTTON_FACTORY", [](const List&) { return Value(2); });

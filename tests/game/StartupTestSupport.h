@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,12 +19,17 @@ namespace testsupport {
 class StartupScope {
   public:
     StartupScope() {
+        setenv("POKER_LOCAL_STORE_DIR", localStore.path().c_str(), 1);
         framework::ServiceLocator::reset(framework::InternalTestAccess::key());
         framework::RuntimeInfo::setFolders(POKER_TEST_ASSETS_DIR, storage.path());
     }
-    ~StartupScope() { framework::ServiceLocator::reset(framework::InternalTestAccess::key()); }
+    ~StartupScope() {
+        framework::ServiceLocator::reset(framework::InternalTestAccess::key());
+        unsetenv("POKER_LOCAL_STORE_DIR");
+    }
 
     TempFolder storage;
+    TempFolder localStore;
     FrameworkScope framework;
 };
 

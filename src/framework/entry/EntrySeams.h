@@ -9,7 +9,7 @@ class ICommonNativeService;
 // The entry's calls into the language and the native-device service, kept in one place.
 class EntrySeams {
   public:
-    // The locale the language chose; the configured default language until the language is loaded.
+    // The locale the language chose; the configured default language when no language is loaded.
     static std::string currentLocaleId();
     static void silentSwitch(ICommonNativeService& service);
 };

@@ -31,7 +31,7 @@ void RalventAndroidEntryBase::onRegisterModules(framework::ModuleManager& manage
     manager.addModule<LoginModule>();
     manager.addModule<MatchHallModule>();
     manager.addModule<NormalHallModule>();
-    manager.addModule<RoomModule>();
+    manager.addModule<RoomModule>(application());
     manager.addModule<HomeModule>();
     manager.addModule<UserInfoModule>();
     manager.addModule<SystemModule>();

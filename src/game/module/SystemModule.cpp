@@ -1,10 +1,14 @@
 #include "game/module/SystemModule.h"
 
+#include <optional>
+#include <string>
 #include <system_error>
 #include <vector>
 
 #include "framework/core/RuntimeInfo.h"
+#include "framework/core/service/ICookieService.h"
 #include "framework/util/ILogger.h"
+#include "game/model/CookieKeys.h"
 
 namespace game {
 
@@ -13,10 +17,19 @@ void SystemModule::initialize() {
 }
 
 void SystemModule::checkInstalledVersion() {
-    if (cookieService() == nullptr) {
+    framework::ICookieService* cookies = cookieService();
+    if (cookies == nullptr) {
         logger().error("no cookie service: the installed version stays unchecked");
         return;
     }
+    const std::string version = runtimeInfo().getConfigText("version");
+    const std::optional<std::string> installed = cookies->readString(CookieKeys::INSTALLED_VERSION);
+    if (installed && *installed == version) {
+        return;
+    }
+    logger().info("a new version is installed:", version);
+    cookies->writeString(CookieKeys::INSTALLED_VERSION, version);
+    clearStorageFolder(runtimeInfo().applicationStoragePath(), logger());
 }
 
 bool SystemModule::clearStorageFolder(const std::filesystem::path& folder, framework::ILogger& logger) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "framework/core/OrvelaInternal.h"
@@ -17,13 +18,14 @@ class ModuleManager {
     ModuleManager();
     ~ModuleManager();
 
-    template <typename ModuleClass>
-    void addModule() {
+    // The module is made with `args` (none for most modules).
+    template <typename ModuleClass, typename... Args>
+    void addModule(Args&&... args) {
         if (has(typeid(ModuleClass))) {
             reportDuplicate(typeid(ModuleClass));
             return;
         }
-        append(std::make_unique<ModuleClass>());
+        append(std::make_unique<ModuleClass>(std::forward<Args>(args)...));
     }
 
     void initialize(OrvelaInternal);
