@@ -36,9 +36,9 @@ void RalventAndroidPlayStoreEN::onRegisterServiceProvider() {
 void RalventAndroidPlayStoreEN::startAdNetworks() {
     const framework::RuntimeInfo& info = framework::RuntimeInfo::instance();
     EditionSeams::AdNetworkSettings settings;
-    settings.tapjoyAppId = info.getConfigText("TapjoyAppId");
+    settings.tapjoyAppId = info.getConfigText("TapjoyAppID");
     settings.tapjoySecretKey = info.getConfigText("TapjoySecretKey");
-    settings.inMobiAppId = info.getConfigText("InMobiAppId");
+    settings.inMobiAppId = info.getConfigText("InMobiAppID");
     settings.inMobiGoal = INMOBI_GOAL_NAME;
     EditionSeams::startAdNetworks(settings);
 }
