@@ -6,6 +6,7 @@
 #include "framework/core/GameBase.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/module/ModuleManager.h"
+#include "framework/core/pattern/Singleton.h"
 #include "framework/core/service/ICommonNativeService.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/entry/EntrySeams.h"
@@ -43,6 +44,13 @@ PlatformEntryBase::~PlatformEntryBase() {
     if (FrameworkGlobal::entry() == this) {
         FrameworkGlobal::setEntry(nullptr, {});
         FrameworkGlobal::setScreenNavigator(nullptr, {});
+    }
+    // The app's shared objects go with the entry, while the application they use still exists: the
+    // services first (they hold singletons' listeners), then the singletons. Left to static destruction,
+    // they would outlive the application and call into it.
+    if (started_) {
+        ServiceLocator::reset({});
+        Singleton::destroyAll();
     }
 }
 
