@@ -355,7 +355,7 @@ TEST(CalculateCardType, EqualRanksKeepTheSortOrder) {
 
 TEST(CalculateCardType, CodesOutsideTheDeckCountAsNoCard) {
     const Evaluation e =
-        CalculateCardType::evaluate(card("1e"), 0x051E, {0x0101, 0x010F, card("2e"), 0xFFFF, 0});
+        CalculateCardType::evaluate(card("1e"), 0x051E, {0x0101, 0x010F, card("2e"), 0xFFFF, 0x0503});
     EXPECT_EQ(e.cardType, CalculateCardType::PAIR);
     EXPECT_EQ(texts(e.highCards), "1e 2e 0 0 0");
 }
@@ -397,6 +397,12 @@ TEST(CalculateCardType, MatchesTheReferenceOnRandomHands) {
     EXPECT_EQ(checked, 150000);
 
     // Hands with repeated cards (a faulty deal) must still agree and stay inside the seven.
+    // Five aces and two deuces: one pair of aces, the deuces, and nothing for the last slot.
+    const Cards fiveAces = {card("3e"), card("3e"), card("2e"), card("22"), card("32")};
+    const Evaluation aces = CalculateCardType::evaluate(card("4e"), card("4e"), fiveAces);
+    EXPECT_EQ(aces, Reference::evaluate(card("4e"), card("4e"), fiveAces));
+    EXPECT_EQ(aces.cardType, CalculateCardType::PAIR);
+    EXPECT_EQ(texts(aces.highCards).substr(5), " 22 32 0");
     for (int n = 0; n < 20000; ++n) {
         const std::uint16_t h1 = randomCode(rng), h2 = randomCode(rng);
         const Cards board = {randomCode(rng), randomCode(rng), randomCode(rng),

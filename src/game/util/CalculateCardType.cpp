@@ -27,8 +27,9 @@ constexpr unsigned suitOf(Code code) {
 }
 
 constexpr Code clean(Code code) {
-    const unsigned suit = suitOf(code), rank = rankOf(code);
-    const bool valid = (suit - 1u < 4u) & (rank - 2u < 13u);
+    // Suit 1 to 4 and rank 2 to 14: above 0x0102 by less than 0x0400, with a low byte of at most 12.
+    const unsigned x = code - 0x0102u;
+    const bool valid = (x < 0x0400u) & ((x & 0xFFu) <= 12u);
     return static_cast<Code>(code & (0u - static_cast<unsigned>(valid)));
 }
 
@@ -68,6 +69,30 @@ inline void sortStep(std::uint32_t (&v)[7]) {
     v[I] = top;
 }
 
+// Selection sort by rank, highest first: the first strictly highest card of the rest is swapped into place.
+// The swaps decide which of two equal-rank cards comes first, and with it the key cards. Each entry carries
+// its rank above its place (7 − position) above its code, so the largest entry of the rest is the first
+// card of the highest rank; the sort then runs in registers, without branches.
+void sortCards(Code HandCard1, Code HandCard2, const CalculateCardType::Cards& CardArr, Code (&c)[8]) {
+    const Code input[7] = {clean(HandCard1),  clean(HandCard2),  clean(CardArr[0]), clean(CardArr[1]),
+                           clean(CardArr[2]), clean(CardArr[3]), clean(CardArr[4])};
+    std::uint32_t v[7];
+#pragma GCC unroll 7
+    for (unsigned j = 0; j < 7; ++j) {
+        v[j] = rankOf(input[j]) << 19 | (7 - j) << 16 | input[j];
+    }
+    sortStep<0>(v);
+    sortStep<1>(v);
+    sortStep<2>(v);
+    sortStep<3>(v);
+    sortStep<4>(v);
+    sortStep<5>(v);
+#pragma GCC unroll 7
+    for (unsigned j = 0; j < 7; ++j) {
+        c[j] = static_cast<Code>(v[j]);
+    }
+}
+
 // straightTop over rank counts of four bits each.
 int straightTopOfCounts(std::uint64_t counts) {
     constexpr std::uint64_t kPresent = 0x0888888888888800u;
@@ -84,40 +109,20 @@ int straightTopOfCounts(std::uint64_t counts) {
 
 CalculateCardType::Evaluation CalculateCardType::evaluate(Code HandCard1, Code HandCard2,
                                                           const Cards& CardArr) {
-    // Selection sort by rank, highest first: the first strictly highest card of the rest is swapped into
-    // place. The swaps decide which of two equal-rank cards comes first, and with it the key cards. Each
-    // entry carries its rank above its place (7 − position) above its code, so the largest entry of the
-    // rest is the first card of the highest rank; the sort then runs in registers, without branches.
-    const Code input[7] = {clean(HandCard1),  clean(HandCard2),  clean(CardArr[0]), clean(CardArr[1]),
-                           clean(CardArr[2]), clean(CardArr[3]), clean(CardArr[4])};
-    std::uint32_t v[7];
-#pragma GCC unroll 7
-    for (unsigned j = 0; j < 7; ++j) {
-        v[j] = rankOf(input[j]) << 19 | (7 - j) << 16 | input[j];
-    }
+    Code c[8] = {};  // one entry past the seven reads as no card
+    sortCards(HandCard1, HandCard2, CardArr, c);
+    return evaluateSorted(c);
+}
 
-    // What the order does not change is gathered from the cards as dealt, beside the sort: rank counts
-    // (four bits per rank) and suit counts (four bits per suit). Cards of no code join neither.
+CalculateCardType::Evaluation CalculateCardType::evaluateSorted(const Code (&c)[8]) {
+    // Rank counts (four bits per rank) and suit counts (four bits per suit). Cards of no code count under
+    // rank 0 and suit 0, which no test reads.
     std::uint64_t rankCounts = 0;
     unsigned suitCounts = 0;
 #pragma GCC unroll 7
     for (unsigned j = 0; j < 7; ++j) {
-        const unsigned rank = rankOf(input[j]), suit = suitOf(input[j]);
-        const unsigned known = input[j] != 0;
-        rankCounts += std::uint64_t{known} << (rank * 4);
-        suitCounts += known << (suit * 4);
-    }
-
-    sortStep<0>(v);
-    sortStep<1>(v);
-    sortStep<2>(v);
-    sortStep<3>(v);
-    sortStep<4>(v);
-    sortStep<5>(v);
-    Code c[7];
-#pragma GCC unroll 7
-    for (unsigned j = 0; j < 7; ++j) {
-        c[j] = static_cast<Code>(v[j]);
+        rankCounts += std::uint64_t{1} << (rankOf(c[j]) * 4);
+        suitCounts += 1u << (suitOf(c[j]) * 4);
     }
 
     // Runs of equal rank as flags, bit 3 of the rank's four bits: exactly 2, 3, 4 cards, and 2 or more.
@@ -142,7 +147,9 @@ CalculateCardType::Evaluation CalculateCardType::evaluate(Code HandCard1, Code H
     auto secondRank = [&](std::uint64_t flags) {
         return topRank(flags & ~(std::uint64_t{8} << (topRank(flags) * 4)));
     };
-    const int pairs = std::popcount(pairFlags), threes = std::popcount(threeFlags);
+    // One run, or two, of a length: a flag set, and another besides the lowest.
+    const bool onePair = pairFlags != 0, twoPairs = (pairFlags & (pairFlags - 1)) != 0;
+    const bool oneThree = threeFlags != 0, twoThrees = (threeFlags & (threeFlags - 1)) != 0;
     const unsigned flushFlags = (suitCounts + 0x33333u) & 0x88880u;
     const unsigned flushSuit = flushFlags != 0 ? static_cast<unsigned>(std::countr_zero(flushFlags)) >> 2 : 0;
 
@@ -162,13 +169,13 @@ CalculateCardType::Evaluation CalculateCardType::evaluate(Code HandCard1, Code H
             high[i] = out[i];
         }
     };
-    auto otherRanks = [](unsigned a, unsigned b) {
-        return [a, b](Code code) { return (rankOf(code) != a) & (rankOf(code) != b); };
-    };
+    auto count = [&](unsigned rank) { return static_cast<unsigned>((rankCounts >> (rank * 4)) & 0xFu); };
+    // The k-th card (from 0) outside the run at `at` of `length` cards: the runs of one rank stand together.
+    auto outside = [&](unsigned k, unsigned at, unsigned length) { return k + (k >= at ? length : 0); };
 
     if (flushSuit != 0) {
         unsigned suited = 0;
-        for (Code code : input) {
+        for (Code code : c) {
             suited |= static_cast<unsigned>(code != 0 && suitOf(code) == flushSuit) << rankOf(code);
         }
         if (const int top = straightTop(suited); top != 0) {
@@ -189,9 +196,9 @@ CalculateCardType::Evaluation CalculateCardType::evaluate(Code HandCard1, Code H
         e.cardType = FOUR_KIND;
         return e;
     }
-    if (threes >= 1 && (threes >= 2 || pairs >= 1)) {
+    if (oneThree && (twoThrees || onePair)) {
         const unsigned three = first(topRank(threeFlags));
-        const unsigned two = first(threes >= 2 ? secondRank(threeFlags) : topRank(pairFlags));
+        const unsigned two = first(twoThrees ? secondRank(threeFlags) : topRank(pairFlags));
         high = {c[three], c[three + 1], c[three + 2], c[two], c[two + 1]};
         key = high;
         e.cardType = FULL_HOUSE;
@@ -213,31 +220,36 @@ CalculateCardType::Evaluation CalculateCardType::evaluate(Code HandCard1, Code H
         e.cardType = STRAIGHT;
         return e;
     }
-    if (threes >= 1) {
+    if (oneThree) {
         const unsigned rank = topRank(threeFlags), at = first(rank);
         high[0] = key[0] = c[at];
         high[1] = key[1] = c[at + 1];
         high[2] = key[2] = c[at + 2];
-        fillFrom(3, otherRanks(rank, rank));
+        high[3] = c[outside(0, at, 3)];
+        high[4] = c[outside(1, at, 3)];
         e.cardType = THREE_KIND;
         return e;
     }
-    if (pairs >= 2) {
+    if (twoPairs) {
         const unsigned rankA = topRank(groupFlags), rankB = secondRank(groupFlags);
         const unsigned a = first(rankA), b = first(rankB);
         high[0] = key[0] = c[a];
         high[1] = key[1] = c[a + 1];
         high[2] = key[2] = c[b];
         high[3] = key[3] = c[b + 1];
-        fillFrom(4, otherRanks(rankA, rankB));
+        const unsigned skipA = outside(0, a, count(rankA));
+        high[4] = c[outside(skipA, b, count(rankB))];
         e.cardType = TWO_PAIRS;
         return e;
     }
-    if (pairs >= 1) {
+    if (onePair) {
         const unsigned rank = topRank(groupFlags), at = first(rank);
         high[0] = key[0] = c[at];
         high[1] = key[1] = c[at + 1];
-        fillFrom(2, otherRanks(rank, rank));
+        const unsigned length = count(rank);
+        high[2] = c[outside(0, at, length)];
+        high[3] = c[outside(1, at, length)];
+        high[4] = c[outside(2, at, length)];
         e.cardType = PAIR;
         return e;
     }

@@ -68,6 +68,8 @@ class CalculateCardType {
     static inline int DISPLAYCARDTYPE = HIGH_CARD;
 
   private:
+    static Evaluation evaluateSorted(const std::uint16_t (&c)[8]);
+
     static Evaluation last_;
 };
 
