@@ -39,7 +39,7 @@ const std::vector<Hand>& hands() {
     return dealt;
 }
 
-// calculateType over a million random seven-card hands; "hands/s" and "ns/hand" are the figures.
+// calculateType over a million random seven-card hands; "hands/s" and "time/hand" are the figures.
 void CalculateTypeMillionHands(benchmark::State& state) {
     const std::vector<Hand>& all = hands();
     long long sum = 0;
@@ -52,8 +52,8 @@ void CalculateTypeMillionHands(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     const double total = static_cast<double>(state.iterations()) * static_cast<double>(all.size());
     state.counters["hands/s"] = benchmark::Counter(total, benchmark::Counter::kIsRate);
-    state.counters["ns/hand"] =
-        benchmark::Counter(total / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time/hand"] =
+        benchmark::Counter(total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(CalculateTypeMillionHands)->Unit(benchmark::kMillisecond);
 
