@@ -44,6 +44,30 @@ int straightTop(unsigned mask) {
     return (mask & wheel) == wheel ? 5 : 0;
 }
 
+// One card's share of the rank and suit counts: a cleaned card has rank 0 or 2 to 14 and suit 0 to 4.
+constexpr auto kRankCount = [] {
+    std::array<std::uint64_t, 16> t{};
+    for (unsigned r = 0; r < 16; ++r) {
+        t[r] = std::uint64_t{1} << (r * 4);
+    }
+    return t;
+}();
+constexpr std::array<unsigned, 8> kSuitCount = {1u, 1u << 4, 1u << 8, 1u << 12, 1u << 16, 0, 0, 0};
+
+// value = replacement when value equals top, without a branch: which card the sort takes is data the
+// processor cannot predict.
+inline void replaceIfEqual(std::uint32_t& value, std::uint32_t top, std::uint32_t replacement) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    asm("cmpl %[top], %[value]\n\tcmovel %[replacement], %[value]"
+        : [value] "+r"(value)
+        : [top] "r"(top), [replacement] "r"(replacement)
+        : "cc");
+#else
+    const std::uint32_t taken = 0u - static_cast<std::uint32_t>(value == top);
+    value ^= (value ^ replacement) & taken;
+#endif
+}
+
 // The largest of v[Lo] to v[Hi - 1], taken pairwise so that the comparisons run side by side.
 template <unsigned Lo, unsigned Hi>
 inline std::uint32_t largest(const std::uint32_t (&v)[7]) {
@@ -63,8 +87,7 @@ inline void sortStep(std::uint32_t (&v)[7]) {
     const std::uint32_t head = v[I] & ~(7u << 16);
 #pragma GCC unroll 6
     for (unsigned j = I + 1; j < 7; ++j) {
-        const std::uint32_t taken = 0u - static_cast<std::uint32_t>(v[j] == top);
-        v[j] ^= (v[j] ^ (head | (7 - j) << 16)) & taken;
+        replaceIfEqual(v[j], top, head | (7 - j) << 16);
     }
     v[I] = top;
 }
@@ -121,8 +144,8 @@ CalculateCardType::Evaluation CalculateCardType::evaluateSorted(const Code (&c)[
     unsigned suitCounts = 0;
 #pragma GCC unroll 7
     for (unsigned j = 0; j < 7; ++j) {
-        rankCounts += std::uint64_t{1} << (rankOf(c[j]) * 4);
-        suitCounts += 1u << (suitOf(c[j]) * 4);
+        rankCounts += kRankCount[rankOf(c[j])];
+        suitCounts += kSuitCount[suitOf(c[j])];
     }
 
     // Runs of equal rank as flags, bit 3 of the rank's four bits: exactly 2, 3, 4 cards, and 2 or more.
