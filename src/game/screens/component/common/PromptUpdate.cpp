@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "framework/core/RuntimeInfo.h"
-#include "game/util/Cookies.h"
+#include "framework/core/service/ServiceLocator.h"
 #include "platform/app/Application.h"
 #include "platform/ui/PopUpManager.h"
 
@@ -26,7 +26,8 @@ std::string PromptUpdate::notPromptKey() {
 }
 
 bool PromptUpdate::checkNotPrompt() {
-    return Cookies::getBool(notPromptKey(), false);
+    framework::ICookieService* cookies = framework::ServiceLocator::cookieService();
+    return cookies && cookies->readBoolean(notPromptKey(), false);
 }
 
 long long PromptUpdate::getVersionNumber(const std::string& version) {
@@ -64,7 +65,9 @@ void PromptUpdate::updateNow() {
 
 void PromptUpdate::notPrompt() {
     platform::PopUpManager::removePopUp(this);
-    Cookies::setBool(notPromptKey(), true);
+    if (framework::ICookieService* cookies = framework::ServiceLocator::cookieService()) {
+        cookies->writeBoolean(notPromptKey(), true);
+    }
 }
 
 void PromptUpdate::later() {
