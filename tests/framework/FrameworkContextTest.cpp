@@ -14,6 +14,7 @@
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "support/HeadlessApp.h"
+#include "support/TempFolder.h"
 
 using namespace framework;
 
@@ -58,15 +59,19 @@ double localEpochMs(int year, int month, int day, int hour, int minute, int seco
 
 struct ContextFixture : ::testing::Test {
     testsupport::FrameworkScope scope;
+    // The storage folder and the encrypted store of the started framework stay inside the test.
+    testsupport::TempFolder temp;
     testsupport::HeadlessApp headless;
     std::unique_ptr<FrameworkContext> context = std::make_unique<FrameworkContext>();
+    ContextFixture() { setenv("POKER_LOCAL_STORE_DIR", (temp / "store").c_str(), 1); }
     ~ContextFixture() override {
         context.reset();
         ServiceLocator::reset(InternalTestAccess::key());
+        unsetenv("POKER_LOCAL_STORE_DIR");
     }
     platform::ManualClock& clock() { return headless.driver.backend().manualClock(); }
     void initialize() {
-        RuntimeInfo::setFolders(POKER_TEST_ASSETS_DIR, testing::TempDir());
+        RuntimeInfo::setFolders(POKER_TEST_ASSETS_DIR, temp / "storage");
         context->initialize(headless.app, InternalTestAccess::key());
     }
 };
@@ -147,7 +152,7 @@ TEST_F(ContextFixture, MidnightTimerArmsForTheNextLocalMidnight) {
         manual.setEpochStart(localEpochMs(c.year, c.month, c.day - 1, 23, 59, 59, 500) - manual.nowMs());
         int days = 0;
         ctx.addEventListener(FrameworkEventTypes::DAY_PASSED, {this, [&](const BusEvent&) { ++days; }});
-        RuntimeInfo::setFolders(POKER_TEST_ASSETS_DIR, testing::TempDir());
+        RuntimeInfo::setFolders(POKER_TEST_ASSETS_DIR, temp / "storage");
         ctx.initialize(app.app, InternalTestAccess::key());
         app.driver.advance(520);
         EXPECT_EQ(days, 1);
@@ -158,6 +163,7 @@ TEST_F(ContextFixture, MidnightTimerArmsForTheNextLocalMidnight) {
         app.driver.backend().manualClock().advance(200);  // past the next midnight
         app.app.runFrame();
         EXPECT_EQ(days, 2);
+        ServiceLocator::reset(InternalTestAccess::key());  // the services go before this case's app
     }
 }
 

@@ -246,7 +246,7 @@ TEST(LanguageCache, TextsOver65535BytesAreNotCached) {
     r.textPool["A.B"] = TextResource(std::string(70000, 'x'), 0, 0);
     EXPECT_FALSE(Localization::fitsCache(r));
     platform::ByteArray out;
-    EXPECT_FALSE(r.textPool["A.B"].writeExternal(out));
+    EXPECT_THROW(r.textPool["A.B"].writeExternal(out), std::length_error);
     EXPECT_EQ(out.length(), 0u);
     r.textPool["A.B"] = TextResource(std::string(65535, 'x'), 0, 0);
     EXPECT_TRUE(Localization::fitsCache(r));

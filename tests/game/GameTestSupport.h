@@ -4,7 +4,10 @@
 #include <sstream>
 
 #include "../framework/FrameworkTestSupport.h"
+#include "framework/core/RuntimeInfo.h"
 #include "framework/core/localization/Localization.h"
+#include "framework/core/service/ServiceLocator.h"
+#include "support/TempFolder.h"
 
 namespace testsupport {
 
@@ -42,5 +45,23 @@ inline void loadLanguage(std::string text = {}) {
     framework::Localization::setEnvironment(std::make_unique<AssetLanguageEnvironment>(std::move(text)));
     framework::Localization::initalize({"en_EN"}, "en_EN");
 }
+
+// The built-in services (the real cookie service over an encrypted store, the local files) on an app, with
+// the storage folder and the store in a temporary folder and the application folder the shipped assets.
+struct GameServices {
+    explicit GameServices(platform::Application& app) {
+        setenv("POKER_LOCAL_STORE_DIR", (temp / "store").c_str(), 1);
+        framework::RuntimeInfo::setFolders(POKER_TEST_ASSETS_DIR, temp / "storage");
+        framework::RuntimeInfo::instance().initialize(app, framework::InternalTestAccess::key());
+        framework::ServiceLocator::initialize(app, framework::InternalTestAccess::key());
+    }
+    ~GameServices() {
+        framework::ServiceLocator::reset(framework::InternalTestAccess::key());
+        unsetenv("POKER_LOCAL_STORE_DIR");
+    }
+    framework::ICookieService& cookies() { return *framework::ServiceLocator::cookieService(); }
+
+    TempFolder temp;
+};
 
 }  // namespace testsupport

@@ -302,7 +302,7 @@ TEST_F(BroadcastFixture, PushedMessagesUpdateThePlayerAndRaiseNotices) {
     EXPECT_EQ(prize->uid, 2002);
     EXPECT_EQ(prize->userName, "Bo");
     EXPECT_EQ(prize->money, 5000000);
-    EXPECT_EQ(prize->cards, (std::array<int, 5>{0x40E, 0x40D, 0x40C, 0x40B, 0x40A}));
+    EXPECT_EQ(prize->cards, (std::vector<int>{0x40E, 0x40D, 0x40C, 0x40B, 0x40A}));
     EXPECT_EQ(prize->rewardId, 77);
     EXPECT_NE(std::find(changed.begin(), changed.end(), "money"), changed.end())
         << "written through the proxy";

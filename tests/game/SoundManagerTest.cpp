@@ -2,7 +2,6 @@
 
 #include "../support/HeadlessApp.h"
 #include "GameTestSupport.h"
-#include "game/util/Cookies.h"
 #include "game/util/SoundManager.h"
 
 using game::SoundManager;
@@ -18,11 +17,11 @@ struct Played {
 struct SoundManagerTest : ::testing::Test {
     testsupport::FrameworkScope scope;
     testsupport::HeadlessApp headless{1280, 720, 50};
+    testsupport::GameServices services{headless.app};
     std::vector<Played> played;
     std::vector<double> vibrations;
 
     void SetUp() override {
-        game::Cookies::reset();
         SoundManager::reset();
         SoundManager::setPlayObserver([this](const std::string& name, double volume) {
             played.push_back({headless.app.nowMs(), name, volume});
@@ -32,10 +31,7 @@ struct SoundManagerTest : ::testing::Test {
             vibrations.push_back(headless.app.nowMs());
         });
     }
-    void TearDown() override {
-        SoundManager::reset();
-        game::Cookies::reset();
-    }
+    void TearDown() override { SoundManager::reset(); }
 };
 
 }  // namespace
@@ -45,10 +41,10 @@ TEST_F(SoundManagerTest, VolumeComesFromTheSettingAtTheFirstPlay) {
     EXPECT_EQ(played.back().volume, 1.0);  // no setting: full volume
     SoundManager::reset();
     SetUp();
-    game::Cookies::setInt("SYSTEM.VOLUMN", 0);
+    services.cookies().writeInteger("SYSTEM.VOLUMN", 0);
     SoundManager::playSwitchPageSound();
     EXPECT_EQ(played.back().volume, 0.0);
-    game::Cookies::setInt("SYSTEM.VOLUMN", 80);  // read once only
+    services.cookies().writeInteger("SYSTEM.VOLUMN", 80);  // read once only
     SoundManager::playSound(SoundManager::Fold);
     EXPECT_EQ(played.back().volume, 0.0);
     SoundManager::setVolumn(35);
@@ -60,7 +56,7 @@ TEST_F(SoundManagerTest, VolumeComesFromTheSettingAtTheFirstPlay) {
 }
 
 TEST_F(SoundManagerTest, AlertThenClockWithVibrationOnlyForClock) {
-    game::Cookies::setBool("SYSTEM.SHOCK_SWITCH", true);
+    services.cookies().writeBoolean("SYSTEM.SHOCK_SWITCH", true);
     const double start = headless.app.nowMs();
     SoundManager::playAlertSound(20);
     headless.driver.advance(20000);

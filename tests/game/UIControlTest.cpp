@@ -10,7 +10,6 @@
 #include "game/screens/component/common/TopTip.h"
 #include "game/screens/component/common/UIControl.h"
 #include "game/screens/component/room/KnockoutResult.h"
-#include "game/util/Cookies.h"
 #include "platform/ui/PopUpManager.h"
 
 using framework::Value;
@@ -23,17 +22,14 @@ struct UIControlTest : ::testing::Test {
     testsupport::FrameworkScope scope;
     testsupport::HeadlessApp headless;
     framework::FrameworkContext context;
+    testsupport::GameServices services{headless.app};
     std::vector<std::string> results;
 
     void SetUp() override {
-        game::Cookies::reset();
         testsupport::loadLanguage();
         UIControl::instance().initialize(headless.stage());
     }
-    void TearDown() override {
-        PopUpManager::removeAllPopUps();
-        game::Cookies::reset();
-    }
+    void TearDown() override { PopUpManager::removeAllPopUps(); }
     Value dialogRequest(const std::string& message, const std::string& cancel = "") {
         auto callback =
             std::make_shared<game::DialogCallbackFn>([this](const std::string& r) { results.push_back(r); });
@@ -104,8 +100,6 @@ TEST_F(UIControlTest, VersionCheck) {
     EXPECT_EQ(game::PromptUpdate::getVersionNumber("1.0.3"), 10003);
     EXPECT_EQ(game::PromptUpdate::getVersionNumber("2.0"), 200);
     EXPECT_EQ(game::PromptUpdate::getVersionNumber(""), 0);
-    framework::RuntimeInfo::setFolders(POKER_TEST_ASSETS_DIR, ::testing::TempDir());
-    framework::RuntimeInfo::instance().initialize(headless.app, framework::InternalTestAccess::key());
     struct Case {
         std::string current;
         bool asked;

@@ -1,18 +1,24 @@
 #pragma once
 
-#include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "framework/core/Value.h"
 
 namespace game {
 
-// A super-lotto prize: who won, how much, with which hand, and the id the prize is claimed with.
+// A super-lotto prize of the player.
 struct SuperLottoVO {
-    int uid = 0;
+    // Fills the fields from a prize record of the web CGI; missing fields keep their defaults.
+    static SuperLottoVO fromValue(const framework::Value& value);
+
+    std::int32_t uid = 0;
     std::string userName;
     std::string photoUrl;
     double money = 0;
-    int cardType = 0;
-    std::array<int, 5> cards{};
+    std::int32_t cardType = 0;
+    std::vector<int> cards;
     double rewardId = 0;
 };
 

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "framework/core/RuntimeInfo.h"
+#include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Logger.h"
-#include "game/util/Cookies.h"
 #include "platform/app/Application.h"
 #include "platform/media/SoundPlayer.h"
 
@@ -67,7 +67,8 @@ const char* SoundManager::propSound(int propId) {
 void SoundManager::playSound(const std::string& soundClass) {
     State& s = state();
     if (!s.volume) {
-        s.volume = Cookies::getInt("SYSTEM.VOLUMN", 100) / 100.0;
+        framework::ICookieService* cookies = framework::ServiceLocator::cookieService();
+        s.volume = (cookies ? cookies->readInteger("SYSTEM.VOLUMN", 100) : 100) / 100.0;
     }
     if (s.observer) {
         s.observer(soundClass, *s.volume);
@@ -115,7 +116,8 @@ void SoundManager::onAlertTimer() {
         s.step = 2;
         return;
     }
-    if (Cookies::getBool("SYSTEM.SHOCK_SWITCH", false) && s.vibrate) {
+    framework::ICookieService* cookies = framework::ServiceLocator::cookieService();
+    if (cookies && cookies->readBoolean("SYSTEM.SHOCK_SWITCH", false) && s.vibrate) {
         s.vibrate(500);
     }
     playSound(Clock);

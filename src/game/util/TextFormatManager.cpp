@@ -9,10 +9,7 @@
 #include "framework/core/localization/Localization.h"
 #include "framework/core/pattern/Singleton.h"
 #include "game/util/RichTextFieldTextRenderer.h"
-#if __has_include("platform/ui/BitmapFontTextRenderer.h")
 #include "platform/ui/BitmapFontTextRenderer.h"
-#define POKER_HAS_BITMAP_FONT_RENDERER 1
-#endif
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextFieldTextRenderer.h"
@@ -307,12 +304,7 @@ std::shared_ptr<platform::TextRenderer> textFieldTextRenderFactory() {
 }
 
 std::shared_ptr<platform::TextRenderer> bitmapFontTextRenderFactory() {
-#ifdef POKER_HAS_BITMAP_FONT_RENDERER
     return platform::BitmapFontTextRenderer::create();
-#else
-    // The control set's bitmap-font renderer is not part of this build yet: draw the text with TTF.
-    return platform::TextFieldTextRenderer::create();
-#endif
 }
 
 std::shared_ptr<platform::TextRenderer> RichTextFieldTextRenderFactory() {

@@ -6,6 +6,9 @@
 #include <system_error>
 
 #include "framework/core/RuntimeInfo.h"
+#include "framework/core/localization/LocalizationCache.h"
+#include "framework/core/service/ServiceLocator.h"
+#include "framework/util/Logger.h"
 #include "platform/app/Application.h"
 
 namespace framework {
@@ -27,13 +30,19 @@ std::optional<std::string> readWhole(const std::filesystem::path& file) {
 
 }  // namespace
 
+FolderLocalizationEnvironment::FolderLocalizationEnvironment()
+    : logger_(Logger::getLogger<FolderLocalizationEnvironment>()) {}
+
+FolderLocalizationEnvironment::~FolderLocalizationEnvironment() = default;
+
 std::vector<std::string> FolderLocalizationEnvironment::preferredLanguages() {
     platform::Application* app = platform::Application::current();
     return app ? app->deviceInfo().preferredLanguages : std::vector<std::string>{};
 }
 
 std::optional<std::string> FolderLocalizationEnvironment::installedVersion() {
-    return std::nullopt;
+    ICookieService* cookies = ServiceLocator::cookieService();
+    return cookies ? cookies->readString("INSTALLED_VERSION") : std::nullopt;
 }
 
 std::string FolderLocalizationEnvironment::configuredVersion() {
@@ -67,11 +76,31 @@ std::optional<std::string> FolderLocalizationEnvironment::readFile(const std::st
     return std::nullopt;
 }
 
-std::shared_ptr<LocalizationResource> FolderLocalizationEnvironment::readCache(const std::string&) {
-    return nullptr;
+std::shared_ptr<LocalizationResource> FolderLocalizationEnvironment::readCache(const std::string& path) {
+    ILocalFileStorageService* files = ServiceLocator::localFileStorageService();
+    if (!files || !files->isLocalFileExists(path)) {
+        return nullptr;
+    }
+    auto resource = LocalizationCache::fromValue(files->syncReadObjectFromLocalFile(path));
+    if (!resource) {
+        logger_->info("the language cache is not usable and is built again:", path);
+    }
+    return resource;
 }
 
-void FolderLocalizationEnvironment::writeCache(const std::string&,
-                                               std::shared_ptr<const LocalizationResource>) {}
+void FolderLocalizationEnvironment::writeCache(const std::string& path,
+                                               std::shared_ptr<const LocalizationResource> resource) {
+    ILocalFileStorageService* files = ServiceLocator::localFileStorageService();
+    if (!files || !resource) {
+        return;
+    }
+    files->writeObjectToLocalFile(LocalizationCache::toValue(*resource), path, [path](bool ok, const Value&) {
+        // The environment may be gone when the write ends.
+        if (!ok) {
+            Logger::getLogger<FolderLocalizationEnvironment>()->error("could not write the language cache",
+                                                                      path);
+        }
+    });
+}
 
 }  // namespace framework

@@ -5,6 +5,7 @@
 
 #include "framework/core/localization/FolderLocalizationEnvironment.h"
 #include "framework/core/localization/LanguageFileParser.h"
+#include "framework/core/localization/LocalizationCache.h"
 #include "framework/core/pattern/Singleton.h"
 #include "framework/util/Logger.h"
 
@@ -75,7 +76,7 @@ bool Localization::fitsCache(const LocalizationResource& resource) {
     }
     for (const auto& [key, map] : resource.mapPool) {
         for (const auto& [entry, text] : *map) {
-            if (!fits(text)) {
+            if (entry.empty() || !fits(text)) {  // an object file has no member without a name
                 return false;
             }
         }
@@ -91,6 +92,7 @@ bool Localization::fitsCache(const LocalizationResource& resource) {
 void Localization::initalize(const std::vector<std::string>& supportedLang, const std::string& defaultLang) {
     Localization& self = instance();
     LocalizationEnvironment& env = self.environment();
+    LocalizationCache::registerClassAliases();
     const std::optional<std::string> installed = env.installedVersion();
     if (!installed || *installed != env.configuredVersion()) {
         std::string error;

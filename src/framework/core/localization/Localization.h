@@ -44,7 +44,8 @@ class Localization {
                                     const std::string& defaultLang, const std::string& deviceLanguage);
     // Lower case, the first "-" turned into "_".
     static std::string normalise(const std::string& id);
-    // Whether every text and fragment fits the cache's 16-bit lengths.
+    // Whether every text and fragment fits the cache's 16-bit lengths (and every map entry has a key the
+    // object file can name).
     static bool fitsCache(const LocalizationResource& resource);
 
     // Where the language reads and writes; the default reads the application and storage folders. Set before

@@ -1,5 +1,7 @@
 #include "framework/core/localization/TextResource.h"
 
+#include <stdexcept>
+
 #include "framework/util/NumberText.h"
 #include "platform/net/ByteArray.h"
 
@@ -50,10 +52,10 @@ std::string TextResource::getText(const List& args) const {
     return result;
 }
 
-bool TextResource::writeExternal(platform::ByteArray& output) const {
+void TextResource::writeExternal(platform::ByteArray& output) const {
     const bool hasText = text && !text->empty();
     if (hasText && text->size() > 0xFFFF) {
-        return false;
+        throw std::length_error("a text over 65535 bytes does not fit the language cache");
     }
     output.writeBoolean(hasText);
     if (hasText) {
@@ -62,7 +64,6 @@ bool TextResource::writeExternal(platform::ByteArray& output) const {
     }
     output.writeInt32(size);
     output.writeInt32(lineHeight);
-    return true;
 }
 
 void TextResource::readExternal(platform::ByteArray& input) {

@@ -5,16 +5,13 @@
 #include <string>
 
 #include "framework/core/Value.h"
-
-namespace platform {
-class ByteArray;
-}
+#include "framework/util/amf/IExternalizable.h"
 
 namespace framework {
 
 // One text of the language file: the raw value as written (placeholders and escapes untouched) with the font
 // size and line height given for it.
-class TextResource {
+class TextResource : public IExternalizable {
   public:
     TextResource() = default;
     TextResource(std::optional<std::string> text, std::int32_t size, std::int32_t lineHeight)
@@ -25,11 +22,11 @@ class TextResource {
     std::string getText(const List& args = {}) const;
     std::string getText(std::initializer_list<Value> args) const { return getText(List(args)); }
 
-    // The cache body: has-text byte, uint16 length, UTF-8 bytes, int32 size, int32 line height. Writing fails
-    // (false, nothing written) for a text over 65535 bytes; reading throws platform::ByteArrayEndError on a
-    // short body.
-    bool writeExternal(platform::ByteArray& output) const;
-    void readExternal(platform::ByteArray& input);
+    // The cache body: has-text byte, uint16 length, UTF-8 bytes, int32 size, int32 line height. Writing a
+    // text over 65535 bytes raises std::length_error with nothing written; reading throws
+    // platform::ByteArrayEndError on a short body.
+    void writeExternal(platform::ByteArray& output) const override;
+    void readExternal(platform::ByteArray& input) override;
 
     // The text form of one argument: texts as they are, numbers in their shortest decimal form, none "".
     static std::string argumentText(const Value& argument);

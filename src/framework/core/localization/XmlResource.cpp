@@ -1,6 +1,7 @@
 #include "framework/core/localization/XmlResource.h"
 
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/net/ByteArray.h"
 
@@ -27,18 +28,17 @@ std::string XmlResource::xmlText() const {
     return out.str();
 }
 
-bool XmlResource::writeExternal(platform::ByteArray& output) const {
+void XmlResource::writeExternal(platform::ByteArray& output) const {
     const bool has = hasXml();
     const std::string text = has ? xmlText() : std::string();
     if (text.size() > 0xFFFF) {
-        return false;
+        throw std::length_error("a fragment over 65535 bytes does not fit the language cache");
     }
     output.writeBoolean(has);
     if (has) {
         output.writeUInt16(static_cast<std::uint16_t>(text.size()));
         output.writeUtfBytes(text);
     }
-    return true;
 }
 
 void XmlResource::readExternal(platform::ByteArray& input) {

@@ -84,6 +84,7 @@ LabaMessage system(platform::ByteArray& body) {
             vo->photoUrl = CommonFunction::readString(body);
             vo->money = CommonFunction::readInt64(body);
             vo->cardType = body.readInt32();
+            vo->cards.resize(5);  // the five cards of the winning hand
             for (int& card : vo->cards) {
                 card = body.readInt16();
             }

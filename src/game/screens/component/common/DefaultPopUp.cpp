@@ -75,13 +75,15 @@ DefaultPopUp::~DefaultPopUp() {
 
 void DefaultPopUp::initialize() {
     background = std::make_shared<platform::Sprite>();
-    backgroundBack = std::make_shared<platform::Image>(MainAtlas::texture("common-pop-up-background-back"),
-                                                       "common-pop-up-background-back");
+    const platform::Rectangle frameGrid{framework::layoutScale(16), framework::layoutScale(16),
+                                        framework::layoutScale(8), framework::layoutScale(8)};
+    backgroundBack = std::make_shared<platform::Scale9Image>(
+        MainAtlas::texture("common-pop-up-background-back"), frameGrid);
     backgroundBack->setWidth(POPUP_WIDTH);
     backgroundBack->setHeight(POPUP_HEIGHT);
     background->addChild(backgroundBack);
-    backgroundUp = std::make_shared<platform::Image>(MainAtlas::texture("common-pop-up-background-up"),
-                                                     "common-pop-up-background-up");
+    backgroundUp =
+        std::make_shared<platform::Scale9Image>(MainAtlas::texture("common-pop-up-background-up"), frameGrid);
     const platform::Rectangle inner = innerPanelBounds();
     backgroundUp->setX(inner.x);
     backgroundUp->setY(inner.y);
@@ -105,6 +107,26 @@ void DefaultPopUp::initialize() {
     addChild(closeButton);
     closeListener_ = closeButton->addEventListener(
         platform::Event::TRIGGERED, [this](platform::Event& e) { closeButtonHandler(e); }, this);
+    background->flatten();
+    setSize(POPUP_WIDTH, POPUP_HEIGHT);
+}
+
+platform::Scale9ImagePtr DefaultPopUp::nineSliceSkin(const std::string& textureName) {
+    return std::make_shared<platform::Scale9Image>(
+        MainAtlas::texture(textureName),
+        platform::Rectangle{framework::layoutScale(12), framework::layoutScale(16), framework::layoutScale(6),
+                            framework::layoutScale(44)});
+}
+
+void DefaultPopUp::resizeFrame(int height) {
+    POPUP_HEIGHT = height;
+    if (!background) {
+        return;
+    }
+    background->unflatten();
+    backgroundBack->setHeight(POPUP_HEIGHT);
+    const platform::Rectangle inner = innerPanelBounds();
+    backgroundUp->setHeight(inner.height);
     background->flatten();
     setSize(POPUP_WIDTH, POPUP_HEIGHT);
 }

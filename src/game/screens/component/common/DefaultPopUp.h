@@ -7,6 +7,7 @@
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Scale9Image.h"
 
 namespace game {
 
@@ -36,6 +37,12 @@ class DefaultPopUp : public platform::Control {
         orangeUpScale9Textures, greenDownScale9Textures, greyDownScale9Textures, blueDownScale9Textures,
         orangeDownScale9Textures, disabledScale9Textures;
 
+    // A nine-slice button skin of one of the shared textures (the skins of init, or the same cut of the atlas
+    // picture before init has run).
+    static platform::Scale9ImagePtr nineSliceSkin(const std::string& textureName);
+    // Resizes both frame layers to the popup's current size (for a popup whose height follows its content).
+    void resizeFrame(int height);
+
     int popUpWidth() const { return POPUP_WIDTH; }
     int popUpHeight() const { return POPUP_HEIGHT; }
     double headerHeight() const { return HEADER_HEIGHT; }
@@ -59,7 +66,7 @@ class DefaultPopUp : public platform::Control {
     double HEADER_HEIGHT = 0;
     double BOTTOM_HEIGHT = 0;
     std::shared_ptr<platform::Sprite> background;
-    std::shared_ptr<platform::Image> backgroundBack, backgroundUp;
+    platform::Scale9ImagePtr backgroundBack, backgroundUp;
     DynamicHitAreaButtonPtr closeButton;
 
   private:

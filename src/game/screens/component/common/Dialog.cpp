@@ -5,11 +5,13 @@
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/util/Layout.h"
+#include "game/screens/component/common/DefaultPopUp.h"
 #include "game/screens/component/common/DialogCallback.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/SoundManager.h"
 #include "game/util/TextFormatManager.h"
 #include "platform/ui/PopUpManager.h"
+#include "platform/ui/Scale9Image.h"
 
 namespace game {
 namespace {
@@ -36,7 +38,8 @@ void Dialog::open() {
 
 DynamicHitAreaButtonPtr Dialog::makeButton(const std::string& up, const std::string& down,
                                            const std::string& label) {
-    auto button = std::make_shared<DynamicHitAreaButton>(picture(up), picture(down), label);
+    auto button = std::make_shared<DynamicHitAreaButton>(DefaultPopUp::nineSliceSkin(up),
+                                                         DefaultPopUp::nineSliceSkin(down), label);
     button->setSize(framework::layoutScale(200), framework::layoutScale(76));
     addChild(button);
     return button;
@@ -46,7 +49,10 @@ void Dialog::initialize() {
     const double width = framework::layoutScale(540);
     const double height =
         std::max(framework::layoutScale(360), framework::RuntimeInfo::currentStageHeight() / 2);
-    background_ = picture("common-pop-up-background-back");
+    background_ = std::make_shared<platform::Scale9Image>(
+        MainAtlas::texture("common-pop-up-background-back"),
+        platform::Rectangle{framework::layoutScale(16), framework::layoutScale(16), framework::layoutScale(8),
+                            framework::layoutScale(8)});
     background_->setWidth(width);
     background_->setHeight(height);
     addChild(background_);

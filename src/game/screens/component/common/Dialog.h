@@ -47,7 +47,7 @@ class Dialog : public platform::Control {
     std::string message_, title_, confirm_, cancel_;
     DialogCallbackFn callback_;
     bool cancelSP_ = false;
-    std::shared_ptr<platform::Image> background_;
+    std::shared_ptr<platform::DisplayObject> background_;
     std::shared_ptr<platform::Label> titleLabel_, messageLabel_;
     DynamicHitAreaButtonPtr confirmButton_, cancelButton_, closeButton_;
 };

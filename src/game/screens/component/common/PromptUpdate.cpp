@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "framework/core/RuntimeInfo.h"
-#include "game/util/Cookies.h"
+#include "framework/core/localization/Localization.h"
+#include "framework/core/service/ServiceLocator.h"
+#include "framework/util/Layout.h"
+#include "game/util/TextFormatManager.h"
 #include "platform/app/Application.h"
 #include "platform/ui/PopUpManager.h"
 
@@ -17,6 +20,65 @@ PromptUpdate::PromptUpdate(std::string title, std::string message, std::string u
       message_(std::move(message)),
       url_(std::move(url)) {}
 
+DynamicHitAreaButtonPtr PromptUpdate::makeButton(const char* up, const char* down, const char* labelKey,
+                                                 void (PromptUpdate::*action)()) {
+    auto button = std::make_shared<DynamicHitAreaButton>(
+        nineSliceSkin(up), nineSliceSkin(down), framework::Localization::getText(labelKey).value_or(""));
+    TextFormatManager::instance().tryUseBitmapFont(*button,
+                                                   TextFormatManager::instance().defaultButtonLabelFmt);
+    button->setSize(framework::layoutScale(180), framework::layoutScale(76));
+    button->addEventListener(
+        platform::Event::TRIGGERED, [this, action](platform::Event&) { (this->*action)(); }, this);
+    addChild(button);
+    return button;
+}
+
+void PromptUpdate::initialize() {
+    DefaultPopUp::initialize();
+    TextFormatManager& formats = TextFormatManager::instance();
+    titleLabel_ = std::make_shared<platform::Label>();
+    formats.tryUseBitmapFont(*titleLabel_, formats.titleTextFormat);
+    titleLabel_->setText(title_);
+    titleLabel_->validate();
+    titleLabel_->setPosition(static_cast<int>((POPUP_WIDTH - titleLabel_->width()) * 0.5),
+                             static_cast<int>((HEADER_HEIGHT - titleLabel_->height()) * 0.5));
+    addChild(titleLabel_);
+
+    const platform::Rectangle inner = innerPanelBounds();
+    const double pad = framework::layoutScale(24);
+    messageLabel_ = std::make_shared<platform::Label>();
+    formats.tryUseTextField(*messageLabel_, formats.dialogContentTextFormat);
+    messageLabel_->setWordWrap(true);
+    messageLabel_->setWidth(inner.width - 2 * pad);
+    messageLabel_->setText(message_);
+    messageLabel_->setPosition(inner.x + pad, inner.y + pad);
+    addChild(messageLabel_);
+    messageLabel_->validate();
+
+    updateNowButton_ = makeButton("common-green-btn-up", "common-green-btn-down", "COMMON.UPDATE_UPDATE_NOW",
+                                  &PromptUpdate::updateNow);
+    notPromptButton_ = makeButton("common-grey-btn-up", "common-grey-btn-down", "COMMON.UPDATE_NOT_PROMPT",
+                                  &PromptUpdate::notPrompt);
+    laterButton_ = makeButton("common-blue-btn-up", "common-blue-btn-down", "COMMON.UPDATE_LATER_PROMPT",
+                              &PromptUpdate::later);
+
+    // The message decides the height: the buttons go below it, the frame grows when it has to.
+    const double gap = framework::layoutScale(20);
+    const double buttonWidth = updateNowButton_->width();
+    const double rowWidth = 3 * buttonWidth + 2 * gap;
+    const double buttonsY = std::max(inner.y + pad + messageLabel_->height() + pad,
+                                     POPUP_HEIGHT - BOTTOM_HEIGHT - pad - updateNowButton_->height());
+    double x = static_cast<int>((POPUP_WIDTH - rowWidth) * 0.5);
+    for (const auto& button : {updateNowButton_, notPromptButton_, laterButton_}) {
+        button->setPosition(x, buttonsY);
+        x += buttonWidth + gap;
+    }
+    const int needed = static_cast<int>(buttonsY + updateNowButton_->height() + pad + BOTTOM_HEIGHT);
+    if (needed > POPUP_HEIGHT) {
+        resizeFrame(needed);
+    }
+}
+
 void PromptUpdate::show() {
     platform::PopUpManager::addPopUp(shared_from_this(), true, true);
 }
@@ -26,7 +88,8 @@ std::string PromptUpdate::notPromptKey() {
 }
 
 bool PromptUpdate::checkNotPrompt() {
-    return Cookies::getBool(notPromptKey(), false);
+    framework::ICookieService* cookies = framework::ServiceLocator::cookieService();
+    return cookies && cookies->readBoolean(notPromptKey(), false);
 }
 
 long long PromptUpdate::getVersionNumber(const std::string& version) {
@@ -64,7 +127,9 @@ void PromptUpdate::updateNow() {
 
 void PromptUpdate::notPrompt() {
     platform::PopUpManager::removePopUp(this);
-    Cookies::setBool(notPromptKey(), true);
+    if (framework::ICookieService* cookies = framework::ServiceLocator::cookieService()) {
+        cookies->writeBoolean(notPromptKey(), true);
+    }
 }
 
 void PromptUpdate::later() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/screens/component/common/DefaultPopUp.h"
+#include "platform/ui/Label.h"
 
 namespace game {
 
@@ -23,9 +24,21 @@ class PromptUpdate : public DefaultPopUp {
     void notPrompt();
     void later();
     const std::string& url() const { return url_; }
+    const DynamicHitAreaButtonPtr& updateNowButton() const { return updateNowButton_; }
+    const DynamicHitAreaButtonPtr& notPromptButton() const { return notPromptButton_; }
+    const DynamicHitAreaButtonPtr& laterButton() const { return laterButton_; }
+    platform::Label* messageLabel() const { return messageLabel_.get(); }
+
+  protected:
+    void initialize() override;
 
   private:
+    DynamicHitAreaButtonPtr makeButton(const char* up, const char* down, const char* labelKey,
+                                       void (PromptUpdate::*action)());
+
     std::string title_, message_, url_;
+    std::shared_ptr<platform::Label> titleLabel_, messageLabel_;
+    DynamicHitAreaButtonPtr updateNowButton_, notPromptButton_, laterButton_;
 };
 
 }  // namespace game

@@ -6,10 +6,21 @@
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/pattern/Singleton.h"
+#include "game/data/room/LoginSuccData.h"
+#include "game/data/room/TableUserData.h"
+#include "game/model/SuperLottoVO.h"
+#include "game/screens/component/WebWindow.h"
+#include "game/screens/component/activity/ActivityDailySignInPopupPage.h"
+#include "game/screens/component/activity/ActivityNewestPopupPage.h"
+#include "game/screens/component/activity/ActivityWheelPopupPage.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/PromptUpdate.h"
 #include "game/screens/component/common/TopTip.h"
 #include "game/screens/component/room/KnockoutResult.h"
+#include "game/screens/component/room/SuperLotto.h"
+#include "game/screens/component/room/SuperLottoReward.h"
+#include "game/screens/component/room/UserCrash.h"
+#include "game/screens/component/room/UserInfoPopUp.h"
 #include "platform/app/Application.h"
 #include "platform/ui/PopUpManager.h"
 
@@ -25,6 +36,9 @@ UIControl::~UIControl() {
     if (auto* context = framework::FrameworkGlobal::context()) {
         context->removeEventListenersOf(this);
     }
+    if (framework::Singleton::hasInstance<framework::Model>()) {
+        framework::Model::instance().clearWatchersOf(this);
+    }
 }
 
 void UIControl::initialize(platform::Stage& s) {
@@ -39,7 +53,14 @@ void UIControl::initialize(platform::Stage& s) {
                                   FrameworkContext::Listener(this, &UIControl::onCheckVersion));
         context->addEventListener("USER_LOGGED_IN",
                                   FrameworkContext::Listener(this, &UIControl::onUserLoggedIn));
+        context->addEventListener("SHOW_USER_INFO",
+                                  FrameworkContext::Listener(this, &UIControl::onShowUserInfo));
+        context->addEventListener("SHOW_SUPER_LOTTO_REWARD",
+                                  FrameworkContext::Listener(this, &UIControl::onShowSuperLottoReward));
     }
+    userCrash_ = UserCrash::create();
+    framework::Model::instance().watchData(
+        "ROOM_LOGIN_SUCC_DATA", framework::IModel::Watcher(this, &UIControl::onRoomLoginSucc), false);
     s.addTouchListener([this](platform::TouchEvent& e) { onStageTouch(e); }, this);
 }
 
@@ -48,6 +69,14 @@ void UIControl::closeByKind(platform::DisplayObject* popUp) {
         dialog->close();
     } else if (dynamic_cast<KnockoutResult*>(popUp)) {
         // stays until one of its own buttons is used
+    } else if (auto* web = dynamic_cast<WebWindow*>(popUp)) {
+        web->close();
+    } else if (auto* wheel = dynamic_cast<ActivityWheelPopupPage*>(popUp)) {
+        wheel->hide();
+    } else if (auto* signIn = dynamic_cast<ActivityDailySignInPopupPage*>(popUp)) {
+        signIn->hide();
+    } else if (auto* newest = dynamic_cast<ActivityNewestPopupPage*>(popUp)) {
+        newest->hide();
     } else {
         platform::PopUpManager::removePopUp(popUp);
     }
@@ -71,6 +100,11 @@ void UIControl::removeAllPopup() {
         auto keep = popUp->shared_from_this();
         closeByKind(popUp);
         if (platform::PopUpManager::isPopUp(popUp)) {
+            // An animated close that has not finished: at once, at the popup's own size.
+            if (platform::Application* app = platform::Application::current()) {
+                app->juggler().removeTweens(popUp);
+            }
+            popUp->setScale(1);
             platform::PopUpManager::removePopUp(popUp);
         }
     }
@@ -117,8 +151,40 @@ void UIControl::onShowTopTip(const framework::BusEvent& e) {
     if (data.has("type")) {
         type = data["type"].asText();
     }
-    platform::DisplayObjectPtr image = data["image"].as<platform::DisplayObject>();
+    platform::DisplayObjectPtr image = TopTip::imageOf(data["image"]);
     TopTip::instance().show(data["message"].asText(), image, key, type);
+}
+
+void UIControl::onShowUserInfo(const framework::BusEvent& e) {
+    auto seat = e.data.as<TableUserData>();
+    if (!seat) {
+        return;
+    }
+    if (!userInfoPopUp_) {
+        userInfoPopUp_ = std::make_shared<UserInfoPopUp>();
+    }
+    userInfoPopUp_->setSeatData(*seat);
+    if (!platform::PopUpManager::isPopUp(userInfoPopUp_.get())) {
+        platform::PopUpManager::addPopUp(userInfoPopUp_, true, true);
+    }
+}
+
+SuperLottoReward& UIControl::superLottoReward() {
+    if (!superLottoReward_) {
+        superLottoReward_ = std::make_shared<SuperLottoReward>();
+    }
+    return *superLottoReward_;
+}
+
+void UIControl::onShowSuperLottoReward(const framework::BusEvent& e) {
+    superLottoReward().show(e.data);
+}
+
+void UIControl::onRoomLoginSucc(const framework::Value& value) {
+    auto login = value.as<LoginSuccData>();
+    if (login && SuperLotto::checkEnabled(*login)) {
+        superLottoReward().autoReward();
+    }
 }
 
 void UIControl::onRemoveAllPopup(const framework::BusEvent&) {

@@ -10,12 +10,19 @@
 namespace game {
 
 class PromptUpdate;
+class SuperLottoReward;
+class UserCrash;
+class UserInfoPopUp;
 
 // Turns bus requests into dialogs, notices and popups laid over the screens, and closes the top-most modal
 // popup by its kind for the back key, a tap on its overlay and logout.
 class UIControl {
   public:
     static UIControl& instance();
+    // The popups it made (none before their first use).
+    UserInfoPopUp* userInfoPopUp() const { return userInfoPopUp_.get(); }
+    UserCrash* userCrash() const { return userCrash_.get(); }
+    SuperLottoReward* superLottoRewardPopUp() const { return superLottoReward_.get(); }
     void initialize(platform::Stage& s);
     // Closes the top-most modal popup by its kind; false when there was none.
     bool removeTopPopup();
@@ -31,9 +38,16 @@ class UIControl {
     void onCheckVersion(const framework::BusEvent& e);
     void onUserLoggedIn(const framework::BusEvent& e);
     void onStageTouch(platform::TouchEvent& e);
+    void onShowUserInfo(const framework::BusEvent& e);
+    void onShowSuperLottoReward(const framework::BusEvent& e);
+    void onRoomLoginSucc(const framework::Value& value);
+    SuperLottoReward& superLottoReward();
 
     platform::Stage* stage_ = nullptr;
     TouchHelper touchHelper_;
+    std::shared_ptr<UserInfoPopUp> userInfoPopUp_;
+    std::shared_ptr<UserCrash> userCrash_;
+    std::shared_ptr<SuperLottoReward> superLottoReward_;
 };
 
 }  // namespace game

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/screens/component/common/CommonPopUp.h"
+
+namespace game {
+
+// The daily sign-in calendar, as far as the popup manager deals with it: a popup on the older frame that
+// hides by shrinking away in 0.3 s.
+class ActivityDailySignInPopupPage : public CommonPopUp {
+  public:
+    void show();
+    void hide();
+};
+
+}  // namespace game
