@@ -132,3 +132,26 @@ TEST_F(PopUpFixture, CentredPopUpIsCentredAgainWhenItsSizeChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PopUpFixture, APopUpThatClosesItselfLivesUntilItsHandlerHasReturned) {
+    std::weak_ptr<DisplayObject> watch;
+    std::string nameAfterClose;
+    {
+        auto popUp = std::make_shared<Quad>(100, 100);
+        popUp->setName("self-closing");
+        watch = popUp;
+        popUp->addEventListener("close", [raw = popUp.get(), &nameAfterClose](Event&) {
+            PopUpManager::removePopUp(raw);
+            nameAfterClose = raw->name();  // still a live object here
+        });
+        PopUpManager::addPopUp(popUp);
+    }
+    watch.lock()->dispatchEventWith("close");
+    EXPECT_EQ(nameAfterClose, "self-closing");
+    h.driver.step();
+    EXPECT_TRUE(watch.expired()) << "released at the next frame";
+}
+
+}  // namespace

@@ -140,6 +140,11 @@ void PopUpManager::forget(const DisplayObject* popUp, bool dispose) {
     } else if (dispose) {
         entry.popUp->dispose();
     }
+    // The caller is often the popup itself (a button's handler closing its own popup): the popup stays
+    // alive until the current callback has returned, and is released at the next timer pass.
+    if (Application* app = Application::current()) {
+        app->timers().setTimeout(0, [keepAlive = std::move(entry.popUp)] {});
+    }
 }
 
 void PopUpManager::removePopUp(DisplayObject* popUp, bool dispose) {

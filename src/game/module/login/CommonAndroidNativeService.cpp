@@ -1,5 +1,7 @@
 #include "game/module/login/CommonAndroidNativeService.h"
 
+#include "framework/core/pattern/Singleton.h"
+
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/service/ICookieService.h"
@@ -18,7 +20,9 @@ CommonAndroidNativeService::CommonAndroidNativeService()
     : logger_(framework::Logger::getLogger<CommonAndroidNativeService>()) {}
 
 CommonAndroidNativeService::~CommonAndroidNativeService() {
-    if (commonUtils_) {
+    // The wrapper is a shared instance that may already be gone when the services are released last.
+    if (commonUtils_ && framework::Singleton::hasInstance<framework::CommonUtils>() &&
+        &framework::CommonUtils::instance() == commonUtils_) {
         commonUtils_->removeEventListenersOf(this);
     }
     if (push_) {
