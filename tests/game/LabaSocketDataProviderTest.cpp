@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "GameTestSupport.h"
 #include "framework/FrameworkTestSupport.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
 #include "game/model/SuperLottoVO.h"
 #include "game/module/room/LabaPacketDecoder.h"
 #include "game/module/room/LabaSocketDataProvider.h"
+#include "game/module/room/RoomServices.h"
+#include "game/util/ExpUtil.h"
+#include "game/util/MainAtlas.h"
+#include "platform/display/TextureAtlas.h"
 #include "platform/net/ByteArray.h"
 #include "support/BroadcastServer.h"
 #include "support/HeadlessApp.h"
@@ -321,4 +327,67 @@ TEST_F(BroadcastFixture, WithoutAUserRecordNothingIsWritten) {
         client->handle(m);
     }
     EXPECT_FALSE(model.hasData("USER_DATA"));
+}
+
+namespace {
+
+// The broadcast client with the shipped English language wired into the rules, and a main atlas that has
+// one achievement picture.
+struct BroadcastWithRules : BroadcastFixture {
+    platform::TexturePtr sheet =
+        platform::Texture::fromPixels(h.device(), platform::PixelBuffer(64, 32, ~0u));
+
+    void SetUp() override {
+        BroadcastFixture::SetUp();
+        testsupport::loadLanguage();
+        game::RoomServices::wireRules();
+        auto atlas = platform::TextureAtlas::parse(sheet, R"(<TextureAtlas imagePath="main.png">
+  <SubTexture name="glory_2" x="0" y="0" width="32" height="32"/>
+  <SubTexture name="top-tip-level-up" x="32" y="0" width="32" height="32"/>
+</TextureAtlas>)");
+        ASSERT_TRUE(atlas.ok()) << atlas.error;
+        game::MainAtlas::set(atlas.atlas);
+    }
+    void TearDown() override {
+        game::MainAtlas::set(nullptr);
+        BroadcastFixture::TearDown();
+    }
+    void handle(LabaMessage::Kind kind, int number) {
+        LabaMessage m;
+        m.kind = kind;
+        m.number = number;
+        client->handle(m);
+    }
+};
+
+}  // namespace
+
+TEST_F(BroadcastWithRules, ALevelUpRenamesThePlayerAfterTheLevelTable) {
+    const Value user = model.getData("USER_DATA");
+    user.set("title", "Newbie");
+    struct Case {
+        double experience;
+        std::string title;
+    };
+    const std::vector<Case> cases = {{40, "Beginner"}, {59, "Beginner"}, {60, "Learner"}, {0, "Newbie"}};
+    for (const Case& c : cases) {
+        user.set("experience", c.experience);
+        handle(LabaMessage::Kind::LevelUp, 4);
+        EXPECT_EQ(user["title"].asText(), c.title) << c.experience;
+    }
+    EXPECT_EQ(game::RoomServices::titleByExp(1e12), game::ExpUtil::instance().getTitleByExp(2147483647))
+        << "experience beyond 32 bits reads as the top";
+    EXPECT_EQ(game::RoomServices::titleByExp(std::nan("")), "");
+}
+
+TEST_F(BroadcastWithRules, AnAchievementIsAnnouncedOnlyWithItsPicture) {
+    handle(LabaMessage::Kind::GloryFinish, 2);
+    handle(LabaMessage::Kind::GloryFinish, 9);
+    h.driver.advance(9000);
+    EXPECT_EQ(count("SHOW_TOP_TIP"), 0) << "ten seconds later";
+    h.driver.advance(1100);
+    ASSERT_EQ(count("SHOW_TOP_TIP"), 1) << "achievement 9 has no picture";
+    const Value& tip = bus.back().data;
+    EXPECT_EQ(tip["image"].asText(), "glory_2");
+    EXPECT_EQ(tip["message"].asText(), "Wow, you obtained new achievement.\n\u2605 Ten wins \u2605");
 }

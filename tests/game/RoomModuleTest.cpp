@@ -18,6 +18,7 @@
 #include "game/module/room/RoomModule.h"
 #include "game/module/room/RoomServices.h"
 #include "game/screens/component/common/Dialog.h"
+#include "game/util/Formatter.h"
 #include "support/HeadlessApp.h"
 #include "support/Pump.h"
 #include "support/SlotServer.h"
@@ -362,4 +363,70 @@ TEST_F(RoomModuleTest, ATableLimitOrTheAutoBuyInSettingShapeTheBuyIn) {
         const auto c = table.receivedCommands();
         return std::count(c.begin(), c.end(), 4102) == 1;
     }));
+}
+
+TEST_F(RoomModuleTest, ASeatLimitOpensItsDialogInsteadOfTheBuyInAndOffersPlayNow) {
+    table.setTableLevel(4);
+    Value user = model->getData("USER_DATA");
+    user.set("totalMoney", 5000);
+    user.set("TABLE_MONEY_LIMIT", 200000);
+    user.set("table_limit_level", 8);
+    user.set("level", 3);
+    ServiceLocator::cookieService()->writeBoolean("ROOM.AUTO_BUY_IN", true);
+    playNow();
+    ASSERT_TRUE(pump([&] { return keyCount("ROOM_LOGIN_SUCC_DATA") == 1; }));
+
+    context->dispatchEventWith(
+        "USER_BUY_IN", false,
+        Value(std::make_shared<game::RequestBuyInData>(game::RequestBuyInData{0, 20000})));
+    const BusEvent* dialog = last("OPEN_DIALOG");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->data["message"].asText(),
+              game::RoomServices::text("COMMON.TOO_POOR", {game::Formatter::formatBigNumber(200000)}));
+    EXPECT_EQ(dialog->data["confirm"].asText(), game::RoomServices::text("COMMON.GO_NOW"));
+
+    // A stand-up sent after the buy-in arrives after it would have: by then neither request came.
+    context->dispatchEventWith("USER_STAND_UP");
+    ASSERT_TRUE(pump([&] {
+        const auto c = table.receivedCommands();
+        return std::count(c.begin(), c.end(), 4101) == 1;
+    }));
+    const auto commands = table.receivedCommands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 4099), 0);
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 4102), 0);
+
+    // Enough money now: the same buy-in goes out.
+    answer("CANCEL");
+    user.set("totalMoney", 200000);
+    context->dispatchEventWith(
+        "USER_BUY_IN", false,
+        Value(std::make_shared<game::RequestBuyInData>(game::RequestBuyInData{0, 20000})));
+    ASSERT_TRUE(pump([&] {
+        const auto c = table.receivedCommands();
+        return std::count(c.begin(), c.end(), 4099) == 1;
+    }));
+
+    // Confirming a refusal starts play-now: the web CGI is asked for a table again.
+    user.set("totalMoney", 5000);
+    context->dispatchEventWith(
+        "USER_BUY_IN", false,
+        Value(std::make_shared<game::RequestBuyInData>(game::RequestBuyInData{0, 20000})));
+    EXPECT_EQ(count("OPEN_DIALOG"), 2);
+    answer("CONFIRM");
+    ASSERT_TRUE(pump([&] { return cgi.count("table", "quickIn") == 2; }));
+    EXPECT_EQ(record()->enterFrom, 1);
+}
+
+TEST_F(RoomModuleTest, ABetterHandIsStoredAsTheBestHandAndReported) {
+    context->dispatchEventWith(
+        "ROOM_SET_BEST_POKER", false,
+        Value::record({{"cardType", 9}, {"cards", Value::list({"4e", "3e", "2d", "1c", "4b"})}}));
+    EXPECT_EQ(model->getData("USER_DATA")["bestpoker"].asText(), "94e3e2d1c4b");
+    ASSERT_TRUE(pump([&] { return cgi.count("user", "setMostStat") == 1; }));
+    EXPECT_EQ(cgi.calls().back().params.at("bestpoker"), "94e3e2d1c4b");
+
+    context->dispatchEventWith(
+        "ROOM_SET_BEST_POKER", false,
+        Value::record({{"cardType", 10}, {"cards", Value::list({"4e", "3e", "2d", "1c", "4b"})}}));
+    EXPECT_EQ(model->getData("USER_DATA")["bestpoker"].asText(), "a4e3e2d1c4b");
 }

@@ -203,7 +203,7 @@ std::string TableServer::loginReply(int command, const Player& player) const {
         .i64(static_cast<std::int64_t>(config_.smallBlind * 400))
         .text("Loopback table")
         .i32(1)
-        .i32(2)
+        .i32(tableLevel_.load())
         .i64(static_cast<std::int64_t>(config_.playerChips))
         .i32(config_.turnTimeoutMs / 1000)
         .i8(street_)

@@ -43,6 +43,8 @@ class TableServer : public PacketServer {
     void setDeck(std::vector<int> cards);
     void setStall(bool stall) { stall_ = stall; }
     void refuseLogins(int code) { refuseCode_ = code; }
+    // The table level the login reply names (1 novice … 4 senior); 2 until set.
+    void setTableLevel(int level) { tableLevel_ = level; }
     void sendGarbage() { sendToAll("HTTP/1.1 400 Bad Request\r\n\r\n"); }
     void startHand();
     // Commands received so far, in order, over all connections.
@@ -123,6 +125,7 @@ class TableServer : public PacketServer {
     std::vector<std::shared_ptr<asio::steady_timer>> timers_;
     std::atomic<bool> stall_{false};
     std::atomic<int> refuseCode_{0};
+    std::atomic<int> tableLevel_{2};
     std::atomic<int> handsPlayed_{0};
     mutable std::mutex mutex_;
     std::vector<int> received_;

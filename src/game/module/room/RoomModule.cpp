@@ -131,6 +131,7 @@ std::string RoomModule::maskChat(const std::string& text, const std::vector<std:
 }
 
 void RoomModule::initialize() {
+    RoomServices::wireRules();
     _requestLoginData = std::make_shared<RequestLoginData>();
     _requestLoginData->playNow = true;
     _requestLoginData->enterFrom = RequestLoginData::MAIN_PAGE;

@@ -1,5 +1,9 @@
 #include "game/module/room/RoomServices.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/service/ICommonNativeService.h"
@@ -7,8 +11,13 @@
 #include "framework/core/service/IHttpService.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Logger.h"
+#include "game/util/CommonFunction.h"
+#include "game/util/DealerUtil.h"
+#include "game/util/ExpUtil.h"
+#include "game/util/Formatter.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/SoundManager.h"
+#include "game/util/TableLimit.h"
 
 namespace game {
 namespace {
@@ -81,12 +90,37 @@ bool RoomServices::readCookieBoolean(const std::string& key, bool fallback) {
     return cookies ? cookies->readBoolean(key, fallback) : fallback;
 }
 
-std::string RoomServices::titleByExp(double) {
-    return {};
+std::string RoomServices::titleByExp(double experience) {
+    if (!std::isfinite(experience)) {
+        return {};
+    }
+    const double clamped = std::clamp(experience, double(std::numeric_limits<int>::min()),
+                                      double(std::numeric_limits<int>::max()));
+    return ExpUtil::instance().getTitleByExp(static_cast<int>(clamped));
 }
 
-bool RoomServices::tableForbidsSitDown(int, int) {
-    return false;
+bool RoomServices::tableForbidsSitDown(int tableLevel, int roomType) {
+    return !TableLimit::checkSitDown(tableLevel, roomType);
+}
+
+void RoomServices::wireRules() {
+    TableLimit::setWiring({
+        [](const std::string& key, const framework::List& args) { return text(key, args); },
+        [](double amount) { return Formatter::formatBigNumber(amount); },
+        [] { CommonFunction::playNow(); },
+    });
+    ExpUtil::setLevelListSource([] {
+        const auto xml = framework::Localization::getXml("XML_RESOURCE.LEVEL_LIST");
+        if (!xml || !xml->hasXml()) {
+            logger().error("no level table in the language");
+            return std::vector<ExpUtil::Level>{};
+        }
+        return ExpUtil::readLevelList(xml->xml());
+    });
+    DealerUtil::setWiring({
+        [](const std::string& key) { return framework::Localization::getText(key); },
+        [](const std::string& name) { return MainAtlas::texture(name); },
+    });
 }
 
 std::string RoomServices::platformName() {

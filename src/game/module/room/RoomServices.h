@@ -39,15 +39,20 @@ class RoomServices {
     // A persistent flag; `fallback` when it was never stored or cannot be read.
     static bool readCookieBoolean(const std::string& key, bool fallback);
 
-    // The title of a level reached with that experience; empty when unknown.
+    // The title of the level reached with that experience (the language's level table); empty when the
+    // table has no such level.
     static std::string titleByExp(double experience);
     // Whether the table limits forbid sitting down at a table of that level and room type; when they do,
-    // their own dialog has been opened.
+    // the refusal dialog has been opened.
     static bool tableForbidsSitDown(int tableLevel, int roomType);
     // The platform name the web CGI's report takes: "ios", "android" or "desktop".
     static std::string platformName();
     static std::string deviceText();
     static std::string versionText();
+
+    // Hands the poker rules what they read from outside: the language's texts and level table, the
+    // big-number format, play-now and the main atlas's pictures. Once, before the rules are first used.
+    static void wireRules();
 };
 
 }  // namespace game
