@@ -1,13 +1,10 @@
 #include "game/RalventGame.h"
 
-#include <pugixml.hpp>
-
 #include "framework/core/FrameworkGlobal.h"
-#include "framework/core/RuntimeInfo.h"
+#include "framework/core/service/ServiceLocator.h"
 #include "framework/entry/EntrySeams.h"
 #include "framework/entry/PlatformEntryBase.h"
 #include "framework/util/Logger.h"
-#include "game/UiKitSeams.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
@@ -15,18 +12,28 @@
 #include "game/screens/NormalHallScreen.h"
 #include "game/screens/ScreenNames.h"
 #include "game/screens/ScreenNavEventNames.h"
+#include "game/screens/component/common/DefaultPopUp.h"
+#include "game/screens/component/common/NewerTipManager.h"
+#include "game/screens/component/common/UIControl.h"
+#include "game/theme/MobilePokerTheme.h"
+#include "game/util/MainAtlas.h"
+#include "game/util/SoundManager.h"
+#include "game/util/TextFormatManager.h"
+#include "platform/app/Application.h"
 #include "platform/display/AssetManager.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/Stage.h"
-#include "platform/ui/BitmapFontTextRenderer.h"
 #include "platform/ui/SlidingStackTransition.h"
-#include "platform/ui/TextFieldTextRenderer.h"
-#include "platform/ui/Theme.h"
+#include "platform/util/Guard.h"
 
 namespace game {
 
 using Names = ScreenNames;
 using Moves = ScreenNavEventNames;
+
+namespace {
+constexpr const char* MAIN_ATLAS = "main-texture";
+}
 
 RalventGame::RalventGame() = default;
 
@@ -35,29 +42,95 @@ RalventGame::~RalventGame() = default;
 platform::TextRenderer::Factory RalventGame::textRenderFactory(int renderType) {
     switch (renderType) {
         case 0:
-            return &platform::TextFieldTextRenderer::create;
+            return &textFieldTextRenderFactory;
         case 1:
         case 3:
-            return &platform::BitmapFontTextRenderer::create;
+            return &bitmapFontTextRenderFactory;
         case 2:
-            return UiKitSeams::richTextRenderFactory();
+            return &RichTextFieldTextRenderFactory;
         default:
             return nullptr;
     }
 }
 
 void RalventGame::initialize(platform::ScreenNavigator& navigator) {
-    platform::Stage* rootStage = stage();
-    theme_ = rootStage ? UiKitSeams::createTheme(*rootStage) : nullptr;
+    framework::PlatformEntryBase* entry = framework::FrameworkGlobal::entry();
+    // The kit's frames, buttons, bars and the fonts' glyph pages are cut from this atlas.
+    MainAtlas::set(entry ? entry->assets().getAtlas(MAIN_ATLAS) : nullptr);
 
-    registerBitmapFont("SUB_MENU_TITLE_FMT", "sub_menu_title_font",
-                       "font/sub_menu_text_" + framework::EntrySeams::currentLocaleId() + ".fnt");
-    registerBitmapFont("NUMBER_FONT", "common-number-font", "font/number-font.fnt");
+    uiKitStep("the theme", [this] { createTheme(); });
+    uiKitStep("the sub-menu font", [] {
+        registerBitmapFont(TextFormatManager::BITMAP_FONT_NAME, "sub_menu_title_font",
+                           "font/sub_menu_text_" + framework::EntrySeams::currentLocaleId() + ".fnt");
+    });
+    uiKitStep("the number font",
+              [] { registerBitmapFont("NUMBER_FONT", "common-number-font", "font/number-font.fnt"); });
+    uiKitStep("the default text renderer", [] {
+        if (auto factory = textRenderFactory(TextFormatManager::instance().textRenderType)) {
+            platform::TextRenderer::setDefaultFactory(factory);
+        }
+    });
 
-    if (auto factory = textRenderFactory(UiKitSeams::textRenderType())) {
-        platform::TextRenderer::setDefaultFactory(factory);
+    addScreens(navigator);
+
+    transition_ = std::make_shared<platform::SlidingStackTransition>(TRANSITION_SECONDS);
+    navigator.setTransition(transition_);
+    navigator.addEventListener(
+        platform::ScreenNavigator::TRANSITION_START,
+        [](platform::Event&) { SoundManager::playSwitchPageSound(); }, this);
+
+    uiKitStep("the popup manager", [this] {
+        if (platform::Stage* rootStage = stage()) {
+            UIControl::instance().initialize(*rootStage);
+        }
+    });
+    uiKitStep("the popup skins", [] { DefaultPopUp::init(); });
+    uiKitStep("the newbie tips", [] {
+        NewerTipManager& tips = NewerTipManager::instance();
+        tips.setScreenNavigator(framework::FrameworkGlobal::screenNavigator());
+        tips.initialize();
+    });
+}
+
+void RalventGame::uiKitStep(const char* what, const std::function<void()>& step) {
+    if (!platform::guarded(what, step)) {
+        framework::Logger::getLogger<RalventGame>()->error("could not set up", what);
     }
+}
 
+void RalventGame::createTheme() {
+    framework::PlatformEntryBase* entry = framework::FrameworkGlobal::entry();
+    if (!entry || !entry->application().stagePtr()) {
+        framework::Logger::getLogger<RalventGame>()->error("no stage for the theme");
+        return;
+    }
+    theme_ = std::make_shared<MobilePokerTheme>(entry->application().stagePtr());
+}
+
+void RalventGame::registerBitmapFont(const std::string& name, const std::string& textureName,
+                                     const std::string& descriptionFile) {
+    auto logger = framework::Logger::getLogger<RalventGame>();
+    platform::TexturePtr page = MainAtlas::texture(textureName);
+    if (!page) {
+        logger->error("no texture for the bitmap font", name, textureName);
+        return;
+    }
+    framework::ILocalFileStorageService* files = framework::ServiceLocator::localFileStorageService();
+    framework::ILocalFileStorageService::XmlPtr description =
+        files ? files->syncReadXmlFromLocalFile(descriptionFile) : nullptr;
+    if (!description) {
+        logger->error("could not read the bitmap font description", descriptionFile);
+        return;
+    }
+    auto parsed = platform::BitmapFont::fromXml(page, *description);
+    if (!parsed) {
+        logger->error("bad bitmap font description", descriptionFile, parsed.error);
+        return;
+    }
+    platform::BitmapFont::registerFont(name, parsed.font);
+}
+
+void RalventGame::addScreens(platform::ScreenNavigator& navigator) {
     screens_ = {
         {Names::LOGIN_PAGE, std::make_shared<LoginPageScreen>(), {}},
         {Names::MAIN_PAGE,
@@ -82,41 +155,6 @@ void RalventGame::initialize(platform::ScreenNavigator& navigator) {
     for (const NavigatorItem& item : screens_) {
         navigator.addScreen(item.id, item.screen, item.events);
     }
-
-    transition_ = std::make_shared<platform::SlidingStackTransition>(TRANSITION_SECONDS);
-    navigator.setTransition(transition_);
-    navigator.addEventListener(
-        platform::ScreenNavigator::TRANSITION_START,
-        [](platform::Event&) { UiKitSeams::playSwitchPageSound(); }, this);
-
-    if (rootStage) {
-        UiKitSeams::initializePopUps(*rootStage);
-    }
-    UiKitSeams::initializePopUpSkins();
-    UiKitSeams::initializeNewerTips();
-}
-
-void RalventGame::registerBitmapFont(const std::string& name, const std::string& textureName,
-                                     const std::string& descriptionFile) {
-    auto logger = framework::Logger::getLogger<RalventGame>();
-    framework::PlatformEntryBase* entry = framework::FrameworkGlobal::entry();
-    platform::TexturePtr page = entry ? entry->assets().getTexture(textureName) : nullptr;
-    if (!page) {
-        logger->error("no texture for the bitmap font", name, textureName);
-        return;
-    }
-    const auto path = framework::RuntimeInfo::instance().applicationDirectory() / descriptionFile;
-    pugi::xml_document description;
-    if (!description.load_file(path.c_str())) {
-        logger->error("could not read the bitmap font description", descriptionFile);
-        return;
-    }
-    auto parsed = platform::BitmapFont::fromXml(page, description);
-    if (!parsed) {
-        logger->error("bad bitmap font description", descriptionFile, parsed.error);
-        return;
-    }
-    platform::BitmapFont::registerFont(name, parsed.font);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,13 +11,15 @@
 
 namespace platform {
 class SlidingStackTransition;
-class Theme;
 }  // namespace platform
 
 namespace game {
 
+class MobilePokerTheme;
+
 // This game's root: the UI kit (theme, the two bitmap fonts, the default text renderer, popups, newbie tips)
-// and the five screens with the moves between them, slid in over 0.5 s by a history.
+// and the five screens with the moves between them, slid in over 0.5 s by a history. A UI-kit step that
+// fails is logged and the start-up goes on without it.
 class RalventGame : public framework::GameBase {
   public:
     static constexpr double TRANSITION_SECONDS = 0.5;
@@ -28,6 +31,7 @@ class RalventGame : public framework::GameBase {
     // text; none (leave the control set's default) for any other.
     static platform::TextRenderer::Factory textRenderFactory(int renderType);
 
+    const std::shared_ptr<MobilePokerTheme>& theme() const { return theme_; }
     const std::shared_ptr<platform::SlidingStackTransition>& transitionManager() const { return transition_; }
 
   protected:
@@ -40,10 +44,13 @@ class RalventGame : public framework::GameBase {
         platform::ScreenNavigator::EventMap events;
     };
 
-    void registerBitmapFont(const std::string& name, const std::string& textureName,
-                            const std::string& descriptionFile);
+    void uiKitStep(const char* what, const std::function<void()>& step);
+    void createTheme();
+    static void registerBitmapFont(const std::string& name, const std::string& textureName,
+                                   const std::string& descriptionFile);
+    void addScreens(platform::ScreenNavigator& navigator);
 
-    std::shared_ptr<platform::Theme> theme_;
+    std::shared_ptr<MobilePokerTheme> theme_;
     std::shared_ptr<platform::SlidingStackTransition> transition_;
     std::vector<NavigatorItem> screens_;
 };

@@ -14,13 +14,17 @@
 #include "game/StartupTestSupport.h"
 #include "game/entry/RalventAndroidPlayStoreEN.h"
 #include "game/module/SystemModule.h"
+#include "game/screens/component/common/NewerTipManager.h"
 #include "game/screens/component/startup/StartupLoading.h"
+#include "game/theme/MobilePokerTheme.h"
+#include "game/util/TextFormatManager.h"
 #include "platform/display/AssetManager.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/ui/BitmapFontTextRenderer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PopUpManager.h"
 #include "platform/ui/ScreenNavigator.h"
 #include "platform/ui/SlidingStackTransition.h"
-#include "platform/ui/TextFieldTextRenderer.h"
 #include "support/HeadlessApp.h"
 
 using namespace framework;
@@ -77,9 +81,24 @@ class StartupTest : public ::testing::Test {
         note(FrameworkEventTypes::ASSETS_COMPLETE, events.assetsComplete);
         note(FrameworkEventTypes::INITIALIZE_COMPLETE, events.initializeComplete);
     }
+
+    // The width of a label drawn in the kit's bitmap-font format after one frame.
+    double subMenuLabelWidth(const std::string& text) {
+        auto label = std::make_shared<platform::Label>();
+        game::TextFormatManager& formats = game::TextFormatManager::instance();
+        formats.tryUseBitmapFont(*label, formats.tinyDarkTextFormat);
+        label->setText(text);
+        h.stage().addChild(label);
+        h.driver.step();
+        auto* renderer = dynamic_cast<platform::BitmapFontTextRenderer*>(label->textRenderer());
+        const double width = renderer ? renderer->actualWidth() : -1;
+        label->removeFromParent();
+        return width;
+    }
 };
 
 TEST_F(StartupTest, RunsTheWholeStartUpInOrderOnTheManualClock) {
+    platform::BitmapFont::clearRegistry();
     startEntry(100);  // every file in one frame: the first progress report is 1
     EXPECT_TRUE(h.driver.backend().keepAwake());
     EXPECT_EQ(h.app.frameRate(), 52);
@@ -121,6 +140,17 @@ TEST_F(StartupTest, RunsTheWholeStartUpInOrderOnTheManualClock) {
     EXPECT_NE(platform::BitmapFont::named("SUB_MENU_TITLE_FMT"), nullptr);
     EXPECT_NE(platform::BitmapFont::named("NUMBER_FONT"), nullptr);
     EXPECT_NE(entry->assets().getAtlas("main-texture"), nullptr);
+
+    // The UI kit is up: the theme dims modal popups, bitmap labels measure, the tips follow the screens.
+    auto* game = dynamic_cast<game::RalventGame*>(navigator->parent());
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->theme(), nullptr);
+    EXPECT_NE(game->theme()->atlas(), nullptr);
+    ASSERT_TRUE(platform::PopUpManager::overlayFactory());
+    EXPECT_EQ(platform::PopUpManager::overlayFactory()()->alpha(), 0.85);
+    EXPECT_GT(subMenuLabelWidth("Play Now"), 0);
+    EXPECT_EQ(game::NewerTipManager::instance().tipLayer(), navigator->activeScreen())
+        << "the tip manager was handed the navigator";
     // Neither the missing ad-service wrapper nor the failing provider stopped anything.
     EXPECT_TRUE(scope.framework.log->contains("the ad networks could not be started"));
     EXPECT_TRUE(scope.framework.log->contains("failed at silentSwitch"));
@@ -169,10 +199,40 @@ TEST_F(StartupTest, PluginCallbacksAreKeptByName) {
     EXPECT_FALSE(entry->getPluginCallback("HOME_PAGE.LOGOUT_BUTTON_FACTORY"));
 }
 
+TEST_F(StartupTest, BrokenFontDescriptionsAreLoggedAndTheStartUpGoesOn) {
+    // The generated application folder, with an unreadable sub-menu font and no number font.
+    testsupport::TempFolder appFolder;
+    for (const auto& item : std::filesystem::directory_iterator(POKER_TEST_ASSETS_DIR)) {
+        if (item.path().filename() != "font") {
+            std::filesystem::create_directory_symlink(item.path(), appFolder / item.path().filename());
+        }
+    }
+    std::filesystem::create_directory(appFolder / "font");
+    std::ofstream(appFolder / "font/sub_menu_text_en_EN.fnt") << "<font><info face=";
+    RuntimeInfo::setFolders(appFolder.path(), scope.storage.path());
+    platform::BitmapFont::clearRegistry();
+
+    startEntry(100, false);
+    h.driver.advanceFrames(200);
+    ASSERT_EQ(events.order.size(), 2u);
+    ASSERT_NE(FrameworkGlobal::screenNavigator(), nullptr);
+    EXPECT_EQ(FrameworkGlobal::screenNavigator()->activeScreenID(), "loginPage");
+    EXPECT_EQ(platform::BitmapFont::named("SUB_MENU_TITLE_FMT"), nullptr);
+    EXPECT_EQ(platform::BitmapFont::named("NUMBER_FONT"), nullptr);
+    EXPECT_TRUE(scope.framework.log->contains("sub_menu_text_en_EN.fnt"));
+    EXPECT_TRUE(scope.framework.log->contains("number-font.fnt"));
+    EXPECT_EQ(subMenuLabelWidth("Play Now"), 0) << "no font, nothing drawn, no crash";
+    // The steps after the fonts still ran.
+    EXPECT_TRUE(platform::PopUpManager::overlayFactory());
+    EXPECT_EQ(game::NewerTipManager::instance().tipLayer(),
+              FrameworkGlobal::screenNavigator()->activeScreen());
+}
+
 TEST(RalventGame, ChoosesTheDefaultTextRendererByRenderType) {
-    EXPECT_EQ(game::RalventGame::textRenderFactory(0), &platform::TextFieldTextRenderer::create);
-    EXPECT_EQ(game::RalventGame::textRenderFactory(1), &platform::BitmapFontTextRenderer::create);
-    EXPECT_EQ(game::RalventGame::textRenderFactory(3), &platform::BitmapFontTextRenderer::create);
+    EXPECT_EQ(game::RalventGame::textRenderFactory(0), &game::textFieldTextRenderFactory);
+    EXPECT_EQ(game::RalventGame::textRenderFactory(1), &game::bitmapFontTextRenderFactory);
+    EXPECT_EQ(game::RalventGame::textRenderFactory(2), &game::RichTextFieldTextRenderFactory);
+    EXPECT_EQ(game::RalventGame::textRenderFactory(3), &game::bitmapFontTextRenderFactory);
     EXPECT_EQ(game::RalventGame::textRenderFactory(7), nullptr);
     EXPECT_EQ(game::RalventGame::textRenderFactory(-1), nullptr);
 }
