@@ -1,5 +1,7 @@
 #include "game/RalventGame.h"
 
+#include "game/util/MainAtlas.h"
+
 #include <pugixml.hpp>
 
 #include "framework/core/FrameworkGlobal.h"
@@ -48,6 +50,10 @@ platform::TextRenderer::Factory RalventGame::textRenderFactory(int renderType) {
 
 void RalventGame::initialize(platform::ScreenNavigator& navigator) {
     platform::Stage* rootStage = stage();
+    if (framework::PlatformEntryBase* entry = framework::FrameworkGlobal::entry();
+        entry && !MainAtlas::get()) {
+        MainAtlas::set(entry->assets().getAtlas("main-texture"));
+    }
     theme_ = rootStage ? UiKitSeams::createTheme(*rootStage) : nullptr;
 
     registerBitmapFont("SUB_MENU_TITLE_FMT", "sub_menu_title_font",
