@@ -1,22 +1,57 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <pugixml.hpp>
 
+#include "framework/core/Value.h"
 #include "framework/core/service/ILoginService.h"
+#include "framework/util/ILogger.h"
 
 namespace game {
 
-// The base of the login services: the login type's id and its provider's element of game-config.xml.
+// The shared part of the login services: the provider's configuration entry, the login request to the
+// provider's login CGI and the handling of its reply, which turns a successful answer into the user record
+// "USER_DATA" and the HTTP defaults of the session.
 class LoginServiceBase : public framework::ILoginService {
   public:
-    virtual const char* id() const = 0;
-    const pugi::xml_node& config() const { return config_; }
-    void setConfig(pugi::xml_node config) { config_ = config; }
+    LoginServiceBase();
+    ~LoginServiceBase() override;
+
+    void initialize() override {}
+    const pugi::xml_node& config() const override { return config_; }
+    void setConfig(pugi::xml_node config) override { config_ = config; }
+
+    // The provider's login CGI address for the current locale ("" when it has none).
+    std::string loginCGI() const;
+    // The provider's `pay` text.
+    std::string pay() const;
+    // The provider key for the current locale, trimmed ("" when it has none).
+    std::string providerKey() const;
+
+    // The result callback of the login request.
+    void onLoginResult(const std::string& text);
+    // The error and time-out callback of the login request.
+    void onLoginError(const framework::Value& event = {});
+
+    // Whether the login may be posted to this address: https, or plain http to a loopback host.
+    static bool isAcceptedLoginAddress(const std::string& url);
+
+  protected:
+    // Raises "DISPLAY_LOGIN_LOADING", cancels every pending request, clears the HTTP defaults and posts the
+    // login with the provider's own variable (`mobile_request` or `signed_request`).
+    void sendLoginRequest(const std::string& credentialName, const std::string& credential);
+    // Raises "LOGIN_RESULT" with the code.
+    void raiseResult(const char* code);
+    framework::ILogger& logger() const { return *logger_; }
 
   private:
+    // Steps 1 to 5 of a successful reply: the record completed, the defaults set, the record stored.
+    void storeUserRecord(const framework::Value& reply);
+
     pugi::xml_node config_;
+    std::unique_ptr<framework::ILogger> logger_;
 };
 
 }  // namespace game

@@ -1,0 +1,138 @@
+#include "support/LoginCgiServer.h"
+
+namespace testsupport {
+
+LoginCgiServer::LoginCgiServer(WebCgiServer& web) : web_(web) {
+    server().Post("/ulmaroen/mobile.php", [this](const httplib::Request& req, httplib::Response& res) {
+        std::map<std::string, std::string> params;
+        for (const auto& [name, value] : req.params) {
+            params[name] = value;
+        }
+        WebCgiServer::Reply reply;
+        {
+            std::lock_guard lock(mutex_);
+            calls_.push_back(params);
+            reply = answer(params);
+        }
+        if (reply.delayMs > 0) {
+            sleepUnlessStopped(reply.delayMs);
+        }
+        res.status = reply.status;
+        res.set_content(reply.body, "text/plain");
+    });
+}
+
+LoginCgiServer::~LoginCgiServer() = default;
+
+void LoginCgiServer::setBroadcast(const std::string& host, int port) {
+    std::lock_guard lock(mutex_);
+    broadcastHost_ = host;
+    broadcastPort_ = port;
+}
+
+void LoginCgiServer::setTiger(const std::string& host, int port) {
+    std::lock_guard lock(mutex_);
+    tigerHost_ = host;
+    tigerPort_ = port;
+}
+
+void LoginCgiServer::setFields(const nlohmann::json& fields) {
+    std::lock_guard lock(mutex_);
+    for (const auto& [name, value] : fields.items()) {
+        fields_[name] = value;
+    }
+}
+
+void LoginCgiServer::script(WebCgiServer::Reply reply, int times) {
+    std::lock_guard lock(mutex_);
+    for (int i = 0; i < times; ++i) {
+        scripts_.push_back(reply);
+    }
+}
+
+std::vector<std::map<std::string, std::string>> LoginCgiServer::calls() const {
+    std::lock_guard lock(mutex_);
+    return calls_;
+}
+
+int LoginCgiServer::loginCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(calls_.size());
+}
+
+int LoginCgiServer::lastUid() const {
+    std::lock_guard lock(mutex_);
+    return lastUid_;
+}
+
+// Called with the lock held.
+WebCgiServer::Reply LoginCgiServer::answer(const std::map<std::string, std::string>& params) {
+    if (!scripts_.empty()) {
+        WebCgiServer::Reply r = scripts_.front();
+        scripts_.pop_front();
+        return r;
+    }
+    std::string account;
+    if (auto it = params.find("mobile_request"); it != params.end() && !it->second.empty()) {
+        account = "guest:" + it->second;
+    } else if (auto fb = params.find("signed_request"); fb != params.end() && !fb->second.empty()) {
+        account = "social:" + fb->second;
+    } else {
+        return WebCgiServer::body(R"({"uid":0,"msg":"no credential"})");
+    }
+    auto [at, inserted] = accounts_.emplace(account, nextUid_);
+    if (inserted) {
+        ++nextUid_;
+    }
+    const int uid = at->second;
+    lastUid_ = uid;
+    const WebCgiServer::Session session = web_.openSession(uid);
+    const std::string root = web_.url("");
+    nlohmann::json reply = {
+        {"uid", uid},
+        {"mtkey", session.mtkey},
+        {"skey", session.skey},
+        {"siteuid", "site-" + std::to_string(uid)},
+        {"channel", "android"},
+        {"CGI_ROOT", web_.cgiUrl()},
+        {"PAY_CGI_ROOT", root + "/pay"},
+        {"PAY_CONF", root + "/files/pay.xml"},
+        {"GIFT_ROOT", root + "/files/gift.xml"},
+        {"SWFURL", root + "/files/gift/"},
+        {"ACT_ROOT", root + "/files/act.xml"},
+        {"MSGTPL_ROOT", root + "/files/msgtpl.xml"},
+        {"UPLOAD_PIC", root + "/upload"},
+        {"BROADCAST_IP", broadcastHost_},
+        {"BROADCAST_PORT", broadcastPort_},
+        {"TIGER_IP", tigerHost_},
+        {"TIGER_PORT", tigerPort_},
+        {"curVersion", "1.0.3"},
+        {"nick", "Lucky Ann"},
+        {"money", 125000},
+        {"experience", 340},
+        {"level", 4},
+        {"title", "Card Shark"},
+        {"vip", 0},
+        {"sex", "f"},
+        {"s_picture", "3"},
+        {"m_picture", ""},
+        {"b_picture", ""},
+        {"win", 12},
+        {"lose", 9},
+        {"firstin", 0},
+        {"dailyfirstin", 0},
+        {"superLotto", 0},
+        {"itemDiscount", "{}"},
+        {"tid", 0},
+    };
+    for (const auto& [name, value] : fields_.items()) {
+        if (value.is_null()) {
+            reply.erase(name);
+        } else {
+            reply[name] = value;
+        }
+    }
+    return WebCgiServer::body(reply.dump());
+}
+
+}  // namespace testsupport

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/TestHttpServer.h"
+#include "support/WebCgiServer.h"
+
+namespace testsupport {
+
+// A stand-in of the login CGI on loopback: form posts to /ulmaroen/mobile.php, a guest login by its
+// `mobile_request` and a social login by its `signed_request`. Each credential keeps its uid (from 1001 on),
+// so a login after a restart reaches the same account; every login opens a fresh session on the web CGI,
+// whose address the reply names as `CGI_ROOT`, with the addresses of the other stand-ins beside it and a
+// profile that lets the lobby show: nick, money, experience, level, title, vip, sex, a built-in face.
+//
+// Tests change fields of every reply with setFields (a null field is left out), or script whole replies
+// (`uid` −100 with `msg`, `uid` 0, non-JSON, a delay), used first, in order.
+class LoginCgiServer : public TestHttpServer {
+  public:
+    explicit LoginCgiServer(WebCgiServer& web);
+    ~LoginCgiServer() override;
+
+    std::string loginUrl() const { return url("/ulmaroen/mobile.php"); }
+
+    void setBroadcast(const std::string& host, int port);
+    void setTiger(const std::string& host, int port);
+    void setFields(const nlohmann::json& fields);
+    void script(WebCgiServer::Reply reply, int times = 1);
+
+    // The form variables of every login received, in order.
+    std::vector<std::map<std::string, std::string>> calls() const;
+    int loginCount() const;
+    // The uid of the last successful login (0 before one).
+    int lastUid() const;
+
+  private:
+    WebCgiServer::Reply answer(const std::map<std::string, std::string>& params);
+
+    WebCgiServer& web_;
+    mutable std::mutex mutex_;
+    std::map<std::string, int> accounts_;
+    std::deque<WebCgiServer::Reply> scripts_;
+    std::vector<std::map<std::string, std::string>> calls_;
+    nlohmann::json fields_ = nlohmann::json::object();
+    std::string broadcastHost_ = "127.0.0.1";
+    int broadcastPort_ = 0;
+    std::string tigerHost_ = "127.0.0.1";
+    int tigerPort_ = 0;
+    int nextUid_ = 1001;
+    int lastUid_ = 0;
+};
+
+}  // namespace testsupport
