@@ -4,7 +4,6 @@
 
 #include "platform/app/Application.h"
 #include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/Stage.h"
 
 namespace game {
 namespace {
@@ -12,45 +11,132 @@ const platform::DisplayObject*& gameRoot() {
     static const platform::DisplayObject* root = nullptr;
     return root;
 }
+
+constexpr int WALK_LENGTH = 30;
 }  // namespace
+
+TouchHelper::~TouchHelper() {
+    cancelTimer();
+}
 
 void TouchHelper::setGameRoot(const platform::DisplayObject* root) {
     gameRoot() = root;
 }
 
-bool TouchHelper::isWithin(const platform::DisplayObject* object, const platform::DisplayObject* target) {
-    for (int level = 0; object && level <= 30; ++level) {
-        if (object == target) {
-            return true;
-        }
-        if (object == gameRoot()) {
+double TouchHelper::cancelDistance() {
+    platform::Application* app = platform::Application::current();
+    return 0.04 * (app ? app->deviceInfo().screenDpi : 160);
+}
+
+bool TouchHelper::isWithin(const platform::DisplayObject* object,
+                           const platform::DisplayObject* displayObject) {
+    for (int n = 0; object && n < WALK_LENGTH; ++n) {
+        if (n > 0 && object == gameRoot()) {
             return false;
+        }
+        if (object == displayObject) {
+            return true;
         }
         object = object->parent();
     }
     return false;
 }
 
-int TouchHelper::check(platform::TouchEvent& event, platform::DisplayObject* target) {
-    if (auto touch = event.getTouch(target, platform::TouchPhase::Began)) {
-        began_ = true;
-        beganX_ = touch->globalX;
-        beganY_ = touch->globalY;
-        return TOUCH_BEGIN;
-    }
-    auto touch = event.getTouch(target, platform::TouchPhase::Ended);
-    if (!touch || !began_) {
+int TouchHelper::check(platform::TouchEvent& event, platform::DisplayObject* displayObject) {
+    auto touch = event.getTouch(displayObject);
+    if (!touch) {
         return TOUCH_END;
     }
-    began_ = false;
-    platform::Application* app = platform::Application::current();
-    const double dpi = app ? app->deviceInfo().screenDpi : 160;
-    const double moved = std::hypot(touch->globalX - beganX_, touch->globalY - beganY_);
-    if (moved > 0.04 * dpi || !app) {
-        return TOUCH_END;
+    switch (touch->phase) {
+        case platform::TouchPhase::Began:
+            startX_ = touch->globalX;
+            startY_ = touch->globalY;
+            cancelClick_ = false;
+            return TOUCH_BEGIN;
+        case platform::TouchPhase::Moved:
+            endX_ = touch->globalX;
+            endY_ = touch->globalY;
+            if (movedTooFar()) {
+                cancelClick_ = true;
+            }
+            return TOUCH_END;
+        case platform::TouchPhase::Ended: {
+            if (cancelClick_) {
+                return TOUCH_END;
+            }
+            auto target = touch->target.lock();
+            return isWithin(target.get(), displayObject) ? CLICK : TOUCH_END;
+        }
+        default:
+            return TOUCH_END;
     }
-    const platform::DisplayObject* under = app->stage().hitTest({touch->globalX, touch->globalY});
-    return isWithin(under, target) ? CLICK : TOUCH_END;
+}
+
+void TouchHelper::delayCheck(platform::TouchEvent& event, platform::DisplayObject* displayObject,
+                             std::function<void()> onBegin, std::function<void(bool)> onEnd) {
+    onBegin_ = std::move(onBegin);
+    onEnd_ = std::move(onEnd);
+    auto touch = event.getTouch(displayObject);
+    if (!touch) {
+        return;
+    }
+    switch (touch->phase) {
+        case platform::TouchPhase::Began: {
+            startX_ = touch->globalX;
+            startY_ = touch->globalY;
+            cancelTimer();
+            cancelClick_ = false;
+            if (platform::Application* app = platform::Application::current()) {
+                timer_ = app->timers().setTimeout(HOLD_MS, [this] {
+                    timer_ = 0;
+                    if (!cancelClick_ && onBegin_) {
+                        auto onBegin = onBegin_;
+                        onBegin();
+                    }
+                });
+            }
+            break;
+        }
+        case platform::TouchPhase::Moved:
+            if (!cancelClick_) {
+                endX_ = touch->globalX;
+                endY_ = touch->globalY;
+                if (movedTooFar()) {
+                    cancelTimer();
+                    cancelClick_ = true;
+                    if (auto onEnd = onEnd_) {
+                        onEnd(false);
+                    }
+                }
+            }
+            break;
+        case platform::TouchPhase::Ended:
+            if (!cancelClick_) {
+                cancelTimer();
+                auto target = touch->target.lock();
+                const bool click = isWithin(target.get(), displayObject);
+                if (auto onEnd = onEnd_) {
+                    onEnd(click);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool TouchHelper::movedTooFar() const {
+    // Stage coordinates carry rounding noise; a move of exactly the distance keeps the tap.
+    return std::hypot(endX_ - startX_, endY_ - startY_) > cancelDistance() + 1e-9;
+}
+
+void TouchHelper::cancelTimer() {
+    if (timer_ != 0) {
+        if (platform::Application* app = platform::Application::current()) {
+            app->timers().cancel(timer_);
+        }
+        timer_ = 0;
+    }
 }
 
 }  // namespace game

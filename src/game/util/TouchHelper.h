@@ -1,28 +1,51 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "platform/display/DisplayObject.h"
 #include "platform/display/TouchEvent.h"
 
 namespace game {
 
-// A per-control tap detector: a touch that ends on the target (or below it) without having moved further
-// than 0.04 inch from where it began is a click.
+// A per-view tap detector. A press that began on the object (or at most 29 levels below it) and did not move
+// further than 0.04 inch from where it began is a tap wherever it is released. One instance follows one
+// touch sequence; a view uses either `check` or `delayCheck` on every touch event it receives.
 class TouchHelper {
   public:
     static constexpr int TOUCH_BEGIN = 0;
     static constexpr int TOUCH_END = 1;
     static constexpr int CLICK = 101;
+    static constexpr double HOLD_MS = 200;
 
-    int check(platform::TouchEvent& event, platform::DisplayObject* target);
+    TouchHelper() = default;
+    TouchHelper(const TouchHelper&) = delete;
+    TouchHelper& operator=(const TouchHelper&) = delete;
+    ~TouchHelper();
 
-    // The game root: the parent walk never goes above it.
+    // 0 on a press, 101 on the release of a tap, 1 for every other touch event.
+    int check(platform::TouchEvent& event, platform::DisplayObject* displayObject);
+    // Calls `onBegin` once a press has lasted 200 ms without a cancelling move, and `onEnd(isClick)` once per
+    // press: false when a move cancels it, else on release with whether it counts as a tap.
+    void delayCheck(platform::TouchEvent& event, platform::DisplayObject* displayObject,
+                    std::function<void()> onBegin, std::function<void(bool)> onEnd);
+
+    // The game root: the parent walk stops there without comparing it.
     static void setGameRoot(const platform::DisplayObject* root);
-    // Whether `object` is `target` or lies at most 30 parent levels below it.
-    static bool isWithin(const platform::DisplayObject* object, const platform::DisplayObject* target);
+    // Whether `displayObject` is met among the first 30 objects of the walk up from `object`.
+    static bool isWithin(const platform::DisplayObject* object, const platform::DisplayObject* displayObject);
+    // The distance, in stage pixels, beyond which a move cancels a tap: 0.04 × the screen's dpi.
+    static double cancelDistance();
 
   private:
-    double beganX_ = 0, beganY_ = 0;
-    bool began_ = false;
+    void cancelTimer();
+    bool movedTooFar() const;
+
+    double startX_ = 0, startY_ = 0, endX_ = 0, endY_ = 0;
+    bool cancelClick_ = false;
+    std::uint64_t timer_ = 0;
+    std::function<void()> onBegin_;
+    std::function<void(bool)> onEnd_;
 };
 
 }  // namespace game

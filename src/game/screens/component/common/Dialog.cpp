@@ -15,8 +15,24 @@
 
 namespace game {
 namespace {
+using framework::layoutScale;
+
 std::shared_ptr<platform::Image> picture(const std::string& name) {
     return std::make_shared<platform::Image>(MainAtlas::texture(name), name);
+}
+
+std::shared_ptr<platform::Scale9Image> panel(const std::string& name) {
+    return std::make_shared<platform::Scale9Image>(
+        MainAtlas::texture(name),
+        platform::Rectangle{layoutScale(16), layoutScale(16), layoutScale(8), layoutScale(8)});
+}
+
+DynamicHitAreaButtonPtr actionButton(const std::string& up, const std::string& down, const std::string& label,
+                                     const TextFormatPtr& format) {
+    auto button = std::make_shared<DynamicHitAreaButton>(DefaultPopUp::nineSliceSkin(up),
+                                                         DefaultPopUp::nineSliceSkin(down), label);
+    TextFormatManager::instance().tryUseTextField(*button, format);
+    return button;
 }
 }  // namespace
 
@@ -29,77 +45,116 @@ Dialog::Dialog(std::string message, std::string title, std::string confirm, std:
                                : std::move(confirm)),
       cancel_(std::move(cancel)),
       callback_(std::move(callback)),
-      cancelSP_(cancelSP) {}
+      cancelSP_(cancelSP),
+      sDialogWidth_(layoutScale(DIALOG_WIDTH)),
+      sDialogMinHeight_(framework::RuntimeInfo::currentStageHeight() / 2) {
+    cancelUp_ = cancelSP_ ? "common-orange-btn-up" : "common-grey-btn-up";
+    cancelDown_ = cancelSP_ ? "common-orange-btn-down" : "common-grey-btn-down";
+}
 
 void Dialog::open() {
+    setX(static_cast<int>((framework::RuntimeInfo::currentStageWidth() - sDialogWidth_) / 2));
     auto self = std::static_pointer_cast<Dialog>(shared_from_this());
     platform::PopUpManager::addPopUp(self, true, false);
 }
 
-DynamicHitAreaButtonPtr Dialog::makeButton(const std::string& up, const std::string& down,
-                                           const std::string& label) {
-    auto button = std::make_shared<DynamicHitAreaButton>(DefaultPopUp::nineSliceSkin(up),
-                                                         DefaultPopUp::nineSliceSkin(down), label);
-    button->setSize(framework::layoutScale(200), framework::layoutScale(76));
-    addChild(button);
-    return button;
-}
-
 void Dialog::initialize() {
-    const double width = framework::layoutScale(540);
-    const double height =
-        std::max(framework::layoutScale(360), framework::RuntimeInfo::currentStageHeight() / 2);
-    background_ = std::make_shared<platform::Scale9Image>(
-        MainAtlas::texture("common-pop-up-background-back"),
-        platform::Rectangle{framework::layoutScale(16), framework::layoutScale(16), framework::layoutScale(8),
-                            framework::layoutScale(8)});
-    background_->setWidth(width);
-    background_->setHeight(height);
+    TextFormatManager& formats = TextFormatManager::instance();
+    background_ = std::make_shared<platform::Sprite>();
+    backgroundBack_ = panel("common-pop-up-background-back");
+    backgroundUp_ = panel("common-pop-up-background-up");
+    backgroundUp_->setPosition(layoutScale(EDGE_DISTANCE), layoutScale(HEADER_HEIGHT));
+    background_->addChild(backgroundBack_);
+    background_->addChild(backgroundUp_);
     addChild(background_);
 
-    TextFormatManager& formats = TextFormatManager::instance();
-    titleLabel_ = std::make_shared<platform::Label>();
-    formats.tryUseBitmapFont(*titleLabel_, formats.titleTextFormat);
-    titleLabel_->setText(title_);
-    titleLabel_->setY(framework::layoutScale(16));
-    addChild(titleLabel_);
     messageLabel_ = std::make_shared<platform::Label>();
     formats.tryUseTextField(*messageLabel_, formats.dialogContentTextFormat);
     messageLabel_->setWordWrap(true);
+    messageLabel_->setTouchable(false);
+    messageLabel_->setMaxWidth(sDialogWidth_ - 2 * layoutScale(INNER_MARGIN));
     messageLabel_->setText(message_);
-    messageLabel_->setX(framework::layoutScale(30));
-    messageLabel_->setY(framework::layoutScale(80));
-    messageLabel_->setWidth(width - framework::layoutScale(60));
     addChild(messageLabel_);
 
-    const double buttonY = height - framework::layoutScale(100);
-    confirmButton_ = makeButton("common-green-btn-up", "common-green-btn-down", confirm_);
+    titleLabel_ = std::make_shared<platform::Label>();
+    formats.tryUseBitmapFont(*titleLabel_, formats.titleTextFormat);
+    titleLabel_->setWordWrap(true);
+    titleLabel_->setTouchable(false);
+    titleLabel_->setText(title_);
+    addChild(titleLabel_);
+
+    confirmButton_ = actionButton(confirmUp_, confirmDown_, confirm_, formats.dialogConfirmTextFormat);
     confirmButton_->addEventListener(
-        platform::Event::TRIGGERED, [this](platform::Event&) { finish(DialogCallback::CONFIRM); }, this);
-    if (hasCancelButton()) {
-        cancelButton_ = cancelSP_ ? makeButton("common-orange-btn-up", "common-orange-btn-down", cancel_)
-                                  : makeButton("common-grey-btn-up", "common-grey-btn-down", cancel_);
+        platform::Event::TRIGGERED, [this](platform::Event&) { report(DialogCallback::CONFIRM); }, this);
+    addChild(confirmButton_);
+    if (isShowCancel()) {
+        cancelButton_ = actionButton(cancelUp_, cancelDown_, cancel_, formats.dialogCancelTextFormat);
         cancelButton_->addEventListener(
-            platform::Event::TRIGGERED, [this](platform::Event&) { finish(DialogCallback::CANCEL); }, this);
-        confirmButton_->setX(width / 2 - framework::layoutScale(220));
-        cancelButton_->setX(width / 2 + framework::layoutScale(20));
-        cancelButton_->setY(buttonY);
-    } else {
-        confirmButton_->setX((width - framework::layoutScale(200)) / 2);
+            platform::Event::TRIGGERED, [this](platform::Event&) { report(DialogCallback::CANCEL); }, this);
+        addChild(cancelButton_);
     }
-    confirmButton_->setY(buttonY);
+    layoutButtons(0, sDialogWidth_);
 
     closeButton_ = std::make_shared<DynamicHitAreaButton>(picture("common-close-btn-up"),
                                                           picture("common-close-btn-down"));
-    closeButton_->setSize(framework::layoutScale(60), framework::layoutScale(60));
-    closeButton_->setX(width - framework::layoutScale(30));
-    closeButton_->setY(-framework::layoutScale(30));
     closeButton_->addEventListener(
-        platform::Event::TRIGGERED, [this](platform::Event&) { finish(DialogCallback::CLOSE); }, this);
+        platform::Event::TRIGGERED, [this](platform::Event&) { closeButtonHandler(); }, this);
     addChild(closeButton_);
-    setSize(width, height);
-    setX(static_cast<int>((framework::RuntimeInfo::currentStageWidth() - width) / 2));
-    setY(static_cast<int>((framework::RuntimeInfo::currentStageHeight() - height) / 2));
+    closeButton_->validate();
+    closeButton_->setX(sDialogWidth_ - closeButton_->width() / 2);
+    closeButton_->setY(-closeButton_->height() / 2);
+}
+
+void Dialog::layoutButtons(double left, double width) {
+    const double buttonHeight = layoutScale(76);
+    if (isShowCancel()) {
+        const double w = width / 2 - layoutScale(54);
+        cancelButton_->setSize(w, buttonHeight);
+        cancelButton_->setX(left + layoutScale(INNER_MARGIN));
+        confirmButton_->setSize(w, buttonHeight);
+        confirmButton_->setX(left + width / 2 + layoutScale(18));
+    } else {
+        confirmButton_->setSize(layoutScale(ONE_BUTTON_WIDTH), buttonHeight);
+        confirmButton_->setX(left + (width - layoutScale(ONE_BUTTON_WIDTH)) / 2);
+    }
+    for (auto* button : {confirmButton_.get(), cancelButton_.get()}) {
+        if (button) {
+            button->setMinTouchWidth(button->explicitWidth() + layoutScale(18));
+            button->setMinTouchHeight(buttonHeight + layoutScale(18));
+        }
+    }
+}
+
+void Dialog::resizeBackground(double height) {
+    backgroundBack_->setWidth(sDialogWidth_);
+    backgroundBack_->setHeight(height);
+    backgroundUp_->setWidth(sDialogWidth_ - 2 * layoutScale(EDGE_DISTANCE));
+    backgroundUp_->setHeight(height - layoutScale(HEADER_HEIGHT) - layoutScale(EDGE_DISTANCE));
+}
+
+void Dialog::draw() {
+    const double margin = layoutScale(INNER_MARGIN), header = layoutScale(HEADER_HEIGHT);
+    messageLabel_->validate();
+    confirmButton_->validate();
+    const double confirmHeight = confirmButton_->height();
+    const double messageHeight = messageLabel_->height();
+    sDialogHeight_ = std::max(messageHeight + header + 3 * margin + confirmHeight, sDialogMinHeight_);
+    resizeBackground(sDialogHeight_);
+    setY(static_cast<int>((framework::RuntimeInfo::currentStageHeight() - sDialogHeight_) / 2));
+
+    messageLabel_->setX(static_cast<int>((sDialogWidth_ - messageLabel_->width()) / 2));
+    messageLabel_->setY(static_cast<int>(
+        (sDialogHeight_ - 3 * margin - header - confirmHeight - messageHeight) / 2 + margin + header));
+    titleLabel_->validate();
+    titleLabel_->setX(static_cast<int>((sDialogWidth_ - titleLabel_->width()) / 2));
+    titleLabel_->setY(static_cast<int>((header - titleLabel_->height()) / 2));
+
+    confirmButton_->setY(sDialogHeight_ - margin - confirmHeight);
+    if (cancelButton_) {
+        cancelButton_->validate();
+        cancelButton_->setY(confirmButton_->y() + (confirmHeight - cancelButton_->height()) / 2);
+    }
+    setSize(sDialogWidth_, sDialogHeight_);
 }
 
 void Dialog::close() {
@@ -109,13 +164,21 @@ void Dialog::close() {
     }
 }
 
-void Dialog::finish(const char* result) {
+void Dialog::closeButtonHandler() {
+    report(DialogCallback::CLOSE);
+}
+
+void Dialog::report(const char* result) {
     auto keep = shared_from_this();
     DialogCallbackFn callback = std::move(callback_);
     callback_ = nullptr;
     if (callback) {
         callback(result);
     }
+    finishWith(result);
+}
+
+void Dialog::finishWith(const char*) {
     platform::PopUpManager::removePopUp(this);
 }
 

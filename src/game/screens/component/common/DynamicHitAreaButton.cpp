@@ -1,5 +1,7 @@
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 
+#include <algorithm>
+
 #include "game/util/SoundManager.h"
 #include "platform/app/Application.h"
 
@@ -8,6 +10,7 @@ namespace game {
 DynamicHitAreaButton::DynamicHitAreaButton(platform::DisplayObjectPtr upSkin,
                                            platform::DisplayObjectPtr downSkin, std::string label) {
     if (upSkin) {
+        normalSkin_ = upSkin.get();
         setDefaultSkin(std::move(upSkin));
     }
     if (downSkin) {
@@ -16,20 +19,40 @@ DynamicHitAreaButton::DynamicHitAreaButton(platform::DisplayObjectPtr upSkin,
     if (!label.empty()) {
         setLabel(std::move(label));
     }
+    // Registered after the button's own touch handling, so a release is judged against the grown area.
+    addEventListener(
+        platform::Event::TOUCH,
+        [this](platform::Event& e) {
+            if (auto* touch = dynamic_cast<platform::TouchEvent*>(&e)) {
+                onTouchArea(*touch);
+            }
+        },
+        this);
 }
 
-platform::DisplayObject* DynamicHitAreaButton::hitTest(platform::Point localPoint, bool forTouch) {
-    if (currentState() == platform::ButtonState::Down && forTouch && visible() && touchable()) {
-        platform::Application* app = platform::Application::current();
-        const double grow = 0.5 * (app ? app->deviceInfo().screenDpi : 160);
-        const double w = actualWidth() + grow, h = actualHeight() + grow;
-        const double x = (actualWidth() - w) / 2, y = (actualHeight() - h) / 2;
-        if (localPoint.x >= x && localPoint.x < x + w && localPoint.y >= y && localPoint.y < y + h) {
-            return this;
-        }
-        return nullptr;
+void DynamicHitAreaButton::onTouchArea(platform::TouchEvent& event) {
+    if (event.touches().empty()) {
+        return;
     }
-    return Button::hitTest(localPoint, forTouch);
+    const double skinWidth = normalSkin_ ? normalSkin_->width() : actualWidth();
+    const double skinHeight = normalSkin_ ? normalSkin_->height() : actualHeight();
+    switch (event.touches().front().phase) {
+        case platform::TouchPhase::Began: {
+            platform::Application* app = platform::Application::current();
+            const double grow = GROWTH_INCHES * (app ? app->deviceInfo().screenDpi : 160);
+            setCentredArea(skinWidth + grow, skinHeight + grow);
+            break;
+        }
+        case platform::TouchPhase::Ended:
+            setCentredArea(std::max(minTouchWidth(), skinWidth), std::max(minTouchHeight(), skinHeight));
+            break;
+        default:
+            break;
+    }
+}
+
+void DynamicHitAreaButton::setCentredArea(double width, double height) {
+    hitArea() = {(actualWidth() - width) / 2, (actualHeight() - height) / 2, width, height};
 }
 
 void DynamicHitAreaButton::trigger() {

@@ -14,6 +14,8 @@
 #include "game/screens/component/activity/ActivityNewestPopupPage.h"
 #include "game/screens/component/activity/ActivityWheelPopupPage.h"
 #include "game/screens/component/common/Dialog.h"
+#include "game/screens/component/common/MatchCountDialog.h"
+#include "game/screens/component/common/NetWorkDialog.h"
 #include "game/screens/component/common/PromptUpdate.h"
 #include "game/screens/component/common/TopTip.h"
 #include "game/screens/component/room/KnockoutResult.h"
@@ -46,6 +48,10 @@ void UIControl::initialize(platform::Stage& s) {
     FrameworkContext* context = framework::FrameworkGlobal::context();
     if (context) {
         context->addEventListener("OPEN_DIALOG", FrameworkContext::Listener(this, &UIControl::onOpenDialog));
+        context->addEventListener("OPEN_NETWORK_DIALOG",
+                                  FrameworkContext::Listener(this, &UIControl::onOpenNetworkDialog));
+        context->addEventListener("SHOW_MATCH_COUNTS_DIALOG",
+                                  FrameworkContext::Listener(this, &UIControl::onShowMatchCountsDialog));
         context->addEventListener("SHOW_TOP_TIP", FrameworkContext::Listener(this, &UIControl::onShowTopTip));
         context->addEventListener("REMOVE_ALL_POPUP",
                                   FrameworkContext::Listener(this, &UIControl::onRemoveAllPopup));
@@ -130,6 +136,27 @@ void UIControl::onOpenDialog(const framework::BusEvent& e) {
         std::make_shared<Dialog>(data["message"].asText(), data["title"].asText(), data["confirm"].asText(),
                                  data["cancel"].asText(), callback, data["cancelSP"].asFlag());
     dialog->open();
+}
+
+void UIControl::onOpenNetworkDialog(const framework::BusEvent& e) {
+    const framework::Value& data = e.data;
+    if (!data.isRecord()) {
+        return;
+    }
+    DialogCallbackFn callback;
+    if (auto fn = data["callback"].as<DialogCallbackFn>()) {
+        callback = *fn;
+    }
+    std::make_shared<NetWorkDialog>(data["message"].asText(), data["title"].asText(),
+                                    data["confirm"].asText(), data["cancel"].asText(), callback,
+                                    data["cancelSP"].asFlag(), data["myTexture"].as<platform::Texture>())
+        ->open();
+}
+
+void UIControl::onShowMatchCountsDialog(const framework::BusEvent& e) {
+    if (e.data.isRecord()) {
+        std::make_shared<MatchCountDialog>(e.data)->open();
+    }
 }
 
 void UIControl::onShowTopTip(const framework::BusEvent& e) {

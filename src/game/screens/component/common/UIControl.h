@@ -33,6 +33,8 @@ class UIControl {
   private:
     void closeByKind(platform::DisplayObject* popUp);
     void onOpenDialog(const framework::BusEvent& e);
+    void onOpenNetworkDialog(const framework::BusEvent& e);
+    void onShowMatchCountsDialog(const framework::BusEvent& e);
     void onShowTopTip(const framework::BusEvent& e);
     void onRemoveAllPopup(const framework::BusEvent& e);
     void onCheckVersion(const framework::BusEvent& e);
