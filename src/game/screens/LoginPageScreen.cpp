@@ -1,5 +1,7 @@
 #include "game/screens/LoginPageScreen.h"
 
+#include <variant>
+
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/RuntimeInfo.h"
@@ -75,13 +77,13 @@ std::shared_ptr<DynamicHitAreaButton> LoginPageScreen::makeButton(const std::str
     button->setSize(framework::layoutScale(BUTTON_WIDTH), framework::layoutScale(BUTTON_HEIGHT));
     button->setDefaultIcon(picture(icon));
     button->setIconOffset(framework::layoutScale(12), 0);
-    platform::TextFormat format;
-    format.font = TextFormatManager::BUILT_IN_FONTS;
-    format.size = framework::layoutScale(24);
-    format.color = TextFormatManager::LIGHT_TEXT_COLOR;
-    format.bold = true;
-    format.align = platform::TextAlign::Center;
-    button->setDefaultLabelFormat(format);
+    // The label: a copy of the small light format, centred, through the language's text renderer.
+    auto& formats = TextFormatManager::instance();
+    TextFormatPtr labelFormat = formats.cloneTextFormat(formats.smallLightTextFormat);
+    if (labelFormat) {
+        std::visit([](auto& f) { f.align = "center"; }, *labelFormat);
+        formats.tryUseBitmapFont(*button, labelFormat);
+    }
     button->addEventListener(
         platform::Event::TRIGGERED,
         [loginType, analyticsEvent](platform::Event&) {
