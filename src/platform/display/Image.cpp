@@ -148,11 +148,11 @@ void Image::setTileSize(double tileWidth, double tileHeight) {
     onLookChanged();
 }
 
-double Image::tileCount(const TileSpec& spec, double extent) const {
-    if (spec.bySize) {
-        return spec.size > 0 && extent > 0 ? extent / spec.size : 0;
+double Image::tileCount(const TileSpec& tiling, double extent) const {
+    if (tiling.bySize) {
+        return tiling.size > 0 && extent > 0 ? extent / tiling.size : 0;
     }
-    return spec.count;
+    return tiling.count;
 }
 
 double Image::tilesX() const {

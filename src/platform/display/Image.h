@@ -81,7 +81,7 @@ class Image : public Quad {
     };
 
     void warnMissing(const std::string& name) const;
-    double tileCount(const TileSpec& spec, double extent) const;
+    double tileCount(const TileSpec& tiling, double extent) const;
     // What every vertex of one drawing shares.
     struct Geometry {
         std::array<Point, 4> corners;
