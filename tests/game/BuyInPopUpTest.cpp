@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "GameTestSupport.h"
+#include "framework/core/RuntimeInfo.h"
+#include "framework/core/model/Model.h"
+#include "framework/core/task/TaskExecutor.h"
+#include "game/screens/component/room/BuyInPopUp.h"
+#include "support/HeadlessApp.h"
+
+namespace {
+
+using framework::Value;
+using game::BuyInPopUp;
+
+class BuyInPopUpTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        framework::RuntimeInfo::setLayoutStatics(1, 960, 640, framework::InternalTestAccess::key());
+        framework::TaskExecutor::instance().initialize(h.app, framework::InternalTestAccess::key());
+    }
+    void TearDown() override { framework::Model::instance().clearData("USER_DATA"); }
+    static void own(double chips) {
+        framework::Model::instance().setData("USER_DATA", Value::record({{"money", chips}}));
+    }
+    std::shared_ptr<BuyInPopUp> dialog(double min, double max) {
+        auto popUp = std::make_shared<BuyInPopUp>();
+        popUp->minBuyInChips(min);
+        popUp->maxBuyInChips(max);
+        popUp->seatId(3);
+        h.stage().addChild(popUp);  // the controls are built and the dialog opens
+        return popUp;
+    }
+
+    testsupport::HeadlessApp h{960, 640, 52};
+    testsupport::GameServices services{h.app};
+};
+
+TEST_F(BuyInPopUpTest, DefaultBuyInNeverBelowTheTableMinimum) {
+    struct Case {
+        double chips, min, max, expected;
+    };
+    const Case cases[] = {
+        {50, 100, 2000, 0},       // cannot sit
+        {500, 100, 2000, 500},    // below half the maximum: all the chips
+        {5000, 100, 2000, 1000},  // half the maximum
+        {5000, 100, 150, 100},    // half the maximum is below the minimum
+    };
+    for (const Case& c : cases) {
+        own(c.chips);
+        EXPECT_EQ(dialog(c.min, c.max)->getDefaultBuyInChips(), c.expected) << c.chips << " " << c.max;
+    }
+}
+
+// A table of minimum m and maximum 20m.
+TEST_F(BuyInPopUpTest, SliderStepsInMultiplesOfTheMinimum) {
+    const double m = 100;
+    struct Case {
+        double chips;
+        double opening;
+        double openingThumb;
+        double leftEnd, rightEnd;
+    };
+    const Case cases[] = {
+        {20 * m, 10 * m, 47.368, m, 20 * m},
+        {50 * m, 10 * m, 47.368, m, 20 * m},
+        {15 * m, 10 * m, 47.368, m, 15 * m},
+        {5 * m, 5 * m, 21.053, m, 5 * m},  // all the chips, thumb at the right end
+    };
+    for (const Case& c : cases) {
+        own(c.chips);
+        auto popUp = dialog(m, 20 * m);
+        popUp->prepare();
+        EXPECT_EQ(popUp->buyInChips(), c.opening) << c.chips;
+        EXPECT_NEAR(popUp->slider()->value(), c.openingThumb, 1e-3) << c.chips;
+        EXPECT_TRUE(popUp->sliderEnabled());
+        popUp->maxButtonHandler();
+        EXPECT_EQ(popUp->buyInChips(), c.rightEnd) << c.chips;
+        popUp->minButtonHandler();
+        EXPECT_EQ(popUp->buyInChips(), c.leftEnd) << c.chips;
+        if (c.chips >= 20 * m) {
+            for (int n = 0; n < 20; ++n) {
+                popUp->slider()->setValue(n * BuyInPopUp::U_RATE + 1);
+                EXPECT_EQ(popUp->buyInChips(), (n + 1) * m) << n;
+            }
+        }
+    }
+}
+
+TEST_F(BuyInPopUpTest, OnlyTheMinimumDisablesTheSlider) {
+    for (auto [chips, max] : {std::pair{100.0, 2000.0}, std::pair{5000.0, 200.0}}) {
+        own(chips);
+        auto popUp = dialog(100, max);
+        popUp->prepare();
+        EXPECT_FALSE(popUp->sliderEnabled()) << chips << " " << max;
+        EXPECT_EQ(popUp->buyInChips(), 100);
+        EXPECT_EQ(popUp->slider()->value(), 0);
+    }
+}
+
+TEST_F(BuyInPopUpTest, ABoxNeverWrittenIsWrittenTicked) {
+    ASSERT_FALSE(services.cookies().isPropertyExists("ROOM.AUTO_BUY_IN"));
+    own(1000);
+    auto popUp = dialog(100, 2000);
+    popUp->prepare();
+    EXPECT_TRUE(services.cookies().readBoolean("ROOM.AUTO_BUY_IN", false));
+}
+
+}  // namespace
