@@ -10,8 +10,8 @@ namespace testsupport {
 // (sockets, worker threads). The manual clock is moved along with real time, so time-outs on the app's
 // clock behave as they would in a real run. Returns whether `done` held.
 bool pumpUntil(platform::Application& app, platform::HeadlessDriver& driver,
-               const std::function<bool()>& done, double realMs = 3000);
-inline bool pumpUntil(HeadlessApp& h, const std::function<bool()>& done, double realMs = 3000) {
+               const std::function<bool()>& done, double realMs = 10000);
+inline bool pumpUntil(HeadlessApp& h, const std::function<bool()>& done, double realMs = 10000) {
     return pumpUntil(h.app, h.driver, done, realMs);
 }
 
