@@ -1,5 +1,8 @@
 #include "support/PacketServer.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include <future>
 
 namespace testsupport {
@@ -46,7 +49,7 @@ void PacketServer::post(std::function<void()> fn) {
 }
 
 void PacketServer::sendToAll(std::string bytes) {
-    post([this, bytes = std::move(bytes)] {
+    whenConnected([this, bytes = std::move(bytes)] {
         for (auto& s : sessions_) {
             send(s, bytes);
         }
@@ -54,11 +57,31 @@ void PacketServer::sendToAll(std::string bytes) {
 }
 
 void PacketServer::dropAll() {
-    post([this] {
+    whenConnected([this] {
         const auto all = sessions_;
         for (auto& s : all) {
             close(s);
         }
+    });
+}
+
+void PacketServer::whenConnected(std::function<void()> fn, int triesLeft) {
+    // A client may count itself connected a moment before this side has taken the connection: a test that
+    // acts on "every connection" right after its client connected waits here (up to about 2 s) for it.
+    post([this, fn = std::move(fn), triesLeft]() mutable {
+        const bool anyOpen =
+            std::any_of(sessions_.begin(), sessions_.end(), [](const SessionPtr& s) { return s->open; });
+        if (anyOpen || triesLeft <= 0) {
+            fn();
+            return;
+        }
+        auto timer = std::make_shared<asio::steady_timer>(context_, std::chrono::milliseconds(5));
+        timer->async_wait(
+            [this, timer, fn = std::move(fn), triesLeft](const asio::error_code& error) mutable {
+                if (!error) {
+                    whenConnected(std::move(fn), triesLeft - 1);
+                }
+            });
     });
 }
 

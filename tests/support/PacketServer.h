@@ -60,6 +60,8 @@ class PacketServer {
 
   private:
     void accept();
+    // Runs `fn` on the server's thread once a connection is open (or after about 2 s without one).
+    void whenConnected(std::function<void()> fn, int triesLeft = 400);
     void read(const SessionPtr& session);
     void drain(const SessionPtr& session);
 
