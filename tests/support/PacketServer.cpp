@@ -5,15 +5,12 @@
 
 #include <future>
 
+#include "support/LoopbackAcceptor.h"
+
 namespace testsupport {
 
 PacketServer::PacketServer() {
-    asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
-    acceptor_.open(endpoint.protocol());
-    acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true));
-    acceptor_.bind(endpoint);
-    acceptor_.listen();
-    port_ = acceptor_.local_endpoint().port();
+    port_ = listenOnLoopback(acceptor_);
     accept();
     thread_ = std::thread([this] { context_.run(); });
 }

@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "support/LoopbackAcceptor.h"
+
 namespace testsupport {
 
 struct TestTcpServer::Client {
@@ -14,12 +16,7 @@ struct TestTcpServer::Client {
 };
 
 TestTcpServer::TestTcpServer() {
-    asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
-    acceptor_.open(endpoint.protocol());
-    acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true));
-    acceptor_.bind(endpoint);
-    acceptor_.listen();
-    port_ = acceptor_.local_endpoint().port();
+    port_ = listenOnLoopback(acceptor_);
     accept();
     thread_ = std::thread([this] { context_.run(); });
 }

@@ -96,6 +96,17 @@ void Control::setEnabled(bool enabled) {
     }
 }
 
+void Control::replaceBackSkin(DisplayObjectPtr& slot, DisplayObjectPtr skin) {
+    if (slot) {
+        slot->removeFromParent();
+    }
+    slot = std::move(skin);
+    if (slot) {
+        addChildAt(slot, 0);
+    }
+    invalidate(INVALIDATION_FLAG_SKIN);
+}
+
 void Control::invalidate(const std::string& flag) {
     std::set<std::string>& target = validating_ ? delayedFlags_ : flags_;
     bool wasValid = flags_.empty() && delayedFlags_.empty();

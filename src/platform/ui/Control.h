@@ -92,6 +92,9 @@ class Control : public Sprite {
     bool needsWidth() const { return std::isnan(explicitWidth_); }
     bool needsHeight() const { return std::isnan(explicitHeight_); }
     bool isValidating() const { return validating_; }
+    // Puts `skin` into `slot` as the bottom-most child (taking the one it held out of its parent) and
+    // invalidates the skin; none leaves the slot empty.
+    void replaceBackSkin(DisplayObjectPtr& slot, DisplayObjectPtr skin);
 
   private:
     void onAddedToStage();

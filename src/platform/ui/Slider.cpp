@@ -61,14 +61,7 @@ void Slider::setThumbFactory(ButtonFactory f) {
 }
 
 void Slider::setTrackSkin(DisplayObjectPtr skin) {
-    if (track_) {
-        track_->removeFromParent();
-    }
-    track_ = std::move(skin);
-    if (track_) {
-        addChildAt(track_, 0);
-    }
-    invalidate(INVALIDATION_FLAG_SKIN);
+    replaceBackSkin(track_, std::move(skin));
 }
 
 DisplayObject* Slider::hitTest(Point localPoint, bool forTouch) {

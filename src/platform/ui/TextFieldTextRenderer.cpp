@@ -4,21 +4,6 @@
 #include <cmath>
 
 namespace platform {
-namespace {
-
-HAlign toHAlign(TextAlign a) {
-    switch (a) {
-        case TextAlign::Center:
-            return HAlign::Center;
-        case TextAlign::Right:
-            return HAlign::Right;
-        case TextAlign::Left:
-            break;
-    }
-    return HAlign::Left;
-}
-
-}  // namespace
 
 std::shared_ptr<TextRenderer> TextFieldTextRenderer::create() {
     return std::make_shared<TextFieldTextRenderer>();

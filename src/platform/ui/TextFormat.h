@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/display/TextAlign.h"
+
 namespace platform {
 
 enum class TextAlign { Left, Center, Right };
@@ -21,5 +23,8 @@ struct TextFormat {
 
     bool operator==(const TextFormat&) const = default;
 };
+
+// The text field alignment that draws a format's alignment.
+HAlign toHAlign(TextAlign align);
 
 }  // namespace platform

@@ -126,14 +126,7 @@ void TextInput::setTextRendererFactory(TextRenderer::Factory factory) {
 }
 
 void TextInput::setBackgroundSkin(DisplayObjectPtr skin) {
-    if (background_) {
-        background_->removeFromParent();
-    }
-    background_ = std::move(skin);
-    if (background_) {
-        addChildAt(background_, 0);
-    }
-    invalidate(INVALIDATION_FLAG_SKIN);
+    replaceBackSkin(background_, std::move(skin));
 }
 
 void TextInput::setPadding(double padding) {

@@ -74,14 +74,7 @@ void ToggleSwitch::setShowLabels(bool show) {
 }
 
 void ToggleSwitch::setTrackSkin(DisplayObjectPtr skin) {
-    if (track_) {
-        track_->removeFromParent();
-    }
-    track_ = std::move(skin);
-    if (track_) {
-        addChildAt(track_, 0);
-    }
-    invalidate(INVALIDATION_FLAG_SKIN);
+    replaceBackSkin(track_, std::move(skin));
 }
 
 void ToggleSwitch::setThumbFactory(ThumbFactory factory) {

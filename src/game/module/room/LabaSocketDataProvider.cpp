@@ -11,6 +11,7 @@
 #include "game/module/room/LabaPacketDecoder.h"
 #include "game/module/room/RoomServices.h"
 #include "game/module/room/ServerCommand.h"
+#include "game/module/room/ServerDialing.h"
 #include "game/module/room/ValueReading.h"
 #include "game/util/SoundManager.h"
 #include "platform/app/Application.h"
@@ -73,11 +74,7 @@ void LabaSocketDataProvider::startConnect() {
     _ip = ValueReading::textOf(user["BROADCAST_IP"]);
     _port = static_cast<int>(ValueReading::numberOr(user["BROADCAST_PORT"], 0));
     listenToSocket();
-    _isProxy = user.has("proxyip");
-    if (_isProxy) {
-        _proxyIp = ValueReading::textOf(user["proxyip"]);
-        _proxyPort = static_cast<int>(ValueReading::numberOr(user["proxyport"], 0));
-    }
+    _isProxy = ServerDialing::readProxy(user, _proxyIp, _proxyPort);
     dial();
     app_.timers().cancel(_interval);
     _interval = app_.timers().setInterval(HEARTBEAT_INTERVAL_MS, [this] { heartBeat(); });
@@ -97,11 +94,7 @@ void LabaSocketDataProvider::listenToSocket() {
 }
 
 void LabaSocketDataProvider::dial() {
-    if (_isProxy) {
-        _labaSocket->connect(_proxyIp, _proxyPort);
-    } else {
-        _labaSocket->connect(_ip, _port);
-    }
+    ServerDialing::dial(*_labaSocket, _isProxy, _proxyIp, _proxyPort, _ip, _port);
 }
 
 void LabaSocketDataProvider::closeSocket() {
@@ -114,18 +107,7 @@ void LabaSocketDataProvider::socketConnHandler(const BusEvent&) {
     if (!user.holdsData()) {
         return;
     }
-    if (CommonFunction::needsTextPreamble(user)) {
-        CommonFunction::sendTextPreamble(_labaSocket->host(), _labaSocket->port(), *_labaSocket);
-    }
-    if (_isProxy) {
-        CommonFunction::goProxy(_ip, _port, *_labaSocket);
-    }
-    platform::ByteArray login;
-    CommonFunction::writePackageHead(login, ServerCommand::CLI_CMD_LOGIN, 1);
-    login.writeInt32(static_cast<std::int32_t>(ValueReading::numberOr(user["uid"], 0)));
-    CommonFunction::writeString(login, ValueReading::textOf(user["mtkey"]));
-    CommonFunction::writeBodylenth(login);
-    _labaSocket->sendToSvr(login);
+    ServerDialing::login(*_labaSocket, user, ServerCommand::CLI_CMD_LOGIN, _isProxy, _ip, _port);
     _reconnectTimes = 0;
 }
 

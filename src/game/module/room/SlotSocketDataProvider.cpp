@@ -8,6 +8,7 @@
 #include "framework/util/socket/SocketEvent.h"
 #include "framework/util/socket/TcpSocket.h"
 #include "game/module/room/ServerCommand.h"
+#include "game/module/room/ServerDialing.h"
 #include "game/module/room/SlotPacketDecoder.h"
 #include "game/module/room/ValueReading.h"
 #include "platform/app/Application.h"
@@ -50,11 +51,7 @@ void SlotSocketDataProvider::startConnect() {
     _ip = ValueReading::textOf(user["TIGER_IP"]);
     _port = static_cast<int>(ValueReading::numberOr(user["TIGER_PORT"], 0));
     listenToSocket();
-    _isProxy = user.has("proxyip");
-    if (_isProxy) {
-        _proxyIp = ValueReading::textOf(user["proxyip"]);
-        _proxyPort = static_cast<int>(ValueReading::numberOr(user["proxyport"], 0));
-    }
+    _isProxy = ServerDialing::readProxy(user, _proxyIp, _proxyPort);
     dial();
 }
 
@@ -72,28 +69,13 @@ void SlotSocketDataProvider::listenToSocket() {
 }
 
 void SlotSocketDataProvider::dial() {
-    if (_isProxy) {
-        _slotSocket->connect(_proxyIp, _proxyPort);
-    } else {
-        _slotSocket->connect(_ip, _port);
-    }
+    ServerDialing::dial(*_slotSocket, _isProxy, _proxyIp, _proxyPort, _ip, _port);
 }
 
 void SlotSocketDataProvider::socketConnHandler(const BusEvent&) {
     _reconnectTimes = 0;
     const Value user = userData();
-    if (CommonFunction::needsTextPreamble(user)) {
-        CommonFunction::sendTextPreamble(_slotSocket->host(), _slotSocket->port(), *_slotSocket);
-    }
-    if (_isProxy) {
-        CommonFunction::goProxy(_ip, _port, *_slotSocket);
-    }
-    platform::ByteArray login;
-    CommonFunction::writePackageHead(login, ServerCommand::SLOT_SVR_SEND_CMD_LOGIN, 1);
-    login.writeInt32(static_cast<std::int32_t>(ValueReading::numberOr(user["uid"], 0)));
-    CommonFunction::writeString(login, ValueReading::textOf(user["mtkey"]));
-    CommonFunction::writeBodylenth(login);
-    _slotSocket->sendToSvr(login);
+    ServerDialing::login(*_slotSocket, user, ServerCommand::SLOT_SVR_SEND_CMD_LOGIN, _isProxy, _ip, _port);
 }
 
 void SlotSocketDataProvider::socketErrorHandler(const BusEvent&) {

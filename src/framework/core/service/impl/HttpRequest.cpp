@@ -11,24 +11,13 @@
 #include "framework/core/service/impl/PlatformServices.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "framework/util/AnalysisUtil.h"
+#include "framework/util/GuardedCall.h"
 #include "framework/util/Logger.h"
 #include "platform/app/Application.h"
 #include "platform/net/HttpClient.h"
 
 namespace framework {
 namespace {
-
-// Runs a caller's callback; a failure is logged and goes no further.
-template <typename Fn>
-void guardedCall(ILogger& logger, const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        logger.error(what, "callback failed:", e);
-    } catch (...) {
-        logger.error(what, "callback failed");
-    }
-}
 
 // Whether a reply is a server stop: JSON with `uid` -100, as a number or a text that reads as it.
 bool isServerStop(const nlohmann::json& reply) {
@@ -142,7 +131,7 @@ void HttpRequest::onResultTask(const std::string& text) {
     if (ended_) {
         return;
     }
-    guardedCall(logger_, "result", [&] { resultFunc_(text); });
+    guardedCall(logger_, "result callback", [&] { resultFunc_(text); });
     if (ended_) {  // the result callback cancelled every request
         return;
     }
@@ -171,7 +160,7 @@ void HttpRequest::onFailure(const platform::HttpResponse& response) {
                                            {"message", platform::httpErrorName(response.error)}});
         const double started = platform_.app().nowMs();
         auto error = errorFunc_;
-        guardedCall(logger_, "error", [&] { error(event); });
+        guardedCall(logger_, "error callback", [&] { error(event); });
         logger_.debug("error callback took", platform_.app().nowMs() - started, "ms");
     }
     dispose();
@@ -184,7 +173,7 @@ void HttpRequest::onTimer() {
     logger_.info("request timed out:", platform::HttpClient::addressForLog(url_));
     if (timeoutFunc_) {
         auto timeout = timeoutFunc_;
-        guardedCall(logger_, "timeout", [&] { timeout(); });
+        guardedCall(logger_, "timeout callback", [&] { timeout(); });
         cancel(false);
     } else {
         cancel(true);
@@ -203,7 +192,7 @@ void HttpRequest::cancel(bool forceError) {
     auto keep = shared_from_this();
     dispose();
     if (forceError && error) {
-        guardedCall(logger_, "error", [&] { error(Value()); });
+        guardedCall(logger_, "error callback", [&] { error(Value()); });
     }
 }
 

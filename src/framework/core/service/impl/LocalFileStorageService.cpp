@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "framework/core/service/impl/PlatformServices.h"
+#include "framework/util/GuardedCall.h"
 #include "framework/util/Logger.h"
 #include "framework/util/amf/Amf3Reader.h"
 #include "framework/util/amf/Amf3Writer.h"
@@ -11,17 +12,6 @@ namespace framework {
 namespace {
 
 using Root = platform::FileSystem::Root;
-
-template <typename Fn>
-void guardedCallback(ILogger& logger, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        logger.error("a file callback failed:", e);
-    } catch (...) {
-        logger.error("a file callback failed");
-    }
-}
 
 LocalFileStorageService::XmlPtr parseXml(const char* data, std::size_t size) {
     auto doc = std::make_shared<pugi::xml_document>();
@@ -132,7 +122,7 @@ LocalFileStorageService::XmlPtr LocalFileStorageService::decodeXmlCache(
 void LocalFileStorageService::readObjectFromLocalFile(const std::string& path, ObjectCallback callback) {
     const auto target = resolve(path);
     if (!target || !isFileTarget(*target)) {
-        guardedCallback(*logger_, [&] { callback(Value()); });
+        guardedCall(*logger_, "a file callback", [&] { callback(Value()); });
         return;
     }
     platform_.files().readFileAsync(
@@ -147,14 +137,14 @@ void LocalFileStorageService::readObjectFromLocalFile(const std::string& path, O
                     logger_->error("could not decode the object file", path, error);
                 }
             }
-            guardedCallback(*logger_, [&] { callback(value); });
+            guardedCall(*logger_, "a file callback", [&] { callback(value); });
         });
 }
 
 void LocalFileStorageService::readXmlFromLocalFile(const std::string& path, XmlCallback callback) {
     const auto target = resolve(path);
     if (!target || !isFileTarget(*target)) {
-        guardedCallback(*logger_, [&] { callback(nullptr); });
+        guardedCall(*logger_, "a file callback", [&] { callback(nullptr); });
         return;
     }
     platform_.files().readFileAsync(
@@ -166,7 +156,7 @@ void LocalFileStorageService::readXmlFromLocalFile(const std::string& path, XmlC
             } else if (!(xml = decodeXmlCache(r.bytes))) {
                 logger_->error("could not decode the XML cache file", path);
             }
-            guardedCallback(*logger_, [&] { callback(xml); });
+            guardedCall(*logger_, "a file callback", [&] { callback(xml); });
         });
 }
 
@@ -230,7 +220,7 @@ void LocalFileStorageService::writeObjectToLocalFile(const Value& object, const 
                                                      WriteCallback callback) {
     auto finish = [this, callback, object](bool ok) {
         if (callback) {
-            guardedCallback(*logger_, [&] { callback(ok, object); });
+            guardedCall(*logger_, "a file callback", [&] { callback(ok, object); });
         }
     };
     const auto target = prepareWrite(path);

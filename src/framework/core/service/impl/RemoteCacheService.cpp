@@ -10,6 +10,7 @@
 #include "framework/core/service/impl/BitmapdataPersistantWrapper.h"
 #include "framework/core/service/impl/PlatformServices.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "framework/util/GuardedCall.h"
 #include "framework/util/Logger.h"
 #include "framework/util/amf/ClassAliasRegistry.h"
 #include "framework/util/pool/SimpleClassFactory.h"
@@ -21,21 +22,6 @@
 #include "platform/net/HttpClient.h"
 
 namespace framework {
-namespace {
-
-template <typename Fn>
-void guardedCall(ILogger& logger, const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        logger.error(what, "failed:", e);
-    } catch (...) {
-        logger.error(what, "failed");
-    }
-}
-
-}  // namespace
-
 RemoteCacheService::RemoteCacheService(PlatformServices& platform, IHttpService& http,
                                        ILocalFileStorageService& files)
     : platform_(platform),
