@@ -51,9 +51,17 @@ HttpError errorOf(CURLcode code) {
     }
 }
 
+struct BodySink {
+    std::vector<std::uint8_t>* body = nullptr;
+    std::size_t maxBytes = 0;
+};
+
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* out) {
-    auto* body = static_cast<std::vector<std::uint8_t>*>(out);
-    body->insert(body->end(), data, data + size * count);
+    auto* sink = static_cast<BodySink*>(out);
+    if (sink->maxBytes != 0 && sink->body->size() + size * count > sink->maxBytes) {
+        return 0;  // libcurl ends the transfer with a write error
+    }
+    sink->body->insert(sink->body->end(), data, data + size * count);
     return size * count;
 }
 
@@ -69,6 +77,7 @@ struct HttpClient::Transfer {
     std::string logAddress;
     char errorText[CURL_ERROR_SIZE] = {};
     HttpResponse response;
+    BodySink sink;
     DoneFn done;
     ProgressFn progress;
     double timeoutMs = 0;
@@ -161,7 +170,8 @@ HttpClient::RequestId HttpClient::send(HttpRequest request, DoneFn done, Progres
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->response.body);
+    t->sink = {&t->response.body, request.maxBodyBytes};
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->sink);
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());

@@ -35,6 +35,8 @@ struct HttpRequest {
     Fields headers;
     // The request fails with a time-out when no byte has moved for this long (on the app's clock); 0: never.
     double idleTimeoutMs = 0;
+    // The transfer fails (HttpError::Network) once the reply body grows past this many bytes; 0: no cap.
+    std::size_t maxBodyBytes = 0;
     std::optional<HttpUpload> upload;
 };
 
