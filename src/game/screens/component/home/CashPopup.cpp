@@ -109,6 +109,10 @@ std::shared_ptr<CashPopup> CashPopup::create() {
 void CashPopup::initialize() {
     DefaultPopUp::initialize();
     build();
+    // The parts were built before the frame: the frame goes beneath them.
+    if (background) {
+        setChildIndex(background.get(), 0);
+    }
 }
 
 void CashPopup::build() {
