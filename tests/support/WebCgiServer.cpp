@@ -1,5 +1,8 @@
 #include "support/WebCgiServer.h"
 
+#include <cstdio>
+
+#include <openssl/evp.h>
 #include <nlohmann/json.hpp>
 
 namespace testsupport {
@@ -7,6 +10,28 @@ namespace {
 
 std::string key(const std::string& mod, const std::string& act) {
     return mod + "/" + act;
+}
+
+std::string md5Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+    std::string out;
+    char pair[3];
+    for (unsigned int i = 0; i < length; ++i) {
+        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+        out += pair;
+    }
+    return out;
+}
+
+// A plain decimal whole amount above 0, or -1.
+long long amountOf(const std::string& text) {
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return -1;
+    }
+    const long long amount = std::stoll(text);
+    return amount > 0 ? amount : -1;
 }
 
 }  // namespace
@@ -156,11 +181,71 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     if (k == "user/addLevelExp") {
         return body(R"({"ret":1,"money":1000})");
     }
+    if (call.mod == "mobileBank") {
+        return answerBank(call.act, call);
+    }
     if (k == "user/useUserFun" || k == "friend/setPoker" || k == "user/setMostStat" ||
         k == "tj/loginNineOne") {
         return body("1");
     }
     return {404, "unknown call " + k, 0};
+}
+
+void WebCgiServer::setBank(int uid, Bank bank) {
+    std::lock_guard lock(mutex_);
+    banks_[uid] = std::move(bank);
+}
+
+WebCgiServer::Bank WebCgiServer::bank(int uid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = banks_.find(uid);
+    return it == banks_.end() ? Bank{} : it->second;
+}
+
+WebCgiServer::Reply WebCgiServer::answerBank(const std::string& act, const Call& call) {
+    using nlohmann::json;
+    Bank& bank = banks_[std::stoi(call.params.at("uid"))];
+    if (act == "bankClick") {
+        ++serial_;
+        bank.token = "bt-" + std::to_string(serial_);
+        return body(
+            json{{"tag", bank.password.empty() ? 0 : 1}, {"bankmoney", bank.bankMoney}, {"token", bank.token}}
+                .dump());
+    }
+    const auto token = call.params.find("token");
+    if (bank.token.empty() || token == call.params.end() || token->second != bank.token) {
+        return body(json{{"tag", -1}}.dump());
+    }
+    if (act == "bankCheckpsw") {
+        const auto password = call.params.find("password");
+        const bool right = password != call.params.end() && password->second == md5Hex(md5Hex(bank.password));
+        return body(json{{"tag", right ? 1 : 0}}.dump());
+    }
+    const auto money = call.params.find("money");
+    const long long amount = money == call.params.end() ? -1 : amountOf(money->second);
+    if (amount < 0) {
+        return body(json{{"tag", -1}}.dump());
+    }
+    if (act == "bankSaveMoney") {
+        if (bank.needsVip) {
+            return body(json{{"tag", 0}}.dump());
+        }
+        if (amount > bank.money) {
+            return body(json{{"tag", -3}, {"bankmoney", bank.bankMoney}}.dump());
+        }
+        bank.money -= amount;
+        bank.bankMoney += amount;
+        return body(json{{"tag", 1}, {"bankmoney", bank.bankMoney}}.dump());
+    }
+    if (act == "bankGetMoney") {
+        if (amount > bank.bankMoney) {
+            return body(json{{"tag", -3}, {"bankmoney", bank.bankMoney}}.dump());
+        }
+        bank.bankMoney -= amount;
+        bank.money += amount;
+        return body(json{{"tag", 1}, {"bankmoney", bank.bankMoney}}.dump());
+    }
+    return {404, "unknown call mobileBank/" + act, 0};
 }
 
 }  // namespace testsupport

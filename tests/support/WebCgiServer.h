@@ -18,6 +18,12 @@ namespace testsupport {
 // friend/setPoker "1"; user/getUserProps a JSON array; user/othermain and user/useprops JSON objects;
 // user/addLevelExp {ret 1, money 1000}; user/setMostStat and tj/loginNineOne "1". Unknown calls get 404.
 //
+// The private bank (mod "mobileBank") keeps each player's chips, bank balance and optional password:
+// bankClick issues a bank token; bankCheckpsw wants that token and the password's double MD5 (the digest
+// text of the digest text, lower-case hex); bankSaveMoney and bankGetMoney want the token and a plain
+// decimal whole amount, and move chips between the two balances (tag -3 when the source is too low, 0 for
+// a deposit by a player marked as needing VIP).
+//
 // Tests script replies per call: an error status, a non-JSON body, a delay (past the client's time-out),
 // the server-stop reply (`uid` −100), or any body; scripted replies are used first, in order.
 class WebCgiServer : public TestHttpServer {
@@ -53,6 +59,16 @@ class WebCgiServer : public TestHttpServer {
     void setSeatedTable(int tid, const std::string& ip, int port);
     void script(const std::string& mod, const std::string& act, Reply reply, int times = 1);
 
+    struct Bank {
+        long long money = 0;
+        long long bankMoney = 0;
+        std::string password;  // empty: none
+        bool needsVip = false;
+        std::string token;  // issued by bankClick
+    };
+    void setBank(int uid, Bank bank);
+    Bank bank(int uid) const;
+
     static Reply status(int code) { return {code, "status " + std::to_string(code), 0}; }
     static Reply notJson() { return {200, "<html>oops</html>", 0}; }
     static Reply body(std::string text) { return {200, std::move(text), 0}; }
@@ -66,10 +82,12 @@ class WebCgiServer : public TestHttpServer {
 
   private:
     Reply answer(const Call& call);
+    Reply answerBank(const std::string& act, const Call& call);
 
     mutable std::mutex mutex_;
     std::map<int, Session> sessions_;
     std::map<std::string, std::deque<Reply>> scripts_;
+    std::map<int, Bank> banks_;
     std::vector<Call> calls_;
     int refused_ = 0;
     int serial_ = 0;

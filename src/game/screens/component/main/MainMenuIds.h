@@ -1,0 +1,16 @@
+#pragma once
+
+namespace game {
+
+// The lobby's page ids: the items of the main menu, the data of "ENTER_SUB_PAGE" and "CURRENT_PAGE_ID".
+struct MainMenuIds {
+    static constexpr int HOME_PAGE = 0;
+    static constexpr int STORE_PAGE = 1;
+    static constexpr int RANKING_PAGE = 2;
+    static constexpr int SYSTEM_PAGE = 3;
+    static constexpr int ACTIVITY_PAGE = 4;
+    static constexpr int MESSAGE_PAGE = 5;
+    static constexpr int USER_INFO_PAGE = 6;
+};
+
+}  // namespace game
