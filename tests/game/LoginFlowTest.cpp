@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/FrameworkContext.h"
+#include "framework/core/localization/Localization.h"
 #include "framework/core/service/ICookieService.h"
 #include "framework/core/service/IHttpService.h"
 #include "game/LobbyTestSupport.h"
+#include "game/screens/LoginPageScreen.h"
+#include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/Dialog.h"
+#include "game/screens/component/common/DynamicHitAreaButton.h"
+#include "game/screens/component/home/HomePage.h"
+#include "game/screens/component/main/BottomMenuGroup.h"
+#include "game/screens/component/main/BottomTabMenuGroup.h"
+#include "game/util/Formatter.h"
 #include "platform/ui/PopUpManager.h"
 
 using namespace framework;
@@ -20,6 +28,22 @@ class LoginFlowTest : public ::testing::Test {
         FrameworkGlobal::context()->dispatchEventWith(name, false, std::move(data));
     }
     bool loggedIn() { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }
+    game::HomePage* homePage() {
+        auto* screen =
+            dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
+        if (!screen || screen->page()->numChildren() == 0) {
+            return nullptr;
+        }
+        return dynamic_cast<game::HomePage*>(screen->page()->getChildAt(0));
+    }
+    void tapGuestButton() {
+        auto* screen =
+            dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
+        ASSERT_NE(screen, nullptr);
+        auto* guest = screen->buttonOf("LOGIN_TYPE_GUEST");
+        ASSERT_NE(guest, nullptr);
+        lobby.h.driver.tap(*guest);
+    }
     std::optional<std::string> storedType() {
         return ServiceLocator::cookieService()->readString("LOGIN.TYPE");
     }
@@ -32,8 +56,15 @@ TEST_F(LoginFlowTest, GuestLoginReachesTheLobbyAndComesBackAutomaticallyAfterARe
     EXPECT_EQ(Model::instance().getData("SUPPORTED_LOGIN_TYPE"),
               Value::list({"LOGIN_TYPE_GUEST", "LOGIN_TYPE_FACEBOOK"}));
 
-    dispatch("DO_LOGIN", "LOGIN_TYPE_GUEST");
+    tapGuestButton();
     ASSERT_TRUE(lobby.pump([&] { return loggedIn(); }));
+    lobby.h.driver.advanceFrames(2);
+    game::HomePage* home = homePage();
+    ASSERT_NE(home, nullptr) << "the main screen opens on the home page";
+    EXPECT_EQ(home->nickText(), "Lucky Ann");
+    EXPECT_EQ(home->chipsText(), game::Formatter::formatBigNumber(125000));
+    EXPECT_EQ(home->levelText(),
+              Localization::getText("LOGIN.LEVEL_TEXT", {lobby.userData()["level"]}).value_or("?"));
     const auto request = lobby.login.calls().front();
     EXPECT_FALSE(request.at("mobile_request").empty());
     EXPECT_EQ(request.count("signed_request"), 0u);
@@ -174,3 +205,85 @@ TEST_F(SocialLoginFlowTest, ATokenInTheSettingLogsInWithASignedRequest) {
     EXPECT_TRUE(lobby.pump([&] { return lobby.login.loginCount() == 2; }))
         << "a valid stored token logs in at start-up";
 }
+
+namespace {
+
+// The bus events of the page protocol, in order.
+struct PageEvents {
+    std::vector<std::string> seen;
+    explicit PageEvents() {
+        for (int id = 0; id < 7; ++id) {
+            for (const std::string& name : {game::MainPageScreen::pageLeaveEventName(id),
+                                            game::MainPageScreen::pagePrepareEventName(id),
+                                            game::MainPageScreen::pageEnterEventName(id)}) {
+                FrameworkGlobal::context()->addEventListener(
+                    name, FrameworkContext::Listener(
+                              this, [this, name](const BusEvent&) { seen.push_back(name); }));
+            }
+        }
+    }
+    ~PageEvents() { FrameworkGlobal::context()->removeEventListenersOf(this); }
+};
+
+class MainPageFlowTest : public ::testing::Test {
+  protected:
+    LobbyHarness lobby;
+
+    game::MainPageScreen* logIn() {
+        lobby.start();
+        FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
+        EXPECT_TRUE(lobby.pump([&] { return lobby.activeScreen() == "mainPage"; }));
+        lobby.h.driver.advance(100);
+        return dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
+    }
+    int currentPage() { return static_cast<int>(Model::instance().getData("CURRENT_PAGE_ID").asInteger(-9)); }
+};
+
+TEST_F(MainPageFlowTest, TwoQuickSelectionsPrepareOnlyTheSecondPage) {
+    game::MainPageScreen* screen = logIn();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(currentPage(), 0);
+    PageEvents events;
+
+    FrameworkGlobal::context()->dispatchEventWith("ENTER_SUB_PAGE", false, 1);
+    lobby.h.driver.advance(300);  // the menu's turn, then the slide-out has begun
+    EXPECT_EQ(currentPage(), -1) << "a switch under way";
+    FrameworkGlobal::context()->dispatchEventWith("ENTER_SUB_PAGE", false, 2);
+    lobby.h.driver.advance(2000);
+    EXPECT_EQ(events.seen,
+              (std::vector<std::string>{"LEAVE_HOME_PAGE", "PREPARE_RANKING_PAGE", "ENTER_RANKING_PAGE"}));
+    EXPECT_EQ(currentPage(), 2);
+    EXPECT_FALSE(screen->bottomMenuGroup()->visible());
+    EXPECT_TRUE(screen->bottomTabGroup()->visible());
+    EXPECT_EQ(screen->page()->y(), 0);
+
+    events.seen.clear();
+    FrameworkGlobal::context()->dispatchEventWith("ENTER_SUB_PAGE", false, 2);
+    FrameworkGlobal::context()->dispatchEventWith("ENTER_SUB_PAGE", false, 9);
+    lobby.h.driver.advance(1500);
+    EXPECT_TRUE(events.seen.empty()) << "the page shown and an unknown id change nothing";
+
+    // The back key on a sub page goes home; the home page comes back into the container.
+    FrameworkGlobal::context()->dispatchEventWith("ENTER_SUB_PAGE", false, 0);
+    lobby.h.driver.advance(1500);
+    EXPECT_EQ(events.seen,
+              (std::vector<std::string>{"LEAVE_RANKING_PAGE", "PREPARE_HOME_PAGE", "ENTER_HOME_PAGE"}));
+    EXPECT_EQ(currentPage(), 0);
+    EXPECT_TRUE(screen->bottomMenuGroup()->visible());
+    ASSERT_EQ(screen->page()->numChildren(), 1);
+    EXPECT_NE(dynamic_cast<game::HomePage*>(screen->page()->getChildAt(0)), nullptr);
+}
+
+TEST_F(MainPageFlowTest, AnEmptyNickShowsTheDeviceName) {
+    lobby.login.setFields({{"nick", ""}, {"money", 2500000}, {"level", 7}});
+    game::MainPageScreen* screen = logIn();
+    ASSERT_NE(screen, nullptr);
+    auto* home = dynamic_cast<game::HomePage*>(screen->page()->getChildAt(0));
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->nickText(), "Android " + std::to_string(lobby.login.lastUid()));
+    EXPECT_EQ(home->chipsText(), game::Formatter::formatBigNumber(2500000));
+    EXPECT_EQ(home->levelText(), Localization::getText("LOGIN.LEVEL_TEXT", {"7"}).value_or("?"));
+    EXPECT_EQ(home->avatarName().rfind("imgface_", 0), 0u) << "a built-in face";
+}
+
+}  // namespace

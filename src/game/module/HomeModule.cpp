@@ -1,9 +1,86 @@
 #include "game/module/HomeModule.h"
 
+#include <cmath>
+#include <limits>
+
+#include "framework/core/FrameworkContext.h"
+#include "framework/core/service/IHttpService.h"
+#include "game/events/CommandEventNames.h"
+#include "game/module/room/JsonValue.h"
+#include "game/screens/component/home/HomePage.h"
+#include "game/util/UserDataUtil.h"
+#include "platform/ui/Control.h"
+
 namespace game {
 
+using framework::Value;
+
+HomeModule::HomeModule() = default;
+
+HomeModule::~HomeModule() {
+    if (auto* bus = context()) {
+        bus->removeEventListenersOf(this);
+    }
+}
+
 void HomeModule::initialize() {
-    logger().debug("initialized");
+    homePage_ = std::make_shared<HomePage>();
+    if (auto* bus = context()) {
+        bus->addEventListener(CommandEventNames::USER_LOGGED_IN,
+                              framework::FrameworkContext::Listener(this, &HomeModule::onUserLoggedIn));
+        bus->addEventListener(CommandEventNames::PREPARE_HOME_PAGE,
+                              framework::FrameworkContext::Listener(this, &HomeModule::onPrepareHomePage));
+    }
+}
+
+void HomeModule::onPrepareHomePage(const framework::BusEvent& e) {
+    if (auto container = e.data.as<platform::Control>()) {
+        container->addChild(homePage_);
+    } else {
+        logger().error("PREPARE_HOME_PAGE without a page container");
+    }
+}
+
+void HomeModule::onUserLoggedIn(const framework::BusEvent&) {
+    bankRetryTimes_ = 0;
+    requestBank();
+}
+
+void HomeModule::requestBank() {
+    framework::IHttpService* http = httpService();
+    if (!http) {
+        return;
+    }
+    // One handler for the reply, the failure and the time-out; a time-out (no text at all) ends the query.
+    http->POST(
+        Value::record({{"mod", "mobileBank"}, {"act", "bankClick"}}),
+        [this](const std::string& text) { onBankResult(Value(text)); },
+        [this](const Value& error) { onBankResult(error.isNone() ? Value(false) : error); }, [] {});
+}
+
+void HomeModule::onBankResult(const Value& reply) {
+    std::optional<Value> parsed;
+    if (reply.isText()) {
+        parsed = JsonValue::parse(reply.asText());
+    }
+    if (parsed && parsed->isRecord()) {
+        const Value user = userData();
+        if (!user.isRecord()) {
+            return;
+        }
+        const Value& money = (*parsed)["bankmoney"];
+        const auto number = UserDataUtil::leadingNumber(money);
+        user.set("bank_money", number ? *number : std::numeric_limits<double>::quiet_NaN());
+        user.set("bank_password",
+                 (*parsed)["tag"].asNumber(UserDataUtil::leadingNumber((*parsed)["tag"]).value_or(0)) == 1);
+        user.set("bank_token", (*parsed)["token"]);
+        return;
+    }
+    const int tried = bankRetryTimes_++;
+    logger().error("bank query failed:", reply.toString());
+    if (tried < MAX_BANK_RETRIES) {
+        requestBank();
+    }
 }
 
 }  // namespace game

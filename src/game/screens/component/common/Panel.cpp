@@ -18,7 +18,17 @@ platform::Rectangle scaled(double x, double y, double w, double h) {
 }  // namespace
 
 const Panel::Pieces& Panel::pieces() {
-    static const Pieces all = [] {
+    // Cut again when the atlas changes: a page made before the textures arrived (at module start) would
+    // otherwise keep the placeholders.
+    static Pieces all;
+    static const platform::TextureAtlas* cutFrom = nullptr;
+    static bool cut = false;
+    if (cut && cutFrom == MainAtlas::get().get()) {
+        return all;
+    }
+    cut = true;
+    cutFrom = MainAtlas::get().get();
+    all = [] {
         mainAtlas = MainAtlas::get();
         Pieces p;
         p.headerUp.texture = MainAtlas::texture("panel_header_up");

@@ -2,7 +2,8 @@
 
 namespace game {
 
-// The lobby's page ids: the items of the main menu, the data of "ENTER_SUB_PAGE" and "CURRENT_PAGE_ID".
+// The lobby's page ids: the items of the main menu, the value of "CURRENT_PAGE_ID" and the data of
+// "ENTER_SUB_PAGE".
 struct MainMenuIds {
     static constexpr int HOME_PAGE = 0;
     static constexpr int STORE_PAGE = 1;
@@ -11,6 +12,7 @@ struct MainMenuIds {
     static constexpr int ACTIVITY_PAGE = 4;
     static constexpr int MESSAGE_PAGE = 5;
     static constexpr int USER_INFO_PAGE = 6;
+    static constexpr int PAGE_COUNT = 7;
 };
 
 }  // namespace game

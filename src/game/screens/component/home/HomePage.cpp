@@ -1,0 +1,468 @@
+#include "game/screens/component/home/HomePage.h"
+
+#include <algorithm>
+
+#include "framework/core/FrameworkContext.h"
+#include "framework/core/FrameworkGlobal.h"
+#include "framework/core/localization/Localization.h"
+#include "framework/core/model/Model.h"
+#include "framework/core/service/ICookieService.h"
+#include "framework/core/service/ServiceLocator.h"
+#include "framework/util/AnalysisEventIds.h"
+#include "framework/util/AnalysisUtil.h"
+#include "framework/util/Layout.h"
+#include "framework/util/Logger.h"
+#include "game/events/UIEventNames.h"
+#include "game/model/CookieKeys.h"
+#include "game/model/ModelKeys.h"
+#include "game/screens/component/common/DynamicHitAreaButton.h"
+#include "game/screens/component/common/NewerTipManager.h"
+#include "game/util/ExpUtil.h"
+#include "game/util/Formatter.h"
+#include "game/util/MainAtlas.h"
+#include "game/util/SoundManager.h"
+#include "game/util/TextFormatManager.h"
+#include "game/util/UserDataUtil.h"
+#include "platform/display/TouchEvent.h"
+#include "platform/ui/Scale3Image.h"
+
+namespace game {
+namespace {
+
+using framework::Value;
+
+std::shared_ptr<platform::Image> picture(const std::string& name) {
+    auto image = std::make_shared<platform::Image>(MainAtlas::texture(name), name);
+    image->setScale(framework::layoutScale(1));
+    image->setTouchable(false);
+    return image;
+}
+
+std::shared_ptr<platform::Label> label(const TextFormatPtr& format) {
+    auto l = std::make_shared<platform::Label>();
+    if (format) {
+        l->setTextFormat(toPlatformFormat(*format));
+    }
+    l->setTouchable(false);
+    return l;
+}
+
+std::string text(const std::string& key, std::initializer_list<Value> args = {}) {
+    return framework::Localization::getText(key, args).value_or("");
+}
+
+void raise(const std::string& name, Value data = {}) {
+    if (auto* bus = framework::FrameworkGlobal::context()) {
+        bus->dispatchEventWith(name, false, std::move(data));
+    }
+}
+
+// Whether a touch on `target` has ended.
+bool touchEnded(platform::Event& e, platform::DisplayObject* target) {
+    auto* touch = dynamic_cast<platform::TouchEvent*>(&e);
+    return touch && touch->getTouch(target, platform::TouchPhase::Ended).has_value();
+}
+
+}  // namespace
+
+HomePage::HomePage() : Panel(static_cast<int>(framework::layoutScale(HEADER_HEIGHT))) {
+    setHeight(static_cast<int>(framework::layoutScale(268)));
+    if (auto* bus = framework::FrameworkGlobal::context()) {
+        // The bank popups are built by the bank; until then these requests are logged.
+        for (const char* event : {UIEventNames::SHOW_BANK_POPUP, UIEventNames::SHOW_BANK_PASSWORD,
+                                  UIEventNames::SHOW_BANK_VIP_POPUP}) {
+            bus->addEventListener(
+                event, framework::FrameworkContext::Listener(this, [event](const framework::BusEvent&) {
+                    framework::Logger::getLogger<HomePage>()->info("bank popup not available:", event);
+                }));
+        }
+    }
+}
+
+HomePage::~HomePage() {
+    if (auto* bus = framework::FrameworkGlobal::context()) {
+        bus->removeEventListenersOf(this);
+    }
+    framework::Model::instance().clearWatchersOf(this);
+}
+
+void HomePage::initialize() {
+    Panel::initialize();
+    build();
+    addWatchers();
+    built_ = true;
+}
+
+void HomePage::build() {
+    auto& formats = TextFormatManager::instance();
+    const double s = framework::layoutScale(1);
+
+    titlePicture_ = picture("home_title_text");
+    backgroundLayer->addChild(titlePicture_);
+
+    tutorialButton_ = std::make_shared<DynamicHitAreaButton>(picture("turorial_button_up"),
+                                                             picture("turorial_button_down"));
+    tutorialButton_->addEventListener(
+        platform::Event::TRIGGERED,
+        [](platform::Event&) {
+            framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::HOME_PAGE_HELP);
+            framework::Logger::getLogger<HomePage>()->info("tutorial not available yet");
+        },
+        this);
+    addChild(tutorialButton_);
+
+    auto logoutSkin = [s](const char* name) {
+        return std::make_shared<platform::Scale3Image>(MainAtlas::texture(name), 24 * s, 4 * s);
+    };
+    logoutButton_ = std::make_shared<DynamicHitAreaButton>(logoutSkin("home_logout_button_up"),
+                                                           logoutSkin("home_logout_button_down"),
+                                                           text("LOGIN.LOGOUT_TEXT"));
+    logoutButton_->setPadding(0, 12 * s, 0, 12 * s);
+    if (formats.smallUILightTextFormat) {
+        logoutButton_->setDefaultLabelFormat(toPlatformFormat(*formats.smallUILightTextFormat));
+    }
+    logoutButton_->addEventListener(
+        platform::Event::TRIGGERED,
+        [this](platform::Event&) {
+            framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::HOME_PAGE_LOGOUT);
+            dispatchEventWith(EVENT_REQUEST_LOGOUT, true);
+        },
+        this);
+    addChild(logoutButton_);
+
+    headImage_ = std::make_shared<platform::Sprite>();
+    avatar_ = picture("");
+    avatar_->setVisible(false);
+    frame_ = picture("head_image_frame_frame_male");
+    editMark_ = picture("head_image_frame_icon_edit");
+    headImage_->addChild(avatar_);
+    headImage_->addChild(frame_);
+    headImage_->addChild(editMark_);
+    headImage_->addEventListener(
+        platform::Event::TOUCH,
+        [this](platform::Event& e) {
+            if (!touchEnded(e, headImage_.get())) {
+                return;
+            }
+            SoundManager::playButtonClickSound();
+            framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::HOME_PAGE_HEAD_IMG);
+            if (editable_) {
+                framework::Model::instance().setData(ModelKeys::USER_INFO_EDIT_FLAG, true);
+            }
+            raise(UIEventNames::ENTER_SUB_PAGE, 6);
+        },
+        this);
+    addChild(headImage_);
+
+    nick_ = label(formats.homePageNickTF);
+    nick_->setTouchable(true);
+    nick_->addEventListener(
+        platform::Event::TOUCH,
+        [this](platform::Event& e) {
+            if (touchEnded(e, nick_.get())) {
+                SoundManager::playButtonClickSound();
+                raise(UIEventNames::ENTER_SUB_PAGE, 6);
+            }
+        },
+        this);
+    addChild(nick_);
+
+    vipIcon_ = picture("icon_vip_disabled");
+    vipIcon_->setTouchable(true);
+    vipIcon_->addEventListener(
+        platform::Event::TOUCH,
+        [this](platform::Event& e) {
+            if (touchEnded(e, vipIcon_.get())) {
+                SoundManager::playButtonClickSound();
+                raise(UIEventNames::ENTER_SUB_PAGE, 1);
+                raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 1);
+            }
+        },
+        this);
+    addChild(vipIcon_);
+
+    chipBox_ = createTextBackground();
+    chipBox_->setTouchable(false);
+    addChild(chipBox_);
+    chipIcon_ = picture("icon_chip");
+    addChild(chipIcon_);
+    chips_ = label(formats.homePageChipsTF);
+    addChild(chips_);
+
+    expBar_ = std::make_shared<platform::ProgressBar>();
+    expBar_->setMinimum(0);
+    expBar_->setMaximum(1);
+    expBar_->setBackgroundSkin(
+        std::make_shared<platform::Scale3Image>(MainAtlas::texture("exp_progress_background"), 8 * s, 4 * s));
+    expBar_->setFillSkin(
+        std::make_shared<platform::Scale3Image>(MainAtlas::texture("exp_progress_fill"), 8 * s, 4 * s));
+    expBar_->setPadding(1 * s, 2 * s, 1 * s, 2 * s);
+    expBar_->setTouchable(false);
+    addChild(expBar_);
+    expLabel_ = label(formats.homePageExpTF);
+    addChild(expLabel_);
+
+    splitLine_ = picture("h_split_line");
+    addChild(splitLine_);
+
+    levelLabel_ = label(formats.homePageTitleTF);
+    levelLabel_->setText(text("LOGIN.LEVEL"));
+    levelValue_ = label(formats.homePageContentTF);
+    titleLabel_ = label(formats.homePageTitleTF);
+    titleLabel_->setText(text("LOGIN.TITLE"));
+    titleValue_ = label(formats.homePageContentTF);
+    for (const auto& l : {levelLabel_, levelValue_, titleLabel_, titleValue_}) {
+        addChild(l);
+    }
+
+    bankButton_ =
+        std::make_shared<DynamicHitAreaButton>(picture("private_bank_up"), picture("private_bank_down"));
+    bankButton_->addEventListener(
+        platform::Event::TRIGGERED, [this](platform::Event&) { onBank(); }, this);
+    addChild(bankButton_);
+
+    messageStrip_ = createTextBackground();
+    messageStrip_->addEventListener(
+        platform::Event::TOUCH,
+        [this](platform::Event& e) {
+            if (touchEnded(e, messageStrip_.get())) {
+                SoundManager::playButtonClickSound();
+                raise(UIEventNames::ENTER_SUB_PAGE, 5);
+            }
+        },
+        this);
+    addChild(messageStrip_);
+    messageIcon_ = picture("icon_message");
+    addChild(messageIcon_);
+    message_ = label(formats.homePageMessageTF);
+    addChild(message_);
+
+    auto& tips = NewerTipManager::instance();
+    tips.registerNewerTip("mainPage", "help", "UP", tutorialButton_);
+    tips.registerNewerTip("mainPage", "privateBank", "UP", bankButton_);
+}
+
+void HomePage::addWatchers() {
+    auto& model = framework::Model::instance();
+    auto watch = [&](const char* field, void (HomePage::*handler)(const Value&)) {
+        model.watchProperty(ModelKeys::USER_DATA, field, framework::IModel::Watcher(this, handler));
+    };
+    watch("nick", &HomePage::onNick);
+    watch("money", &HomePage::onMoney);
+    watch("experience", &HomePage::onExperience);
+    watch("level", &HomePage::onLevel);
+    watch("title", &HomePage::onTitle);
+    watch("vip", &HomePage::onVip);
+    watch("s_picture", &HomePage::onPicture);
+    watch("sex", &HomePage::onSex);
+    model.watchData(ModelKeys::LATEST_NOT_READED_MESSAGE,
+                    framework::IModel::Watcher(this, &HomePage::onMessage));
+    model.watchData(ModelKeys::HEAD_IMAGE_EDITABLE,
+                    framework::IModel::Watcher(this, &HomePage::onHeadImageEditable));
+}
+
+void HomePage::onNick(const Value& v) {
+    nickFull_ = UserDataUtil::text(v);
+    layoutNick();
+}
+
+void HomePage::onMoney(const Value& v) {
+    const auto money = UserDataUtil::leadingNumber(v);
+    chips_->setText(v.isEmpty() || !money ? "0" : Formatter::formatBigNumber(*money));
+    layoutChipBox();
+}
+
+void HomePage::onExperience(const Value& v) {
+    const int exp = static_cast<int>(UserDataUtil::leadingNumber(v).value_or(0));
+    ExpUtil& levels = ExpUtil::instance();
+    expBar_->setValue(v.isEmpty() ? 0 : levels.getLevelProgressPercent(exp) / 100.0);
+    expLabel_->setText(levels.getLevelProgressLabel(exp));
+    invalidate(INVALIDATION_FLAG_LAYOUT);
+}
+
+void HomePage::onLevel(const Value& v) {
+    const std::string level = v.isEmpty() ? "0" : UserDataUtil::text(v);
+    levelValue_->setText(text("LOGIN.LEVEL_TEXT", {level.empty() ? "0" : level}));
+    invalidate(INVALIDATION_FLAG_LAYOUT);
+}
+
+void HomePage::onTitle(const Value& v) {
+    titleValue_->setText(UserDataUtil::text(v));
+    invalidate(INVALIDATION_FLAG_LAYOUT);
+}
+
+void HomePage::onVip(const Value& v) {
+    vipEnabled_ = UserDataUtil::leadingNumber(v).value_or(0) > 0;
+    vipIcon_->setTexture(MainAtlas::texture(vipEnabled_ ? "icon_vip_enabled" : "icon_vip_disabled"));
+}
+
+void HomePage::onPicture(const Value& v) {
+    const std::string picture = UserDataUtil::text(v);
+    if (!picture.empty() && UserDataUtil::isBuiltInAvatar(picture) && UserDataUtil::leadingNumber(v)) {
+        showAvatar("imgface_" + picture);
+        return;
+    }
+    // A photo address: the photo loader shows it once it is there; until then the frame stays empty.
+    showAvatar("");
+}
+
+void HomePage::showAvatar(const std::string& textureName) {
+    avatarName_ = textureName;
+    platform::TexturePtr texture = textureName.empty() ? nullptr : MainAtlas::texture(textureName);
+    avatar_->setVisible(texture != nullptr);
+    if (texture) {
+        avatar_->setTexture(texture);
+    }
+    invalidate(INVALIDATION_FLAG_LAYOUT);
+}
+
+void HomePage::onSex(const Value& v) {
+    const std::string sex = UserDataUtil::text(v);
+    if (sex.empty()) {
+        return;
+    }
+    female_ = sex == "f";
+    frame_->setTexture(
+        MainAtlas::texture(female_ ? "head_image_frame_frame_female" : "head_image_frame_frame_male"));
+}
+
+void HomePage::onMessage(const Value& v) {
+    messageFull_ = v.isEmpty() ? text("LOGIN.NO_MESSAGE_HINT") : UserDataUtil::text(v);
+    layoutMessage();
+}
+
+void HomePage::onHeadImageEditable(const Value& v) {
+    editable_ = v.asFlag();
+    editMark_->setVisible(editable_);
+}
+
+void HomePage::onBank() {
+    const Value user = framework::Model::instance().getData(ModelKeys::USER_DATA);
+    raise(user["bank_password"].asFlag() ? UIEventNames::SHOW_BANK_PASSWORD : UIEventNames::SHOW_BANK_POPUP);
+}
+
+void HomePage::layoutNick() {
+    nickDirty_ = true;
+    invalidate(INVALIDATION_FLAG_LAYOUT);
+}
+
+void HomePage::layoutChipBox() {
+    invalidate(INVALIDATION_FLAG_LAYOUT);
+}
+
+void HomePage::layoutMessage() {
+    messageDirty_ = true;
+    invalidate(INVALIDATION_FLAG_LAYOUT);
+}
+
+void HomePage::draw() {
+    Panel::draw();
+    const double s = framework::layoutScale(1);
+    const double w = width();
+    const double h = height();
+    const double header = headerHeight();
+    auto centreInHeader = [header](platform::DisplayObject& o) {
+        o.setY(static_cast<int>((header - o.height()) / 2));
+    };
+
+    titlePicture_->setX(static_cast<int>((w - titlePicture_->width()) / 2));
+    centreInHeader(*titlePicture_);
+    tutorialButton_->validate();
+    tutorialButton_->setX(24 * s);
+    centreInHeader(*tutorialButton_);
+    logoutButton_->validate();
+    logoutButton_->setX(w - 24 * s - logoutButton_->width());
+    centreInHeader(*logoutButton_);
+
+    const double frameTop = 84 * s;
+    headImage_->setX(28 * s);
+    headImage_->setY(frameTop);
+    const double frameSize = frame_->width();
+    avatar_->setWidth(frameSize * 0.86);
+    avatar_->setHeight(frameSize * 0.86);
+    avatar_->setX((frameSize - avatar_->width()) / 2);
+    avatar_->setY((frame_->height() - avatar_->height()) / 2);
+    editMark_->setX(frameSize - editMark_->width() * 0.75);
+    editMark_->setY(frame_->height() - editMark_->height() * 0.75);
+
+    // The title row and the bank button on its right end.
+    const double rowY = 144 * s;
+    levelLabel_->validate();
+    levelValue_->validate();
+    titleLabel_->validate();
+    titleValue_->validate();
+    levelLabel_->setX(152 * s);
+    levelLabel_->setY(rowY);
+    levelValue_->setX(levelLabel_->x() + levelLabel_->width() + 4 * s);
+    levelValue_->setY(rowY);
+    double titleX = static_cast<int>(w * 0.6);
+    bankButton_->validate();
+    bankButton_->setX(w - 24 * s - bankButton_->width());
+    titleLabel_->setX(titleX);
+    titleValue_->setX(titleX + titleLabel_->width() + 4 * s);
+    const double overlap = titleValue_->x() + titleValue_->width() - (bankButton_->x() - 8 * s);
+    if (overlap > 0) {
+        titleX -= overlap;
+        titleLabel_->setX(titleX);
+        titleValue_->setX(titleX + titleLabel_->width() + 4 * s);
+    }
+    titleLabel_->setY(rowY);
+    titleValue_->setY(rowY);
+    bankButton_->setY(static_cast<int>(rowY + (titleValue_->height() - bankButton_->height()) / 2));
+
+    // The chip box, level with the frame's top, never right of the title label.
+    chips_->validate();
+    const double boxW = chips_->width() + chipIcon_->width() + 16 * s;
+    const double boxX = std::min(w - 24 * s - boxW, titleLabel_->x());
+    chipBox_->setSize(boxW, 36 * s);
+    chipBox_->setX(boxX);
+    chipBox_->setY(frameTop);
+    chipIcon_->setScale(s * 28 / 44);
+    chipIcon_->setX(boxX + 4 * s);
+    chipIcon_->setY(frameTop + 4 * s);
+    chips_->setX(boxX + 32 * s);
+    chips_->setY(frameTop + (36 * s - chips_->height()) / 2);
+
+    if (nickDirty_) {
+        // Cut to the room between its start and the chip box, less the VIP mark.
+        const double room = boxX - 152 * s - vipIcon_->width() - 8 * s;
+        Formatter::spliceSingleLineLongString(nickFull_, static_cast<int>(std::max(0.0, room)), *nick_,
+                                              "left");
+        nickDirty_ = false;
+    }
+    nick_->validate();
+    nick_->setX(152 * s);
+    nick_->setY(frameTop);
+    vipIcon_->setX(nick_->x() + nick_->width() + 4 * s);
+    vipIcon_->setY(frameTop + 10 * s - vipIcon_->height() / 4);
+
+    expBar_->setSize(std::max(40 * s, w * 0.6 - 152 * s - 90 * s), 16 * s);
+    expBar_->setX(152 * s);
+    expBar_->setY(frameTop + 108 * s - 16 * s - 50 * s);
+    expLabel_->validate();
+    expLabel_->setX(expBar_->x() + expBar_->width() + 8 * s);
+    expLabel_->setY(expBar_->y() + (16 * s - expLabel_->height()) / 2);
+
+    splitLine_->setX(152 * s);
+    splitLine_->setY(136 * s);
+    splitLine_->setWidth(std::max(0.0, w - 24 * s - 152 * s));
+
+    const double stripY = h - 56 * s - 36 * s;
+    messageStrip_->setSize(w - 52 * s, 36 * s);
+    messageStrip_->setX(28 * s);
+    messageStrip_->setY(stripY);
+    messageIcon_->setScale(s * 28 / 44);
+    messageIcon_->setX(28 * s + messageStrip_->width() - 8 * s - messageIcon_->width());
+    messageIcon_->setY(stripY + (36 * s - messageIcon_->height()) / 2);
+    if (messageDirty_) {
+        Formatter::spliceSingleLineLongString(
+            messageFull_, static_cast<int>(std::max(0.0, messageStrip_->width() - 40 * s)), *message_,
+            "left");
+        messageDirty_ = false;
+    }
+    message_->validate();
+    message_->setX(28 * s + 16 * s);
+    message_->setY(stripY + (36 * s - message_->height()) / 2);
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/core/Value.h"
+#include "game/screens/component/common/Panel.h"
+#include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ProgressBar.h"
+
+namespace game {
+
+class DynamicHitAreaButton;
+
+// The first page of the lobby: the player's card (photo, nick, VIP mark, chips, level, title, experience),
+// the latest unread message and the entries to the bank, the tutorial and logout. Made once with its module
+// and added to the page container at every "PREPARE_HOME_PAGE"; its parts and watchers are built the first
+// time it is added.
+class HomePage : public Panel {
+  public:
+    static constexpr const char* EVENT_REQUEST_LOGOUT = "EVENT_REQUEST_LOGOUT";
+    static constexpr int HEADER_HEIGHT = 60;
+
+    HomePage();
+    ~HomePage() override;
+
+    // The nick as it was last set (the label may show it cut).
+    const std::string& nickText() const { return nickFull_; }
+    const std::string& chipsText() const { return chips_->text(); }
+    const std::string& levelText() const { return levelValue_->text(); }
+    const std::string& titleText() const { return titleValue_->text(); }
+    const std::string& messageText() const { return message_->text(); }
+    const std::string& expText() const { return expLabel_->text(); }
+    double expProgress() const { return expBar_->value(); }
+    bool vipEnabled() const { return vipEnabled_; }
+    // The texture name of the avatar shown ("" while none: a photo address is not loaded here).
+    const std::string& avatarName() const { return avatarName_; }
+    bool femaleFrame() const { return female_; }
+    DynamicHitAreaButton* logoutButton() const { return logoutButton_.get(); }
+    DynamicHitAreaButton* bankButton() const { return bankButton_.get(); }
+
+  protected:
+    void initialize() override;
+    void draw() override;
+
+  private:
+    void build();
+    void addWatchers();
+    void onNick(const framework::Value& v);
+    void onMoney(const framework::Value& v);
+    void onExperience(const framework::Value& v);
+    void onLevel(const framework::Value& v);
+    void onTitle(const framework::Value& v);
+    void onVip(const framework::Value& v);
+    void onPicture(const framework::Value& v);
+    void onSex(const framework::Value& v);
+    void onMessage(const framework::Value& v);
+    void onHeadImageEditable(const framework::Value& v);
+    void onBank();
+    void showAvatar(const std::string& textureName);
+    void layoutNick();
+    void layoutChipBox();
+    void layoutMessage();
+
+    std::shared_ptr<platform::Image> titlePicture_, splitLine_, chipIcon_, messageIcon_, vipIcon_;
+    std::shared_ptr<platform::Image> frame_, avatar_, editMark_;
+    std::shared_ptr<platform::Sprite> headImage_;
+    std::shared_ptr<DynamicHitAreaButton> tutorialButton_, bankButton_, logoutButton_;
+    std::shared_ptr<platform::Label> nick_, chips_, levelLabel_, levelValue_, titleLabel_, titleValue_,
+        expLabel_, message_;
+    std::shared_ptr<platform::ProgressBar> expBar_;
+    platform::Scale9ImagePtr chipBox_, messageStrip_;
+    std::string nickFull_, messageFull_, avatarName_;
+    bool vipEnabled_ = false;
+    bool female_ = false;
+    bool editable_ = false;
+    bool built_ = false;
+    bool nickDirty_ = false;
+    bool messageDirty_ = false;
+};
+
+}  // namespace game
