@@ -1,5 +1,7 @@
 #include "game/screens/MainPageScreen.h"
 
+#include "game/screens/component/main/MainMenu.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -152,6 +154,16 @@ void MainPageScreen::initialize() {
             }
         },
         this);
+    mainMenu_ = std::make_shared<MainMenu>(static_cast<unsigned>(268 * s), static_cast<unsigned>(menuHeight));
+    mainMenu_->addEventListener(
+        MainMenu::MENU_CHANGE,
+        [this](platform::Event& e) {
+            if (const int* id = std::any_cast<int>(&e.data())) {
+                onMenuChange(*id);
+            }
+        },
+        this);
+    menu_->addChild(mainMenu_);
 
     bottomMenuGroup_ = std::make_shared<BottomMenuGroup>();
     bottomMenuGroup_->setWidth(W);
@@ -225,7 +237,11 @@ void MainPageScreen::selectMenuById(int menuId) {
         log().error("invalid menuId specified", menuId);
         return;
     }
-    // Until the rotating menu sits in its slot, the selection comes to rest after the menu's turn time.
+    if (mainMenu_) {
+        mainMenu_->selectMenuById(menuId);
+        return;
+    }
+    // Without the rotating menu in its slot, the selection comes to rest after the menu's turn time.
     platform::Juggler* j = juggler();
     if (!j || !menu_) {
         return;

@@ -14,6 +14,8 @@ class DelayedCall;
 
 namespace game {
 
+class MainMenu;
+
 class BottomMenuGroup;
 class BottomTabMenuGroup;
 
@@ -78,6 +80,7 @@ class MainPageScreen : public platform::Control {
     std::shared_ptr<BottomTabMenuGroup> bottomTabGroup_;
     std::shared_ptr<platform::Control> page_;
     std::shared_ptr<platform::DelayedCall> menuTurn_;
+    std::shared_ptr<MainMenu> mainMenu_;  // the rotating menu in the menu slot
     std::shared_ptr<platform::DelayedCall> reEntry_;
     int curtPageId_ = -1;
     int nextPageId_ = -1;
