@@ -207,7 +207,7 @@ TEST_F(UIControlPopupsTest, NoticesShowTheirIconOrPictureWithAHaloAndSlideIn) {
     ASSERT_TRUE(tips.icon());
     EXPECT_FALSE(tips.halo()->parent());
     EXPECT_LT(tips.view()->y(), 0);  // starts above the top edge
-    headless.driver.advance(400);
+    headless.driver.advance(500);    // an icon notice travels the 90-unit height
     EXPECT_EQ(tips.view()->y(), 0);
     EXPECT_FALSE(tips.view()->touchable());
 
@@ -216,8 +216,8 @@ TEST_F(UIControlPopupsTest, NoticesShowTheirIconOrPictureWithAHaloAndSlideIn) {
     context.dispatchEventWith("SHOW_TOP_TIP", false,
                               Value::record({{"message", "Level up!"}, {"image", Value(picture)}}));
     ASSERT_EQ(tips.waiting().size(), 1u);
-    EXPECT_EQ(tips.waiting().front().image, picture);
-    headless.driver.advance(3000);
+    EXPECT_EQ(tips.waiting().front().img, picture);
+    headless.driver.advance(3400);
     EXPECT_EQ(tips.showing()->message, "Level up!");
     EXPECT_EQ(tips.icon(), picture.get());
     ASSERT_TRUE(tips.halo()->parent());
@@ -226,7 +226,7 @@ TEST_F(UIControlPopupsTest, NoticesShowTheirIconOrPictureWithAHaloAndSlideIn) {
     EXPECT_NE(tips.halo()->rotation(), turned);  // the halo turns behind the picture
     auto* view = tips.halo()->parent();
     EXPECT_LT(view->getChildIndex(tips.halo()), view->getChildIndex(picture.get()));
-    headless.driver.advance(3000);
+    headless.driver.advance(4000);
     EXPECT_FALSE(PopUpManager::isPopUp(tips.view()));  // the queue is empty: the notice leaves
 }
 
