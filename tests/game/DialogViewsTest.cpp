@@ -12,8 +12,10 @@
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/MatchCountDialog.h"
 #include "game/screens/component/common/UIControl.h"
+#include "game/theme/MobilePokerTheme.h"
 #include "platform/app/SdlBackend.h"
 #include "platform/app/Snapshot.h"
+#include "platform/display/BitmapFont.h"
 #include "platform/ui/PopUpManager.h"
 
 using framework::Value;
@@ -131,6 +133,17 @@ TEST(DialogScreenshot, ADialogOverTheDimmedStage) {
     testsupport::loadLanguage();
     testsupport::loadMainAtlas(app);
     app.stage().setColor(0xff16602e);
+    // As the game root does: the theme gives modal popups their dimming overlay, and the title's bitmap font.
+    auto theme = std::make_shared<game::MobilePokerTheme>(app.stagePtr());
+    {
+        std::ifstream in(POKER_TEST_ASSETS_DIR "/font/sub_menu_text_en_EN.fnt", std::ios::binary);
+        std::ostringstream fnt;
+        fnt << in.rdbuf();
+        auto parsed =
+            platform::BitmapFont::fromXmlText(game::MainAtlas::texture("sub_menu_title_font"), fnt.str());
+        ASSERT_TRUE(parsed.font);
+        platform::BitmapFont::registerFont(game::TextFormatManager::BITMAP_FONT_NAME, parsed.font);
+    }
     auto dialog = std::make_shared<game::Dialog>("The connection to the table was lost. Try again?", "",
                                                  "Retry", "Return");
     dialog->open();

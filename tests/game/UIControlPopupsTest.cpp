@@ -207,7 +207,7 @@ TEST_F(UIControlPopupsTest, NoticesShowTheirIconOrPictureWithAHaloAndSlideIn) {
     ASSERT_TRUE(tips.icon());
     EXPECT_FALSE(tips.halo()->parent());
     EXPECT_LT(tips.view()->y(), 0);  // starts above the top edge
-    headless.driver.advance(400);
+    headless.driver.advance(500);    // an icon notice travels the 90-unit height
     EXPECT_EQ(tips.view()->y(), 0);
     EXPECT_FALSE(tips.view()->touchable());
 
@@ -216,8 +216,8 @@ TEST_F(UIControlPopupsTest, NoticesShowTheirIconOrPictureWithAHaloAndSlideIn) {
     context.dispatchEventWith("SHOW_TOP_TIP", false,
                               Value::record({{"message", "Level up!"}, {"image", Value(picture)}}));
     ASSERT_EQ(tips.waiting().size(), 1u);
-    EXPECT_EQ(tips.waiting().front().image, picture);
-    headless.driver.advance(3000);
+    EXPECT_EQ(tips.waiting().front().img, picture);
+    headless.driver.advance(3400);
     EXPECT_EQ(tips.showing()->message, "Level up!");
     EXPECT_EQ(tips.icon(), picture.get());
     ASSERT_TRUE(tips.halo()->parent());
@@ -226,11 +226,11 @@ TEST_F(UIControlPopupsTest, NoticesShowTheirIconOrPictureWithAHaloAndSlideIn) {
     EXPECT_NE(tips.halo()->rotation(), turned);  // the halo turns behind the picture
     auto* view = tips.halo()->parent();
     EXPECT_LT(view->getChildIndex(tips.halo()), view->getChildIndex(picture.get()));
-    headless.driver.advance(3000);
+    headless.driver.advance(4000);
     EXPECT_FALSE(PopUpManager::isPopUp(tips.view()));  // the queue is empty: the notice leaves
 }
 
-TEST_F(UIControlPopupsTest, TheUpdatePromptLaysOutItsThreeButtonsBelowTheMessage) {
+TEST_F(UIControlPopupsTest, TheUpdatePromptStacksUpdateNowOverItsTwoOtherChoices) {
     auto prompt =
         std::make_shared<game::PromptUpdate>("New version", "A new version is ready.", "https://x.invalid");
     prompt->show();
@@ -242,14 +242,22 @@ TEST_F(UIControlPopupsTest, TheUpdatePromptLaysOutItsThreeButtonsBelowTheMessage
     EXPECT_EQ(now->label(), "Update now");
     EXPECT_EQ(never->label(), "Don't ask again");
     EXPECT_EQ(later->label(), "Later");
-    EXPECT_EQ(now->y(), never->y());
-    EXPECT_EQ(never->y(), later->y());
-    EXPECT_LT(now->x() + now->width(), never->x());
-    EXPECT_LT(never->x() + never->width(), later->x());
-    EXPECT_GT(now->y(), prompt->messageLabel()->y() + prompt->messageLabel()->height());
-    EXPECT_LE(later->x() + later->width(), prompt->popUpWidth());
-    EXPECT_LE(now->y() + now->height(), prompt->popUpHeight());
+    // 620 wide, at least 420 high: the free height f centres the message, the buttons close the bottom.
+    EXPECT_EQ(prompt->popUpHeight(), 420);
+    const double f = 420 - (3 * 32 + 68 + 2 * 16 + 2 * 76);
+    const auto* message = prompt->messageLabel();
+    EXPECT_DOUBLE_EQ(message->x(), 48);
+    EXPECT_DOUBLE_EQ(message->width(), 524);
+    EXPECT_DOUBLE_EQ(message->y(), 68 + 32 + (f - message->height()) / 2);
+    EXPECT_DOUBLE_EQ(now->x(), 48);
+    EXPECT_DOUBLE_EQ(now->width(), 524);
+    EXPECT_DOUBLE_EQ(now->y(), f + 2 * 32 + 68);
+    EXPECT_DOUBLE_EQ(never->y(), now->y() + 76 + 16);
+    EXPECT_DOUBLE_EQ(later->y(), never->y());
+    EXPECT_DOUBLE_EQ(never->width(), 254);
+    EXPECT_DOUBLE_EQ(later->x(), 48 + 254 + 16);
     EXPECT_EQ(prompt->x(), (1280 - 620) / 2);
+    EXPECT_EQ(prompt->y(), (720 - 420) / 2);
 
     headless.driver.step();
     headless.driver.tap(*never);

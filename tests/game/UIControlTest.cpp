@@ -105,8 +105,12 @@ TEST_F(UIControlTest, VersionCheck) {
         bool asked;
         int popups;
     };
-    for (const Case& c :
-         std::vector<Case>{{"1.0.4", false, 1}, {"1.0.3", false, 0}, {"1.0.3", true, 1}, {"2.0", false, 0}}) {
+    for (const Case& c : std::vector<Case>{{"1.0.4", false, 1},
+                                           {"1.0.3", false, 0},
+                                           {"1.0.2", false, 0},
+                                           {"1.1", false, 0},
+                                           {"1.0.3", true, 1},
+                                           {"2.0", false, 0}}) {
         framework::Model::instance().setData(
             "USER_DATA", Value::record({{"curVersion", c.current}, {"updateUrl", "file:///etc/passwd"}}));
         context.dispatchEventWith("CHECK_VERSION", false, c.asked ? Value(true) : Value());

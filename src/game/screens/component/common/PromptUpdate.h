@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "game/screens/component/common/DefaultPopUp.h"
+#include "game/util/TextFormats.h"
 #include "platform/ui/Label.h"
 
 namespace game {
@@ -16,8 +18,9 @@ class PromptUpdate : public DefaultPopUp {
     void show();
     // Whether the player chose not to be prompted again for the configured version.
     static bool checkNotPrompt();
-    // "1.0.3" gives 10003: each dot-separated part times 100 to the power of its place from the right.
-    static long long getVersionNumber(const std::string& version);
+    // "1.0.3" gives 10003: each dot-separated part times 100 to the power of its place from the right, the
+    // running sum kept to 32 bits; a part that does not start with a number zeroes the sum so far.
+    static std::int32_t getVersionNumber(const std::string& version);
     static std::string notPromptKey();
 
     void updateNow();
@@ -28,13 +31,18 @@ class PromptUpdate : public DefaultPopUp {
     const DynamicHitAreaButtonPtr& notPromptButton() const { return notPromptButton_; }
     const DynamicHitAreaButtonPtr& laterButton() const { return laterButton_; }
     platform::Label* messageLabel() const { return messageLabel_.get(); }
+    platform::Label* titleLabel() const { return titleLabel_.get(); }
+
+    // Design units of the layout.
+    static constexpr double WIDTH = 620, MIN_HEIGHT = 420, MARGIN = 32, BUTTON_HEIGHT = 76, EDGE = 16;
 
   protected:
     void initialize() override;
+    void draw() override;
 
   private:
     DynamicHitAreaButtonPtr makeButton(const char* up, const char* down, const char* labelKey,
-                                       void (PromptUpdate::*action)());
+                                       const TextFormatPtr& format, void (PromptUpdate::*action)());
 
     std::string title_, message_, url_;
     std::shared_ptr<platform::Label> titleLabel_, messageLabel_;
