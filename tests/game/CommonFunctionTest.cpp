@@ -60,7 +60,8 @@ struct ScreenMoves : ::testing::Test {
               {Moves::GAME_ROOM_2_MATCH_HALL, Names::MATCH_HALL},
               {Moves::GAME_ROOM_2_MAIN_PAGE, Names::MAIN_PAGE}}},
         };
-        for (const auto& [id, moves] : screens) {
+        for (const auto& [screenId, moves] : screens) {
+            const auto id = screenId;  // a lambda may not capture a structured binding (clang 14)
             auto screen = std::make_shared<platform::Control>();
             for (const char* from : {Names::LOGIN_PAGE, Names::MAIN_PAGE, Names::NORMAL_HALL,
                                      Names::MATCH_HALL, Names::GAME_ROOM}) {

@@ -46,7 +46,7 @@ Action put(std::int64_t chips) {
     return {3, chips};
 }
 
-constexpr int kAllIn = 3, kCalled = 4, kSmallBlind = 5, kBigBlind = 6, kChecked = 7, kRaised = 8;
+constexpr int kAllIn = 3, kCalled = 4, kSmallBlind = 5, kBigBlind = 6, kRaised = 8;  // 7 is a check
 
 struct Turn {
     int seat;

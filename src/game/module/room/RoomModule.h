@@ -15,7 +15,7 @@
 
 namespace platform {
 class Application;
-struct Event;
+class Event;
 }  // namespace platform
 
 namespace game {

@@ -13,8 +13,6 @@
 namespace game {
 
 namespace {
-constexpr const char* kTag = "PhotoDownload";
-
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
