@@ -7,6 +7,7 @@
 
 #include "../support/HeadlessApp.h"
 #include "GameTestSupport.h"
+#include "ViewScreenshotApp.h"
 #include "ViewsTestSupport.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
@@ -204,17 +205,9 @@ TEST_F(CashPopupTest, TheStandInChecksTheDoubleDigestOfThePassword) {
 }
 
 TEST(CashPopupScreenshot, TheDepositTabOverTheDimmedStage) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    testsupport::FrameworkScope scope;
-    platform::SdlBackend::Options options;
-    options.width = 960;
-    options.height = 640;
-    auto backend = platform::SdlBackend::create(options);
-    ASSERT_NE(backend, nullptr);
-    platform::Application app(std::move(backend));
-    testsupport::GameServices services{app};
-    testsupport::loadLanguage();
-    testsupport::loadMainAtlas(app);
+    testsupport::ViewScreenshotApp screen;
+    ASSERT_NE(screen.app, nullptr);
+    platform::Application& app = *screen.app;
     game::DefaultPopUp::init();
     app.stage().setColor(0xff16602e);
     framework::Model::instance().setData(

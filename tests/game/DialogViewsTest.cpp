@@ -5,6 +5,7 @@
 
 #include "../support/HeadlessApp.h"
 #include "GameTestSupport.h"
+#include "ViewScreenshotApp.h"
 #include "ViewsTestSupport.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
@@ -121,17 +122,9 @@ TEST_F(DialogViewsTest, TheMatchCountDialogConfirmsWithItsTickAndClosesWithClose
 }
 
 TEST(DialogScreenshot, ADialogOverTheDimmedStage) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    testsupport::FrameworkScope scope;
-    platform::SdlBackend::Options options;
-    options.width = 960;
-    options.height = 640;
-    auto backend = platform::SdlBackend::create(options);
-    ASSERT_NE(backend, nullptr);
-    platform::Application app(std::move(backend));
-    testsupport::GameServices services{app};
-    testsupport::loadLanguage();
-    testsupport::loadMainAtlas(app);
+    testsupport::ViewScreenshotApp screen;
+    ASSERT_NE(screen.app, nullptr);
+    platform::Application& app = *screen.app;
     app.stage().setColor(0xff16602e);
     // As the game root does: the theme gives modal popups their dimming overlay, and the title's bitmap font.
     auto theme = std::make_shared<game::MobilePokerTheme>(app.stagePtr());

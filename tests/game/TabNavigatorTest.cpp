@@ -7,6 +7,7 @@
 
 #include "../support/HeadlessApp.h"
 #include "GameTestSupport.h"
+#include "ViewScreenshotApp.h"
 #include "ViewsTestSupport.h"
 #include "game/screens/component/common/TabNavigator.h"
 #include "platform/app/SdlBackend.h"
@@ -84,17 +85,9 @@ TEST_F(TabNavigatorTest, OffTheStageTheSelectionArrivesBeforeGotoTabReturns) {
 }
 
 TEST(TabNavigatorScreenshot, ThreeTabsWithTheMiddleOneSelected) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    testsupport::FrameworkScope scope;
-    platform::SdlBackend::Options options;
-    options.width = 960;
-    options.height = 640;
-    auto backend = platform::SdlBackend::create(options);
-    ASSERT_NE(backend, nullptr);
-    platform::Application app(std::move(backend));
-    testsupport::GameServices services{app};
-    testsupport::loadLanguage();
-    testsupport::loadMainAtlas(app);
+    testsupport::ViewScreenshotApp screen;
+    ASSERT_NE(screen.app, nullptr);
+    platform::Application& app = *screen.app;
     app.stage().setColor(0xff2a3550);
     auto nav = std::make_shared<game::TabNavigator>(760, std::vector<std::string>{"Chips", "Cash", "Props"});
     nav->setPosition(100, 280);

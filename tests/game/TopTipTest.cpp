@@ -5,6 +5,7 @@
 
 #include "../support/HeadlessApp.h"
 #include "GameTestSupport.h"
+#include "ViewScreenshotApp.h"
 #include "ViewsTestSupport.h"
 #include "framework/core/FrameworkContext.h"
 #include "game/screens/component/common/TopTip.h"
@@ -170,17 +171,9 @@ TEST_F(TopTipTest, ALongTextWaitsScrollsThroughItsWindowAndWaitsAgain) {
 }
 
 TEST(TopTipScreenshot, ANoticeWithAPictureAndABroadcastNotice) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    testsupport::FrameworkScope scope;
-    platform::SdlBackend::Options options;
-    options.width = 960;
-    options.height = 640;
-    auto backend = platform::SdlBackend::create(options);
-    ASSERT_NE(backend, nullptr);
-    platform::Application app(std::move(backend));
-    testsupport::GameServices services{app};
-    testsupport::loadLanguage();
-    testsupport::loadMainAtlas(app);
+    testsupport::ViewScreenshotApp screen;
+    ASSERT_NE(screen.app, nullptr);
+    platform::Application& app = *screen.app;
     app.stage().setColor(0xff16602e);
     auto picture = std::make_shared<platform::Image>(game::MainAtlas::texture("top-tip-level-up"));
     TopTip::instance().show("Congratulations! You reached level 12.\nA reward of 5,000 chips is yours.",
