@@ -3,6 +3,7 @@
 #include "framework/util/Layout.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/SoundManager.h"
+#include "game/util/TextFormatManager.h"
 #include "platform/display/Image.h"
 
 namespace game {
@@ -33,12 +34,12 @@ CommonSettingCheck::CommonSettingCheck(std::string labelText, const TextFormatPt
     for (ButtonState state : {ButtonState::Up, ButtonState::Hover, ButtonState::Down}) {
         setIcon(state, true, mark);
     }
-    if (unselectedLabelTf) {
-        setLabelFormat(std::nullopt, false, toPlatformFormat(*unselectedLabelTf));
-    }
-    if (selectedLabelTf) {
+    // Plain text formats: the text-field renderer (or the rich one where the language asks for it).
+    const TextFormatManager& formats = TextFormatManager::instance();
+    formats.tryUseTextField(*this, unselectedLabelTf);
+    if (TextFormatPtr selectedTf = formats.toTextFormat(selectedLabelTf)) {
         for (ButtonState state : {ButtonState::Up, ButtonState::Hover, ButtonState::Down}) {
-            setLabelFormat(state, true, toPlatformFormat(*selectedLabelTf));
+            setLabelFormat(state, true, toPlatformFormat(*selectedTf));
         }
     }
 
