@@ -20,6 +20,7 @@
 #include "game/screens/component/common/JuhuaAndHintManager.h"
 #include "game/screens/component/common/NewLabel.h"
 #include "game/screens/component/common/Panel.h"
+#include "game/screens/component/common/PokerTable.h"
 #include "game/screens/component/common/VIPIcon.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
@@ -226,6 +227,30 @@ TEST(BadgesScreenshot, TheSpinnerAndAHintOverTwoListsOfAPage) {
     writeShot(app, "view-juhua-hint.png");
     game::JuhuaAndHintManager::clear(lists[0].get());
     game::JuhuaAndHintManager::clear(lists[1].get());
+}
+
+TEST(BadgesScreenshot, ThePokerTableUnderTheRoomHeader) {
+    testsupport::ViewScreenshotApp screen;
+    ASSERT_NE(screen.app, nullptr);
+    platform::Application& app = *screen.app;
+    app.stage().setColor(0xff1c426a);
+    auto table = std::make_shared<game::PokerTable>();
+    table->setScale(0.8);  // the 1280-unit room on this smaller stage
+    table->setPosition((960 - table->tableWidth() * 0.8) / 2, 110);
+    table->setTouchable(false);
+    app.stage().addChild(table);
+    double x = 16;
+    for (const char* icon : {"common-return-icon", "common-stand-up-icon", "common-switch-icon"}) {
+        auto button =
+            std::make_shared<game::HeaderSmallButton>(game::MainAtlas::texture(std::string(icon) + "-up"),
+                                                      game::MainAtlas::texture(std::string(icon) + "-down"));
+        button->setX(x);
+        app.stage().addChild(button);
+        x += 136;
+    }
+    app.runFrame();
+    app.runFrame();
+    writeShot(app, "view-poker-table.png");
 }
 
 }  // namespace
