@@ -25,6 +25,14 @@ void NewerTip::setDirection(const std::string& direction) {
     }
 }
 
+void NewerTip::dispose() {
+    if (container_ && !container_->parent()) {
+        container_->dispose();
+    }
+    pictureTexture_.reset();
+    platform::Control::dispose();
+}
+
 void NewerTip::initialize() {
     container_ = std::make_shared<platform::Sprite>();
     background_ = std::make_shared<platform::Scale9Image>(

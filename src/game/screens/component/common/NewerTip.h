@@ -39,6 +39,9 @@ class NewerTip : public platform::Control {
     // The background's rectangle in the bubble's space at the last redraw.
     const platform::Rectangle& backgroundRect() const { return backgroundRect_; }
 
+    // Also frees the parts that were drawn into the picture.
+    void dispose() override;
+
   protected:
     void initialize() override;
     void draw() override;
