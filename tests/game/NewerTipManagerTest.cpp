@@ -111,11 +111,13 @@ TEST_F(NewerTipManagerTest, AScreensTipsRunOneEveryFourSecondsAfterTheChangeSkip
     auto* bubble = manager().tipsOf("mainPage")->front()->bubble();
     ASSERT_TRUE(bubble);
     EXPECT_EQ(bubble->parent(), screens["mainPage"].get());
-    EXPECT_LT(bubble->y(), 592);  // pointing down: above its area
     headless.driver.advance(600);
     EXPECT_NEAR(bubble->alpha(), 1.0, 1e-9);  // slid and faded in
+    EXPECT_NEAR(bubble->y(), 592, 1e-9);      // pointing down at the area's top edge, from above
+    EXPECT_LE(bubble->getBounds(screens["mainPage"].get()).bottom(), 592 + 1e-9);
     headless.driver.advance(2500);
-    EXPECT_FALSE(bubble->parent());  // shown for 3 s
+    EXPECT_NEAR(bubble->alpha(), 0.0, 1e-9);                 // shown for 3 s
+    EXPECT_EQ(bubble->parent(), screens["mainPage"].get());  // until the next removal
 
     headless.driver.advance(4000);
     EXPECT_NEAR(firstShowAt("mainPage_normalHall"), 5000, 20);
@@ -143,10 +145,11 @@ TEST_F(NewerTipManagerTest, TheGameRoomWaitsForTheLoadingOverlayAndLeavingRemove
     EXPECT_NEAR(firstShowAt("gameRoom_changeDealer"), 3000, 20);
     auto* bubble = manager().tipsOf("gameRoom")->front()->bubble();
     ASSERT_TRUE(bubble && bubble->parent());
-    EXPECT_GT(bubble->x(), 562 + 156 - 1);  // pointing left: right of the dealer
+    headless.driver.advance(500);
+    EXPECT_GE(bubble->getBounds(screens["gameRoom"].get()).x, 562 + 156 - 1e-9);  // right of the dealer
 
     show("mainPage");  // the transition starts: the visible bubble goes at once
-    EXPECT_FALSE(manager().tipsOf("gameRoom")->front()->bubble());
+    EXPECT_FALSE(manager().tipsOf("gameRoom")->front()->bubble()->parent());
     EXPECT_EQ(seen.back().event, "REMOVE_NEWER_TIP");
 }
 

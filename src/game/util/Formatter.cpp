@@ -10,6 +10,7 @@
 #include "game/util/TextFormatManager.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextFieldTextRenderer.h"
 #include "platform/util/Utf8.h"
 
 namespace game {

@@ -1,18 +1,15 @@
 #include "game/screens/component/common/NewerTipItem.h"
 
+#include <algorithm>
+
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/util/Layout.h"
 #include "game/screens/component/common/NewerTipDirection.h"
 #include "game/screens/component/common/NewerTipManager.h"
-#include "game/util/MainAtlas.h"
-#include "game/util/TextFormatManager.h"
 #include "platform/app/Application.h"
-#include "platform/display/Image.h"
 #include "platform/display/Stage.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Scale9Image.h"
 
 namespace game {
 
@@ -58,84 +55,70 @@ void NewerTipItem::raise(const char* event) {
     }
 }
 
-std::shared_ptr<platform::Sprite> NewerTipItem::makeBubble() {
-    auto bubble = std::make_shared<platform::Sprite>();
-    bubble->setTouchable(false);
-    auto label = std::make_shared<platform::Label>();
-    TextFormatManager::instance().tryUseBitmapFont(*label, TextFormatManager::instance().newerTipTextFormat);
-    label->setText(text);
-    label->validate();
-    const double pad = framework::layoutScale(16);
-    const double width = label->width() + 2 * pad;
-    const double height = label->height() + 2 * pad;
-    auto background = std::make_shared<platform::Scale9Image>(
-        MainAtlas::texture("common-newer-tip-background"),
-        platform::Rectangle{framework::layoutScale(16), framework::layoutScale(16), framework::layoutScale(8),
-                            framework::layoutScale(8)});
-    background->setSize(width, height);
-    bubble->addChild(background);
-    label->setX(pad);
-    label->setY(pad);
-    bubble->addChild(label);
-    return bubble;
+void NewerTipItem::setCurrentBounds(const platform::Rectangle& area) {
+    if (area != currentBounds_) {
+        currentBounds_ = area;
+        if (bubble_) {
+            bubble_->invalidate(platform::Control::INVALIDATION_FLAG_DATA);
+        }
+    }
 }
 
 bool NewerTipItem::showTip(double duration) {
-    takeBubbleAway();
-    raise("SHOW_NEWER_TIP");
+    remove();
+    raise("SHOW_NEWER_TIP");  // a listener may register the target now
     auto control = button_.lock();
-    platform::DisplayObjectContainer* layer = NewerTipManager::instance().tipLayer();
-    platform::Application* app = platform::Application::current();
-    if ((!control && !bounds) || !layer || !app) {
+    if (!control && !bounds) {
         return false;
     }
-    const platform::Rectangle target = bounds ? *bounds : control->getBounds(layer);
-    const platform::Point centre =
-        layer->localToGlobal({target.x + target.width / 2, target.y + target.height / 2});
-    shownDirection_ = direction;
-    const platform::Stage& stage = app->stage();
-    if (direction == NewerTipDirection::HORIZONTAL) {
-        shownDirection_ =
-            centre.x > stage.stageWidth() / 2 ? NewerTipDirection::RIGHT : NewerTipDirection::LEFT;
-    } else if (direction == NewerTipDirection::VERTICAL) {
-        shownDirection_ =
-            centre.y > stage.stageHeight() / 2 ? NewerTipDirection::DOWN : NewerTipDirection::UP;
+    platform::DisplayObjectContainer* layer = NewerTipManager::instance().tipLayer();
+    platform::Application* app = platform::Application::current();
+    if (!layer || !app) {
+        return false;
     }
+    if (!bubble_) {
+        bubble_ = std::make_shared<NewerTip>(text);
+    }
+    setCurrentBounds(bounds ? *bounds : control->getBounds(layer));
+    const platform::Rectangle& area = currentBounds_;
 
-    bubble_ = makeBubble();
-    const double w = bubble_->width(), h = bubble_->height();
-    const double slide = framework::layoutScale(SLIDE_DISTANCE);
-    double x = target.x + (target.width - w) / 2, y = target.y + (target.height - h) / 2, fromX = 0,
-           fromY = 0;
-    // The side is where the bubble's arrow points: a tip pointing down sits above its target.
-    if (shownDirection_ == NewerTipDirection::DOWN) {
-        y = target.y - h;
-        fromY = -slide;
-    } else if (shownDirection_ == NewerTipDirection::UP) {
-        y = target.y + target.height;
-        fromY = slide;
-    } else if (shownDirection_ == NewerTipDirection::RIGHT) {
-        x = target.x - w;
-        fromX = -slide;
-    } else {
-        x = target.x + target.width;
-        fromX = slide;
+    const platform::Stage& stage = app->stage();
+    shownDirection_ = direction;
+    if (direction == NewerTipDirection::HORIZONTAL) {
+        shownDirection_ = area.x < (stage.stageWidth() - area.width) / 2 ? NewerTipDirection::LEFT
+                                                                         : NewerTipDirection::RIGHT;
+    } else if (direction == NewerTipDirection::VERTICAL) {
+        shownDirection_ = area.y < (stage.stageHeight() - area.height) / 2 ? NewerTipDirection::UP
+                                                                           : NewerTipDirection::DOWN;
     }
-    bubble_->setX(x + fromX);
-    bubble_->setY(y + fromY);
+    bubble_->setDirection(shownDirection_);
+
+    // The arrow's tip ends on the middle of the target's edge; the slide starts over the target.
+    const double maxSlide = framework::layoutScale(MAX_TWEEN_DISTANCE);
+    platform::Point end{area.x + area.width / 2, area.y + area.height / 2};
+    platform::Point start = end;
+    if (shownDirection_ == NewerTipDirection::UP) {
+        end.y = area.y + area.height;
+        start = {end.x, end.y - std::min(area.height, maxSlide)};
+    } else if (shownDirection_ == NewerTipDirection::DOWN) {
+        end.y = area.y;
+        start = {end.x, end.y + std::min(area.height, maxSlide)};
+    } else if (shownDirection_ == NewerTipDirection::LEFT) {
+        end.x = area.x + area.width;
+        start = {end.x - std::min(area.width, maxSlide), end.y};
+    } else if (shownDirection_ == NewerTipDirection::RIGHT) {
+        end.x = area.x;
+        start = {end.x + std::min(area.width, maxSlide), end.y};
+    }
+    bubble_->setPosition(start.x, start.y);
     bubble_->setAlpha(0);
     layer->addChild(bubble_);
+    bubble_->validate();
 
-    auto slideIn = std::make_shared<platform::Tween>(bubble_, FADE_SECONDS, "easeOut");
-    slideIn->moveTo(x, y).fadeTo(1);
-    auto fadeOut = std::make_shared<platform::Tween>(bubble_, FADE_SECONDS);
-    fadeOut->fadeTo(0).setDelay(std::max(0.0, duration - 2 * FADE_SECONDS));
-    std::weak_ptr<platform::Sprite> shown = bubble_;
-    fadeOut->setOnComplete([shown] {
-        if (auto b = shown.lock()) {
-            b->removeFromParent();
-        }
-    });
+    auto slideIn = std::make_shared<platform::Tween>(bubble_, tweenTime);
+    slideIn->moveTo(end.x, end.y).fadeTo(1);
+    auto fadeOut = std::make_shared<platform::Tween>(bubble_, tweenTime);
+    fadeOut->fadeTo(0).setDelay(std::max(0.0, duration - 2 * tweenTime));
     slideIn->setOnComplete([app, fadeOut] { app->juggler().add(fadeOut); });
     app->juggler().add(slideIn);
     return true;
@@ -149,7 +132,6 @@ void NewerTipItem::takeBubbleAway() {
         app->juggler().removeTweens(bubble_.get());
     }
     bubble_->removeFromParent();
-    bubble_.reset();
 }
 
 void NewerTipItem::remove() {
@@ -161,6 +143,10 @@ void NewerTipItem::dispose() {
     unlisten();
     bounds.reset();
     takeBubbleAway();
+    if (bubble_) {
+        bubble_->dispose();
+        bubble_.reset();
+    }
 }
 
 }  // namespace game

@@ -4,19 +4,21 @@
 #include <optional>
 #include <string>
 
+#include "game/screens/component/common/NewerTip.h"
 #include "game/util/TouchHelper.h"
 #include "platform/display/DisplayObject.h"
-#include "platform/display/Sprite.h"
 #include "platform/geom/Rectangle.h"
 
 namespace game {
 
 // One newbie tip: what it says and what it points at (a control, or an area of the active screen, which
-// wins). A completed tap on its control finishes the tip for good.
+// wins). A completed tap on its control finishes the tip for good. Its bubble is made at the first show and
+// kept; each show slides it from over the target out to the target's edge while it fades in, and fades it
+// out again one second before the show's time is up.
 class NewerTipItem {
   public:
-    static constexpr double SLIDE_DISTANCE = 64;  // design units
-    static constexpr double FADE_SECONDS = 0.5;
+    static constexpr double MAX_TWEEN_DISTANCE = 64;  // design units
+    static constexpr double tweenTime = 0.5;
 
     NewerTipItem(std::string screenName, std::string id, std::string text);
     ~NewerTipItem();
@@ -35,9 +37,12 @@ class NewerTipItem {
     // Drops the control (and its listener), the area and the bubble.
     void dispose();
 
-    // The bubble while shown, and the side it took.
-    platform::DisplayObject* bubble() const { return bubble_.get(); }
+    // The bubble (none before the first show), and the side the last show took.
+    NewerTip* bubble() const { return bubble_.get(); }
     const std::string& shownDirection() const { return shownDirection_; }
+    // The target area of the last show, in the active screen's space; a different one redraws the bubble.
+    const platform::Rectangle& currentBounds() const { return currentBounds_; }
+    void setCurrentBounds(const platform::Rectangle& area);
 
     std::string screenName;
     std::string id;
@@ -49,13 +54,13 @@ class NewerTipItem {
     void raise(const char* event);
     void takeBubbleAway();
     void unlisten();
-    std::shared_ptr<platform::Sprite> makeBubble();
 
     std::weak_ptr<platform::DisplayObject> button_;
     platform::DisplayObject* listenedButton_ = nullptr;
     TouchHelper touchHelper_;
-    std::shared_ptr<platform::Sprite> bubble_;
+    NewerTipPtr bubble_;
     std::string shownDirection_;
+    platform::Rectangle currentBounds_;
 };
 
 }  // namespace game
