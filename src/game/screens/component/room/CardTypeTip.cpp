@@ -24,6 +24,7 @@ TextFormatPtr bitmapFormat(double designSize) {
 }  // namespace
 
 CardTypeTip::CardTypeTip() {
+    setName("CardTypeTip");
     setTouchable(false);
     auto texture = MainAtlas::texture(kBackground);
     // The ends are the background's rounded caps: half its height each.

@@ -27,6 +27,7 @@ platform::ImagePtr picture(const std::string& name) {
 
 SmallWinAnimation::SmallWinAnimation()
     : frame_(picture("small-win-seat-frame")), label_(picture("small-win-label")) {
+    setName("SmallWinAnimation");
     setTouchable(false);
     // As the turn timer: the frame stands out of the seat by 8 units on each side.
     setPosition(layoutScale(-8), layoutScale(-8));

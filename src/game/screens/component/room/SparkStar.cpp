@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 
 #include "framework/core/task/TaskExecutor.h"
 #include "game/util/MainAtlas.h"
@@ -21,8 +22,13 @@ double unitRandom() {
 
 }  // namespace
 
+SparkStar::SparkStar(platform::TexturePtr texture) : SparkStar(std::move(texture), "spark star") {}
+
 SparkStar::SparkStar(const std::string& pictureName)
-    : platform::Image(MainAtlas::texture(pictureName), pictureName) {
+    : SparkStar(MainAtlas::texture(pictureName), pictureName) {}
+
+SparkStar::SparkStar(platform::TexturePtr texture, const std::string& pictureName)
+    : platform::Image(std::move(texture), pictureName) {
     setPivotX(imageWidth() / 2);
     setPivotY(imageHeight() / 2);
     setScale((unitRandom() + 2) * 0.5);

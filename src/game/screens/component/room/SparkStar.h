@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/display/Image.h"
+#include "platform/display/Texture.h"
 
 namespace game {
 
@@ -15,6 +16,8 @@ class SparkStar : public platform::Image {
     static constexpr double ALPHA_VELOCITY = 0.02;
 
     // Centred on its origin, at a random scale between 1 and 1.5.
+    explicit SparkStar(platform::TexturePtr texture);
+    // The picture of that name of the main atlas.
     explicit SparkStar(const std::string& pictureName);
     ~SparkStar() override;
 
@@ -22,6 +25,7 @@ class SparkStar : public platform::Image {
     bool twinkling() const;
 
   private:
+    SparkStar(platform::TexturePtr texture, const std::string& pictureName);
     void onAddedToStage();
     void onRemovedFromStage();
     void onFrame();
