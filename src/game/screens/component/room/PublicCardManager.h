@@ -22,10 +22,17 @@ class PublicCardManager {
     static void setContainerPosition();
     // Face up at once; nothing for card 0 or an index outside 0..4.
     static void showPublicCard(int index, std::uint16_t card);
+    // Shows the card and turns it over; its sound plays 500 ms later, as it starts to turn. Nothing for
+    // card 0 or an index outside 0..4.
     static void flipPublicCard(int index, std::uint16_t card);
+    static void fadeAllPublicCard();
+    // Highlights the first card of the row with the code's rank and suit; nothing when none has them.
     static void hightLightPublicCard(std::uint16_t cardUint);
+    static void playSoundDelay();
     static const std::vector<std::shared_ptr<PokerCard>>& publicCardV();
+    // The end of a hand: the latest pending sound is cancelled, every card hidden and brought to rest.
     static void refresh();
+    // Leaving the table: every card hidden and brought to rest.
     static void cleanUp();
     static void reset();
     static platform::Sprite* layer();
