@@ -18,7 +18,9 @@ namespace testsupport {
 inline void loadMainAtlas(platform::Application& app) {
     platform::FontRegistry::setFolder(POKER_TEST_ASSETS_DIR "/fonts");
     platform::TextRenderer::setDefaultFactory(&platform::TextFieldTextRenderer::create);
-    auto pixels = platform::ImageDecoder::decodeFile(POKER_TEST_ASSETS_DIR "/texture/main-texture.png");
+    // Decoded once per test run: the atlas picture is large and many tests draw with it.
+    static const auto pixels =
+        platform::ImageDecoder::decodeFile(POKER_TEST_ASSETS_DIR "/texture/main-texture.png");
     if (!pixels) {
         return;
     }

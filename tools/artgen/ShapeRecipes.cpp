@@ -232,7 +232,46 @@ void fill(const Canvas& c) {
     cairo_fill(c.cr);
 }
 
+// A beam of light hanging from the middle of the top edge, widening downwards onto a soft pool at the
+// bottom; its edges fade out in layers.
+void lightBeam(const Canvas& c) {
+    Colour ink = col(c, "top", 0xFFF6D8);
+    double w = c.w(), h = c.h(), pool = h * 0.14;
+    const int layers = 16;
+    for (int i = 0; i < layers; ++i) {
+        double k = 1 - static_cast<double>(i) / layers;
+        double top = w * 0.05 * k + 2, bottom = (w / 2 - 4) * k + 6;
+        cairo_move_to(c.cr, w / 2 - top, 0);
+        cairo_line_to(c.cr, w / 2 + top, 0);
+        cairo_line_to(c.cr, w / 2 + bottom, h - pool);
+        cairo_line_to(c.cr, w / 2 - bottom, h - pool);
+        cairo_close_path(c.cr);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h - pool);
+        cairo_pattern_add_color_stop_rgba(p, 0, ink.r, ink.g, ink.b, 0.045);
+        cairo_pattern_add_color_stop_rgba(p, 1, ink.r, ink.g, ink.b, 0.025);
+        cairo_set_source(c.cr, p);
+        cairo_fill(c.cr);
+        cairo_pattern_destroy(p);
+    }
+    cairo_save(c.cr);
+    cairo_translate(c.cr, w / 2, h - pool);
+    cairo_scale(c.cr, 1, pool / (w / 2));
+    cairo_pattern_t* glow = cairo_pattern_create_radial(0, 0, 0, 0, 0, w / 2);
+    cairo_pattern_add_color_stop_rgba(glow, 0, ink.r, ink.g, ink.b, 0.45);
+    cairo_pattern_add_color_stop_rgba(glow, 0.6, ink.r, ink.g, ink.b, 0.16);
+    cairo_pattern_add_color_stop_rgba(glow, 1, ink.r, ink.g, ink.b, 0);
+    cairo_arc(c.cr, 0, 0, w / 2, 0, 2 * M_PI);
+    cairo_set_source(c.cr, glow);
+    cairo_fill(c.cr);
+    cairo_pattern_destroy(glow);
+    cairo_restore(c.cr);
+}
+
 void gradient(const Canvas& c) {
+    if (c.entry.param("shape") == "beam") {
+        lightBeam(c);
+        return;
+    }
     cairo_rectangle(c.cr, 0, 0, c.w(), c.h());
     if (c.entry.param("shape") == "radial") {
         Colour in = col(c, "top", 0xFFFFFF), out = col(c, "bottom", 0x000000);

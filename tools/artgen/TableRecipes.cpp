@@ -498,11 +498,29 @@ void miniCard(const Canvas& c) {
     cairo_translate(c.cr, w / 2, h / 2);
     cairo_rotate(c.cr, c.entry.number("turn", 0) * M_PI / 180);
     double cw = std::min(w, h * 0.74) * 0.9, ch = cw / 0.74;
+    draw::shadow(c.cr, -cw / 2 + 0.5, -ch / 2 + 0.5, cw, ch, 3, 1.5, 0.35);
     draw::roundedRect(c.cr, -cw / 2, -ch / 2, cw, ch, 3);
     draw::set(c.cr, Colour::rgb(0xFDFDFD));
     cairo_fill(c.cr);
+    // The same back as the full-size card: blue with a light lattice and a gold rim.
     draw::roundedRect(c.cr, -cw / 2 + 2, -ch / 2 + 2, cw - 4, ch - 4, 2);
+    cairo_save(c.cr);
+    cairo_clip_preserve(c.cr);
     draw::fillVertical(c.cr, -ch / 2, ch / 2, Colour::rgb(0x2A5C9A), Colour::rgb(0x173A66));
+    cairo_set_line_width(c.cr, 0.5);
+    draw::set(c.cr, Colour{1, 1, 1, 0.22});
+    for (double d = -ch - cw / 2; d < cw / 2 + ch; d += 3) {
+        cairo_move_to(c.cr, d, -ch / 2);
+        cairo_line_to(c.cr, d + ch, ch / 2);
+        cairo_move_to(c.cr, d, ch / 2);
+        cairo_line_to(c.cr, d + ch, -ch / 2);
+    }
+    cairo_stroke(c.cr);
+    cairo_restore(c.cr);
+    draw::roundedRect(c.cr, -cw / 2 + 2, -ch / 2 + 2, cw - 4, ch - 4, 2);
+    cairo_set_line_width(c.cr, 0.75);
+    draw::set(c.cr, Colour::rgb(0xF2B233));
+    cairo_stroke(c.cr);
     cairo_restore(c.cr);
 }
 
