@@ -64,6 +64,11 @@ std::shared_ptr<platform::Sprite> NewerTipItem::makeBubble() {
     auto label = std::make_shared<platform::Label>();
     TextFormatManager::instance().tryUseBitmapFont(*label, TextFormatManager::instance().newerTipTextFormat);
     label->setText(text);
+    bubble->addChild(label);
+    // A label measures itself once it is on the stage.
+    if (platform::DisplayObjectContainer* layer = NewerTipManager::instance().tipLayer()) {
+        layer->addChild(bubble);
+    }
     label->validate();
     const double pad = framework::layoutScale(16);
     const double width = label->width() + 2 * pad;
@@ -73,10 +78,9 @@ std::shared_ptr<platform::Sprite> NewerTipItem::makeBubble() {
         platform::Rectangle{framework::layoutScale(16), framework::layoutScale(16), framework::layoutScale(8),
                             framework::layoutScale(8)});
     background->setSize(width, height);
-    bubble->addChild(background);
+    bubble->addChildAt(background, 0);
     label->setX(pad);
     label->setY(pad);
-    bubble->addChild(label);
     return bubble;
 }
 
