@@ -26,9 +26,8 @@ void HomeActivityItem::initialize() {
     addChild(picture_);
 
     title_ = std::make_shared<platform::Label>();
-    title_->setWordWrap(true);
     title_->setTouchable(false);
-    formats.tryUseTextField(*title_, formats.homePageActivityFmt);
+    title_->setTextFormat(toPlatformFormat(*formats.homePageActivityFmt));
     addChild(title_);
 
     badge_ = std::make_shared<platform::Image>(MainAtlas::texture("activity_home_num_background"),
@@ -38,7 +37,7 @@ void HomeActivityItem::initialize() {
     addChild(badge_);
     badgeLabel_ = std::make_shared<platform::Label>();
     badgeLabel_->setTouchable(false);
-    formats.tryUseTextField(*badgeLabel_, formats.homePageActivityTipsFmt);
+    badgeLabel_->setTextFormat(toPlatformFormat(*formats.homePageActivityTipsFmt));
     addChild(badgeLabel_);
     setData(actVo_);
 }
@@ -88,9 +87,9 @@ void HomeActivityItem::draw() {
         touchArea_ = {};
         return;
     }
-    title_->setWidth(w);
     title_->validate();
-    title_->setPosition(0, static_cast<int>(36 * s - title_->height() / 2));
+    title_->setPosition(static_cast<int>((w - title_->width()) / 2),
+                        static_cast<int>(36 * s - title_->height() / 2));
 
     const platform::Rectangle bounds = picture_->getBounds(picture_.get());
     const double pictureW = bounds.width * picture_->scaleX();
@@ -119,7 +118,8 @@ platform::DisplayObject* HomeActivityItem::hitTest(platform::Point localPoint, b
 
 void HomeActivityItem::usePressedFormat(bool pressed) {
     auto& formats = TextFormatManager::instance();
-    formats.tryUseTextField(*title_, pressed ? formats.homePageActivityDownFmt : formats.homePageActivityFmt);
+    title_->setTextFormat(
+        toPlatformFormat(*(pressed ? formats.homePageActivityDownFmt : formats.homePageActivityFmt)));
 }
 
 void HomeActivityItem::onTouch(platform::Event& e) {

@@ -29,11 +29,12 @@ class HomeActivityItem : public platform::Control {
     // Whether the slot shows an entry (it has a title).
     bool shown() const { return shown_; }
     platform::DisplayObjectContainer* pictureContainer() const { return picture_.get(); }
+    // The slot's touch area covers its picture above it too.
+    platform::DisplayObject* hitTest(platform::Point localPoint, bool forTouch = true) override;
 
   protected:
     void initialize() override;
     void draw() override;
-    platform::DisplayObject* hitTest(platform::Point localPoint, bool forTouch = true) override;
 
   private:
     void onTouch(platform::Event& e);
