@@ -16,6 +16,7 @@
 #include "game/screens/component/common/DefaultPopUp.h"
 #include "game/screens/component/home/BankAmount.h"
 #include "game/screens/component/home/CashPopup.h"
+#include "game/screens/component/home/PassWordPopup.h"
 #include "game/util/Md5.h"
 #include "platform/app/SdlBackend.h"
 #include "platform/app/Snapshot.h"
@@ -220,6 +221,25 @@ TEST(CashPopupScreenshot, TheDepositTabOverTheDimmedStage) {
     auto picture = platform::Snapshot::ofStage(app);
     ASSERT_TRUE(picture);
     const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / "view-bank.png";
+    ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
+    platform::PopUpManager::removeAllPopUps();
+}
+
+TEST(CashPopupScreenshot, ThePasswordPopupAfterAWrongPassword) {
+    testsupport::ViewScreenshotApp screen;
+    ASSERT_NE(screen.app, nullptr);
+    platform::Application& app = *screen.app;
+    game::DefaultPopUp::init();
+    app.stage().setColor(0xff16602e);
+    framework::Model::instance().setData("USER_DATA", Value::record({{"bank_token", "t"}}), true);
+    auto popup = std::make_shared<game::PassWordPopup>();
+    popup->show();
+    popup->getCallback(std::make_unique<std::string>(R"({"tag":0})").get());
+    app.runFrame();
+    app.runFrame();
+    auto picture = platform::Snapshot::ofStage(app);
+    ASSERT_TRUE(picture);
+    const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / "view-bank-password.png";
     ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
     platform::PopUpManager::removeAllPopUps();
 }

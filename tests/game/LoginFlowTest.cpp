@@ -160,18 +160,103 @@ TEST_F(LoginFlowTest, AServerStopLogsOutAndShowsTheServersMessage) {
     EXPECT_EQ(dialog->message(), "Back at noon");
 }
 
-TEST_F(LoginFlowTest, ALogoutBeforeTheDelayedMoveKeepsThePlayerOnTheLoginScreen) {
+TEST_F(LoginFlowTest, TheDelayedMoveToTheLobbyBelongsToItsOwnLogin) {
     lobby.start();
-    dispatch("DO_LOGIN", "LOGIN_TYPE_GUEST");
-    ASSERT_TRUE(lobby.pump([&] { return lobby.userData().isRecord(); }));
     int loggedInEvents = 0;
     FrameworkGlobal::context()->addEventListener(
         "USER_LOGGED_IN", FrameworkContext::Listener(this, [&](const BusEvent&) { ++loggedInEvents; }));
-    dispatch("LOGOUT");
+    // What happens between a login's success and its move 30 frames later.
+    const std::vector<std::function<void()>> meanwhile = {
+        [&] { dispatch("LOGOUT"); },
+        [&] { dispatch("FrameworkEventTypes.SERVER_STOP", "Back at noon"); },
+    };
+    for (const auto& step : meanwhile) {
+        loggedInEvents = 0;
+        dispatch("DO_LOGIN", "LOGIN_TYPE_GUEST");
+        ASSERT_TRUE(lobby.pump([&] { return lobby.userData().isRecord(); }));
+        step();
+        lobby.h.driver.advanceFrames(60);
+        EXPECT_EQ(loggedInEvents, 0);
+        EXPECT_EQ(lobby.activeScreen(), "loginPage");
+        EXPECT_TRUE(lobby.userData().isNone());
+        platform::PopUpManager::removeAllPopUps();
+    }
+    // A second login inside the first one's delay: one move, for the second.
+    dispatch("DO_LOGIN", "LOGIN_TYPE_GUEST");
+    ASSERT_TRUE(lobby.pump([&] { return lobby.userData().isRecord(); }));
+    dispatch("DO_LOGIN", "LOGIN_TYPE_GUEST");
+    ASSERT_TRUE(lobby.pump([&] { return loggedInEvents > 0; }));
     lobby.h.driver.advanceFrames(60);
-    EXPECT_EQ(loggedInEvents, 0);
-    EXPECT_EQ(lobby.activeScreen(), "loginPage");
+    EXPECT_EQ(loggedInEvents, 1);
+    EXPECT_EQ(lobby.activeScreen(), "mainPage");
     FrameworkGlobal::context()->removeEventListenersOf(this);
+}
+
+TEST_F(LoginFlowTest, TheLoginScreenSlidesItsButtonsInAndAsksBeforeQuitting) {
+    lobby.start();
+    auto* screen = dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->buttonRow()->y(), screen->buttonRowY()) << "the start-up's slide-in is over";
+    EXPECT_NE(screen->background(), nullptr);
+    // Each label is centred in the room right of its icon.
+    for (const char* type : {"LOGIN_TYPE_FACEBOOK", "LOGIN_TYPE_GUEST"}) {
+        game::DynamicHitAreaButton* button = screen->buttonOf(type);
+        ASSERT_NE(button, nullptr);
+        const auto* icon = button->currentIcon();
+        const auto* label = button->labelRenderer();
+        ASSERT_TRUE(icon && label);
+        const double roomLeft = icon->x() + icon->width();
+        EXPECT_GE(label->x(), roomLeft) << type;
+        EXPECT_NEAR(label->x() + label->width() / 2, (roomLeft + button->width()) / 2, 2) << type;
+    }
+
+    // The back key asks; Cancel keeps the game; a second question is closed by the key itself.
+    lobby.h.driver.pressKey(platform::KeyCode::Back);
+    auto* dialog = dynamic_cast<game::Dialog*>(platform::PopUpManager::topModalPopUp().first);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->message(), Localization::getText("COMMON.ANDROID_EXIT_CONFIRM_MESSAGE").value_or("?"));
+    lobby.h.driver.advance(100);
+    dialog->cancelButton()->dispatchEventWith(platform::Event::TRIGGERED);
+    lobby.h.driver.advance(500);
+    EXPECT_FALSE(lobby.h.app.isQuitting());
+    lobby.h.driver.pressKey(platform::KeyCode::Back);
+    lobby.h.driver.pressKey(platform::KeyCode::Back);
+    lobby.h.driver.advance(500);
+    EXPECT_EQ(platform::PopUpManager::topModalPopUp().first, nullptr)
+        << "the second press closed the question";
+    lobby.h.driver.pressKey(platform::KeyCode::Back);
+    dialog = dynamic_cast<game::Dialog*>(platform::PopUpManager::topModalPopUp().first);
+    ASSERT_NE(dialog, nullptr);
+    lobby.h.driver.advance(100);
+    dialog->confirmButton()->dispatchEventWith(platform::Event::TRIGGERED);
+    EXPECT_TRUE(lobby.h.app.isQuitting());
+    EXPECT_EQ(lobby.h.app.exitCode(), 0);
+}
+
+TEST_F(LoginFlowTest, ALogoutClosesThePopupsAndTheButtonsComeUpAfterTheSlide) {
+    lobby.start();
+    auto* screen = dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
+    ASSERT_NE(screen, nullptr);
+    dispatch("DO_LOGIN", "LOGIN_TYPE_GUEST");
+    ASSERT_TRUE(lobby.pump([&] { return loggedIn(); }));
+    lobby.h.driver.advance(1000);
+    EXPECT_EQ(screen->background(), nullptr) << "the background is let go off the stage";
+    dispatch("SHOW_BANK_POPUP");
+    ASSERT_NE(platform::PopUpManager::topModalPopUp().first, nullptr);
+
+    dispatch("LOGOUT");
+    EXPECT_EQ(platform::PopUpManager::topModalPopUp().first, nullptr);
+    EXPECT_TRUE(lobby.userData().isNone());
+    EXPECT_TRUE(ServiceLocator::httpService()->getDefaultParams().empty());
+    EXPECT_FALSE(storedType());
+    EXPECT_NE(screen->background(), nullptr);
+    lobby.h.driver.advance(250);
+    EXPECT_EQ(screen->buttonRow()->parent(), nullptr) << "no buttons while the screen slides in";
+    lobby.h.driver.advance(300);  // the slide has ended: the row starts at the bottom edge
+    ASSERT_NE(screen->buttonRow()->parent(), nullptr);
+    EXPECT_GT(screen->buttonRow()->y(), screen->buttonRowY());
+    lobby.h.driver.advance(650);
+    EXPECT_EQ(screen->buttonRow()->y(), screen->buttonRowY());
 }
 
 TEST_F(LoginFlowTest, TheSocialLoginRunsOnTheDesktopLayerOnlyWithAToken) {

@@ -17,8 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The lobby drawn offscreen after a guest login against the stand-ins, written into the build folder.
-TEST(MainPageScreenshot, DrawsTheHomePageAfterAGuestLogin) {
+// The login screen and the lobby drawn offscreen around a guest login against the stand-ins, written into
+// the build folder.
+TEST(MainPageScreenshot, DrawsTheLoginScreenThenTheHomePageAfterAGuestLogin) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     testsupport::StartupScope scope;
     testsupport::WebCgiServer web;
@@ -55,6 +56,19 @@ TEST(MainPageScreenshot, DrawsTheHomePageAfterAGuestLogin) {
         return navigator ? navigator->activeScreenID() : std::string();
     };
     ASSERT_TRUE(runUntil([&] { return initialized && active() == "loginPage"; }, 3000));
+    const fs::path shots = fs::path(POKER_TEST_ASSETS_DIR).parent_path();
+    auto shoot = [&](const char* name) {
+        auto picture = platform::Snapshot::ofStage(app);
+        ASSERT_TRUE(picture);
+        ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, (shots / name).string())) << name;
+    };
+    // The login buttons' slide up from the bottom edge.
+    const auto slid = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+    while (std::chrono::steady_clock::now() < slid) {
+        app.runFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    shoot("login-page.png");
     FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
     ASSERT_TRUE(runUntil([&] { return active() == "mainPage"; }, 1500));
     // The navigator's slide and the page's settling.
@@ -63,10 +77,7 @@ TEST(MainPageScreenshot, DrawsTheHomePageAfterAGuestLogin) {
         app.runFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    auto picture = platform::Snapshot::ofStage(app);
-    ASSERT_TRUE(picture);
-    const fs::path file = fs::path(POKER_TEST_ASSETS_DIR).parent_path() / "main-page.png";
-    ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string())) << file;
+    shoot("main-page.png");
     entry.reset();
     RuntimeInfo::setConfigurationFile({});
 }

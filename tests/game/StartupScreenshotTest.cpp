@@ -87,9 +87,10 @@ TEST(StartupScreenshot, ShowsTheLitCardsFillingAndTheLogoThenTheFirstScreen) {
     EXPECT_GT(lightness(shots[25], cx, low), 150);
     EXPECT_LT(lightness(shots[25], cx, high), 90);
     EXPECT_GT(lightness(shots[100], cx + 30, high + 30), lightness(shots[25], cx + 30, high + 30) + 40);
-    // The logo's gold below the cards, on every start-up shot; the first screen shows the stage colour.
+    // The logo's gold below the cards, on every start-up shot; the first screen shows the login screen's
+    // background, dark at its corners.
     EXPECT_EQ(FrameworkGlobal::screenNavigator()->activeScreenID(), "loginPage");
-    EXPECT_EQ(shots[0].pixel(10, 10) & 0xffffff, 0x1c426au);
+    EXPECT_EQ(shots[0].pixel(10, 10) & 0xffffff, 0x0b1e33u);
     entry.reset();
 }
 

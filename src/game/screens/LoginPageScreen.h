@@ -22,6 +22,8 @@ class LoginPageScreen : public platform::Control {
     static constexpr double BUTTON_WIDTH = 236;
     static constexpr double BUTTON_HEIGHT = 63;
     static constexpr double BUTTON_GAP = 32;
+    // The button row's slide up from the stage's bottom edge.
+    static constexpr double ENTRY_SECONDS = 0.6;
 
     LoginPageScreen();
     ~LoginPageScreen() override;
@@ -29,12 +31,25 @@ class LoginPageScreen : public platform::Control {
     // The button of a login type, or none.
     DynamicHitAreaButton* buttonOf(const std::string& loginType) const;
     platform::Sprite* buttonRow() const { return buttonRow_.get(); }
+    // The full-stage background, while the screen is on the stage.
+    platform::DisplayObject* background() const { return background_.get(); }
+    // Where the row rests once it has slid in.
+    double buttonRowY() const { return rowY_; }
 
   protected:
     void initialize() override;
     void draw() override;
 
   private:
+    void onInitializeComplete();
+    void armEntrance();
+    void playButtonEntry();
+    void onTransitionStart();
+    void onTransitionComplete();
+    void onAddedToStage();
+    void onRemovedFromStage();
+    void makeBackground();
+    void onBackKey();
     std::shared_ptr<DynamicHitAreaButton> makeButton(const std::string& labelKey, const std::string& skin,
                                                      const std::string& icon, const std::string& loginType,
                                                      const std::string& analyticsEvent);
@@ -49,6 +64,9 @@ class LoginPageScreen : public platform::Control {
     std::map<std::string, std::shared_ptr<DynamicHitAreaButton>> buttons_;
     std::shared_ptr<DynamicHitAreaButton> facebookButton_;
     std::shared_ptr<DynamicHitAreaButton> guestButton_;
+    double rowY_ = 0;
+    bool startupComplete_ = false;
+    bool armed_ = false;
 };
 
 }  // namespace game

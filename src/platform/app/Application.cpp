@@ -102,6 +102,14 @@ void Application::quit(int exitCode) {
 
 void Application::injectTouch(int id, double x, double y, TouchPhase phase) {
     if (displayPaused_) {
+        // The display list stands still; a native overlay takes the touches instead.
+        Touch touch;
+        touch.id = id;
+        touch.phase = phase;
+        touch.globalX = x;
+        touch.globalY = y;
+        touch.timestamp = nowMs() / 1000.0;
+        dispatchEventWith(Event::NATIVE_TOUCH, false, touch);
         return;
     }
     stage_->touchProcessor().touch(id, x, y, phase, nowMs() / 1000.0);

@@ -23,7 +23,8 @@ namespace platform {
 //
 // Events raised on the application itself: "enterFrame" (data: elapsed seconds, every frame, also while the
 // display is paused; the framework's task loop listens here), "activate", "deactivate", "suspend",
-// "keyDown" / "keyUp" (data: KeyEventData) and "textInput" (data: std::string, UTF-8).
+// "keyDown" / "keyUp" (data: KeyEventData), "textInput" (data: std::string, UTF-8) and, while the display is
+// paused, "nativeTouch" (data: Touch) for the native overlay.
 class Application : public EventDispatcher {
   public:
     explicit Application(std::unique_ptr<Backend> backend, int frameRate = 60,

@@ -26,6 +26,8 @@ class Event {
     static constexpr const char* KEY_DOWN = "keyDown";
     static constexpr const char* KEY_UP = "keyUp";
     static constexpr const char* TEXT_INPUT = "textInput";
+    // Raised on the application for each touch while the display is paused (data: a Touch without target).
+    static constexpr const char* NATIVE_TOUCH = "nativeTouch";
     static constexpr const char* RESIZE = "resize";
 
     explicit Event(std::string type, bool bubbles = false, std::any data = {})

@@ -126,6 +126,8 @@ void CashPopup::build() {
     const char* tabTexts[] = {"LOGIN.SAVE_MONEY", "LOGIN.DRAW_MONEY"};
     for (int t = 0; t < 2; ++t) {
         tabs_[t] = button("blue", text(tabTexts[t]), formats.banklabelFmt);
+        // The chosen tab is the one that cannot be pressed: it shows highlighted, not greyed.
+        tabs_[t]->setDisabledSkin(DefaultPopUp::nineSliceSkin("common-orange-btn-up"));
         tabs_[t]->setSize(tabWidth, layoutScale(64));
         tabs_[t]->setPosition(width / 2 - tabWidth + t * tabWidth, layoutScale(24));
         tabs_[t]->addEventListener(

@@ -4,6 +4,7 @@
 
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
+#include "framework/core/RuntimeInfo.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/service/ICookieService.h"
@@ -12,11 +13,18 @@
 #include "framework/util/AnalysisUtil.h"
 #include "framework/util/Layout.h"
 #include "framework/util/Logger.h"
+#include "game/events/CommandEventNames.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/CookieKeys.h"
 #include "game/model/ModelKeys.h"
+#include "game/screens/component/common/Dialog.h"
+#include "game/screens/component/common/DialogCallback.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/common/NewerTipManager.h"
+#include "game/screens/component/home/CashPopup.h"
+#include "game/screens/component/home/HomeActivityItem.h"
+#include "game/screens/component/home/PassWordPopup.h"
+#include "game/screens/component/tutorial/TutorialPage.h"
 #include "game/util/ExpUtil.h"
 #include "game/util/Formatter.h"
 #include "game/util/MainAtlas.h"
@@ -68,14 +76,15 @@ bool touchEnded(platform::Event& e, platform::DisplayObject* target) {
 HomePage::HomePage() : Panel(static_cast<int>(framework::layoutScale(HEADER_HEIGHT))) {
     setHeight(static_cast<int>(framework::layoutScale(268)));
     if (auto* bus = framework::FrameworkGlobal::context()) {
-        // The bank popups are built by the bank; until then these requests are logged.
-        for (const char* event : {UIEventNames::SHOW_BANK_POPUP, UIEventNames::SHOW_BANK_PASSWORD,
-                                  UIEventNames::SHOW_BANK_VIP_POPUP}) {
-            bus->addEventListener(
-                event, framework::FrameworkContext::Listener(this, [event](const framework::BusEvent&) {
-                    framework::Logger::getLogger<HomePage>()->info("bank popup not available:", event);
-                }));
-        }
+        bus->addEventListener(UIEventNames::SHOW_BANK_POPUP,
+                              framework::FrameworkContext::Listener(
+                                  this, [this](const framework::BusEvent&) { changeCashPopup(); }));
+        bus->addEventListener(UIEventNames::SHOW_BANK_PASSWORD,
+                              framework::FrameworkContext::Listener(
+                                  this, [this](const framework::BusEvent&) { passwordPopup(); }));
+        bus->addEventListener(UIEventNames::SHOW_BANK_VIP_POPUP,
+                              framework::FrameworkContext::Listener(
+                                  this, [this](const framework::BusEvent&) { bankvipPopup(); }));
     }
 }
 
@@ -105,8 +114,9 @@ void HomePage::build() {
     tutorialButton_->addEventListener(
         platform::Event::TRIGGERED,
         [](platform::Event&) {
+            SoundManager::playButtonClickSound();
             framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::HOME_PAGE_HELP);
-            framework::Logger::getLogger<HomePage>()->info("tutorial not available yet");
+            TutorialPage::create()->show();
         },
         this);
     addChild(tutorialButton_);
@@ -237,6 +247,22 @@ void HomePage::build() {
     message_ = label(formats.homePageMessageTF);
     addChild(message_);
 
+    activityDesk_ =
+        std::make_shared<platform::Scale3Image>(MainAtlas::texture("activity_home_desk"), 48 * s, 8 * s);
+    activityDesk_->setTouchable(false);
+    addChild(activityDesk_);
+    for (auto& item : activityItems_) {
+        item = std::make_shared<HomeActivityItem>();
+        item->addEventListener(
+            platform::Event::TRIGGERED,
+            [this](platform::Event& e) {
+                const auto* vo = e.dataAs<std::shared_ptr<ActivityVO>>();
+                onActivityTriggered(vo ? *vo : nullptr);
+            },
+            this);
+        addChild(item);
+    }
+
     auto& tips = NewerTipManager::instance();
     tips.registerNewerTip("mainPage", "help", "UP", tutorialButton_);
     tips.registerNewerTip("mainPage", "privateBank", "UP", bankButton_);
@@ -259,6 +285,8 @@ void HomePage::addWatchers() {
                     framework::IModel::Watcher(this, &HomePage::onMessage));
     model.watchData(ModelKeys::HEAD_IMAGE_EDITABLE,
                     framework::IModel::Watcher(this, &HomePage::onHeadImageEditable));
+    model.watchData(ModelKeys::ACT_LIST_IN_MAIN_PAGE,
+                    framework::IModel::Watcher(this, &HomePage::onActivityList));
 }
 
 void HomePage::onNick(const Value& v) {
@@ -338,7 +366,74 @@ void HomePage::onHeadImageEditable(const Value& v) {
 
 void HomePage::onBank() {
     const Value user = framework::Model::instance().getData(ModelKeys::USER_DATA);
-    raise(user["bank_password"].asFlag() ? UIEventNames::SHOW_BANK_PASSWORD : UIEventNames::SHOW_BANK_POPUP);
+    if (user["bank_password"].asFlag()) {
+        passwordPopup();
+    } else {
+        changeCashPopup();
+    }
+}
+
+void HomePage::changeCashPopup() {
+    if (!cashPopup_) {
+        cashPopup_ = CashPopup::create();
+    }
+    cashPopup_->show();
+}
+
+void HomePage::passwordPopup() {
+    if (!passwordPopup_) {
+        passwordPopup_ = std::make_shared<PassWordPopup>();
+    }
+    passwordPopup_->show();
+}
+
+void HomePage::bankvipPopup() {
+    const Value user = framework::Model::instance().getData(ModelKeys::USER_DATA);
+    const Value& supportVip = user["supportVip"];
+    const bool offersVip = !supportVip.isNone() && UserDataUtil::leadingNumber(supportVip) == 1.0;
+    Value dialog = Value::record({{"message", text("LOGIN.VIP_PROMPT")}});
+    if (offersVip) {
+        dialog.set("confirm", text("LOGIN.BECOME_VIP"));
+        dialog.set("callback", Value(std::make_shared<DialogCallbackFn>([](const std::string& result) {
+                       if (result == DialogCallback::CONFIRM) {
+                           raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 1);
+                           raise(UIEventNames::ENTER_SUB_PAGE, 1);
+                       }
+                   })));
+    } else {
+        dialog.set("confirm", text("COMMON.CONFIRM"));
+    }
+    raise(UIEventNames::OPEN_DIALOG, dialog);
+}
+
+void HomePage::onActivityList(const Value& v) {
+    if (!v.isList()) {
+        return;
+    }
+    for (std::size_t k = 0; k < activityItems_.size(); ++k) {
+        activityItems_[k]->setData(k < v.size() ? v[k].as<ActivityVO>() : nullptr);
+    }
+}
+
+void HomePage::onActivityTriggered(const std::shared_ptr<ActivityVO>& vo) {
+    if (!vo) {
+        return;
+    }
+    SoundManager::playButtonClickSound();
+    if (!vo->isSpecial) {
+        raise(CommandEventNames::OPEN_ACTIVITY_POP_UP, Value(vo));
+        return;
+    }
+    if (vo->specialProc) {
+        vo->specialProc(false);
+    }
+    if (vo->id == "static_1") {
+        framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::HOME_PAGE_ACT_LATEST);
+    } else if (vo->id == "static_2") {
+        framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::HOME_PAGE_ACT_WHEEL);
+    } else if (vo->id == "static_3") {
+        framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::HOME_PAGE_ACT_DAILY_SIGN_IN);
+    }
 }
 
 void HomePage::layoutNick() {
@@ -463,6 +558,17 @@ void HomePage::draw() {
     message_->validate();
     message_->setX(28 * s + 16 * s);
     message_->setY(stripY + (36 * s - message_->height()) / 2);
+
+    // The desk below the panel, halfway down to the bottom bar, with the three slots standing on it.
+    const double stageBottom = framework::RuntimeInfo::currentStageHeight() - 132 * s;
+    const double deskTop = static_cast<int>(260 * s + (stageBottom - y() - 260 * s) / 2 + 16 * s);
+    activityDesk_->setWidth(w);
+    activityDesk_->setY(deskTop);
+    const double slotWidth = static_cast<int>(w / 3);
+    for (std::size_t k = 0; k < activityItems_.size(); ++k) {
+        activityItems_[k]->setWidth(slotWidth);
+        activityItems_[k]->setPosition(slotWidth * static_cast<double>(k), deskTop);
+    }
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,11 @@
 
 namespace game {
 
+class CashPopup;
 class DynamicHitAreaButton;
+class HomeActivityItem;
+class PassWordPopup;
+struct ActivityVO;
 
 // The first page of the lobby: the player's card (photo, nick, VIP mark, chips, level, title, experience),
 // the latest unread message and the entries to the bank, the tutorial and logout. Made once with its module
@@ -40,6 +45,11 @@ class HomePage : public Panel {
     bool femaleFrame() const { return female_; }
     DynamicHitAreaButton* logoutButton() const { return logoutButton_.get(); }
     DynamicHitAreaButton* bankButton() const { return bankButton_.get(); }
+    DynamicHitAreaButton* tutorialButton() const { return tutorialButton_.get(); }
+    HomeActivityItem* activityItem(int k) const { return activityItems_[static_cast<std::size_t>(k)].get(); }
+    // The bank popups, once made.
+    CashPopup* cashPopup() const { return cashPopup_.get(); }
+    PassWordPopup* passWordPopup() const { return passwordPopup_.get(); }
 
   protected:
     void initialize() override;
@@ -59,6 +69,11 @@ class HomePage : public Panel {
     void onMessage(const framework::Value& v);
     void onHeadImageEditable(const framework::Value& v);
     void onBank();
+    void changeCashPopup();
+    void passwordPopup();
+    void bankvipPopup();
+    void onActivityList(const framework::Value& v);
+    void onActivityTriggered(const std::shared_ptr<ActivityVO>& vo);
     void showAvatar(const std::string& textureName);
     void layoutNick();
     void layoutChipBox();
@@ -72,6 +87,10 @@ class HomePage : public Panel {
         expLabel_, message_;
     std::shared_ptr<platform::ProgressBar> expBar_;
     platform::Scale9ImagePtr chipBox_, messageStrip_;
+    std::shared_ptr<platform::DisplayObject> activityDesk_;
+    std::array<std::shared_ptr<HomeActivityItem>, 3> activityItems_;
+    std::shared_ptr<CashPopup> cashPopup_;
+    std::shared_ptr<PassWordPopup> passwordPopup_;
     std::string nickFull_, messageFull_, avatarName_;
     bool vipEnabled_ = false;
     bool female_ = false;
