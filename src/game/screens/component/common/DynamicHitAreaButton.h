@@ -15,6 +15,9 @@ class DynamicHitAreaButton : public platform::Button {
     DynamicHitAreaButton(platform::DisplayObjectPtr upSkin = nullptr,
                          platform::DisplayObjectPtr downSkin = nullptr, std::string label = {});
 
+    // The normal-look skin the touch area is measured from, or nullptr.
+    const platform::DisplayObject* normalSkin() const { return normalSkin_; }
+
   protected:
     void trigger() override;
 
