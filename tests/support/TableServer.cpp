@@ -109,6 +109,10 @@ void TableServer::onPacket(const SessionPtr& session, int command, const std::st
     if (stall_) {
         return;
     }
+    // Game room screen: the leave that is never closed.
+    if (command == 4098 && ignoreLeave_) {
+        return;
+    }
     try {
         switch (command) {
             case 4097:

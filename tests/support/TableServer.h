@@ -46,6 +46,8 @@ class TableServer : public PacketServer {
     // The table level the login reply names (1 novice … 4 senior); 2 until set.
     void setTableLevel(int level) { tableLevel_ = level; }
     void sendGarbage() { sendToAll("HTTP/1.1 400 Bad Request\r\n\r\n"); }
+    // Game room screen: a leave request (4098) that the table neither answers nor closes.
+    void setIgnoreLeave(bool ignore) { ignoreLeave_ = ignore; }
     void startHand();
     // Commands received so far, in order, over all connections.
     std::vector<int> receivedCommands() const;
@@ -124,6 +126,7 @@ class TableServer : public PacketServer {
     std::shared_ptr<asio::steady_timer> turnTimer_;
     std::vector<std::shared_ptr<asio::steady_timer>> timers_;
     std::atomic<bool> stall_{false};
+    std::atomic<bool> ignoreLeave_{false};  // game room screen
     std::atomic<int> refuseCode_{0};
     std::atomic<int> tableLevel_{2};
     std::atomic<int> handsPlayed_{0};

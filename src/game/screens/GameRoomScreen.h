@@ -1,21 +1,65 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "framework/core/BusEvent.h"
+#include "framework/core/Value.h"
+#include "game/data/room/GameOverData.h"
+#include "game/data/room/GameStartData.h"
+#include "game/data/room/LoginSuccData.h"
+#include "game/data/room/RequestLoginData.h"
+#include "game/data/room/UserPlayGameData.h"
+#include "platform/app/TimerQueue.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/ui/Control.h"
 
+namespace platform {
+class Image;
+class Label;
+class Sprite;
+class TouchEvent;
+}  // namespace platform
+
 namespace game {
 
+class CalculatorPanel;
+class ChatBubble;
+class ChatButtonGroup;
+class DealerButtonGroup;
+class DiscountLabel;
+class DynamicHitAreaButton;
+class GameBackground;
+class HeaderSmallButton;
+class KnockoutResult;
+class KnockoutTip;
+class LabelLoading;
+class PokerTable;
+class SignalLabel;
+class SuperLottoIcon;
+class TimeLabel;
+class TreasureBox;
+
 // The "gameRoom" screen: the table. Created once by the game root and kept for the whole run. It owns the
-// table's display tree and hands each room manager a layer at a fixed depth.
+// table's display tree, hands each room manager a layer at a fixed depth, shows a loading overlay whenever
+// no table login is active, and conducts the table visit: entering, leaving and switching tables.
 class GameRoomScreen : public platform::Control {
   public:
     static constexpr double LOWER_RIGHT_ACT_WIDTH = 64;
     static constexpr double LOWER_RIGHT_ACT_HEIGHT = 64;
     static constexpr const char* INVALIDATION_FLAG_MATCH_STATUS = "INVALIDATION_FLAG_KNOCKTOUT";
+    // Milliseconds.
+    static constexpr double LEAVE_TIMEOUT_MS = 5000;
+    static constexpr double MOVE_BACK_DELAY_MS = 250;
+    static constexpr double AUTO_SIT_DOWN_DELAY_MS = 100;
+    static constexpr double DEALER_BUBBLE_MS = 4000;
+    static constexpr double DEAL_PERIOD_MS = 100;
+    static constexpr int MAX_HIGH_LEVEL_OFFERS = 3;
 
     GameRoomScreen();
     ~GameRoomScreen() override;
@@ -30,31 +74,192 @@ class GameRoomScreen : public platform::Control {
     bool selfTrueWin() const;
     void invalidSelfTrueWin();
     // The player's two hole cards as card codes (0 = none).
-    const std::array<int, 2>& handCardArr() const;
+    const std::array<int, 2>& handCardArr() const { return _handCardArr; }
     // Shows the stand-up button when `visible`; the switch-table button shows in its place at a cash table.
     void setStandUpButton(bool visible);
-    // Leaves the current table and then runs `enterRoom`.
+    // Leaves the current table and then runs `enterRoom`; on another screen runs it at once.
     void switchRoom(std::function<void()> enterRoom);
-    // Switches to a play-now table.
+    // Switches to a table the server chooses; `enterFrom` (when not negative) becomes the visit's origin.
     void playNow(int enterFrom = -1);
+    // Ends a departure that the table server did not close: back to the origin at once.
     void leaveRoomTimeout();
-    // The knockout end choices.
+    // The knockout end choices: the return flow, or a new match on the same server.
     void returnToHall();
     void playAgain();
     // A login record is held and its table is a match.
     bool isMatch() const;
+    // The higher-table offer, 3000 ms after each hand's end.
+    void checkToHighLevelTable();
+
+    // What the screen shows (views of other parts and tests read these).
+    LabelLoading* labelLoading() const { return labelLoading_.get(); }
+    bool labelLoadingShown() const;
+    DynamicHitAreaButton* returnButton() const;
+    DynamicHitAreaButton* standUpButton() const;
+    DynamicHitAreaButton* switchButton() const;
+    DynamicHitAreaButton* addCashButton() const;
+    DynamicHitAreaButton* calculatorButton() const;
+    platform::Sprite* addCashHolder() const { return addCashHolder_.get(); }
+    platform::Sprite* tableGroup() const { return tableGroup_.get(); }
+    platform::Sprite* lowerRightAct() const { return lowerRightAct_.get(); }
+    platform::Image* dealerImage() const { return dealer_.get(); }
+    platform::Label* roomInfoLabel() const { return roomInfoLabel_.get(); }
+    KnockoutTip* knockoutTip() const { return knockoutTip_.get(); }
+    ChatBubble* dealerBubble() const { return dealerBubble_.get(); }
+    ChatButtonGroup* chatButtonGroup() const { return chatButtonGroup_.get(); }
+    const std::shared_ptr<LoginSuccData>& loginSuccData() const { return _loginSuccData; }
+    std::uint32_t currentRoundCount() const { return _currentRoundCount; }
+    std::uint32_t tempRoundCount() const { return _tempRoundCount; }
+
+    // Forgets what was offered and shown once a run (test harness only).
+    static void resetRunState();
 
   protected:
     void initialize() override;
     void draw() override;
 
   private:
-    std::shared_ptr<platform::DisplayObject> gameBackground_;
-    std::array<int, 2> handCardArr_{};
-    double totalPots_ = 0;
-    bool handledGameOver_ = true;
-    double selfWinChips_ = 0;
-    double selfBetChips_ = 0;
+    // Stage phases.
+    void addToStageHandler();
+    void removeFromStageHandler();
+    void hookStageListeners();
+    void unhookStageListeners();
+    void showOperationButton();
+    void hideOperationButton();
+    void slideTo(platform::DisplayObject& object, double y);
+
+    // Table login and room information.
+    void onRequestLoginData(const framework::Value& value);
+    void onLoginSuccData(const framework::Value& value);
+    void roomLoginSuccHandler(const std::shared_ptr<LoginSuccData>& record);
+    void resetRoomInfo();
+    void checkRoomRule();
+    void setLowerRightAct();
+    void bindWatchData();
+    void releaseWatchData();
+    void setUpActionBar(const LoginSuccData& record);
+    void placeLoginPlayers(const LoginSuccData& record);
+    void offerSeating(const LoginSuccData& record);
+    void autoSitDown();
+    void redrawMatchStatus();
+
+    // Refresh between hands and clean-up on leaving.
+    void resetHandState();
+    void refreshGameRoom();
+    void cleanUpGameRoom();
+
+    // Leaving and switching.
+    void returnButtonTriggeredHandler();
+    void returnFlow();
+    void confirmReturn(const std::string& result);
+    void onLeaveSocketClose();
+    void dispatchLeaveRoomScreen();
+    void passiveLeaveRoom(const framework::BusEvent& event);
+    void onRoomSocketClose(const framework::BusEvent& event);
+    void onSwitchSocketClose();
+    void onSwitchTimeout();
+    void playNowEnterRoom();
+    void playAgainEnterRoom();
+    void cancelTimer(platform::TimerId& id);
+    platform::TimerId after(double ms, std::function<void()> fn);
+
+    // Header and dealer.
+    void standUpButtonTriggeredHandler();
+    void switchButtonTriggeredHandler();
+    void addCashButtonTriggeredHandler();
+    void onDealerTouch(platform::TouchEvent& event);
+    void onStageTouch(platform::TouchEvent& event);
+    void onDealerMenuAdded();
+    void onConfirmDealerInfo(const framework::BusEvent& event);
+    void onShowDealerAction(const framework::BusEvent& event);
+    void placeDealer(int dealerId);
+    void onBackKey();
+
+    void openDialog(const std::string& messageKey, const std::string& confirmKey,
+                    const std::string& cancelKey, std::function<void(const std::string&)> callback,
+                    bool cancelSP = false, const framework::List& args = {});
+
+    // Controls.
+    std::shared_ptr<GameBackground> gameBackground_;
+    std::shared_ptr<platform::Sprite> tableGroup_;
+    std::shared_ptr<platform::Image> tableShadow_;
+    std::shared_ptr<PokerTable> pokerTable_;
+    std::shared_ptr<platform::Image> dealer_;
+    std::shared_ptr<platform::Label> roomInfoLabel_;
+    std::shared_ptr<platform::Label> newerTipLabel_;
+    std::shared_ptr<HeaderSmallButton> returnButton_;
+    std::shared_ptr<HeaderSmallButton> standUpButton_;
+    std::shared_ptr<HeaderSmallButton> switchButton_;
+    std::shared_ptr<platform::Sprite> addCashHolder_;
+    std::shared_ptr<DynamicHitAreaButton> addCashButton_;
+    std::shared_ptr<DiscountLabel> discountLabel_;
+    std::shared_ptr<SignalLabel> signalLabel_;
+    std::shared_ptr<TimeLabel> timeLabel_;
+    std::shared_ptr<DynamicHitAreaButton> calculatorButton_;
+    std::shared_ptr<CalculatorPanel> calculatorPanel_;
+    std::shared_ptr<KnockoutTip> knockoutTip_;
+    std::shared_ptr<KnockoutResult> knockoutResult_;
+    std::shared_ptr<platform::Sprite> lowerRightAct_;
+    std::shared_ptr<TreasureBox> treasureBox_;
+    std::shared_ptr<SuperLottoIcon> superLottoIcon_;
+    std::shared_ptr<ChatButtonGroup> chatButtonGroup_;
+    std::shared_ptr<LabelLoading> labelLoading_;
+    std::shared_ptr<DealerButtonGroup> dealerButtonGroup_;
+    std::shared_ptr<ChatBubble> dealerBubble_;
+    std::vector<std::string> dealerPhrases_;
+
+    // Table records.
+    std::shared_ptr<RequestLoginData> _requestLoginData;
+    std::shared_ptr<LoginSuccData> _loginSuccData;
+    std::shared_ptr<GameOverData> _gameOverData;
+    std::shared_ptr<UserPlayGameData> _userPlayGameData;
+
+    // Hand state; the table refresh puts the marked ones (R) back.
+    std::shared_ptr<GameStartData> _gameStartData;
+    std::array<int, 2> _handCardArr{};         // R
+    std::array<int, 5> _publicCardArr{};       // R
+    std::array<int, 5> _publicCardIndexArr{};  // R
+    int _currentDealPublicCard = -1;           // R
+    bool _allAllIn = false;                    // R
+    bool _selfAllIn = false;                   // R
+    int _lastRaiseSeatId = -1;                 // R
+    int _smallBlindUserSeatId = -1;
+    bool _canShowSelfHandCard = false;  // R
+    std::uint32_t _currentRoundCount = 0;
+    std::uint32_t _tempRoundCount = 0;
+    bool _gameRefresh = false;
+    double _totalPrizePoolChips = 0;  // R
+    double _totalBetChips = 0;        // R
+    double _totalWinChips = 0;        // R
+    int _totalHandCard = 0;
+    int _currentDealSeatId = -1;
+    int _tempSeatArrIndex = 0;
+    platform::TimerId dealTimer_ = 0;
+    platform::TimerId allInTimer_ = 0;
+    platform::TimerId splitTimer_ = 0;
+    platform::TimerId gatherTimer_ = 0;
+    platform::TimerId refreshTimer_ = 0;
+
+    // Visit state.
+    std::int32_t _userPlayGameCounts = 0;
+    std::int32_t _userPlayGameWinCounts = 0;
+    std::function<void()> pendingEntry_;
+    bool leavePending_ = false;
+    bool switchPending_ = false;
+    platform::TimerId leaveTimeout_ = 0;
+    platform::TimerId switchTimeout_ = 0;
+    platform::TimerId moveBackTimer_ = 0;
+    platform::TimerId autoSitTimer_ = 0;
+    platform::TimerId bubbleTimer_ = 0;
+    int playNowEnterFrom_ = -1;
+    bool backKeyActive_ = false;
+    bool stageListening_ = false;
+    bool onStage_ = false;
+    std::vector<platform::ListenerId> stageListeners_;
+
+    // Once a run of the application.
+    static inline bool toHighLevelOffered_ = false;
+    static inline std::set<std::string> shownRules_;
 };
 
 }  // namespace game

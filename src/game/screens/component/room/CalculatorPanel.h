@@ -18,6 +18,7 @@ class CalculatorPanel : public platform::Sprite {
     void removeListener();
     bool listening() const { return listening_; }
 
+    platform::DisplayObject& button() const { return button_; }
     GameRoomScreen& screen() const { return screen_; }
 
   private:
