@@ -333,7 +333,15 @@ TEST_F(ActionBarTest, TheRaisePanelSplitsItsScaleAt38Point2) {
     EXPECT_EQ(panel.amountText(), "$2000");
     panel.setSliderValue(50);
     EXPECT_EQ(panel.amountText(), "$3500");
-    EXPECT_DOUBLE_EQ(panel.blueFillHeight(), 20 + 2.68 * 50);
+    // The blue fill rises to the thumb's centre.
+    auto fillTopAt = [&](double position) {
+        panel.setSliderValue(position);
+        headless.driver.step();
+        const platform::Rectangle thumb = panel.slider()->thumb()->getBounds(&panel);
+        return thumb.y + thumb.height / 2 + panel.blueFillHeight();
+    };
+    EXPECT_NEAR(fillTopAt(10), fillTopAt(50), 1e-9);
+    panel.setSliderValue(50);
     panel.setSliderValue(100);
     EXPECT_FALSE(panel.allInState()) << "the maximum is below the seat chips";
     EXPECT_EQ(table.ticks("WheelTick"), 0) << "only a drag ticks";

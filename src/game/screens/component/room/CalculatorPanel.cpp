@@ -12,6 +12,7 @@
 #include "framework/util/Logger.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/room/CardTypeUnit.h"
+#include "game/screens/component/room/CentredLabel.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
 #include "platform/app/Application.h"
@@ -188,11 +189,11 @@ void CalculatorPanel::build() {
     background->setSize(u(WIDTH), u(HEIGHT));
     background_ = background;
     addChild(background_);
-    title_ = std::make_shared<platform::Label>();
+    title_ = std::make_shared<CentredLabel>();
     TextFormatManager& formats = TextFormatManager::instance();
     formats.tryUseBitmapFont(*title_, formats.smallUILightTextFormat);
     title_->setText(framework::Localization::getText("ROOM.CALCULATOR_TITLE").value_or(""));
-    title_->setWidth(u(WIDTH));
+    title_->setArea(0, u(WIDTH));
     title_->setY(u(10));
     title_->setTouchable(false);
     addChild(title_);

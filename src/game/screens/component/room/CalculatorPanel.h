@@ -15,6 +15,7 @@
 namespace game {
 
 class CardTypeUnit;
+class CentredLabel;
 class GameRoomScreen;
 
 // The hand-odds panel: the eight strongest categories with an example hand each and the chance that the
@@ -80,7 +81,7 @@ class CalculatorPanel : public platform::Sprite {
     int highlighted_ = -1;
     std::vector<std::shared_ptr<CardTypeUnit>> rows_;
     std::shared_ptr<platform::DisplayObject> background_;
-    std::shared_ptr<platform::Label> title_;
+    std::shared_ptr<CentredLabel> title_;
     std::shared_ptr<platform::Label> summary_;
     double swipeBeginX_ = -1;
     double stageWidth_ = 0;

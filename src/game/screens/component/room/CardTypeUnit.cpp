@@ -34,9 +34,9 @@ TextFormatPtr format(double size, std::uint32_t color) {
     return std::make_shared<AnyTextFormat>(made);
 }
 
-platform::LabelPtr label(double width) {
-    auto made = std::make_shared<platform::Label>();
-    made->setWidth(width);
+CentredLabelPtr label(double x, double width) {
+    auto made = std::make_shared<CentredLabel>();
+    made->setArea(x, width);
     made->setTouchable(false);
     return made;
 }
@@ -107,17 +107,17 @@ CardTypeUnit::CardTypeUnit(const std::array<int, 5>& cards, std::string name)
     yellowOverlay_ = strip("calculator-yellow-overlay", u(LEFT_WIDTH), u(kOverlayHeight));
     yellowOverlay_->setY(overlayY);
     addChild(yellowOverlay_);
-    nameLabel_ = label(u(LEFT_WIDTH));
+    nameLabel_ = label(0, u(LEFT_WIDTH));
     nameLabel_->setText(name_);
     nameLabel_->setY(overlayY + u(2));
     addChild(nameLabel_);
-    caption_ = label(u(RIGHT_WIDTH));
+    caption_ = label(u(RIGHT_X), u(RIGHT_WIDTH));
     caption_->setText(framework::Localization::getText("ROOM.TYPE_PROBABILITY").value_or(""));
-    caption_->setPosition(u(RIGHT_X), u(6));
+    caption_->setY(u(6));
     addChild(caption_);
-    probability_ = label(u(RIGHT_WIDTH));
+    probability_ = label(u(RIGHT_X), u(RIGHT_WIDTH));
     probability_->setText(probabilityText(0));
-    probability_->setPosition(u(RIGHT_X), u(30));
+    probability_->setY(u(30));
     addChild(probability_);
     applyLook();
 }

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "framework/core/Value.h"
+#include "game/screens/component/room/CentredLabel.h"
 #include "game/util/TextFormats.h"
 #include "platform/display/Sprite.h"
-#include "platform/ui/Label.h"
 
 namespace game {
 
@@ -61,9 +61,9 @@ class CardTypeUnit : public platform::Sprite {
     platform::DisplayObjectPtr frame_;
     platform::DisplayObjectPtr greyOverlay_;
     platform::DisplayObjectPtr yellowOverlay_;
-    platform::LabelPtr nameLabel_;
-    platform::LabelPtr caption_;
-    platform::LabelPtr probability_;
+    CentredLabelPtr nameLabel_;
+    CentredLabelPtr caption_;
+    CentredLabelPtr probability_;
 };
 
 using CardTypeUnitPtr = std::shared_ptr<CardTypeUnit>;

@@ -15,6 +15,7 @@
 #include "game/model/ModelKeys.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
+#include "game/screens/component/room/CentredLabel.h"
 #include "game/screens/component/room/HandCard.h"
 #include "game/screens/component/room/OperationButton.h"
 #include "game/screens/component/room/OperationCheck.h"
@@ -46,7 +47,7 @@ struct State {
     std::unique_ptr<platform::ToggleGroup> toggleGroup;
     std::shared_ptr<DynamicHitAreaButton> showHandCardButton;
     std::shared_ptr<TwoLinesLabelButton> quickSitdownButton, buyInAgainButton;
-    std::shared_ptr<platform::Label> roomInfoLabel;
+    std::shared_ptr<CentredLabel> roomInfoLabel;
     std::shared_ptr<RoomTip> roomTip;
     std::shared_ptr<RaiseSlider> raiseSlider;
     std::shared_ptr<OperationRequestData> request;
@@ -367,14 +368,14 @@ void OperationManager::initialize(GameRoomScreen& screen, int childrenIndex) {
                                                                MainAtlas::texture("room-buy-in-again-icon"));
     s.buyInAgainButton->setX(wideX);
     s.buttonContainer->addChild(s.buyInAgainButton);
-    s.roomInfoLabel = std::make_shared<platform::Label>();
+    s.roomInfoLabel = std::make_shared<CentredLabel>();
     BitmapFontTextFormat infoFormat;
     infoFormat.font = TextFormatManager::BITMAP_FONT_NAME;
     infoFormat.size = u(22);
     infoFormat.color = OperationButton::LABEL_UP_COLOR;
     infoFormat.align = "center";
     formats.tryUseBitmapFont(*s.roomInfoLabel, std::make_shared<AnyTextFormat>(infoFormat));
-    s.roomInfoLabel->setWidth(std::max(0.0, wideX));
+    s.roomInfoLabel->setArea(0, std::max(0.0, wideX));
     s.roomInfoLabel->setTouchable(false);
     s.buttonContainer->addChild(s.roomInfoLabel);
     s.roomTip = std::make_shared<RoomTip>(width - u(OperationButton::GAP) - stripX);

@@ -34,9 +34,7 @@ constexpr double kTrackWidth = 40;
 constexpr double kOverlayInset = 6;
 constexpr double kSliderWidth = 28;
 constexpr double kSliderHeight = 442;
-constexpr double kFillHeight = 288;
-constexpr double kFillBase = 20;
-constexpr double kFillPerUnit = 2.68;
+constexpr double kThumbSize = 36;
 constexpr int kRulerMarks = 103;
 constexpr double kRulerPitch = 4;
 constexpr double kQuickTop = 15;
@@ -163,12 +161,12 @@ void RaiseSlider::build() {
     numberFormat.size = u(32);
     numberFormat.color = 0xFFFFFF;
     numberFormat.align = "center";
-    amountLabel_ = std::make_shared<platform::Label>();
+    amountLabel_ = std::make_shared<CentredLabel>();
     amountLabel_->setTextFormat(toPlatformFormat(numberFormat));
     TextFormatManager::instance().tryUseBitmapFont(*amountLabel_,
                                                    std::make_shared<AnyTextFormat>(numberFormat));
-    amountLabel_->setWidth(inner);
-    amountLabel_->setPosition(u(kEdge), u(kAmountTop + kAmountHeight / 2 - 18));
+    amountLabel_->setArea(u(kEdge), inner);
+    amountLabel_->setY(u(kAmountTop + kAmountHeight / 2 - 18));
     amountLabel_->setTouchable(false);
     addChild(amountLabel_);
 
@@ -177,14 +175,14 @@ void RaiseSlider::build() {
     allInButton_->setDownSkin(horizontalThreeSlice("room-raise-all-in-btn-down", inner, u(kAmountHeight)));
     allInButton_->setSize(inner, u(kAmountHeight));
     allInButton_->setPosition(u(kEdge), u(kAmountTop));
-    const double iconSize = u(44);
-    const double iconY = (u(kAmountHeight) - iconSize) / 2;
-    auto middle = picture("room-raise-all-in-icon2", iconSize, iconSize);
-    middle->setPosition((inner - iconSize) / 2, iconY);
-    auto left = picture("room-raise-all-in-icon1", iconSize, iconSize);
-    left->setPosition(u(kAllInIconInset), iconY);
-    auto right = picture("room-raise-all-in-icon1", iconSize, iconSize);
-    right->setPosition(inner - u(kAllInIconInset) - iconSize, iconY);
+    auto middle = picture("room-raise-all-in-icon2", 0, 0);
+    auto left = picture("room-raise-all-in-icon1", 0, 0);
+    auto right = picture("room-raise-all-in-icon1", 0, 0);
+    const double height = u(kAmountHeight);
+    middle->setPosition(std::trunc((inner - middle->width()) / 2),
+                        std::trunc((height - middle->height()) / 2));
+    left->setPosition(u(kAllInIconInset), std::trunc((height - left->height()) / 2));
+    right->setPosition(inner - u(kAllInIconInset) - right->width(), left->y());
     for (const auto& icon : {middle, left, right}) {
         icon->setTouchable(false);
         allInButton_->addChild(icon);
@@ -231,12 +229,13 @@ void RaiseSlider::build() {
     overlay->setSize(overlayWidth, u(kTrackHeight - 2 * kOverlayInset));
     overlay->setPosition(overlayX, u(kTrackTop + kOverlayInset));
     addChild(overlay);
-    yellowFill_ = picture("room-raise-yellow-track-bg", overlayWidth, u(kFillHeight));
-    yellowFill_->setPosition(overlayX, overlayBottom - u(kFillHeight));
+    const double overlayHeight = u(kTrackHeight - 2 * kOverlayInset);
+    yellowFill_ = picture("room-raise-yellow-track-bg", overlayWidth, overlayHeight);
+    yellowFill_->setPosition(overlayX, overlayBottom - overlayHeight);
     yellowFill_->setVisible(false);
     addChild(yellowFill_);
-    blueFill_ = picture("room-raise-blue-track-bg", overlayWidth, u(kFillBase));
-    blueFill_->setPosition(overlayX, overlayBottom - u(kFillBase));
+    blueFill_ = picture("room-raise-blue-track-bg", overlayWidth, 0);
+    blueFill_->setPosition(overlayX, overlayBottom);
     addChild(blueFill_);
     for (int i = 0; i < kRulerMarks; ++i) {
         auto mark = std::make_shared<platform::Quad>(u(7), u(2), 0x0B1E33);
@@ -350,8 +349,13 @@ void RaiseSlider::onSliderChange() {
         return;
     }
     const double position = slider_->value();
-    blueFill_->setHeight(u(kFillBase + kFillPerUnit * position));
-    blueFill_->setY(u(kTrackTop + kTrackHeight - kOverlayInset) - blueFill_->height());
+    // The fill rises from the track's bottom to the thumb's centre.
+    const platform::TexturePtr thumbTexture = MainAtlas::texture("common-slider-thumb-vertical");
+    const double thumb = thumbTexture ? thumbTexture->height() : u(kThumbSize);
+    const double thumbCentre = slider_->y() + thumb / 2 + (1 - position / 100) * (u(kSliderHeight) - thumb);
+    const double bottom = u(kTrackTop + kTrackHeight - kOverlayInset);
+    blueFill_->setHeight(std::max(0.0, bottom - thumbCentre));
+    blueFill_->setY(bottom - blueFill_->height());
     const double amount = amountAt(position);
     if (position >= 100 && maxRaiseChips_ == seatChips()) {
         enterAllInState();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/component/room/CentredLabel.h"
 #include "game/screens/component/room/RaiseButton.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -112,7 +113,7 @@ class RaiseSlider : public platform::Sprite {
 
     platform::DisplayObjectPtr background_;
     platform::DisplayObjectPtr amountBackground_;
-    platform::LabelPtr amountLabel_;
+    CentredLabelPtr amountLabel_;
     platform::ButtonPtr allInButton_;
     std::vector<QuickRaise> quickRaises_;
     platform::DisplayObjectPtr blueFill_;

@@ -13,15 +13,15 @@ namespace game {
 
 namespace {
 
-platform::LabelPtr line(double size, std::uint32_t color, double width) {
+CentredLabelPtr line(double size, std::uint32_t color, double x, double width) {
     BitmapFontTextFormat format;
     format.font = TextFormatManager::BITMAP_FONT_NAME;
     format.size = framework::layoutScale(size);
     format.color = color;
     format.align = "center";
-    auto label = std::make_shared<platform::Label>();
+    auto label = std::make_shared<CentredLabel>();
     TextFormatManager::instance().tryUseBitmapFont(*label, std::make_shared<AnyTextFormat>(format));
-    label->setWidth(width);
+    label->setArea(x, width);
     label->setTouchable(false);
     return label;
 }
@@ -49,10 +49,10 @@ TwoLinesLabelButton::TwoLinesLabelButton(const std::string& label, platform::Tex
     icon_->setTouchable(false);
     addChild(icon_);
     const double space = width - icon_->width() - framework::layoutScale(ICON_LEFT);
-    labelLine_ = line(LABEL_SIZE, OperationButton::LABEL_UP_COLOR, space);
+    labelLine_ = line(LABEL_SIZE, OperationButton::LABEL_UP_COLOR, width - space, space);
     labelLine_->setText(label_);
     addChild(labelLine_);
-    chipsLine_ = line(CHIPS_SIZE, CHIPS_COLOR, space);
+    chipsLine_ = line(CHIPS_SIZE, CHIPS_COLOR, width - space, space);
     addChild(chipsLine_);
     setChipsText(buyInText(Formatter::formatNumberWithSplit(0)));
     setMaxHeight(height);
@@ -108,9 +108,8 @@ void TwoLinesLabelButton::draw() {
     chipsLine_->validate();
     const double gap = framework::layoutScale(LINE_GAP);
     const double block = labelLine_->height() + gap + chipsLine_->height();
-    const double x = left + icon_->width();
-    labelLine_->setPosition(x, std::trunc((height - block) / 2));
-    chipsLine_->setPosition(x, labelLine_->y() + labelLine_->height() + gap);
+    labelLine_->setY(std::trunc((height - block) / 2));
+    chipsLine_->setY(labelLine_->y() + labelLine_->height() + gap);
 }
 
 }  // namespace game

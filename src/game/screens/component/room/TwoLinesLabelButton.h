@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "game/screens/component/room/CentredLabel.h"
 #include "game/util/TouchHelper.h"
 #include "platform/display/Texture.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/Label.h"
 
 namespace game {
 
@@ -48,8 +48,8 @@ class TwoLinesLabelButton : public platform::Control {
     platform::DisplayObjectPtr upSkin_;
     platform::DisplayObjectPtr downSkin_;
     platform::DisplayObjectPtr icon_;
-    platform::LabelPtr labelLine_;
-    platform::LabelPtr chipsLine_;
+    CentredLabelPtr labelLine_;
+    CentredLabelPtr chipsLine_;
 };
 
 using TwoLinesLabelButtonPtr = std::shared_ptr<TwoLinesLabelButton>;
