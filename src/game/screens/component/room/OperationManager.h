@@ -1,16 +1,45 @@
 #pragma once
 
+#include <memory>
+
 #include "game/data/room/LoginSuccData.h"
+#include "game/data/room/OperationRequestData.h"
 #include "platform/display/Sprite.h"
+
+namespace platform {
+class Button;
+class Label;
+class ToggleGroup;
+}  // namespace platform
 
 namespace game {
 
 class GameRoomScreen;
+class OperationButton;
+class OperationCheck;
+class RaiseSlider;
+class RoomTip;
+class TwoLinesLabelButton;
+class UserSeat;
 
 // The action bar: check, call, fold and raise, the automatic choices, the quick sit-down and rebuy offers
-// and the room information. Static; reset() drops it (test harness only).
+// and the room information. It shows one display at a time; every action fills the one request record and
+// raises "PLAY_CARD_OPERATION". Static; reset() drops it (test harness only).
 class OperationManager {
   public:
+    // The automatic actions, each also the index of its box.
+    static constexpr int AUTO_NOTHING = -1;
+    static constexpr int AUTO_CHECK_SELECTED = 0;
+    static constexpr int AUTO_CHECK_OR_FOLD_SELECTED = 1;
+    static constexpr int AUTO_CALL_ANY_SELECTED = 2;
+    static constexpr int AUTO_CALL_SELECTED = 3;
+    // The action results' codes of the status texts.
+    static constexpr int STATUS_FOLD = 2;
+    static constexpr int STATUS_CHECK = 7;
+    static constexpr double STRIP_HEIGHT = 80;  // design units above the bottom edge
+    static constexpr double DOUBLE_TAP_MS = 250;
+    static constexpr double TAP_INCHES = 0.04;
+
     static void initialize(GameRoomScreen& screen, int childrenIndex);
     static void addEvents();
     static void removeEvents();
@@ -30,6 +59,8 @@ class OperationManager {
     static void setCurrentMaxBetInChips(double value);
     static void setCurrentMaxRaiseChips(double value);
     static void setOperationTurnToData(double callChips, double minRaiseChips, double maxRaiseChips);
+    // Sends a bet of that amount (the raise panel's confirm, quick raises and all-in).
+    static void raiseOperation(double raiseChips);
     // A new street.
     static void refresh();
     static void cleanUp();
@@ -43,6 +74,31 @@ class OperationManager {
     static bool roomTipVisible();
 
     static void reset();
+
+    // The player's seat, or none while standing.
+    static UserSeat* selfSeat();
+    // The call need as the server states it, and the own call need (the current maximum bet less the
+    // player's bet, capped at the seat chips).
+    static double callNeedChips();
+    static double selfCallNeedChips();
+    // The one request record every action refills.
+    static const std::shared_ptr<OperationRequestData>& request();
+    // The controls, for the views' tests; none before initialize.
+    static OperationButton* checkButton();
+    static OperationButton* foldButton();
+    static OperationButton* raiseButton();
+    static OperationButton* callButton();
+    static OperationButton* confirmButton();
+    // By automatic-action code, 0 to 3.
+    static OperationCheck* operationCheck(int code);
+    static RaiseSlider* raiseSlider();
+    static RoomTip* roomTip();
+    static TwoLinesLabelButton* quickSitdownButton();
+    static TwoLinesLabelButton* buyInAgainButton();
+    static platform::Button* showHandCardButton();
+    static platform::Label* roomInfoLabel();
+    // Whether the own-turn fall-back is armed.
+    static bool fallbackPending();
 
     static inline int caseFlag = 0;
     static inline int currentCase = 0;
