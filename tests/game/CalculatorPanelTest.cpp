@@ -4,6 +4,7 @@
 #include "framework/core/model/Model.h"
 #include "game/screens/component/room/CalculatorPanel.h"
 #include "game/screens/component/room/CardTypeUnit.h"
+#include "game/screens/component/room/LabelLoading.h"
 #include "platform/ui/Button.h"
 
 using framework::Value;
@@ -21,6 +22,10 @@ struct CalculatorPanelTest : ::testing::Test {
     std::shared_ptr<CalculatorPanel> panel;
 
     void SetUp() override {
+        // No table login here: the entering overlay would take the table's touches.
+        if (auto* loading = table.screen->labelLoading()) {
+            loading->removeFromParent();
+        }
         button = std::make_shared<platform::Button>();
         button->setDefaultSkin(std::make_shared<platform::Quad>(120, 54, 0x2e6da4));
         button->setPosition(0, 600);

@@ -335,6 +335,8 @@ TEST_F(TableCardsTest, EffectLayerSpotlightAndYouWinBanner) {
     using game::AnimationManager;
     auto* layer = AnimationManager::layer();
     ASSERT_NE(layer, nullptr);
+    // The screen keeps its lower-right slot in this layer already.
+    const int base = layer->numChildren();
     auto bubble = std::make_shared<platform::Sprite>();
     bubble->setName("bubble");
     AnimationManager::addChild(bubble);
@@ -342,15 +344,15 @@ TEST_F(TableCardsTest, EffectLayerSpotlightAndYouWinBanner) {
     AnimationManager::addChild(other);
     AnimationManager::addChild(bubble);  // already there: stays below `other`
     AnimationManager::addChild(nullptr);
-    EXPECT_EQ(layer->numChildren(), 2);
-    EXPECT_EQ(layer->getChildIndex(bubble.get()), 0);
+    EXPECT_EQ(layer->numChildren(), base + 2);
+    EXPECT_EQ(layer->getChildIndex(bubble.get()), base);
     EXPECT_EQ(AnimationManager::getChildByName("bubble"), bubble.get());
     auto stranger = std::make_shared<platform::Sprite>();
     AnimationManager::removeChild(stranger.get());
     AnimationManager::removeChild(nullptr);
-    EXPECT_EQ(layer->numChildren(), 2);
+    EXPECT_EQ(layer->numChildren(), base + 2);
     AnimationManager::removeChild(bubble.get());
-    EXPECT_EQ(layer->numChildren(), 1);
+    EXPECT_EQ(layer->numChildren(), base + 1);
 
     // The spotlight hangs from the middle of the community cards and reaches the seat's centre.
     auto* light = AnimationManager::tableLight();

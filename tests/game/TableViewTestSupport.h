@@ -10,11 +10,13 @@
 #include "ViewsTestSupport.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "framework/util/Layout.h"
 #include "game/data/room/OperationRequestData.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
+#include "game/screens/component/room/LabelLoading.h"
 #include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
@@ -39,6 +41,14 @@ struct TableViewFixture {
         screen = std::make_shared<game::GameRoomScreen>();
         app.stage().addChild(screen);
         app.runFrame();
+        // No table login here: take the entering overlay away and put the action bar where a login shows it,
+        // so that touches reach the table and the bar.
+        if (auto* loading = screen->labelLoading()) {
+            loading->removeFromParent();
+        }
+        if (auto* bar = game::OperationManager::buttonContainer()) {
+            bar->setY(app.stage().stageHeight() - framework::layoutScale(80));
+        }
         auto felt =
             std::make_shared<platform::Quad>(app.stage().stageWidth(), app.stage().stageHeight(), 0x16602e);
         auto* background = dynamic_cast<platform::DisplayObjectContainer*>(screen->gameBackground());
