@@ -48,6 +48,8 @@ void AnimationManager::showTableLight(int, double) {}
 
 void AnimationManager::hideTableLight() {}
 
+void AnimationManager::youWin() {}
+
 void AnimationManager::refresh() {}
 
 void AnimationManager::cleanUp() {

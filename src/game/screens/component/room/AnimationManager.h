@@ -20,6 +20,8 @@ class AnimationManager {
     static platform::DisplayObject* getChildByName(const std::string& name);
     static void showTableLight(int seatId, double tweenDuration = 0.5);
     static void hideTableLight();
+    // The big you-win banner over the whole table.
+    static void youWin();
     // Takes the big win picture away.
     static void refresh();
     // Takes every object off the layer.
