@@ -1,5 +1,7 @@
 #include "game/screens/component/room/BetInZone.h"
 
+#include <cmath>
+
 #include "framework/util/Layout.h"
 #include "game/util/Formatter.h"
 #include "game/util/MainAtlas.h"
@@ -66,9 +68,10 @@ void BetInZone::initialize() {
 void BetInZone::draw() {
     const double width = background_->width();
     const double height = background_->height();
-    label_->setWidth(width);
+    // The label measures its one line; centring it places the text in the middle of the plate.
     label_->validate();
-    label_->setY((height - label_->height()) / 2);
+    label_->setPosition(std::round((width - label_->width()) / 2),
+                        std::round((height - label_->height()) / 2));
     setSizeInternal(width, height, false);
 }
 
