@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "framework/core/task/TaskExecutor.h"
@@ -9,6 +11,26 @@
 #include "game/screens/component/room/UserChip.h"
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
+
+// Every allocation of the benchmark program is counted, so that a benchmark can report how many its timed
+// loop made.
+namespace {
+std::size_t gAllocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -50,15 +72,23 @@ struct Table {
 void BM_ChipFlightRedrawNineStacks(benchmark::State& state) {
     Table table;
     table.bet();
+    table.frame();
+    std::size_t allocations = 0;
+    std::int64_t frames = 0;
     for (auto _ : state) {
         if (!table.flying()) {
             state.PauseTiming();
             table.bet();
+            table.frame();
             state.ResumeTiming();
         }
+        const std::size_t before = gAllocations;
         table.frame();
+        allocations += gAllocations - before;
+        ++frames;
     }
     state.counters["chipsPerStack"] = 30;
+    state.counters["allocsPerFrame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0;
 }
 BENCHMARK(BM_ChipFlightRedrawNineStacks)->Unit(benchmark::kMicrosecond);
 
@@ -67,11 +97,18 @@ void BM_PotStackRefresh(benchmark::State& state) {
     platform::Application app{std::make_unique<platform::HeadlessBackend>(960, 640), 52};
     game::PotChip pot(std::make_shared<platform::QuadBatch>());
     double amount = 1234567;
+    pot.refreshPot(amount);
+    std::size_t allocations = 0;
+    std::int64_t refreshes = 0;
     for (auto _ : state) {
-        pot.refreshPot(amount);
         amount = amount == 1234567 ? 7654321 : 1234567;
+        const std::size_t before = gAllocations;
+        pot.refreshPot(amount);
+        allocations += gAllocations - before;
+        ++refreshes;
     }
     pot.refresh();
+    state.counters["allocsPerRefresh"] = refreshes > 0 ? static_cast<double>(allocations) / refreshes : 0;
 }
 BENCHMARK(BM_PotStackRefresh)->Unit(benchmark::kMicrosecond);
 

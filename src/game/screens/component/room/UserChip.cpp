@@ -27,7 +27,10 @@ void dropTweens(const ChipInfoV& list) {
 }  // namespace
 
 UserChip::UserChip(platform::QuadBatchPtr batch, UserSeat* seat)
-    : batch_(std::move(batch)), seat_(seat), chipThick_(framework::layoutScale(ChipManager::CHIP_THICK)) {}
+    : batch_(std::move(batch)),
+      seat_(seat),
+      frameCallback_(this, [this] { onFrame(); }),
+      chipThick_(framework::layoutScale(ChipManager::CHIP_THICK)) {}
 
 UserChip::~UserChip() {
     framework::TaskExecutor::instance().removeEnterframeCallbacksOf(this);
@@ -244,11 +247,10 @@ void UserChip::payoutEnd() {
 
 void UserChip::updateFrameCallback() {
     auto& executor = framework::TaskExecutor::instance();
-    const framework::FrameCallback callback(this, &UserChip::onFrame);
     if (betFlying_ || gathering_ || paying_) {
-        executor.addEnterframeCallback(callback);
+        executor.addEnterframeCallback(frameCallback_);
     } else {
-        executor.removeEnterframeCallback(callback);
+        executor.removeEnterframeCallback(frameCallback_);
     }
 }
 

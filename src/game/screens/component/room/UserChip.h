@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "framework/core/task/TaskFunction.h"
 #include "game/screens/component/room/ChipInfo.h"
 #include "platform/display/QuadBatch.h"
 #include "platform/geom/Point.h"
@@ -61,6 +62,8 @@ class UserChip {
 
     platform::QuadBatchPtr batch_;
     UserSeat* seat_;
+    // Made once: the task queue copies its callbacks every frame, and this one copies without allocating.
+    framework::FrameCallback frameCallback_;
     double chipThick_;
     ChipInfoV _betChipInfoV;
     ChipInfoV _previousBetChipInfoV;
