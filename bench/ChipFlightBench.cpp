@@ -18,6 +18,12 @@ namespace {
 std::size_t gAllocations = 0;
 }  // namespace
 
+// GCC pairs the free below with the allocation of an inlined new of its own and reports a mismatch; these
+// replacements allocate and free through malloc and free on both sides.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
     ++gAllocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
@@ -31,6 +37,9 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 

@@ -564,6 +564,9 @@ void ChipManager::reset() {
 
 void ChipManager::drawRestingStack(platform::QuadBatch& batch, ChipInfoList& list, double chipThick) {
     for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]) {
+            continue;  // a record already on its way back to the pool
+        }
         ChipInfo& chip = *list[i];
         chip.x = 0;
         chip.y = -static_cast<double>(i) * chipThick;
