@@ -215,10 +215,84 @@ void cardOverlay(const Canvas& c) {
     cairo_fill(c.cr);
 }
 
+// A table chip seen from the players' side: a tilted face over a striped edge of `edge` units, so that chips
+// laid one on another show as a stack.
+void tiltedChip(const Canvas& c, Colour base, double offset) {
+    const double edge = c.entry.number("edge", 4);
+    const double rx = c.w() / 2 - 1;
+    const double ry = (c.h() - edge - 2) / 2;
+    const double cx = c.w() / 2, cy = 1 + ry;
+    const int stripes = static_cast<int>(c.entry.number("stripes", 6));
+    const double half = M_PI / stripes / 2.2;
+    // The edge: between the face's lower half and the same half one edge lower.
+    auto edgePath = [&] {
+        cairo_new_path(c.cr);
+        cairo_save(c.cr);
+        cairo_translate(c.cr, cx, cy + edge);
+        cairo_scale(c.cr, rx, ry);
+        cairo_arc_negative(c.cr, 0, 0, 1, M_PI, 0);
+        cairo_restore(c.cr);
+        cairo_save(c.cr);
+        cairo_translate(c.cr, cx, cy);
+        cairo_scale(c.cr, rx, ry);
+        cairo_arc(c.cr, 0, 0, 1, 0, M_PI);
+        cairo_restore(c.cr);
+        cairo_close_path(c.cr);
+    };
+    draw::ellipse(c.cr, cx, cy + edge + 0.8, rx, ry);
+    draw::set(c.cr, Colour{0, 0, 0, 0.3});
+    cairo_fill(c.cr);
+    edgePath();
+    draw::set(c.cr, base.darker(0.3));
+    cairo_fill_preserve(c.cr);
+    cairo_save(c.cr);
+    cairo_clip(c.cr);
+    for (int i = 0; i < stripes; ++i) {
+        const double a = offset + 2 * M_PI * i / stripes;
+        if (std::sin(a) <= 0) {
+            continue;  // the far side of the edge is hidden by the face
+        }
+        const double x0 = cx + rx * std::cos(a + half), x1 = cx + rx * std::cos(a - half);
+        cairo_rectangle(c.cr, std::min(x0, x1), cy - 1, std::abs(x1 - x0), ry + edge + 2);
+    }
+    draw::set(c.cr, Colour{1, 1, 1, 0.85});
+    cairo_fill(c.cr);
+    cairo_restore(c.cr);
+    // The face: the flat chip's rim stripes, inlay and sheen, squeezed to the tilt.
+    cairo_save(c.cr);
+    cairo_translate(c.cr, cx, cy);
+    cairo_scale(c.cr, 1, ry / rx);
+    draw::circle(c.cr, 0, 0, rx);
+    draw::fillVertical(c.cr, -rx, rx, base.lighter(0.2), base.darker(0.1));
+    for (int i = 0; i < stripes; ++i) {
+        const double a = offset + 2 * M_PI * i / stripes;
+        cairo_new_sub_path(c.cr);
+        cairo_arc(c.cr, 0, 0, rx, a - half, a + half);
+        cairo_arc_negative(c.cr, 0, 0, rx * 0.74, a + half, a - half);
+        cairo_close_path(c.cr);
+    }
+    draw::set(c.cr, Colour{1, 1, 1, 0.92});
+    cairo_fill(c.cr);
+    draw::circle(c.cr, 0, 0, rx * 0.6);
+    draw::fillVertical(c.cr, -rx, rx, base.lighter(0.35), base.darker(0.05), true);
+    cairo_set_line_width(c.cr, std::max(1.0, rx * 0.09));
+    cairo_set_dash(c.cr, nullptr, 0, 0);
+    draw::set(c.cr, Colour{1, 1, 1, 0.7});
+    cairo_stroke(c.cr);
+    draw::ellipse(c.cr, -rx * 0.2, -rx * 0.35, rx * 0.45, rx * 0.2);
+    draw::set(c.cr, Colour{1, 1, 1, 0.2});
+    cairo_fill(c.cr);
+    cairo_restore(c.cr);
+}
+
 void chip(const Canvas& c) {
     Colour base = col(c, "color", 0x2E6DA4);
     double cx = c.w() / 2, cy = c.h() / 2, r = std::min(c.w(), c.h()) / 2 - 1;
     double offset = c.entry.param("phase") == "even" ? M_PI / 8 : 0;
+    if (c.entry.param("view") == "tilted") {
+        tiltedChip(c, base, offset);
+        return;
+    }
     // Edge with a small drop.
     draw::circle(c.cr, cx, cy + 1, r);
     draw::set(c.cr, Colour{0, 0, 0, 0.35});
