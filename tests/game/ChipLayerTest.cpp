@@ -63,7 +63,10 @@ class ChipLayerTest : public ::testing::Test {
         testsupport::loadMainAtlas(h.app);
         screen = std::make_shared<game::GameRoomScreen>();
         h.stage().addChild(screen);
-        h.driver.step();
+        // A few frames, so that the screen's own one-frame tasks are done before the callbacks are counted.
+        for (int frame = 0; frame < 3; ++frame) {
+            h.driver.step();
+        }
         ChipManager::setHandQuestions({[this] { return handled; }, [this] { return trueWin; },
                                        [this] {
                                            ++invalidated;

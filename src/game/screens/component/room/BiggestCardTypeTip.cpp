@@ -25,6 +25,7 @@ TextFormatPtr bitmapFormat(double designSize) {
 BiggestCardTypeTip::BiggestCardTypeTip()
     : background_(std::make_shared<platform::Image>(MainAtlas::texture(kBackground), kBackground)),
       label_(std::make_shared<platform::Label>()) {
+    setName("BiggestCardTypeTip");
     setTouchable(false);
     background_->setTouchable(false);
     background_->setPosition(-background_->imageWidth() / 2, -background_->imageHeight() / 2);

@@ -548,6 +548,11 @@ void ChipManager::cleanUp() {
         const platform::Point home = stackPoint(i);
         batch->setPosition(home.x, home.y);
     }
+    // Leaving the table: the category banner goes at once, without its closing slide.
+    if (s.banner) {
+        platform::TweenEngine::killTweensOf(s.banner.get());
+        s.banner->removeFromParent();
+    }
 }
 
 void ChipManager::reset() {
