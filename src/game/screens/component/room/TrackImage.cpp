@@ -28,4 +28,6 @@ TrackImage::TrackImage(double width) : width_(width) {
     flatten();
 }
 
+TrackImage::~TrackImage() = default;
+
 }  // namespace game

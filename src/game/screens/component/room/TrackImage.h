@@ -14,6 +14,7 @@ namespace game {
 class TrackImage : public platform::Sprite {
   public:
     explicit TrackImage(double width);
+    ~TrackImage() override;
 
     double trackWidth() const { return width_; }
     const platform::ImagePtr& leftCap() const { return left_; }
