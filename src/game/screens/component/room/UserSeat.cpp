@@ -78,6 +78,20 @@ platform::ImagePtr picture(const std::string& name) {
     return std::make_shared<platform::Image>(MainAtlas::texture(name), name);
 }
 
+// "Sit down" over the sit-down icon, centred in the window; a text too long for it is set smaller. The
+// label must have been validated on the stage, so that it can be measured.
+void fitSitDownText(platform::Label& line, double windowWidth) {
+    const TextFormatManager& formats = TextFormatManager::instance();
+    line.validate();
+    const double room = windowWidth - layoutScale(4);
+    if (line.width() > room) {
+        const double size = 22 * room / line.width();
+        formats.tryUseBitmapFont(line, bitmapFormat(TextFormatManager::BITMAP_FONT_NAME, size, kLightGrey));
+        line.validate();
+    }
+    line.setPosition((windowWidth - line.width()) / 2, layoutScale(4));
+}
+
 platform::Juggler* juggler() {
     platform::Application* app = platform::Application::current();
     return app ? &app->juggler() : nullptr;
@@ -203,12 +217,11 @@ void UserSeat::buildParts() {
     auto icon = picture("room-sitdown-icon");
     icon->setPosition((photoSize - icon->width()) / 2, (photoSize - icon->height()) / 2 + layoutScale(16));
     _sitdownSprite->addChild(icon);
-    auto sitText = label();
-    formats.tryUseBitmapFont(*sitText, bitmapFormat(TextFormatManager::BITMAP_FONT_NAME, 22, kLightGrey));
-    sitText->setText(text("COMMON.SIT_DOWN"));
-    sitText->setWidth(photoSize);
-    sitText->validate();
-    _sitdownSprite->addChild(sitText);
+    _sitdownText = label();
+    formats.tryUseBitmapFont(*_sitdownText,
+                             bitmapFormat(TextFormatManager::BITMAP_FONT_NAME, 22, kLightGrey));
+    _sitdownText->setText(text("COMMON.SIT_DOWN"));
+    _sitdownSprite->addChild(_sitdownText);
     _sitdownSprite->setY(photoSize);
     _photoLoader->addChild(_sitdownSprite);
     _sitdownContainer->addChild(_photoLoader);
@@ -240,6 +253,7 @@ void UserSeat::finishSetUp() {
                 platform::RenderTexture::create(app->backend().renderDevice(), size, size);
         }
         if (_sitdownRenderTexture) {
+            fitSitDownText(*_sitdownText, layoutScale(kPhotoSize));
             Utils::cloneTexture(_sitdownSprite.get(), *_sitdownRenderTexture);
         }
     }
@@ -322,6 +336,12 @@ void UserSeat::draw() {
     _nameLabel->setPosition((SEAT_WIDTH - _nameLabel->width()) / 2, (band - _nameLabel->height()) / 2);
     _chipLabel->setPosition((SEAT_WIDTH - _chipLabel->width()) / 2,
                             layoutScale(kPhotoY + kPhotoSize) + (band - _chipLabel->height()) / 2);
+    // A long action name is set smaller to stay inside the seat.
+    _statusLabel->setScale(1);
+    const double room = SEAT_WIDTH - layoutScale(4);
+    if (_statusLabel->width() > room) {
+        _statusLabel->setScale(room / _statusLabel->width());
+    }
     _statusLabel->setPosition((SEAT_WIDTH - _statusLabel->width()) / 2, (band - _statusLabel->height()) / 2);
     rebuildContent();
 }

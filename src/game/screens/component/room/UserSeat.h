@@ -152,6 +152,7 @@ class UserSeat : public platform::Control {
     std::shared_ptr<platform::Sprite> _sitdownContainer;
     std::shared_ptr<PhotoLoader> _photoLoader;
     std::shared_ptr<platform::Sprite> _sitdownSprite;
+    std::shared_ptr<platform::Label> _sitdownText;
     std::shared_ptr<platform::Sprite> _animationContainer;
     std::shared_ptr<HandCard> _handCard;
     std::shared_ptr<SmallWinAnimation> _winAnimation;
