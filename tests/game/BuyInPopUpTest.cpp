@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "GameTestSupport.h"
+#include "SeatViewsTestSupport.h"
+#include "ViewScreenshotApp.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "game/screens/component/room/BuyInPopUp.h"
+#include "game/theme/MobilePokerTheme.h"
+#include "platform/ui/PopUpManager.h"
 #include "support/HeadlessApp.h"
 
 namespace {
@@ -103,6 +107,30 @@ TEST_F(BuyInPopUpTest, ABoxNeverWrittenIsWrittenTicked) {
     auto popUp = dialog(100, 2000);
     popUp->prepare();
     EXPECT_TRUE(services.cookies().readBoolean("ROOM.AUTO_BUY_IN", false));
+}
+
+// The dialog as the player sees it over the dimmed table: 3 500 chips at a table of 100 to 2 000.
+TEST(BuyInPopUpScreenshot, TheDialogOverTheDimmedTable) {
+    testsupport::ViewScreenshotApp screen;
+    ASSERT_NE(screen.app, nullptr);
+    platform::Application& app = *screen.app;
+    app.stage().setColor(0xff16602e);
+    framework::RuntimeInfo::setLayoutStatics(1, 960, 640, framework::InternalTestAccess::key());
+    auto theme = std::make_shared<game::MobilePokerTheme>(app.stagePtr());
+    testsupport::registerTableFonts();
+    framework::Model::instance().setData("USER_DATA", Value::record({{"money", 3500.0}}));
+    auto popUp = std::make_shared<BuyInPopUp>();
+    popUp->minBuyInChips(100);
+    popUp->maxBuyInChips(2000);
+    popUp->seatId(2);
+    platform::PopUpManager::addPopUp(popUp, true, true);
+    app.runFrame();
+    app.runFrame();
+    EXPECT_EQ(popUp->buyInChips(), 1000);
+    EXPECT_EQ(popUp->readoutText(), "$1000");
+    ASSERT_TRUE(testsupport::writeStagePicture(app, "view-buy-in.png"));
+    platform::PopUpManager::removeAllPopUps();
+    framework::Model::instance().clearData("USER_DATA");
 }
 
 }  // namespace

@@ -149,7 +149,12 @@ void bar(const Canvas& c) {
     bool vertical = c.entry.param("dir", "h") == "v";
     double thick = vertical ? c.w() : c.h();
     double radius = c.entry.number("radius", thick / 2);
-    draw::roundedRect(c.cr, 0.5, 0.5, c.w() - 1, c.h() - 1, radius);
+    // "ends": both rounded (the default), only the left one (a cap) or none (a middle piece that tiles):
+    // an open end runs past the canvas, so neither its curve nor its edge line is drawn.
+    const std::string ends = c.entry.param("ends", "both");
+    const double before = !vertical && ends == "none" ? thick : 0;
+    const double after = !vertical && (ends == "left" || ends == "none") ? thick : 0;
+    draw::roundedRect(c.cr, 0.5 - before, 0.5, c.w() - 1 + before + after, c.h() - 1, radius);
     if (vertical) {
         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, c.w(), 0);
         cairo_pattern_add_color_stop_rgba(p, 0, fill.r, fill.g, fill.b, fill.a);
@@ -411,7 +416,10 @@ void checkbox(const Canvas& c) {
     bool round = c.entry.param("shape") == "round";
     double radius = round ? s / 2 : s * 0.2;
     if (state == "mark") {
-        Icons::draw(c.cr, "check", c.w() / 2, c.h() / 2, s * 0.9, base.lighter(0.2));
+        // A large tick with a dark rim, so it reads over a box as well as on its own.
+        const double size = std::min(c.w(), c.h()) * 1.2;
+        Icons::draw(c.cr, "check", c.w() / 2, c.h() / 2 + 1, size * 1.08, Colour{0, 0, 0, 0.45});
+        Icons::draw(c.cr, "check", c.w() / 2, c.h() / 2, size, base.lighter(0.35));
         return;
     }
     draw::roundedRect(c.cr, x, y, s, s, radius);
@@ -419,7 +427,7 @@ void checkbox(const Canvas& c) {
     cairo_set_line_width(c.cr, 2);
     draw::set(c.cr, state == "on" ? base.lighter(0.2) : Colour::rgb(0x6F93B8));
     cairo_stroke(c.cr);
-    if (state == "on") {
+    if (state == "on" && c.entry.param("dot", "1") == "1") {
         if (round) {
             draw::circle(c.cr, c.w() / 2, c.h() / 2, s * 0.25);
             draw::set(c.cr, base.lighter(0.2));
@@ -447,6 +455,27 @@ void thumb(const Canvas& c) {
             cairo_line_to(c.cr, c.w() / 2 + i * 4, c.h() * 0.7);
         }
     }
+    cairo_stroke(c.cr);
+}
+
+// A speech-bubble pointer pointing down: a filled triangle whose two slanted sides carry the border and
+// whose open top edge lies over the bubble's bottom line.
+void pointer(const Canvas& c) {
+    Colour fill = col(c, "fill", 0x0B1E33);
+    Colour border = col(c, "border", 0xF2B233);
+    const double stroke = c.entry.number("stroke", 2);
+    cairo_move_to(c.cr, 0, 0);
+    cairo_line_to(c.cr, c.w() / 2, c.h() - stroke);
+    cairo_line_to(c.cr, c.w(), 0);
+    cairo_close_path(c.cr);
+    draw::set(c.cr, fill);
+    cairo_fill(c.cr);
+    cairo_move_to(c.cr, stroke / 2, 0);
+    cairo_line_to(c.cr, c.w() / 2, c.h() - stroke);
+    cairo_line_to(c.cr, c.w() - stroke / 2, 0);
+    cairo_set_line_width(c.cr, stroke);
+    cairo_set_line_join(c.cr, CAIRO_LINE_JOIN_ROUND);
+    draw::set(c.cr, border);
     cairo_stroke(c.cr);
 }
 
@@ -488,6 +517,7 @@ void RecipeBook::addShapes() {
     add("checkbox", checkbox);
     add("thumb", thumb);
     add("arrows", arrows);
+    add("pointer", pointer);
 }
 
 }  // namespace artgen

@@ -6,23 +6,89 @@
 
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
+#include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Layout.h"
 #include "game/model/ModelKeys.h"
+#include "game/util/Formatter.h"
+#include "game/util/MainAtlas.h"
 #include "game/util/SoundManager.h"
+#include "game/util/TextFormatManager.h"
+#include "platform/display/Image.h"
 #include "platform/ui/PopUpManager.h"
+#include "platform/ui/Scale3Image.h"
 
 namespace game {
 
 namespace {
 
+using framework::layoutScale;
+
 constexpr const char* kAutoBuyInCookie = "ROOM.AUTO_BUY_IN";
+
+// Design units of the dialog's layout.
+constexpr double kSideMargin = 40;
+constexpr double kLabelTop = 84;
+constexpr double kSliderLeft = 236 - 176.0 / 2;  // the thumb's centre sits at 236 at the left end
+constexpr double kSliderTop = 218;
+constexpr double kSliderHeight = 36;
+constexpr double kThumbWidth = 176;  // the picture is centred on a wider grip, so the thumb's centre
+                                     // travels exactly the readout's 248 units per 100 slider units
+constexpr double kTrackInset = 6;
+constexpr double kTrackLength = 412;
+constexpr double kTouchTrackLength = 424;
+constexpr double kTouchTrackHeight = 14;
+constexpr double kButtonWidth = 96;
+constexpr double kButtonHeight = 56;
+constexpr double kReadoutWidth = 180;
+constexpr double kReadoutTop = 168;
+constexpr double kCheckTop = 290;
+constexpr double kSitWidth = 240;
+constexpr double kSitHeight = 72;
+
+constexpr std::uint32_t kLabelColor = 0xD8E4EE;
+constexpr std::uint32_t kGold = 0xF2B233;
+constexpr std::uint32_t kCheckColor = 0x8B9DA9;
+constexpr std::uint32_t kCheckedColor = 0xEEFFD0;
 
 std::string threeDecimals(double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.3f", value);
     return text;
+}
+
+std::string text(const char* id) {
+    return framework::Localization::getText(id).value_or("");
+}
+
+std::string amountText(double chips) {
+    return text("COMMON.CURRENCY_LABEL") + Formatter::formatBigNumber(chips);
+}
+
+TextFormatPtr bitmapFormat(const char* font, double size, std::uint32_t color, const char* align = "left") {
+    BitmapFontTextFormat format;
+    format.font = font;
+    format.size = layoutScale(size);
+    format.color = color;
+    format.align = align;
+    return std::make_shared<AnyTextFormat>(format);
+}
+
+std::shared_ptr<platform::Label> bitmapLabel(const TextFormatPtr& format) {
+    auto label = std::make_shared<platform::Label>();
+    TextFormatManager::instance().tryUseBitmapFont(*label, format);
+    label->setTouchable(false);
+    return label;
+}
+
+DynamicHitAreaButtonPtr button(const std::string& colour, const char* labelId) {
+    auto b = std::make_shared<DynamicHitAreaButton>(
+        DefaultPopUp::nineSliceSkin("common-" + colour + "-btn-up"),
+        DefaultPopUp::nineSliceSkin("common-" + colour + "-btn-down"), text(labelId));
+    b->setDisabledSkin(DefaultPopUp::nineSliceSkin("common-btn-disabled"));
+    TextFormatManager::instance().tryUseBitmapFont(*b, TextFormatManager::instance().defaultButtonLabelFmt);
+    return b;
 }
 
 }  // namespace
@@ -44,11 +110,46 @@ double BuyInPopUp::getDefaultBuyInChips() const {
 
 void BuyInPopUp::initialize() {
     DefaultPopUp::initialize();
+    buildLabels();
+    buildSlider();
+    buildButtons();
+    buildAutoBuyInCheck();
+}
+
+void BuyInPopUp::buildLabels() {
+    titleLabel_ = bitmapLabel(TextFormatManager::instance().titleTextFormat);
+    addChild(titleLabel_);
+    minLabel_ = bitmapLabel(bitmapFormat(TextFormatManager::BITMAP_FONT_NAME, 24, kLabelColor));
+    minLabel_->setPosition(layoutScale(kSideMargin), layoutScale(kLabelTop));
+    addChild(minLabel_);
+    maxLabel_ = bitmapLabel(bitmapFormat(TextFormatManager::BITMAP_FONT_NAME, 24, kLabelColor, "right"));
+    addChild(maxLabel_);
+}
+
+void BuyInPopUp::buildSlider() {
+    // The drawn track keeps its length whatever the slider's; it lies behind the thumb.
+    trackImage_ = std::make_shared<TrackImage>(layoutScale(kTrackLength));
+    trackImage_->setPosition(layoutScale(kSliderLeft + kTrackInset),
+                             layoutScale(kSliderTop + kSliderHeight / 2) - trackImage_->height() / 2);
+    addChild(trackImage_);
+
     slider_ = std::make_shared<platform::Slider>();
     slider_->setMinimum(0);
     slider_->setMaximum(100);
     slider_->setLiveDragging(true);
-    slider_->setPosition(framework::layoutScale(236 - 176.0 / 2), framework::layoutScale(250));
+    slider_->setThumbFactory([] {
+        auto thumb = std::make_shared<platform::Button>();
+        thumb->setDefaultIcon(std::make_shared<platform::Image>(
+            MainAtlas::texture("common-slider-thumb-horizontal"), "common-slider-thumb-horizontal"));
+        thumb->setSize(layoutScale(kThumbWidth), layoutScale(kSliderHeight));
+        return thumb;
+    });
+    auto touchTrack = std::make_shared<platform::Image>(
+        MainAtlas::texture("common-transparent-skin"), "common-transparent-skin",
+        layoutScale(kTouchTrackLength), layoutScale(kTouchTrackHeight));
+    slider_->setTrackSkin(touchTrack);
+    slider_->setPosition(layoutScale(kSliderLeft), layoutScale(kSliderTop));
+    slider_->setSize(layoutScale(kTouchTrackLength), layoutScale(kSliderHeight));
     slider_->addEventListener(
         platform::Event::CHANGE, [this](platform::Event&) { onSliderChange(); }, this);
     slider_->addEventListener(
@@ -56,13 +157,74 @@ void BuyInPopUp::initialize() {
     slider_->addEventListener(
         platform::Slider::END_INTERACTION, [this](platform::Event&) { _beginInteraction = false; }, this);
     addChild(slider_);
+
+    // The readout: a bubble with a pointer under it over the thumb; it never takes touches.
+    readout_ = std::make_shared<platform::Sprite>();
+    readout_->setTouchable(false);
+    platform::TexturePtr top = MainAtlas::texture("common-chip-text-top");
+    const double cap = layoutScale(16);
+    auto bubble =
+        std::make_shared<platform::Scale3Image>(top, cap, top ? std::max(1.0, top->width() - 2 * cap) : 1);
+    bubble->setSize(layoutScale(kReadoutWidth), top ? top->height() : layoutScale(32));
+    readout_->addChild(bubble);
+    readoutBubbleHeight_ = bubble->height();
+    auto pointer = std::make_shared<platform::Image>(MainAtlas::texture("common-chip-text-bottom"),
+                                                     "common-chip-text-bottom");
+    // The pointer lies over the bubble's bottom edge, so the two read as one shape.
+    pointer->setPosition((bubble->width() - pointer->width()) / 2, bubble->height() - layoutScale(2));
+    readout_->addChild(pointer);
+    readoutLabel_ = bitmapLabel(bitmapFormat("NUMBER_FONT", 24, kGold, "center"));
+    readout_->addChild(readoutLabel_);
+    readout_->setY(layoutScale(kReadoutTop));
+    addChild(readout_);
+}
+
+void BuyInPopUp::buildButtons() {
+    minButton_ = button("blue", "ROOM.MIN_TEXT");
+    minButton_->setSize(layoutScale(kButtonWidth), layoutScale(kButtonHeight));
+    minButton_->setPosition(layoutScale(kSideMargin),
+                            layoutScale(kSliderTop + (kSliderHeight - kButtonHeight) / 2));
+    minButton_->addEventListener(
+        platform::Event::TRIGGERED, [this](platform::Event&) { minButtonHandler(); }, this);
+    addChild(minButton_);
+    maxButton_ = button("blue", "ROOM.MAX_TEXT");
+    maxButton_->setSize(layoutScale(kButtonWidth), layoutScale(kButtonHeight));
+    maxButton_->setPosition(POPUP_WIDTH - layoutScale(kSideMargin + kButtonWidth), minButton_->y());
+    maxButton_->addEventListener(
+        platform::Event::TRIGGERED, [this](platform::Event&) { maxButtonHandler(); }, this);
+    addChild(maxButton_);
+    sitButton_ = button("green", "ROOM.SIT_TEXT");
+    sitButton_->setSize(layoutScale(kSitWidth), layoutScale(kSitHeight));
+    sitButton_->setPosition((POPUP_WIDTH - layoutScale(kSitWidth)) / 2,
+                            POPUP_HEIGHT - BOTTOM_HEIGHT + (BOTTOM_HEIGHT - layoutScale(kSitHeight)) / 2);
+    sitButton_->addEventListener(
+        platform::Event::TRIGGERED, [this](platform::Event&) { sit(); }, this);
+    addChild(sitButton_);
+}
+
+void BuyInPopUp::buildAutoBuyInCheck() {
+    bool ticked = true;
     // A box never written shows ticked; writing that state keeps the room controller in step with it.
     if (framework::ICookieService* cookies = framework::ServiceLocator::cookieService()) {
         if (!cookies->isPropertyExists(kAutoBuyInCookie)) {
             cookies->writeBoolean(kAutoBuyInCookie, true);
         }
-        autoBuyIn_ = cookies->readBoolean(kAutoBuyInCookie, true);
+        ticked = cookies->readBoolean(kAutoBuyInCookie, true);
     }
+    autoBuyInCheck_ = std::make_shared<SettingCheck>(
+        text("ROOM.AUTO_BUYIN_TEXT"), bitmapFormat(TextFormatManager::BITMAP_FONT_NAME, 24, kCheckColor),
+        bitmapFormat(TextFormatManager::BITMAP_FONT_NAME, 24, kCheckedColor));
+    autoBuyInCheck_->setSelected(ticked);
+    autoBuyInCheck_->setPosition(layoutScale(kSideMargin), layoutScale(kCheckTop));
+    autoBuyInCheck_->addEventListener(
+        platform::Event::CHANGE,
+        [this](platform::Event&) {
+            if (framework::ICookieService* cookies = framework::ServiceLocator::cookieService()) {
+                cookies->writeBoolean(kAutoBuyInCookie, autoBuyInCheck_->isSelected());
+            }
+        },
+        this);
+    addChild(autoBuyInCheck_);
 }
 
 void BuyInPopUp::addToStageHandler(platform::Event& e) {
@@ -75,6 +237,16 @@ void BuyInPopUp::prepare() {
         return;  // the controls come with the first showing
     }
     const double chips = playerChips();
+    titleLabel_->setText(text("ROOM.CURRENT_CHIPS") + amountText(chips));
+    titleLabel_->validate();
+    titleLabel_->setPosition((POPUP_WIDTH - titleLabel_->width()) / 2,
+                             (HEADER_HEIGHT - titleLabel_->height()) / 2);
+    minLabel_->setText(amountText(_minBuyInChips) + "\n" + text("ROOM.MIN_BUYIN_TEXT"));
+    maxLabel_->setText(amountText(_maxBuyInChips) + "\n" + text("ROOM.MAX_BUYIN_TEXT"));
+    maxLabel_->validate();
+    maxLabel_->setPosition(POPUP_WIDTH - layoutScale(kSideMargin) - maxLabel_->width(),
+                           layoutScale(kLabelTop));
+
     _buyInChips = getDefaultBuyInChips();
     _validMaxBuyIn = chips < _maxBuyInChips ? chips : _maxBuyInChips;
     _currentBuyInChips = _buyInChips;
@@ -85,29 +257,34 @@ void BuyInPopUp::prepare() {
         sliderEnabled_ = true;
         const double maximum = (_validMaxBuyIn / _minBuyInChips - 1) * U_RATE;
         slider_->setMaximum(maximum);
-        slider_->setWidth(framework::layoutScale(maximum * TRUE_SLIDE_LENGTH / 100 + 176));
+        slider_->setWidth(layoutScale(maximum * TRUE_SLIDE_LENGTH / 100 + kThumbWidth));
         position = (_buyInChips - _minBuyInChips) / (_maxBuyInChips - _minBuyInChips) * 100;
     }
     slider_->setEnabled(sliderEnabled_);
+    minButton_->setEnabled(sliderEnabled_);
+    maxButton_->setEnabled(sliderEnabled_);
+    sitButton_->setEnabled(true);
     moveThumb(position);
 }
 
 void BuyInPopUp::moveThumb(double position) {
     const bool dragging = _beginInteraction;
     _beginInteraction = false;
-    slider_->setValue(std::clamp(position, slider_->minimum(), slider_->maximum()));
-    onSliderChange();
+    const double value = std::clamp(position, slider_->minimum(), slider_->maximum());
+    if (slider_->value() == value) {
+        onSliderChange();  // no change event: run the handling for the new amounts anyway
+    } else {
+        slider_->setValue(value);
+    }
     _beginInteraction = dragging;
 }
 
 void BuyInPopUp::onSliderChange() {
     const double value = slider_->value();
-    readoutCenterX_ = framework::layoutScale(236 + value * TRUE_SLIDE_LENGTH / 100);
-    if (!sliderEnabled_) {
-        return;
-    }
+    readoutCenterX_ = layoutScale(236 + value * TRUE_SLIDE_LENGTH / 100);
+    placeReadout();
     double amount = _minBuyInChips * (std::floor(value / U_RATE + 0.5) + 1);
-    if (threeDecimals(value) == threeDecimals(slider_->maximum())) {
+    if (sliderEnabled_ && threeDecimals(value) == threeDecimals(slider_->maximum())) {
         amount = _validMaxBuyIn;
     } else if (value == slider_->minimum()) {
         amount = _minBuyInChips;
@@ -120,6 +297,18 @@ void BuyInPopUp::onSliderChange() {
     }
     _currentBuyInChips = amount;
     _buyInChips = amount;
+    readoutLabel_->setText(amountText(amount));
+    placeReadout();
+}
+
+void BuyInPopUp::placeReadout() {
+    if (!readout_) {
+        return;
+    }
+    readout_->setX(readoutCenterX_ - layoutScale(kReadoutWidth) / 2);
+    readoutLabel_->validate();
+    readoutLabel_->setPosition((layoutScale(kReadoutWidth) - readoutLabel_->width()) / 2,
+                               (readoutBubbleHeight_ - readoutLabel_->height()) / 2);
 }
 
 void BuyInPopUp::minButtonHandler() {

@@ -5,6 +5,9 @@
 
 #include "game/data/room/RequestBuyInData.h"
 #include "game/screens/component/common/DefaultPopUp.h"
+#include "game/screens/component/normalHall/Setting/SettingCheck.h"
+#include "game/screens/component/room/TrackImage.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
 
 namespace game {
@@ -27,7 +30,7 @@ class BuyInPopUp : public DefaultPopUp {
     // table's minimum, and 0 when the player owns less than the minimum.
     double getDefaultBuyInChips() const;
 
-    // Recomputes the amounts and the slider from the player's chips (each time the dialog shows).
+    // Recomputes the texts, the amounts and the slider from the player's chips (each time the dialog shows).
     void prepare();
     void minButtonHandler();
     void maxButtonHandler();
@@ -41,13 +44,29 @@ class BuyInPopUp : public DefaultPopUp {
     // The readout's place from the dialog's left edge, in pixels.
     double readoutCenterX() const { return readoutCenterX_; }
 
+    // The parts, once the dialog has been shown.
+    const DynamicHitAreaButtonPtr& minButton() const { return minButton_; }
+    const DynamicHitAreaButtonPtr& maxButton() const { return maxButton_; }
+    const DynamicHitAreaButtonPtr& sitButton() const { return sitButton_; }
+    const SettingCheckPtr& autoBuyInCheck() const { return autoBuyInCheck_; }
+    const TrackImagePtr& trackImage() const { return trackImage_; }
+    std::string titleText() const { return titleLabel_ ? titleLabel_->text() : std::string(); }
+    std::string minLabelText() const { return minLabel_ ? minLabel_->text() : std::string(); }
+    std::string maxLabelText() const { return maxLabel_ ? maxLabel_->text() : std::string(); }
+    std::string readoutText() const { return readoutLabel_ ? readoutLabel_->text() : std::string(); }
+
   protected:
     void initialize() override;
     void addToStageHandler(platform::Event& e) override;
 
   private:
+    void buildLabels();
+    void buildSlider();
+    void buildButtons();
+    void buildAutoBuyInCheck();
     void onSliderChange();
     void moveThumb(double position);
+    void placeReadout();
     static double playerChips();
 
     int _seatId = -1;
@@ -60,8 +79,13 @@ class BuyInPopUp : public DefaultPopUp {
     std::shared_ptr<RequestBuyInData> _requestBuyIn = std::make_shared<RequestBuyInData>();
     std::shared_ptr<platform::Slider> slider_;
     bool sliderEnabled_ = true;
-    bool autoBuyIn_ = true;
     double readoutCenterX_ = 0;
+    double readoutBubbleHeight_ = 0;
+    std::shared_ptr<platform::Label> titleLabel_, minLabel_, maxLabel_, readoutLabel_;
+    std::shared_ptr<platform::Sprite> readout_;
+    TrackImagePtr trackImage_;
+    DynamicHitAreaButtonPtr minButton_, maxButton_, sitButton_;
+    SettingCheckPtr autoBuyInCheck_;
 };
 
 }  // namespace game

@@ -19,11 +19,14 @@
 namespace game {
 
 class BuyInPopUp;
+class CardTypeTip;
 class GameRoomScreen;
 class UserSeat;
 
 // The seat ring: the nine seats of the table, their places on the screen, who sits where and the player's
-// own seating state. Everything is static; reset() drops it all (test harness only).
+// own seating state. It turns the ring so that the player's seat comes to the front place, seats and
+// unseats players as the server reports them, offers the empty seats with a buy-in, runs the acting seat's
+// turn timer and moves the dealer button. Everything is static; reset() drops it all (test harness only).
 class SeatManager {
   public:
     static constexpr int SEAT_COUNT = 9;
@@ -37,6 +40,8 @@ class SeatManager {
     static void setDealerPosition(int dealerSeatId, double duration = TURN_SEAT_DURATION);
     // The first empty seat of the table's seat order, or −1.
     static int getEmptySeatId();
+    // The first taken seat of the table's seat order (not the player's with `excludeSelf`), or −1.
+    static int getNotEmptySeatId(bool excludeSelf = true);
     static void playNowSitDown();
     static void hideAllSitDownButton();
     static void showAllSitDownButton();
@@ -80,13 +85,32 @@ class SeatManager {
     static BuyInPopUp* buyInPopUp();
     static platform::Sprite* layer();
 
+    // The seat ids of a table size in search order; empty for a size without seats.
+    static std::vector<int> seatListFor(int maxSeatCount);
+    // The places a seat passes when the ring turns the place `ownPlace` to the front, the last one its new
+    // place; empty when `ownPlace` is the front place.
+    static std::vector<int> turnTrack(int place, int ownPlace);
+    // The table's seats: those of its seat list, offered as sit-down buttons while empty.
+    static const std::vector<int>& tableSeats();
+    // The seat whose turn runs, or −1.
+    static int actingSeatId();
+    static int dealerSeatId();
+    static platform::DisplayObject* dealerButton();
+    // The arrow over the own seat, once made.
+    static platform::DisplayObject* selfSeatArrow();
+    static CardTypeTip* cardTypeTip();
+    // The pass-throughs of the shared data.
+    static framework::Value userData();
+    static framework::Value requestLoginData();
+    static bool appDeactivate();
+
     // The player's own seating state.
     static inline int selfSeatId = -1;
     static inline bool selfInSeat = false;
     static inline bool selfInGame = false;
     static inline double selfBuyInChips = 0;
     static inline int countdown = DEFAULT_COUNTDOWN;
-    static inline int roomType = 0;
+    static inline int roomType = LoginSuccData::ROOM_TYPE_NORMAL;
 };
 
 }  // namespace game

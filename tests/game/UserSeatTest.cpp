@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "GameTestSupport.h"
+#include "SeatViewsTestSupport.h"
+#include "ViewsTestSupport.h"
+#include "framework/core/RuntimeInfo.h"
+#include "framework/core/task/TaskExecutor.h"
+#include "framework/util/PhotoCache.h"
+#include "game/screens/component/room/UserSeat.h"
+#include "support/HeadlessApp.h"
+
+namespace {
+
+using game::UserSeat;
+
+class UserSeatTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        framework::RuntimeInfo::setLayoutStatics(1, 960, 640, framework::InternalTestAccess::key());
+        framework::TaskExecutor::instance().initialize(h.app, framework::InternalTestAccess::key());
+        testsupport::loadLanguage();
+        testsupport::loadMainAtlas(h.app);
+        testsupport::setOwnPlayer(5000);
+        UserSeat::init();
+        seat = std::make_shared<UserSeat>(3);
+        h.stage().addChild(seat);
+        h.driver.advanceFrames(3);  // set-up and the one-frame drawing of the sit-down picture
+    }
+    void TearDown() override { seat->removeFromParent(); }
+    std::shared_ptr<game::TableUserData> sit(const std::string& photo, const std::string& gender = "m",
+                                             int uid = 7) {
+        auto record = testsupport::tablePlayer(3, uid, "bob", 900, 1, photo, gender);
+        seat->setSeatData(record);
+        seat->sitDownAnimation(0);
+        h.driver.advanceFrames(3);
+        return record;
+    }
+
+    testsupport::FrameworkScope scope;
+    testsupport::HeadlessApp h{960, 640, 52};
+    testsupport::GameServices services{h.app};
+    std::shared_ptr<UserSeat> seat;
+};
+
+TEST(UserSeatRules, PhotoAddressesAndDefaultPhotos) {
+    struct Case {
+        std::string url, location, expected;
+    };
+    const Case cases[] = {
+        {"http://p.example/u/7", "LOGIN_INTERNATIONAL", "http://p.example/u/7?width=100&height=100"},
+        {"http://p.example/u/7/50", "LOGIN_DOMESTIC", "http://p.example/u/7/100"},
+        {"http://p.example/50/u/7abc", "", "http://p.example/50/u/7/100"},
+        {"http://p.example/u/7", "", "http://p.example/u/7"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UserSeat::adjustPhotoUrl(c.url, c.location), c.expected) << c.url << " " << c.location;
+    }
+    EXPECT_EQ(UserSeat::defaultPhotoName("m"), "room-default-male-photo");
+    for (const char* gender : {"f", "", "x"}) {
+        EXPECT_EQ(UserSeat::defaultPhotoName(gender), "room-default-female-photo") << gender;
+    }
+}
+
+// Which picture an occupied seat shows: the cached photo, a built-in avatar, or the gender's default while
+// an address loads.
+TEST_F(UserSeatTest, ThePhotoRule) {
+    struct Case {
+        const char* photo;
+        const char* gender;
+        const char* picture;  // the atlas picture the seat shows
+        bool downloads;
+    };
+    const Case cases[] = {
+        {"12345", "m", nullptr, false},  // five characters: an avatar number the atlas lacks
+        {"4", "m", "imgface_4", false},
+        {"", "m", "room-default-male-photo", false},
+        {"", "f", "room-default-female-photo", false},
+        {"99999", "f", "room-default-female-photo", false},
+        {"http:/", "m", "room-default-male-photo", true},  // six characters: an address
+    };
+    for (const Case& c : cases) {
+        sit(c.photo, c.gender);
+        const char* expected = c.picture ? c.picture : "room-default-male-photo";
+        EXPECT_EQ(seat->seatPictureTexture(), game::MainAtlas::texture(expected))
+            << c.photo << " " << c.gender;
+        EXPECT_FALSE(seat->showsSitDownPicture());
+        EXPECT_EQ(std::holds_alternative<game::PhotoLoader::UrlDataPtr>(seat->photoLoader()->data()),
+                  c.downloads)
+            << c.photo;
+        seat->cleanUp();
+    }
+    // A cached photo wins over any address, without a download; an address is written back adjusted (the
+    // shipped configuration logs in internationally).
+    framework::PhotoCache::instance().addToCache("77", game::MainAtlas::texture("imgface_9"));
+    sit("http://p.example/u/77/50", "m", 77);
+    EXPECT_EQ(seat->seatPictureTexture(), game::MainAtlas::texture("imgface_9"));
+    EXPECT_FALSE(std::holds_alternative<game::PhotoLoader::UrlDataPtr>(seat->photoLoader()->data()));
+    EXPECT_EQ(seat->seatData()->photoUrl, "http://p.example/u/77/50?width=100&height=100");
+    framework::PhotoCache::instance().removeFromCache("77");
+}
+
+TEST_F(UserSeatTest, WinStatusAndFrames) {
+    sit("4");
+    struct Case {
+        int cardType;
+        const char* status;
+    };
+    for (const Case c : {Case{0, "Win"}, Case{1, "Win"}, Case{2, "High card"}, Case{11, "Royal flush"}}) {
+        seat->setCardType(c.cardType);
+        seat->playWinAnimation();
+        EXPECT_EQ(seat->statusText(), c.status) << c.cardType;
+    }
+    // Wins in a row replace the frame rather than stack frames.
+    int frames = 0;
+    for (const auto& child : seat->children()) {
+        if (auto* group = dynamic_cast<platform::DisplayObjectContainer*>(child.get())) {
+            for (const auto& inner : group->children()) {
+                frames += dynamic_cast<game::SmallWinAnimation*>(inner.get()) != nullptr;
+            }
+        }
+    }
+    EXPECT_EQ(frames, 1);
+    seat->stopWinAnimation();
+    EXPECT_EQ(seat->winAnimation(), nullptr);
+    EXPECT_FALSE(seat->showsStatus());
+}
+
+TEST_F(UserSeatTest, TheTurnBorderGoesBackOnceAfterItsFade) {
+    sit("4");
+    seat->startTimer();
+    game::SeatTimer* border = seat->seatTimer();
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(seat->getChildIndex(border), 0) << "below everything";
+    seat->stopTimer();
+    seat->stopTimer();  // again while it fades
+    h.driver.advance(600);
+    EXPECT_EQ(seat->seatTimer(), nullptr);
+    EXPECT_EQ(border->parent(), nullptr);
+    seat->stopTimer();  // nothing on the seat: nothing happens
+}
+
+TEST_F(UserSeatTest, StandingUpDuringTheSitDownSlideEndsEmpty) {
+    auto record = testsupport::tablePlayer(3, 7, "bob", 900, 1, "4");
+    record->vip = 1;
+    seat->setSeatData(record);
+    seat->sitDownAnimation(0.5);
+    h.driver.advance(200);
+    seat->cleanUp();
+    seat->standUpAnimation();
+    h.driver.advance(700);
+    EXPECT_TRUE(seat->showsSitDownPicture());
+    EXPECT_FALSE(seat->isSliding());
+    EXPECT_EQ(seat->seatPictureTexture() != nullptr, true);
+}
+
+TEST_F(UserSeatTest, GiftsAndTheOwnCards) {
+    sit("4");
+    seat->addGift(5);
+    EXPECT_EQ(seat->giftButton()->parent(), nullptr);
+    EXPECT_NE(seat->giftSprite()->parent(), nullptr);
+    EXPECT_EQ(seat->seatData()->giftId, 5);
+    seat->addGift(0);
+    EXPECT_NE(seat->giftButton()->parent(), nullptr);
+    EXPECT_EQ(seat->giftSprite()->parent(), nullptr);
+
+    // The own seat's fanned cards stay at the end of a hand and come back to the centre when emptied.
+    seat->cleanUp();
+    sit("4", "m", 1000);
+    ASSERT_TRUE(seat->isSelf());
+    const auto& hand = seat->handCard();
+    hand->setPosition(148, 96);
+    hand->setHandCardShowingPosition();
+    seat->refresh();
+    EXPECT_EQ(hand->x(), 148);
+    seat->cleanUp();
+    EXPECT_EQ(hand->x(), UserSeat::SEAT_WIDTH / 2.0);
+    EXPECT_EQ(hand->handCardV()[0]->rotation(), 0);
+}
+
+}  // namespace
