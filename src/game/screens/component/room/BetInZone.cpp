@@ -1,0 +1,17 @@
+#include "game/screens/component/room/BetInZone.h"
+
+namespace game {
+
+void BetInZone::init() {}
+
+BetInZone::BetInZone() {
+    setTouchable(false);
+}
+
+BetInZone::~BetInZone() = default;
+
+void BetInZone::setChips(double chips) {
+    chips_ = chips;
+}
+
+}  // namespace game
