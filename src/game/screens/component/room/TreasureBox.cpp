@@ -249,6 +249,7 @@ void TreasureBox::tap() {
 }
 
 void TreasureBox::onAddedToStage() {
+    redraw();  // the countdown stopped when the box left the stage
     requestGet();
     framework::Model::instance().watchData(SEAT_KEY,
                                            framework::IModel::Watcher(this, &TreasureBox::onSeatId));
