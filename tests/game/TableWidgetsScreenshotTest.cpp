@@ -8,6 +8,7 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "game/data/room/UserCrashData.h"
 #include "game/screens/component/common/DefaultPopUp.h"
 #include "game/screens/component/common/PokerTable.h"
 #include "game/screens/component/room/KnockoutResult.h"
@@ -16,6 +17,7 @@
 #include "game/screens/component/room/SignalLabel.h"
 #include "game/screens/component/room/TimeLabel.h"
 #include "game/screens/component/room/TreasureBox.h"
+#include "game/screens/component/room/UserCrash.h"
 #include "game/theme/MobilePokerTheme.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
@@ -150,6 +152,20 @@ TEST(TableWidgetsScreenshot, TheKnockoutResultPopup) {
     result->setData(record);
     result->open();
     shot.write("view-knockout-result.png");
+}
+
+TEST(TableWidgetsScreenshot, TheReliefPopupWithItsSubsidy) {
+    TableShot shot;
+    ASSERT_NE(shot.screen.app, nullptr);
+    framework::Model::instance().setData(
+        "USER_DATA",
+        framework::Value::record({{"itemDiscount", framework::Value::record({{"discount", 20}})}}), true);
+    auto popup = game::UserCrash::create();
+    auto record = std::make_shared<game::UserCrashData>();
+    record->times = 1;
+    record->subsidizeChips = 4000;
+    popup->open(framework::Value(record));
+    shot.write("view-user-crash.png");
 }
 
 }  // namespace
