@@ -181,6 +181,10 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     if (k == "user/addLevelExp") {
         return body(R"({"ret":1,"money":1000})");
     }
+    // Table widgets.
+    if (call.mod == "treasureBox") {
+        return answerTreasureBox(call.act);
+    }
     if (call.mod == "mobileBank") {
         return answerBank(call.act, call);
     }
@@ -246,6 +250,48 @@ WebCgiServer::Reply WebCgiServer::answerBank(const std::string& act, const Call&
         return body(json{{"tag", 1}, {"bankmoney", bank.bankMoney}}.dump());
     }
     return {404, "unknown call mobileBank/" + act, 0};
+}
+
+// Table widgets: the treasure box.
+void WebCgiServer::setTreasureBox(TreasureBox box, std::vector<TreasureBox> next) {
+    std::lock_guard lock(mutex_);
+    treasureBox_ = std::move(box);
+    nextTreasureBoxes_.assign(next.begin(), next.end());
+}
+
+WebCgiServer::TreasureBox WebCgiServer::treasureBox() const {
+    std::lock_guard lock(mutex_);
+    return treasureBox_;
+}
+
+// Called with the lock held.
+WebCgiServer::Reply WebCgiServer::answerTreasureBox(const std::string& act) {
+    using nlohmann::json;
+    if (act == "get") {
+        return body(json{
+            {"code", 0}, {"rewardChip", treasureBox_.rewardChip}, {"remainTime", treasureBox_.remainTime}}
+                        .dump());
+    }
+    if (act == "reward") {
+        if (treasureBox_.remainTime > 0) {
+            return body(json{{"code", 0}, {"remainTime", treasureBox_.remainTime}}.dump());
+        }
+        if (treasureBox_.rewardChip.empty()) {
+            return body(R"({"code":1})");
+        }
+        treasureBox_ = nextTreasureBoxes_.empty() ? TreasureBox{} : nextTreasureBoxes_.front();
+        if (!nextTreasureBoxes_.empty()) {
+            nextTreasureBoxes_.pop_front();
+        }
+        return body(json{{"code", 2},
+                         {"nextRemainTime", treasureBox_.remainTime},
+                         {"nextRewardChip", treasureBox_.rewardChip}}
+                        .dump());
+    }
+    if (act == "sit" || act == "stand") {
+        return body("1");
+    }
+    return {404, "unknown call treasureBox/" + act, 0};
 }
 
 }  // namespace testsupport

@@ -75,6 +75,17 @@ class WebCgiServer : public TestHttpServer {
     static Reply delayed(int ms, std::string text = "{}") { return {200, std::move(text), ms}; }
     static Reply serverStop(const std::string& message);
 
+    // Table widgets: the treasure box (mod "treasureBox"). get answers {code 0, rewardChip, remainTime} of
+    // the box set here; reward pays the box when its time is 0 and a reward is on offer (code 2 with the next
+    // box of the queue, or none left), answers {code 0, remainTime} while time is left, else code 1; sit and
+    // stand answer "1". Without a box set, get reports an empty finished box.
+    struct TreasureBox {
+        int remainTime = 0;
+        std::string rewardChip;
+    };
+    void setTreasureBox(TreasureBox box, std::vector<TreasureBox> next = {});
+    TreasureBox treasureBox() const;
+
     // Authorised calls received, in order.
     std::vector<Call> calls() const;
     int count(const std::string& mod, const std::string& act) const;
@@ -84,6 +95,10 @@ class WebCgiServer : public TestHttpServer {
     Reply answer(const Call& call);
     Reply answerBank(const std::string& act, const Call& call);
 
+    // Table widgets.
+    Reply answerTreasureBox(const std::string& act);
+    TreasureBox treasureBox_;
+    std::deque<TreasureBox> nextTreasureBoxes_;
     mutable std::mutex mutex_;
     std::map<int, Session> sessions_;
     std::map<std::string, std::deque<Reply>> scripts_;

@@ -592,24 +592,64 @@ void wheel(const Canvas& c) {
 }
 
 void treasure(const Canvas& c) {
+    // A wooden chest with gold bands: closed and counting, open and full of gold, or open and empty (done).
     double w = c.w(), h = c.h();
     std::string mode = c.entry.param("mode", "closed");
-    Colour wood = Colour::rgb(0x8D5A2B);
-    draw::roundedRect(c.cr, w * 0.12, h * 0.45, w * 0.76, h * 0.45, 6);
-    draw::fillVertical(c.cr, h * 0.45, h * 0.9, wood.lighter(0.15), wood.darker(0.3));
-    if (mode == "open") {
-        draw::ellipse(c.cr, w / 2, h * 0.45, w * 0.36, h * 0.1);
-        draw::set(c.cr, Colour::rgb(0xFFD54F));
+    bool open = mode == "open", done = mode == "done";
+    double bw = std::min(w, h) * 0.9, bx = (w - bw) / 2;
+    double bodyTop = h - bw * 0.52, bodyBottom = h - bw * 0.04;
+    Colour wood = done ? Colour::rgb(0x6E5A48) : Colour::rgb(0x9A5B24);
+    Colour gold = done ? Colour::rgb(0xA8A8A8) : Colour::rgb(0xF2B233);
+    draw::shadow(c.cr, bx, bodyTop, bw, bodyBottom - bodyTop, bw * 0.08, bw * 0.05, 0.45);
+    if (open || done) {
+        // The lid stands open behind the chest.
+        draw::roundedRect(c.cr, bx + bw * 0.04, bodyTop - bw * 0.42, bw * 0.92, bw * 0.36, bw * 0.12);
+        draw::fillVertical(c.cr, bodyTop - bw * 0.42, bodyTop - bw * 0.06, wood.darker(0.35),
+                           wood.darker(0.55));
+        draw::ellipse(c.cr, w / 2, bodyTop, bw * 0.46, bw * 0.1);
+        draw::set(c.cr, Colour::rgb(0x2A1608));
         cairo_fill(c.cr);
-        draw::star(c.cr, w * 0.5, h * 0.25, h * 0.12, h * 0.04, 4);
-        draw::set(c.cr, Colour{1, 1, 1, 0.9});
-        cairo_fill(c.cr);
+        if (open) {
+            // A heap of gold with a glow above it.
+            cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, bodyTop - bw * 0.1, 0, w / 2,
+                                                                bodyTop - bw * 0.1, bw * 0.55);
+            cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.93, 0.55, 0.85);
+            cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.85, 0.3, 0);
+            cairo_set_source(c.cr, glow);
+            cairo_paint(c.cr);
+            cairo_pattern_destroy(glow);
+            for (int i = 0; i < 7; ++i) {
+                double cx = w / 2 + (i - 3) * bw * 0.11,
+                       cy = bodyTop - bw * (0.02 + 0.05 * (3 - std::abs(i - 3)));
+                draw::ellipse(c.cr, cx, cy, bw * 0.09, bw * 0.05);
+                draw::set(c.cr, Colour::rgb(i % 2 ? 0xFFD54F : 0xF2B233));
+                cairo_fill_preserve(c.cr);
+                cairo_set_line_width(c.cr, 0.8);
+                draw::set(c.cr, Colour::rgb(0xB07A10));
+                cairo_stroke(c.cr);
+            }
+        }
     } else {
-        draw::roundedRect(c.cr, w * 0.1, h * 0.25, w * 0.8, h * 0.24, 8);
-        draw::fillVertical(c.cr, h * 0.25, h * 0.5, wood.lighter(0.3), wood.darker(0.1));
+        // The domed lid, closed.
+        draw::roundedRect(c.cr, bx, bodyTop - bw * 0.3, bw, bw * 0.34, bw * 0.16);
+        draw::fillVertical(c.cr, bodyTop - bw * 0.3, bodyTop + bw * 0.04, wood.lighter(0.25),
+                           wood.darker(0.1));
     }
-    cairo_rectangle(c.cr, w * 0.45, h * 0.4, w * 0.1, h * 0.15);
-    draw::set(c.cr, mode == "done" ? Colour::rgb(0x9E9E9E) : Colour::rgb(0xF2B233));
+    draw::roundedRect(c.cr, bx, bodyTop, bw, bodyBottom - bodyTop, bw * 0.06);
+    draw::fillVertical(c.cr, bodyTop, bodyBottom, wood.lighter(0.1), wood.darker(0.35));
+    // Gold bands, rim and lock.
+    for (double fx : {0.18, 0.82}) {
+        cairo_rectangle(c.cr, bx + bw * fx - bw * 0.05, open || done ? bodyTop : bodyTop - bw * 0.28,
+                        bw * 0.1, bodyBottom - bodyTop + (open || done ? 0 : bw * 0.28));
+        draw::fillVertical(c.cr, bodyTop - bw * 0.3, bodyBottom, gold.lighter(0.3), gold.darker(0.25));
+    }
+    cairo_rectangle(c.cr, bx, bodyTop, bw, bw * 0.06);
+    draw::fillVertical(c.cr, bodyTop, bodyTop + bw * 0.06, gold.lighter(0.3), gold.darker(0.2));
+    draw::roundedRect(c.cr, w / 2 - bw * 0.09, bodyTop - bw * (open || done ? 0 : 0.06), bw * 0.18, bw * 0.2,
+                      bw * 0.04);
+    draw::fillVertical(c.cr, bodyTop - bw * 0.06, bodyTop + bw * 0.2, gold.lighter(0.4), gold.darker(0.3));
+    draw::circle(c.cr, w / 2, bodyTop + bw * 0.06, bw * 0.025);
+    draw::set(c.cr, Colour::rgb(0x3A2410));
     cairo_fill(c.cr);
 }
 

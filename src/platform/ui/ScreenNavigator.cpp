@@ -76,7 +76,14 @@ DisplayObject* ScreenNavigator::showScreen(const std::string& id) {
     setTouchable(false);
     dispatchEventWith(TRANSITION_START);
     if (transition_) {
-        transition_->start(*this, oldId, old, id, active_, [this, old] { finishTransition(old); });
+        // A navigator dropped while its transition runs must not be called back by it.
+        std::weak_ptr<DisplayObject> self = weak_from_this();
+        const bool shared = !self.expired();
+        transition_->start(*this, oldId, old, id, active_, [this, self, shared, old] {
+            if (!shared || self.lock()) {
+                finishTransition(old);
+            }
+        });
     } else {
         finishTransition(old);
     }
