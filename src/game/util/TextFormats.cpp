@@ -9,6 +9,16 @@ platform::TextAlign toPlatformAlign(const std::string& align) {
     return align == "right" ? platform::TextAlign::Right : platform::TextAlign::Left;
 }
 
+TextFormatPtr makeBitmapFontFormat(const std::string& font, double size, std::uint32_t color,
+                                   const std::string& align) {
+    BitmapFontTextFormat format;
+    format.font = font;
+    format.size = size;
+    format.color = color;
+    format.align = align;
+    return std::make_shared<AnyTextFormat>(format);
+}
+
 platform::TextFormat toPlatformFormat(const AnyTextFormat& format) {
     platform::TextFormat out;
     if (const auto* field = std::get_if<TextFieldFormat>(&format)) {

@@ -50,5 +50,8 @@ inline bool isBitmapFontFormat(const TextFormatPtr& f) {
 // What the platform's renderers take. A text-field format's unset fields give the platform's defaults.
 platform::TextFormat toPlatformFormat(const AnyTextFormat& format);
 platform::TextAlign toPlatformAlign(const std::string& align);
+// A view's own bitmap-font format (size in pixels), never one of the shared named formats.
+TextFormatPtr makeBitmapFontFormat(const std::string& font, double size, std::uint32_t color = 0xFFFFFF,
+                                   const std::string& align = "center");
 
 }  // namespace game

@@ -21,12 +21,7 @@ constexpr std::uint32_t kBetColor = 0xE7FCDE;
 constexpr std::uint32_t kPotColor = 0xFFCC00;
 
 TextFormatPtr plateFormat(std::uint32_t color) {
-    BitmapFontTextFormat format;
-    format.font = kNumberFont;
-    format.size = framework::layoutScale(kFontSize);
-    format.color = color;
-    format.align = "center";
-    return std::make_shared<AnyTextFormat>(format);
+    return makeBitmapFontFormat(kNumberFont, framework::layoutScale(kFontSize), color);
 }
 
 }  // namespace

@@ -13,11 +13,7 @@ constexpr const char* kBackground = "knockout-tip-background";
 constexpr double kLabelRaise = 2;
 
 TextFormatPtr bitmapFormat(double designSize) {
-    BitmapFontTextFormat format;
-    format.font = TextFormatManager::BITMAP_FONT_NAME;
-    format.size = framework::layoutScale(designSize);
-    format.align = "center";
-    return std::make_shared<AnyTextFormat>(format);
+    return makeBitmapFontFormat(TextFormatManager::BITMAP_FONT_NAME, framework::layoutScale(designSize));
 }
 
 }  // namespace

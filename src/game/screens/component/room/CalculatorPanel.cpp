@@ -72,12 +72,8 @@ CalculatorPanel::CalculatorPanel(platform::DisplayObject& button, GameRoomScreen
     }
 
     summary_ = std::make_shared<platform::Label>();
-    BitmapFontTextFormat format;
-    format.font = TextFormatManager::BITMAP_FONT_NAME;
-    format.size = u(20);
-    format.color = 0xE5E5E5;
-    format.align = "left";
-    TextFormatManager::instance().tryUseBitmapFont(*summary_, std::make_shared<AnyTextFormat>(format));
+    TextFormatManager::instance().tryUseBitmapFont(
+        *summary_, makeBitmapFontFormat(TextFormatManager::BITMAP_FONT_NAME, u(20), 0xE5E5E5, "left"));
     summary_->setWordWrap(true);
     summary_->setWidth(std::trunc(stageWidth_ * 128 / 960));
     summary_->setX(u(64));

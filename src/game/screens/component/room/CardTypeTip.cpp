@@ -14,11 +14,7 @@ constexpr const char* kBackground = "room-table-card-type-background";
 
 // A copy of the bitmap font's format at the given size, white and centred.
 TextFormatPtr bitmapFormat(double designSize) {
-    BitmapFontTextFormat format;
-    format.font = TextFormatManager::BITMAP_FONT_NAME;
-    format.size = framework::layoutScale(designSize);
-    format.align = "center";
-    return std::make_shared<AnyTextFormat>(format);
+    return makeBitmapFontFormat(TextFormatManager::BITMAP_FONT_NAME, framework::layoutScale(designSize));
 }
 
 }  // namespace

@@ -10,12 +10,8 @@ namespace game {
 namespace {
 
 TextFormatPtr labelFormat(std::uint32_t color) {
-    BitmapFontTextFormat format;
-    format.font = TextFormatManager::BITMAP_FONT_NAME;
-    format.size = framework::layoutScale(RaiseButton::LABEL_SIZE);
-    format.color = color;
-    format.align = "center";
-    return std::make_shared<AnyTextFormat>(format);
+    return makeBitmapFontFormat(TextFormatManager::BITMAP_FONT_NAME,
+                                framework::layoutScale(RaiseButton::LABEL_SIZE), color);
 }
 
 }  // namespace

@@ -14,13 +14,10 @@ namespace game {
 namespace {
 
 CentredLabelPtr line(double size, std::uint32_t color, double x, double width) {
-    BitmapFontTextFormat format;
-    format.font = TextFormatManager::BITMAP_FONT_NAME;
-    format.size = framework::layoutScale(size);
-    format.color = color;
-    format.align = "center";
     auto label = std::make_shared<CentredLabel>();
-    TextFormatManager::instance().tryUseBitmapFont(*label, std::make_shared<AnyTextFormat>(format));
+    TextFormatManager::instance().tryUseBitmapFont(
+        *label,
+        makeBitmapFontFormat(TextFormatManager::BITMAP_FONT_NAME, framework::layoutScale(size), color));
     label->setArea(x, width);
     label->setTouchable(false);
     return label;
