@@ -130,6 +130,12 @@ class GameRoomFlowTest : public ::testing::Test {
         ASSERT_TRUE(waitFor([&] { return atTable(); }));
         dismissQuickChangeOffer();
         run(1100);
+        // Play-now seats the player; the flows here leave the table as a watcher.
+        ASSERT_TRUE(
+            waitFor([&] { return game::SeatManager::selfInSeat && room()->standUpButton()->visible(); }));
+        lobby.h.driver.tap(*room()->standUpButton());
+        ASSERT_TRUE(
+            waitFor([&] { return !game::SeatManager::selfInSeat && room()->switchButton()->visible(); }));
     }
 
     std::vector<BusEvent> events;
@@ -177,17 +183,16 @@ TEST_F(GameRoomFlowTest, PlayNowEntersBehindTheOverlayAndTheReturnButtonLeavesTo
     dismissQuickChangeOffer();
     run(1100);
     EXPECT_NEAR(screen->returnButton()->y(), framework::layoutScale(8), 1);
-    EXPECT_TRUE(screen->switchButton()->visible()) << "not seated at a cash table: the switch button";
-    EXPECT_FALSE(screen->standUpButton()->visible());
 
-    // The two share a place: exactly one shows. Stand-up asks the table, with nothing to confirm for a
-    // player who is not in the hand (it is shown here as the seat ring shows it for a seated player).
-    screen->setStandUpButton(true);
+    // Play-now seats the player 100 ms after the login. The two buttons share a place: exactly one shows.
+    // Stand-up asks the table, with nothing to confirm for a player who is not in the hand.
+    ASSERT_TRUE(waitFor([&] { return game::SeatManager::selfInSeat && screen->standUpButton()->visible(); }));
     EXPECT_FALSE(screen->switchButton()->visible());
     EXPECT_GT(screen->standUpButton()->x(), screen->returnButton()->x() + screen->returnButton()->width());
     lobby.h.driver.tap(*screen->standUpButton());
     ASSERT_TRUE(waitFor([&] { return received(4101) == 1; }));
-    screen->setStandUpButton(false);  // as the ring does once the player stands
+    ASSERT_TRUE(waitFor([&] { return !game::SeatManager::selfInSeat && screen->switchButton()->visible(); }));
+    EXPECT_FALSE(screen->standUpButton()->visible()) << "not seated at a cash table: the switch button";
 
     lobby.h.driver.tap(*screen->returnButton());
     EXPECT_EQ(raised("LEAVE_GAME_ROOM"), 1);
