@@ -53,7 +53,8 @@ TEST_F(TcpConnectionTest, ConnectsExchangesAndSeesThePeerClose) {
     // The same connection opens again.
     tcp.connect("127.0.0.1", server.port());
     ASSERT_TRUE(pumpUntil(h, [&] { return tcp.connected(); }));
-    EXPECT_EQ(server.acceptedCount(), 2);
+    // The kernel completes the handshake before the server's thread gets round to accepting it.
+    EXPECT_TRUE(pumpUntil(h, [&] { return server.acceptedCount() == 2; }));
 }
 
 TEST_F(TcpConnectionTest, OwnCloseRaisesNothingAndLaterWritesAreDropped) {
