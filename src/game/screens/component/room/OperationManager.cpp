@@ -11,7 +11,11 @@
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
+#include "framework/core/task/TaskExecutor.h"
 #include "framework/util/Layout.h"
+#include "framework/util/Logger.h"
+#include "game/data/room/RequestBuyInData.h"
+#include "game/data/room/UserStandUpData.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
@@ -32,6 +36,9 @@
 #include "platform/app/Application.h"
 #include "platform/display/Image.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/tween/Juggler.h"
+#include "platform/tween/Transitions.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ToggleGroup.h"
 
@@ -55,6 +62,10 @@ struct State {
     double selfCallNeedChips = 0;
     platform::TimerId fallbackTimer = 0;
     platform::TimerId showHandTimer = 0;
+    // Buy-in again: the seat left, the wait between the stand-up and the buy-in, the one buy-in record.
+    int buyInAgainSeatId = -1;
+    platform::TimerId buyInAgainTimer = 0;
+    std::shared_ptr<RequestBuyInData> requestBuyIn;
     // The double-tap detector.
     platform::TimerId doubleTapTimer = 0;
     bool waitingSecondTap = false;
@@ -71,6 +82,19 @@ State& state() {
 
 // The owner tag of the bar's listeners on its controls and on the table background.
 const char kEventsOwner = 0;
+
+constexpr const char* STAND_UP_KEY = ModelKeys::ROOM_USER_STAND_UP_DATA;
+constexpr double BUY_IN_AGAIN_DELAY_MS = 600;
+constexpr double SHOW_HAND_CARD_MS = 3500;
+// Where the shown pair flies, relative to the seat, and where its cards spread.
+constexpr double SHOWN_PAIR_Y = -80;
+constexpr double SHOWN_CARD_0_X = -36;
+constexpr double SHOWN_CARD_1_X = 76;
+
+framework::ILogger& logger() {
+    static const std::unique_ptr<framework::ILogger> log = framework::Logger::getLogger<OperationManager>();
+    return *log;
+}
 
 double u(double designUnits) {
     return framework::layoutScale(designUnits);
@@ -280,6 +304,104 @@ void onBackgroundTouch(platform::TouchEvent& event) {
     }
 }
 
+void raise(const char* name, framework::Value data = {}) {
+    if (framework::FrameworkContext* context = framework::FrameworkGlobal::context()) {
+        context->dispatchEventWith(name, false, std::move(data));
+    }
+}
+
+void onStandUpRecord(const framework::Value& value);
+
+framework::IModel::Watcher standUpWatcher() {
+    return framework::IModel::Watcher(&onStandUpRecord);
+}
+
+void endStandUpWatch() {
+    framework::Model::instance().clearWatcher(STAND_UP_KEY, standUpWatcher());
+}
+
+// The first stand-up record after a buy-in-again tap ends the watch; when it is the player leaving the
+// remembered seat, the buy-in for that seat follows after a short wait.
+void onStandUpRecord(const framework::Value& value) {
+    const auto record = value.as<UserStandUpData>();
+    if (!record) {
+        return;
+    }
+    endStandUpWatch();
+    State& s = state();
+    if (record->seatId != s.buyInAgainSeatId) {
+        logger().info("another player stood up first; no buy-in again");
+        return;
+    }
+    OperationManager::showDisabledCase();
+    cancelTimer(s.buyInAgainTimer);
+    if (platform::Application* a = app()) {
+        s.buyInAgainTimer = a->timers().setTimeout(BUY_IN_AGAIN_DELAY_MS, [] {
+            State& st = state();
+            st.buyInAgainTimer = 0;
+            if (!st.requestBuyIn) {
+                return;
+            }
+            st.requestBuyIn->seatId = st.buyInAgainSeatId;
+            st.requestBuyIn->buyinChips = SeatManager::selfBuyInChips;
+            raise("USER_BUY_IN", framework::Value(st.requestBuyIn));
+        });
+    }
+}
+
+void onBuyInAgain() {
+    state().buyInAgainSeatId = SeatManager::selfSeatId;
+    raise("USER_STAND_UP");
+    // Watching again replaces the same watcher: a second tap keeps one watch.
+    framework::Model::instance().watchData(STAND_UP_KEY, standUpWatcher(), false);
+}
+
+// The own pair rises above the seat and spreads, growing first and settling smaller.
+void animateShownPair() {
+    UserSeat* seat = OperationManager::selfSeat();
+    platform::Application* a = app();
+    if (!seat || !seat->handCard() || !a) {
+        return;
+    }
+    const std::shared_ptr<HandCard>& pair = seat->handCard();
+    const auto& cards = pair->handCardV();
+    platform::Juggler& juggler = a->juggler();
+    juggler.removeTweens(pair.get());
+    auto grow = std::make_shared<platform::Tween>(pair, 0.1, platform::Transitions::EASE_OUT);
+    grow->scaleTo(1.2);
+    auto move = std::make_shared<platform::Tween>(pair, 0.35, platform::Transitions::EASE_OUT);
+    move->moveTo(UserSeat::SEAT_WIDTH / 2.0, u(SHOWN_PAIR_Y));
+    auto shrink = std::make_shared<platform::Tween>(pair, 0.25, platform::Transitions::EASE_OUT);
+    shrink->setDelay(0.1).scaleTo(0.8);
+    for (const auto& tween : {grow, move, shrink}) {
+        juggler.add(tween);
+    }
+    const double spread[] = {u(SHOWN_CARD_0_X), u(SHOWN_CARD_1_X)};
+    for (std::size_t i = 0; i < cards.size() && i < 2; ++i) {
+        juggler.removeTweens(cards[i].get());
+        auto slide = std::make_shared<platform::Tween>(cards[i], 0.25, platform::Transitions::EASE_OUT);
+        slide->setDelay(0.1).animate("x", spread[i]);
+        juggler.add(slide);
+    }
+}
+
+void onShowHandCard() {
+    OperationManager::showDisabledCase();
+    animateShownPair();
+    SoundManager::playSound(SoundManager::ShowHandCard);
+    raise("ROOM_SHOW_HAND_CARD");
+}
+
+// The room information stands centred on the height of the wide buttons.
+void centreRoomInfoLabel() {
+    State& s = state();
+    if (!s.roomInfoLabel || !s.quickSitdownButton) {
+        return;
+    }
+    s.roomInfoLabel->validate();
+    s.roomInfoLabel->setY(std::trunc((s.quickSitdownButton->height() - s.roomInfoLabel->actualHeight()) / 2));
+}
+
 void listen(const std::shared_ptr<platform::DisplayObject>& control, void (*handler)()) {
     control->addEventListener(
         platform::Event::TRIGGERED, [handler](platform::Event&) { handler(); }, &kEventsOwner);
@@ -308,6 +430,7 @@ void OperationManager::initialize(GameRoomScreen& screen, int childrenIndex) {
     auto& s = state();
     s.screen = &screen;
     s.request = std::make_shared<OperationRequestData>();
+    s.requestBuyIn = std::make_shared<RequestBuyInData>();
     s.layer = std::make_shared<platform::Sprite>();
     s.layer->setName("OperationManager");
     s.buttonContainer = std::make_shared<platform::Sprite>();
@@ -397,6 +520,8 @@ void OperationManager::addEvents() {
     listen(s.callButton, &onCall);
     listen(s.confirmButton, &onConfirm);
     listen(s.quickSitdownButton, &SeatManager::playNowSitDown);
+    listen(s.buyInAgainButton, &onBuyInAgain);
+    listen(s.showHandCardButton, &onShowHandCard);
     s.toggleGroup->addEventListener(
         platform::Event::CHANGE, [](platform::Event&) { onSelectionChange(); }, &kEventsOwner);
     s.touchSource = s.screen ? s.screen->gameBackground() : nullptr;
@@ -421,6 +546,8 @@ void OperationManager::removeEvents() {
         button->removeEventListenersOf(&kEventsOwner);
     }
     s.quickSitdownButton->removeEventListenersOf(&kEventsOwner);
+    s.buyInAgainButton->removeEventListenersOf(&kEventsOwner);
+    s.showHandCardButton->removeEventListenersOf(&kEventsOwner);
     s.toggleGroup->removeEventListenersOf(&kEventsOwner);
     if (s.touchSource) {
         s.touchSource->removeEventListenersOf(&kEventsOwner);
@@ -644,6 +771,8 @@ void OperationManager::refresh() {
 
 void OperationManager::cleanUp() {
     showDisabledCase();
+    cancelTimer(state().buyInAgainTimer);
+    endStandUpWatch();
 }
 
 void OperationManager::showQuickSitdownBtn(double minBuyIn, double maxBuyIn) {
@@ -657,7 +786,8 @@ void OperationManager::showQuickSitdownBtn(double minBuyIn, double maxBuyIn) {
     const double money = framework::Model::instance().getData(ModelKeys::USER_DATA)["money"].asNumber();
     double chips = 0;
     if (money >= minBuyIn) {
-        chips = money < maxBuyIn / 2 ? money : maxBuyIn / 2;
+        const double half = std::floor(maxBuyIn / 2 + 0.5);
+        chips = money < maxBuyIn / 2 ? money : half;
     }
     if (chips == 0) {
         showDisabledCase();
@@ -682,7 +812,7 @@ void OperationManager::showShowHandCardBtn() {
     s.showHandCardButton->setVisible(true);
     s.roomInfoLabel->setVisible(true);
     if (platform::Application* a = app()) {
-        s.showHandTimer = a->timers().setTimeout(3500, [] {
+        s.showHandTimer = a->timers().setTimeout(SHOW_HAND_CARD_MS, [] {
             state().showHandTimer = 0;
             showDisabledCase();
         });
@@ -708,6 +838,7 @@ void OperationManager::setRoomInfoLabel(int tid, double smallBlind) {
     s.roomInfoLabel->setText(
         text("ROOM.MULTILINE_ROOM_INFO", {tid, Formatter::formatBigNumber(smallBlind, true),
                                           Formatter::formatBigNumber(2 * smallBlind, true)}));
+    framework::TaskExecutor::instance().callLater(framework::FrameCallback(&centreRoomInfoLabel), 2);
 }
 
 bool OperationManager::quickSitdownBtnVisible() {
@@ -791,6 +922,8 @@ void OperationManager::reset() {
     removeEvents();
     cancelTimer(s.fallbackTimer);
     cancelTimer(s.showHandTimer);
+    cancelTimer(s.buyInAgainTimer);
+    endStandUpWatch();
     if (s.roomTip) {
         s.roomTip->hide();
     }

@@ -63,11 +63,17 @@ class OperationManager {
     static void raiseOperation(double raiseChips);
     // A new street.
     static void refresh();
+    // Leaving or losing the table: case 0, and a buy-in again under way is dropped.
     static void cleanUp();
 
+    // The standalone displays; each leaves the case numbers alone.
+    // Quick sit-down with its default buy-in, or case 0 when the money does not reach the minimum.
     static void showQuickSitdownBtn(double minBuyIn, double maxBuyIn);
     static void showRoomTip();
+    // Show my hand for 3.5 s. A tap shows case 0, lifts the own pair and raises "ROOM_SHOW_HAND_CARD".
     static void showShowHandCardBtn();
+    // Buy in again with the last buy-in. A tap raises "USER_STAND_UP"; when the next stand-up is the
+    // player's own, "USER_BUY_IN" for the seat left follows 600 ms later.
     static void showBuyInAgainBtn();
     static void setRoomInfoLabel(int tid, double smallBlind);
     static bool quickSitdownBtnVisible();
