@@ -1,33 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "SeatViewsTestSupport.h"
+#include "TableScreenshotSetup.h"
 #include "TableViewTestSupport.h"
 #include "ViewScreenshotApp.h"
 #include "framework/core/model/Model.h"
-#include "framework/util/Layout.h"
+#include "framework/core/task/TaskExecutor.h"
 #include "game/screens/component/room/CalculatorPanel.h"
 #include "game/screens/component/room/OperationButton.h"
 #include "game/screens/component/room/OperationCheck.h"
 #include "game/screens/component/room/RaiseSlider.h"
-#include "game/util/MainAtlas.h"
 #include "platform/app/Snapshot.h"
-#include "platform/display/BitmapFont.h"
 #include "platform/media/ImageDecoder.h"
-#include "platform/ui/Button.h"
 
 namespace {
-
-void registerFont(const std::string& name, const std::string& picture, const std::string& file) {
-    std::ifstream in(std::string(POKER_TEST_ASSETS_DIR) + "/" + file, std::ios::binary);
-    std::ostringstream fnt;
-    fnt << in.rdbuf();
-    auto parsed = platform::BitmapFont::fromXmlText(game::MainAtlas::texture(picture), fnt.str());
-    ASSERT_TRUE(parsed.font) << file;
-    platform::BitmapFont::registerFont(name, parsed.font);
-}
 
 void writeStage(platform::Application& app, const std::string& name) {
     app.runFrame();
@@ -40,15 +28,28 @@ void writeStage(platform::Application& app, const std::string& name) {
 
 // The action bar in its main displays and the hand-odds panel, drawn offscreen into the build folder.
 TEST(ActionBarScreenshot, TheBarTheRaisePanelAndTheCalculator) {
-    testsupport::ViewScreenshotApp screen;
+    testsupport::ViewScreenshotApp screen{testsupport::TableScreenshotSetup::STAGE_WIDTH,
+                                          testsupport::TableScreenshotSetup::STAGE_HEIGHT};
     ASSERT_NE(screen.app, nullptr);
     platform::Application& app = *screen.app;
-    app.stage().setColor(0xff16602e);
     framework::FrameworkContext context;
-    registerFont(game::TextFormatManager::BITMAP_FONT_NAME, "sub_menu_title_font",
-                 "font/sub_menu_text_en_EN.fnt");
-    registerFont("NUMBER_FONT", "common-number-font", "font/number-font.fnt");
+    framework::TaskExecutor::instance().initialize(app, framework::InternalTestAccess::key());
+    testsupport::TableScreenshotSetup setup(app);
+    ASSERT_TRUE(setup.loaded());
     testsupport::TableViewFixture table{app, context, 4800};
+    table.felt->setVisible(false);  // the room's own background shows
+    // The player at the front seat with 4 800 chips, four others at the table.
+    testsupport::setOwnPlayer(20000);
+    game::SeatManager::handleLoginSucc(
+        testsupport::tableLogin(9,
+                                {testsupport::tablePlayer(0, 11, "Marguerite", 12500, 4, "2", "f"),
+                                 testsupport::tablePlayer(2, 13, "Li Wei", 880, 4, "5"),
+                                 testsupport::tablePlayer(4, 1000, "me", 4800, 4, "9"),
+                                 testsupport::tablePlayer(6, 17, "Sven", 7600, 4, "11"),
+                                 testsupport::tablePlayer(7, 18, "Amara", 990, 4, "12", "f")},
+                                2));
+    ASSERT_EQ(game::SeatManager::selfSeatId, 4);
+    testsupport::TableScreenshotSetup::showAsAfterTableLogin(*table.screen);
     using game::OperationManager;
 
     OperationManager::setOperationTurnToData(0, 200, 4800);
@@ -70,23 +71,16 @@ TEST(ActionBarScreenshot, TheBarTheRaisePanelAndTheCalculator) {
     OperationManager::raiseSlider()->setSliderValue(55);
     writeStage(app, "view-raise-panel.png");
 
-    auto button = std::make_shared<platform::Button>();
-    button->setDefaultSkin(std::make_shared<platform::Image>(game::MainAtlas::texture("calculator-btn-up"),
-                                                             "calculator-btn-up"));
-    button->setPosition(framework::layoutScale(8), app.stage().stageHeight() - framework::layoutScale(62));
-    table.screen->addChild(button);
-    auto panel = std::make_shared<game::CalculatorPanel>(*button, *table.screen);
     OperationManager::showDisabledCase();
     framework::List odds;
     for (const char* value : {"0.0", "0.3", "1.2", "8.4", "6.5", "12.0", "15.7", "38.9"}) {
         odds.emplace_back(value);
     }
     framework::Model::instance().setData("ROOM_CALCULATOR_DATA", framework::Value(odds));
-    button->dispatchEventWith(platform::Event::TRIGGERED);
+    table.screen->calculatorButton()->dispatchEventWith(platform::Event::TRIGGERED);
     app.runFrame();
-    app.juggler().finishTweens(panel.get());
+    app.juggler().advanceTime(game::CalculatorPanel::SLIDE_SECONDS);
     writeStage(app, "view-calculator.png");
-    panel->removeFromParent();
 }
 
 }  // namespace

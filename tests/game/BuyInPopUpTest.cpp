@@ -2,6 +2,7 @@
 
 #include "GameTestSupport.h"
 #include "SeatViewsTestSupport.h"
+#include "TableScreenshotSetup.h"
 #include "ViewScreenshotApp.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/model/Model.h"
@@ -111,14 +112,21 @@ TEST_F(BuyInPopUpTest, ABoxNeverWrittenIsWrittenTicked) {
 
 // The dialog as the player sees it over the dimmed table: 3 500 chips at a table of 100 to 2 000.
 TEST(BuyInPopUpScreenshot, TheDialogOverTheDimmedTable) {
-    testsupport::ViewScreenshotApp screen;
+    testsupport::ViewScreenshotApp screen{testsupport::TableScreenshotSetup::STAGE_WIDTH,
+                                          testsupport::TableScreenshotSetup::STAGE_HEIGHT};
     ASSERT_NE(screen.app, nullptr);
     platform::Application& app = *screen.app;
-    app.stage().setColor(0xff16602e);
-    framework::RuntimeInfo::setLayoutStatics(1, 960, 640, framework::InternalTestAccess::key());
+    framework::TaskExecutor::instance().initialize(app, framework::InternalTestAccess::key());
+    testsupport::TableScreenshotSetup setup(app);
+    ASSERT_TRUE(setup.loaded());
     auto theme = std::make_shared<game::MobilePokerTheme>(app.stagePtr());
-    testsupport::registerTableFonts();
     framework::Model::instance().setData("USER_DATA", Value::record({{"money", 3500.0}}));
+    // The table the player is about to sit at: five seats, two taken.
+    testsupport::TableScene table(app);
+    game::SeatManager::handleLoginSucc(
+        testsupport::tableLogin(5, {testsupport::tablePlayer(0, 21, "Octavia", 5400, 1, "4", "f"),
+                                    testsupport::tablePlayer(3, 22, "Kofi", 880, 1, "7")}));
+    testsupport::TableScreenshotSetup::showAsAfterTableLogin(*table.screen);
     auto popUp = std::make_shared<BuyInPopUp>();
     popUp->minBuyInChips(100);
     popUp->maxBuyInChips(2000);

@@ -4,12 +4,11 @@
 #include <thread>
 
 #include "SeatViewsTestSupport.h"
+#include "TableScreenshotSetup.h"
 #include "ViewScreenshotApp.h"
-#include "framework/core/RuntimeInfo.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "game/screens/component/room/UserSeat.h"
-#include "platform/display/Image.h"
 
 namespace {
 
@@ -31,24 +30,16 @@ struct RingScreenshot : ::testing::Test {
             GTEST_SKIP() << "no offscreen window";
         }
         platform::Application& app = *screen.app;
-        framework::RuntimeInfo::setLayoutStatics(1, 960, 640, framework::InternalTestAccess::key());
         framework::TaskExecutor::instance().initialize(app, framework::InternalTestAccess::key());
-        testsupport::registerTableFonts();
-        app.stage().setColor(0xff0f3d22);
-        // The felt the ring is laid around: the picture is the table's left half, the right half mirrors it.
-        for (int half = 0; half < 2; ++half) {
-            auto table =
-                std::make_shared<platform::Image>(game::MainAtlas::texture("poker-table"), "poker-table");
-            table->setSize(380, 470);
-            table->setPosition(half == 0 ? 100 : 860, 84);
-            table->setScaleX(half == 0 ? 1 : -1);
-            app.stage().addChild(table);
-        }
+        setup = std::make_unique<testsupport::TableScreenshotSetup>(app);
+        ASSERT_TRUE(setup->loaded());
         scene = std::make_unique<testsupport::TableScene>(app);
     }
     void TearDown() override { scene.reset(); }
 
-    testsupport::ViewScreenshotApp screen;
+    testsupport::ViewScreenshotApp screen{testsupport::TableScreenshotSetup::STAGE_WIDTH,
+                                          testsupport::TableScreenshotSetup::STAGE_HEIGHT};
+    std::unique_ptr<testsupport::TableScreenshotSetup> setup;
     std::unique_ptr<testsupport::TableScene> scene;
 };
 
@@ -70,6 +61,7 @@ TEST_F(RingScreenshot, NineSeatsDuringAHand) {
     data.betInSeatId = 1;
     data.betInExpire = 3;  // a short turn, so that the border is well into its run
     SeatManager::handleLoginSucc(data);
+    testsupport::TableScreenshotSetup::showAsAfterTableLogin(*scene->screen);
     if (auto* self = SeatManager::getSelfSeat()) {
         self->handCard()->setHandCard(4 * 256 + 14, 3 * 256 + 13);
         self->handCard()->visibleHandCard();
@@ -86,6 +78,7 @@ TEST_F(RingScreenshot, FiveAndTwoSeatsWithSitDownButtons) {
     testsupport::setOwnPlayer(5000);
     SeatManager::handleLoginSucc(
         testsupport::tableLogin(5, {tablePlayer(2, 21, "Octavia", 5400, 1, "4", "f")}, 2));
+    testsupport::TableScreenshotSetup::showAsAfterTableLogin(*scene->screen);
     play(app, 900);
     EXPECT_TRUE(SeatManager::getUserSeat(0)->showsSitDownPicture());
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-seat-ring-5.png"));

@@ -2,11 +2,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <thread>
 
+#include "SeatViewsTestSupport.h"
+#include "TableScreenshotSetup.h"
 #include "ViewScreenshotApp.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/task/TaskExecutor.h"
@@ -24,7 +24,6 @@
 #include "game/screens/component/room/SmallWinAnimation.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/app/Snapshot.h"
-#include "platform/display/BitmapFont.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -33,54 +32,30 @@ namespace {
 using game::DealCardManager;
 using game::PublicCardManager;
 using game::SeatManager;
-
-void registerTitleFont() {
-    std::ifstream in(POKER_TEST_ASSETS_DIR "/font/sub_menu_text_en_EN.fnt", std::ios::binary);
-    std::ostringstream fnt;
-    fnt << in.rdbuf();
-    auto parsed =
-        platform::BitmapFont::fromXmlText(game::MainAtlas::texture("sub_menu_title_font"), fnt.str());
-    if (parsed.font) {
-        platform::BitmapFont::registerFont(game::TextFormatManager::BITMAP_FONT_NAME, parsed.font);
-    }
-}
-
-platform::ImagePtr picture(const std::string& name) {
-    return std::make_shared<platform::Image>(game::MainAtlas::texture(name), name);
-}
-
-// What the seat ring and the table picture would put under the cards: the felt and the nine seat frames.
-void dressTable(game::GameRoomScreen& screen) {
-    auto felt = std::make_shared<platform::Sprite>();
-    auto left = picture("poker-table");
-    auto right = picture("poker-table");
-    right->setScaleX(-1);
-    right->setX(left->imageWidth() * 2);
-    felt->addChild(left);
-    felt->addChild(right);
-    felt->setScale(0.84);
-    felt->setPosition((960 - felt->width()) / 2, (640 - felt->height()) / 2 + 6);
-    screen.addChildAt(felt, 0);
-    for (const auto& spot : SeatManager::seatPositionV()) {
-        auto seat = picture("room-seat-background");
-        seat->setSize(game::UserSeat::SEAT_WIDTH, game::UserSeat::SEAT_HEIGHT);
-        seat->setPosition(spot.x, spot.y);
-        screen.addChildAt(seat, 1);
-    }
-}
+using testsupport::tablePlayer;
 
 TEST(TableCardsScreenshot, TheBoardTheDealtBacksAndTheTips) {
-    testsupport::ViewScreenshotApp shot;
+    testsupport::ViewScreenshotApp shot{testsupport::TableScreenshotSetup::STAGE_WIDTH,
+                                        testsupport::TableScreenshotSetup::STAGE_HEIGHT};
     ASSERT_NE(shot.app, nullptr);
     platform::Application& app = *shot.app;
-    app.stage().setColor(0xff0e3b22);
     framework::FrameworkContext context;
     framework::TaskExecutor::instance().initialize(app, framework::InternalTestAccess::key());
-    registerTitleFont();
+    testsupport::TableScreenshotSetup setup(app);
+    ASSERT_TRUE(setup.loaded());
     game::HandCard::init();
     auto screen = std::make_shared<game::GameRoomScreen>();
     app.stage().addChild(screen);
-    dressTable(*screen);
+    app.runFrame();
+    // The player at the front seat and five others, each with a pair dealt face down.
+    testsupport::setOwnPlayer(5000);
+    SeatManager::handleLoginSucc(testsupport::tableLogin(
+        9,
+        {tablePlayer(0, 11, "Marguerite", 12500, 4, "2", "f"), tablePlayer(1, 12, "Tomasz", 3400, 4, "3"),
+         tablePlayer(2, 13, "Li Wei", 880, 4, "5"), tablePlayer(4, 1000, "me", 1999, 4, "9"),
+         tablePlayer(6, 17, "Sven", 7600, 4, "11"), tablePlayer(7, 18, "Amara", 990, 4, "12", "f")},
+        2));
+    testsupport::TableScreenshotSetup::showAsAfterTableLogin(*screen);
     auto runUntil = [&](const std::function<bool()>& done) {
         for (int i = 0; i < 400 && !done(); ++i) {
             app.runFrame();
@@ -107,7 +82,7 @@ TEST(TableCardsScreenshot, TheBoardTheDealtBacksAndTheTips) {
         DealCardManager::showDealCard(position);
     }
     game::UserSeat* own = SeatManager::getUserSeat(SeatManager::FRONT_POSITION);
-    own->setVisible(true);
+    ASSERT_EQ(own, SeatManager::getSelfSeat());
     own->handCard()->setHandCard(0x040E, 0x0305);
     own->handCard()->setPosition(148, 96);
     own->handCard()->setHandCardShowingPosition();
@@ -115,7 +90,8 @@ TEST(TableCardsScreenshot, TheBoardTheDealtBacksAndTheTips) {
     // The best hand under the own seat, lit on the board and in the pair.
     const double front = SeatManager::seatPositionV()[SeatManager::FRONT_POSITION].y;
     auto tip = std::make_shared<game::CardTypeTip>();
-    tip->setPosition(480, front - 36);
+    const double middle = app.stage().stageWidth() / 2.0;
+    tip->setPosition(middle, front - 36);
     SeatManager::layer()->addChildAt(tip, 0);
     tip->setCardType("Two pairs");
     PublicCardManager::hightLightPublicCard(0x020D);
@@ -129,21 +105,21 @@ TEST(TableCardsScreenshot, TheBoardTheDealtBacksAndTheTips) {
     }));
     save("view-table-cards.png");
 
-    // The showdown: the winning category over the front seat, a winner's frame, the you-win banner.
+    // The showdown: the winning category over the front seat, the player's seat framed as the winner, the
+    // you-win banner.
     tip->setVisible(false);
     game::AnimationManager::hideTableLight();
     auto banner = std::make_shared<game::BiggestCardTypeTip>();
-    banner->setPosition(480, front - 60);
+    banner->setPosition(middle, front - 60);
     banner->setCardType("Full house");
     game::ChipManager::layer()->addChild(banner);
     platform::TweenEngine::killTweensOf(banner.get(), true);
     auto frame = std::make_shared<game::SmallWinAnimation>();
-    SeatManager::getUserSeat(6)->setVisible(true);
     auto holder = std::make_shared<platform::Sprite>();
-    holder->setPosition(SeatManager::seatPositionV()[6].x, SeatManager::seatPositionV()[6].y);
+    const platform::Point ownPlace = SeatManager::seatPositionV()[SeatManager::FRONT_POSITION];
+    holder->setPosition(ownPlace.x, ownPlace.y);
     screen->addChild(holder);
     holder->addChild(frame);
-    DealCardManager::hideDealCard(6);
     game::AnimationManager::youWin();
     ASSERT_TRUE(runUntil([] { return PublicCardManager::publicCardV()[4]->showsFace(); }));
     platform::TweenEngine::killTweensOf(game::AnimationManager::youWinBanner(), true);

@@ -49,7 +49,7 @@ struct TableViewFixture {
         if (auto* bar = game::OperationManager::buttonContainer()) {
             bar->setY(app.stage().stageHeight() - framework::layoutScale(80));
         }
-        auto felt =
+        felt =
             std::make_shared<platform::Quad>(app.stage().stageWidth(), app.stage().stageHeight(), 0x16602e);
         auto* background = dynamic_cast<platform::DisplayObjectContainer*>(screen->gameBackground());
         background->addChild(felt);
@@ -86,6 +86,7 @@ struct TableViewFixture {
 
     framework::FrameworkContext& context;
     std::shared_ptr<game::GameRoomScreen> screen;
+    std::shared_ptr<platform::Quad> felt;
     std::vector<std::pair<int, double>> sent;
     std::vector<std::shared_ptr<game::OperationRequestData>> records;
     std::vector<std::string> sounds;

@@ -10,15 +10,15 @@
 
 namespace testsupport {
 
-// An offscreen SDL application of 960 × 640 with the started services, the shipped language and the main
-// atlas: what a test needs to draw a view and write what the player would see. `app` is none when no SDL
-// window could be made.
+// An offscreen SDL application (960 × 640 unless given) with the started services, the shipped language and
+// the main atlas: what a test needs to draw a view and write what the player would see. `app` is none when
+// no SDL window could be made.
 struct ViewScreenshotApp {
-    ViewScreenshotApp() {
+    explicit ViewScreenshotApp(int width = 960, int height = 640) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         platform::SdlBackend::Options options;
-        options.width = 960;
-        options.height = 640;
+        options.width = width;
+        options.height = height;
         if (auto backend = platform::SdlBackend::create(options)) {
             app = std::make_unique<platform::Application>(std::move(backend));
             services = std::make_unique<GameServices>(*app);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/SdlRenderDevice.h"
+#include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/display/RenderTexture.h"
@@ -97,6 +98,40 @@ TEST_F(SdlRenderDeviceTest, QuadSceneHasItsColoursAtSamplePoints) {
                            {12, 72, 0xffffff00},   // scaled group child
                            {21, 81, 0xff000040},   // just outside it (10 × 10 after scaling)
                        });
+}
+
+// A small region of an atlas-sized picture stretched over a whole stage (a backdrop's shading), straight and
+// barely turned: every sampled pixel comes from the region.
+TEST(SdlRenderDeviceLargeStretch, ASmallRegionOfALargeTextureFillsTheStage) {
+    auto device = SdlRenderDevice::createSoftware(960, 640);
+    ASSERT_NE(device, nullptr);
+    PixelBuffer sheet(4096, 1700);
+    for (int y = 0; y < sheet.height; ++y) {
+        for (int x = 0; x < sheet.width; ++x) {
+            const bool inside = x >= 794 && x < 858 && y >= 1298 && y < 1362;
+            std::uint8_t* p = &sheet.rgba[(static_cast<std::size_t>(y) * sheet.width + x) * 4];
+            p[0] = inside ? 0 : 255;
+            p[1] = inside ? 255 : 0;
+            p[2] = 0;
+            p[3] = 255;
+        }
+    }
+    auto texture = Texture::fromPixels(*device, sheet);
+    auto region = Texture::fromTexture(texture, Rectangle{794, 1298, 64, 64});
+    for (double turn : {0.0, 0.001}) {
+        Stage stage(960, 640, 0xff000040);
+        auto image = std::make_shared<Image>(region, "shade", 960, 640);
+        image->setSmoothing(false);
+        image->setRotation(turn);
+        stage.addChild(image);
+        PixelBuffer out = renderStage(*device, stage);
+        SCOPED_TRACE(turn);
+        expectSamples(out, {{4, 4, 0xff00ff00},
+                            {480, 320, 0xff00ff00},
+                            {200, 600, 0xff00ff00},
+                            {900, 100, 0xff00ff00},
+                            {940, 620, 0xff00ff00}});
+    }
 }
 
 TEST_F(SdlRenderDeviceTest, ClipRectanglesLimitDrawingAndNest) {

@@ -513,6 +513,7 @@ void dealer(const Canvas& c) {
         cairo_curve_to(c.cr, cx - w * 0.34, h * 0.45, cx - w * 0.3, h * 0.62, cx - w * 0.2, h * 0.66);
         cairo_line_to(c.cr, cx + w * 0.2, h * 0.66);
         cairo_curve_to(c.cr, cx + w * 0.3, h * 0.62, cx + w * 0.34, h * 0.45, cx + w * 0.24, h * 0.2);
+        cairo_curve_to(c.cr, cx + w * 0.2, h * 0.1, cx - w * 0.2, h * 0.1, cx - w * 0.24, h * 0.2);
         cairo_close_path(c.cr);
         draw::fillVertical(c.cr, 0, h * 0.7, hair.lighter(0.15), hair.darker(0.2));
     }

@@ -1,8 +1,10 @@
 #include "platform/app/SdlRenderDevice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/util/Log.h"
 
@@ -22,8 +24,85 @@ static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord) &&
 namespace {
 constexpr const char* kTag = "SdlRenderDevice";
 
+// SDL's software triangle filler goes wrong on a large triangle cut from a large texture: it reads outside
+// the region, so that a small atlas region stretched over the stage shows another picture, nothing, or
+// crashes. Textured triangles whose bounds exceed this area, in pixels, are drawn as smaller ones.
+constexpr float kSoftwareTriangleArea = 256.0f * 256.0f;
+constexpr int kMaxSplits = 16;
+
 void logSdlError(const char* what) {
     Log::error(kTag, std::string(what) + ": " + SDL_GetError());
+}
+
+float boundsArea(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const auto [minX, maxX] = std::minmax({a.position.x, b.position.x, c.position.x});
+    const auto [minY, maxY] = std::minmax({a.position.y, b.position.y, c.position.y});
+    return (maxX - minX) * (maxY - minY);
+}
+
+std::uint8_t mean(std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>((a + b + 1) / 2);
+}
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    SDL_Vertex m;
+    m.position = {(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2};
+    m.color = {mean(a.color.r, b.color.r), mean(a.color.g, b.color.g), mean(a.color.b, b.color.b),
+               mean(a.color.a, b.color.a)};
+    m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2};
+    return m;
+}
+
+float lengthSquared(const SDL_Vertex& a, const SDL_Vertex& b) {
+    const float dx = a.position.x - b.position.x, dy = a.position.y - b.position.y;
+    return dx * dx + dy * dy;
+}
+
+// Appends the triangle, halved across its longest side until each part's bounds are small enough. Texture
+// coordinates and colours vary linearly over a triangle, so the parts draw what the whole would.
+void appendSplit(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int splits,
+                 std::vector<SDL_Vertex>& out) {
+    if (splits >= kMaxSplits || boundsArea(a, b, c) <= kSoftwareTriangleArea) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    const float ab = lengthSquared(a, b), bc = lengthSquared(b, c), ca = lengthSquared(c, a);
+    if (ab >= bc && ab >= ca) {
+        const SDL_Vertex m = midpoint(a, b);
+        appendSplit(a, m, c, splits + 1, out);
+        appendSplit(m, b, c, splits + 1, out);
+    } else if (bc >= ca) {
+        const SDL_Vertex m = midpoint(b, c);
+        appendSplit(b, m, a, splits + 1, out);
+        appendSplit(m, c, a, splits + 1, out);
+    } else {
+        const SDL_Vertex m = midpoint(c, a);
+        appendSplit(c, m, b, splits + 1, out);
+        appendSplit(m, a, b, splits + 1, out);
+    }
+}
+
+// The triangles of an indexed list as a plain list with the large ones split; false (and `out` untouched)
+// when none is large or an index is out of range.
+bool splitLargeTriangles(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                         std::vector<SDL_Vertex>& out) {
+    bool large = false;
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        for (int k = 0; k < 3; ++k) {
+            if (indices[i + k] < 0 || indices[i + k] >= vertexCount) {
+                return false;
+            }
+        }
+        large = large || boundsArea(vertices[indices[i]], vertices[indices[i + 1]],
+                                    vertices[indices[i + 2]]) > kSoftwareTriangleArea;
+    }
+    if (!large) {
+        return false;
+    }
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        appendSplit(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], 0, out);
+    }
+    return true;
 }
 }  // namespace
 
@@ -253,6 +332,14 @@ void SdlRenderDevice::drawTriangles(TextureHandle texture, BlendMode blend, bool
     }
     ++drawCalls_;
     const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices);
+    std::vector<SDL_Vertex> split;
+    if (software_ && sdlTexture != nullptr &&
+        splitLargeTriangles(sdlVertices, vertexCount, indices, indexCount, split)) {
+        sdlVertices = split.data();
+        vertexCount = static_cast<int>(split.size());
+        indices = nullptr;
+        indexCount = 0;
+    }
     if (blend == BlendMode::Erase && !supportsCustomBlend()) {
         if (target_ == 0) {
             if (!warnedScreenErase_) {
