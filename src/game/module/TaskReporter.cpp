@@ -1,6 +1,7 @@
 #include "game/module/TaskReporter.h"
 
 #include "framework/core/model/Model.h"
+#include "framework/core/pattern/Singleton.h"
 #include "framework/core/service/ICookieService.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "game/model/ModelKeys.h"
@@ -8,8 +9,7 @@
 namespace game {
 
 TaskReporter& TaskReporter::instance() {
-    static TaskReporter reporter;
-    return reporter;
+    return framework::Singleton::getInstance<TaskReporter>();
 }
 
 void TaskReporter::followAccount() {

@@ -45,7 +45,8 @@ const HddjEffect::Kind kKinds[HddjEffect::PROP_COUNT] = {
 };
 
 framework::ILogger& logger() {
-    return *framework::Logger::getLogger<HddjEffect>();
+    static const auto log = framework::Logger::getLogger<HddjEffect>();
+    return *log;
 }
 
 platform::Juggler* juggler() {

@@ -98,7 +98,8 @@ State& state() {
 }
 
 framework::ILogger& logger() {
-    return *framework::Logger::getLogger<SeatManager>();
+    static const auto log = framework::Logger::getLogger<SeatManager>();
+    return *log;
 }
 
 platform::Application* app() {
