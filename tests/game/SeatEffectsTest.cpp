@@ -12,7 +12,9 @@
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "game/data/room/RequestLoginData.h"
 #include "game/module/TaskReporter.h"
+#include "game/module/room/RoomSocketDataProvider.h"
 #include "game/screens/component/common/NewerTipManager.h"
 #include "game/screens/component/room/CardTypeTip.h"
 #include "game/screens/component/room/ChatBubble.h"
@@ -24,6 +26,9 @@
 #include "game/util/SoundManager.h"
 #include "platform/display/MovieClip.h"
 #include "support/HeadlessApp.h"
+#include "support/Pump.h"
+#include "support/TableServer.h"
+#include "support/Wire.h"
 
 namespace {
 
@@ -625,6 +630,35 @@ TEST_F(SeatEffectsTest, TheProfileTipPointsAtAnotherPlayersSeat) {
               (platform::Rectangle{at9.x, at9.y, static_cast<double>(UserSeat::SEAT_WIDTH),
                                    static_cast<double>(UserSeat::SEAT_HEIGHT)}));
     EXPECT_EQ(userInfoTip()->direction, "VERTICAL");
+}
+
+// A table entered on the stand-in table server: the side records it broadcasts reach the seats through the
+// table client, the shared store and the screen's watchers.
+TEST_F(SeatEffectsTest, SideRecordsFromTheTableServerReachTheSeats) {
+    testsupport::TableServer server;
+    game::RoomSocketDataProvider client(h.app);
+    auto visit = std::make_shared<game::RequestLoginData>();
+    visit->tid = 12;
+    visit->uid = 1000;
+    visit->mtkey = "session-key";
+    visit->ip = "127.0.0.1";
+    visit->port = server.port();
+    client.setRequestLoginData(visit);
+    run(500);
+    ASSERT_TRUE(
+        testsupport::pumpUntil(h, [] { return Model::instance().getData("USER_LOGINED_ROOM").asFlag(); }));
+    run(1000);
+
+    server.sendToAll(testsupport::Wire(0x2011).i8(1).text("Tomasz").text("<i>nice</i> hand").packetString());
+    server.sendToAll(testsupport::Wire(0x2017).i8(1).i32(4).i8(5).i32(501).packetString());
+    ASSERT_TRUE(testsupport::pumpUntil(
+        h, [] { return !allOnLayer<game::ChatBubble>().empty() && onLayer("HDDJ_ICON1_5") != nullptr; }));
+    EXPECT_EQ(allOnLayer<game::ChatBubble>()[0]->shownText(), "<i>nice</i> hand");
+    EXPECT_EQ(allOnLayer<game::ChatBubble>()[0]->backgroundTexture(),
+              game::MainAtlas::texture("chat-right-message-bubble"));
+    run(1050);  // the flight
+    EXPECT_NE(onLayer("HDDJ_MC1_5"), nullptr);
+    EXPECT_EQ(count("Toast"), 1);
 }
 
 }  // namespace
