@@ -33,6 +33,8 @@ using game::ChipManager;
 using game::GameOverData;
 using game::SoundManager;
 
+constexpr int kOwnUid = 7;
+
 std::vector<int> kinds(const game::ChipInfoV& list) {
     std::vector<int> out;
     if (list) {
@@ -76,6 +78,8 @@ class ChipLayerTest : public ::testing::Test {
         context.addEventListener(game::CommandEventNames::ROOM_SET_MAX_AWARD,
                                  {&maxAward, &MaxAwardListener::onEvent});
         baseCallbacks = framework::TaskExecutor::instance().enterframeCallbackCount();
+        framework::Model::instance().setData(game::ModelKeys::USER_DATA,
+                                             framework::Value::record({{"uid", kOwnUid}}));
     }
     void TearDown() override {
         ChipManager::reset();
@@ -94,10 +98,11 @@ class ChipLayerTest : public ::testing::Test {
     using SeatManager = game::SeatManager;
     using PublicCardManager = game::PublicCardManager;
 
+    // A seated player; the player's own seat carries the logged-in uid (kOwnUid).
     game::UserSeat& seated(int seatId, double seatChips = 1000, bool self = false) {
         game::UserSeat& seat = *SeatManager::getUserSeat(seatId);
         seat.setIsStanded(false);
-        seat.setIsSelf(self);
+        seat.seatData()->uid = self ? kOwnUid : 900 + seatId;
         seat.setSeatChips(seatChips);
         return seat;
     }
@@ -370,7 +375,7 @@ TEST_F(ChipLayerTest, APayoutStillInTheAirEndsWhenTheNextPotIsPaid) {
 
 TEST_F(ChipLayerTest, TheBigWinShowsOnceAndTheLargestWinIsReportedWhenBeaten) {
     framework::Model::instance().setData(game::ModelKeys::USER_DATA,
-                                         framework::Value::record({{"uid", 7}, {"maxaward", "1000"}}));
+                                         framework::Value::record({{"uid", kOwnUid}, {"maxaward", "1000"}}));
     seated(3, 0, true);
     seated(5, 0);
     SeatManager::selfInGame = true;

@@ -74,6 +74,20 @@ TEST_F(PoolManagerTest, GivenBackObjectsAreReusedLastInFirstOutUpToTheMaximum) {
     EXPECT_EQ(again->scaleX(), 1);
     EXPECT_TRUE(again->visible());
 
+    // The win frames keep four too, and free a fifth.
+    auto& frames = PoolManager::winAnimationPool();
+    EXPECT_EQ(&PoolManager::winAnimationPool(), &frames);
+    std::vector<std::shared_ptr<game::SmallWinAnimation>> shown;
+    for (int i = 0; i < 5; ++i) {
+        shown.push_back(frames.retrive());
+    }
+    EXPECT_EQ(frames.heldCount(), 0u) << "made on demand";
+    for (auto& frame : shown) {
+        frames.recycle(frame);
+    }
+    EXPECT_EQ(frames.heldCount(), 4u);
+    EXPECT_EQ(frames.retrive(), shown[3]);
+
     timers.recycle(taken[2]);  // already held
     EXPECT_TRUE(scope.log->contains("[SeatTimer]"));
     EXPECT_TRUE(scope.log->contains("OBJECT HAS ALREADY RECYCLED"));

@@ -11,6 +11,7 @@
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
+#include "game/screens/component/room/LabelLoading.h"
 #include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
@@ -95,6 +96,11 @@ struct TableScene {
         screen = std::make_shared<game::GameRoomScreen>();
         app.stage().addChild(screen);
         frames(3);
+        // The scenes play a table login on the ring itself: the screen's entering overlay goes, as at a
+        // login, so that touches reach the seats.
+        if (auto* loading = screen->labelLoading()) {
+            loading->removeFromParent();
+        }
     }
     ~TableScene() {
         screen->removeFromParent();

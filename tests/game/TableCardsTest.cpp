@@ -33,6 +33,7 @@ using platform::Point;
 // The own seat sits at the front place (4); seat 2 is another player at place 2.
 constexpr int kOwnSeat = 4;
 constexpr int kOtherSeat = 2;
+constexpr int kOwnUid = 7;
 
 struct Played {
     double atMs;
@@ -55,7 +56,9 @@ class TableCardsTest : public ::testing::Test {
                                                           }});
         screen = std::make_shared<game::GameRoomScreen>();
         h.stage().addChild(screen);
-        SeatManager::getUserSeat(kOwnSeat)->setIsSelf(true);
+        // The own seat is the one whose player is the logged-in user.
+        framework::Model::instance().setData("USER_DATA", framework::Value::record({{"uid", kOwnUid}}));
+        SeatManager::getUserSeat(kOwnSeat)->seatData()->uid = kOwnUid;
         SeatManager::selfInGame = true;
     }
     void TearDown() override {
@@ -68,6 +71,7 @@ class TableCardsTest : public ::testing::Test {
         SeatManager::selfInGame = false;
         game::SoundManager::reset();
         framework::Model::instance().clearData("APP_DEACTIVATE");
+        framework::Model::instance().clearData("USER_DATA");
         game::MainAtlas::set(nullptr);
     }
 

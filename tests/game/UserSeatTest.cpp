@@ -7,6 +7,7 @@
 #include "framework/core/task/TaskExecutor.h"
 #include "framework/util/PhotoCache.h"
 #include "game/screens/component/room/UserSeat.h"
+#include "game/util/PoolManager.h"
 #include "support/HeadlessApp.h"
 
 namespace {
@@ -120,9 +121,13 @@ TEST_F(UserSeatTest, WinStatusAndFrames) {
         }
     }
     EXPECT_EQ(frames, 1);
+    game::SmallWinAnimation* frame = seat->winAnimation();
     seat->stopWinAnimation();
     EXPECT_EQ(seat->winAnimation(), nullptr);
     EXPECT_FALSE(seat->showsStatus());
+    // A replaced frame goes back to the shared pool before the next is taken, so one frame served all four.
+    EXPECT_EQ(game::PoolManager::winAnimationPool().heldCount(), 1u);
+    EXPECT_EQ(game::PoolManager::winAnimationPool().retrive().get(), frame);
 }
 
 TEST_F(UserSeatTest, TheTurnBorderGoesBackOnceAfterItsFade) {
@@ -137,6 +142,9 @@ TEST_F(UserSeatTest, TheTurnBorderGoesBackOnceAfterItsFade) {
     EXPECT_EQ(seat->seatTimer(), nullptr);
     EXPECT_EQ(border->parent(), nullptr);
     seat->stopTimer();  // nothing on the seat: nothing happens
+    // Back in the shared pool, once: the next seat whose turn starts takes the same border.
+    EXPECT_EQ(game::PoolManager::seatTimerPool().heldCount(), 1u);
+    EXPECT_EQ(game::PoolManager::seatTimerPool().retrive().get(), border);
 }
 
 TEST_F(UserSeatTest, StandingUpDuringTheSitDownSlideEndsEmpty) {

@@ -39,6 +39,12 @@ TableServer::TableServer() : TableServer(Config{}) {}
 TableServer::TableServer(Config config) : config_(config), random_(config.seed) {
     const auto list = seatList(config_.seats);
     post([this, list] {
+        if (!config_.seated.empty()) {
+            for (const Opponent& opponent : config_.seated) {
+                placeOpponent(opponent);
+            }
+            return;
+        }
         const int count = std::min<int>(config_.opponents, static_cast<int>(list.size()) - 1);
         for (int i = 0; i < count; ++i) {
             Seat& s = seats_[static_cast<std::size_t>(list[list.size() - 1 - static_cast<std::size_t>(i)])];
@@ -138,6 +144,8 @@ void TableServer::onPacket(const SessionPtr& session, int command, const std::st
             case 4106:
                 showHand(session);
                 break;
+            case 4102:
+                break;  // automatic buy-in: accepted, nothing to answer
             case 4105: {
                 WireReader in(body);
                 const int type = in.i32();
@@ -175,7 +183,7 @@ void TableServer::onClosed(const SessionPtr& session) {
     }
     const int seat = it->second.seat;
     players_.erase(it);
-    if (seat >= 0) {
+    if (seat >= 0 && !config_.keepSeatOnDrop) {
         standUp(seat);
     }
 }
@@ -196,6 +204,16 @@ void TableServer::login(const SessionPtr& session, const std::string& body) {
     if (!again) {
         seenUids_.push_back(p.uid);
     }
+    money_.try_emplace(p.uid, config_.playerChips);
+    if (config_.keepSeatOnDrop) {
+        for (int i = 0; i < 9; ++i) {
+            Seat& s = seats_[static_cast<std::size_t>(i)];
+            if (s.taken && s.sessionId && s.uid == p.uid) {
+                s.sessionId = session->id;  // back on the seat the dropped link left
+                p.seat = i;
+            }
+        }
+    }
     players_[session->id] = p;
     send(session, loginReply(again ? 8207 : 8193, p));
 }
@@ -208,7 +226,8 @@ std::string TableServer::loginReply(int command, const Player& player) const {
         .text("Loopback table")
         .i32(1)
         .i32(tableLevel_.load())
-        .i64(static_cast<std::int64_t>(config_.playerChips))
+        .i64(
+            static_cast<std::int64_t>(money_.count(player.uid) ? money_.at(player.uid) : config_.playerChips))
         .i32(config_.turnTimeoutMs / 1000)
         .i8(street_)
         .i8(config_.seats)
@@ -246,10 +265,16 @@ std::string TableServer::loginReply(int command, const Player& player) const {
             .i32(s.uid)
             .i64(static_cast<std::int64_t>(s.chips + s.put))
             .i32(100)
-            .i8(0)
+            .i8(s.vip)
             .text(s.name)
-            .text("m");
-        w.text("").i32(0).i32(0).text("").text("").i32(0).i64(static_cast<std::int64_t>(s.chips));
+            .text(s.gender);
+        w.text(s.photoUrl)
+            .i32(0)
+            .i32(0)
+            .text("")
+            .text("")
+            .i32(s.giftId)
+            .i64(static_cast<std::int64_t>(s.chips));
         w.i64(static_cast<std::int64_t>(s.bet)).i8(status);
     }
     const bool holding = player.seat >= 0 && seats_[static_cast<std::size_t>(player.seat)].inHand;
@@ -267,20 +292,22 @@ std::string TableServer::loginReply(int command, const Player& player) const {
 
 std::string TableServer::seatedPacket(int seat) const {
     const Seat& s = seats_[static_cast<std::size_t>(seat)];
+    const auto money = money_.find(s.uid);
+    const double total = s.sessionId && money != money_.end() ? money->second + s.chips : s.chips;
     return Wire(8197)
         .i8(seat)
         .i32(s.uid)
         .text(s.name)
-        .text("m")
-        .i64(static_cast<std::int64_t>(config_.playerChips))
+        .text(s.gender)
+        .i64(static_cast<std::int64_t>(total))
         .i32(100)
-        .i8(0)
-        .text("")
+        .i8(s.vip)
+        .text(s.photoUrl)
         .i32(0)
         .i32(0)
         .text("")
         .text("")
-        .i32(0)
+        .i32(s.giftId)
         .i64(static_cast<std::int64_t>(s.chips))
         .packetString();
 }
@@ -292,6 +319,14 @@ void TableServer::sitDown(const SessionPtr& session, const std::string& body) {
     auto it = players_.find(session->id);
     const auto valid = seatList(config_.seats);
     if (it == players_.end()) {
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        sitDowns_.emplace_back(seat, chips);
+    }
+    if (sitDownRefusal_) {
+        send(session, Wire(8196).u16(static_cast<unsigned>(sitDownRefusal_.load())).packetString());
         return;
     }
     if (it->second.seat >= 0) {
@@ -306,10 +341,12 @@ void TableServer::sitDown(const SessionPtr& session, const std::string& body) {
         send(session, Wire(8196).u16(37127).packetString());
         return;
     }
-    if (chips < config_.smallBlind * 20 || chips > config_.playerChips) {
-        send(session, Wire(8196).u16(chips > config_.playerChips ? 37129 : 37136).packetString());
+    const double money = money_[it->second.uid];
+    if (chips < config_.smallBlind * 20 || chips > money) {
+        send(session, Wire(8196).u16(chips > money ? 37129 : 37136).packetString());
         return;
     }
+    money_[it->second.uid] = money - chips;
     Seat& s = seats_[static_cast<std::size_t>(seat)];
     const double dead = s.put;  // what a player who left this seat during the hand put in stays in the pot
     s = Seat{};
@@ -346,7 +383,11 @@ void TableServer::standUp(int seat) {
             p.seat = -1;
         }
     }
-    const double total = config_.playerChips;
+    // A player takes the stack back off the table; an opponent's total is its stack.
+    double total = s.chips;
+    if (s.sessionId) {
+        total = money_[s.uid] += s.chips;
+    }
     s.taken = false;
     s.inHand = false;
     s.sessionId = 0;
@@ -807,6 +848,82 @@ void TableServer::finishHand() {
     if (config_.nextHandDelayMs >= 0) {
         later(config_.nextHandDelayMs, [this] { dealHand(); });
     }
+}
+
+// ---- seating on request and the tables of one machine --------------------------------------------
+
+void TableServer::placeOpponent(const Opponent& opponent) {
+    if (opponent.seat < 0 || opponent.seat > 8) {
+        return;
+    }
+    Seat& s = seats_[static_cast<std::size_t>(opponent.seat)];
+    s = Seat{};
+    s.taken = true;
+    s.uid = 900 + opponent.seat;
+    s.name = opponent.name.empty() ? "Bot " + std::to_string(opponent.seat + 1) : opponent.name;
+    s.chips = opponent.chips;
+    s.photoUrl = opponent.photoUrl;
+    s.vip = opponent.vip;
+    s.giftId = opponent.giftId;
+    s.gender = opponent.gender;
+}
+
+void TableServer::seatOpponent(const Opponent& opponent) {
+    post([this, opponent] {
+        if (opponent.seat < 0 || opponent.seat > 8 || seats_[static_cast<std::size_t>(opponent.seat)].taken) {
+            return;
+        }
+        placeOpponent(opponent);
+        broadcast(seatedPacket(opponent.seat));
+    });
+}
+
+void TableServer::standOpponent(int seat) {
+    post([this, seat] {
+        if (seat >= 0 && seat <= 8 && !seats_[static_cast<std::size_t>(seat)].sessionId) {
+            standUp(seat);
+        }
+    });
+}
+
+std::vector<std::pair<int, double>> TableServer::sitDowns() const {
+    std::lock_guard lock(mutex_);
+    return sitDowns_;
+}
+
+TableServer::Config TableServer::nineSeatTable(const std::string& photoUrl) {
+    Config c;
+    c.seats = 9;
+    c.seated = {
+        {0, "Ana", "3", 0, 0, "f", 8000},
+        {2, "Ben", photoUrl, 0, 0, "m", 12500},
+        {5, "Cleo", "6", 1, 0, "f", 45000},
+        {7, "Dario", "11", 0, 5, "m", 3400},
+    };
+    return c;
+}
+
+TableServer::Config TableServer::fiveSeatTable() {
+    Config c;
+    c.seats = 5;
+    c.seated = {{2, "Eva", "8", 0, 0, "f", 9000}, {6, "Finn", "5", 0, 0, "m", 15000}};
+    return c;
+}
+
+TableServer::Config TableServer::twoSeatTable() {
+    Config c;
+    c.seats = 2;
+    c.seated = {{6, "Gus", "9", 0, 0, "m", 20000}};
+    return c;
+}
+
+TableServer::Config TableServer::fullTable() {
+    Config c;
+    c.seats = 9;
+    for (int seat = 0; seat < 9; ++seat) {
+        c.seated.push_back({seat, "", std::to_string(seat + 1), 0, 0, seat % 2 ? "f" : "m", 5000});
+    }
+    return c;
 }
 
 }  // namespace testsupport

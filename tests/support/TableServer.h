@@ -22,6 +22,17 @@ namespace testsupport {
 // Tests script it: a fixed deck, a packet to send, a dropped connection, a stall (nothing answered), garbage.
 class TableServer : public PacketServer {
   public:
+    // An opponent the table seats itself, on a chosen seat: its picture is a built-in avatar number (at
+    // most 5 characters) or a photo address; it may wear a VIP mark and a gift.
+    struct Opponent {
+        int seat = 0;
+        std::string name;
+        std::string photoUrl;
+        int vip = 0;
+        int giftId = 0;
+        std::string gender = "m";
+        double chips = 10000;
+    };
     struct Config {
         int seats = 9;
         int opponents = 2;
@@ -33,7 +44,20 @@ class TableServer : public PacketServer {
         int nextHandDelayMs = -1;   // < 0: one hand at a time; a test starts the next
         bool dealOnSitDown = true;  // false: a test seats everyone first, then calls startHand()
         unsigned seed = 7;
+        // Opponents on chosen seats; when any are given, `opponents` is not used.
+        std::vector<Opponent> seated;
+        // A player whose link drops without a leave keeps the seat (and a hand being played) until the
+        // same uid logs in again, which takes the seat back.
+        bool keepSeatOnDrop = false;
     };
+
+    // The tables that play-now hands out on one machine: nine seats with opponents on seats 0, 2, 5 and 7
+    // (avatars, the photo at `photoUrl`, a VIP, a gift), five seats with opponents on 2 and 6, two seats
+    // with one opponent on 6, and nine seats all taken.
+    static Config nineSeatTable(const std::string& photoUrl);
+    static Config fiveSeatTable();
+    static Config twoSeatTable();
+    static Config fullTable();
 
     TableServer();
     explicit TableServer(Config config);
@@ -52,6 +76,13 @@ class TableServer : public PacketServer {
     // Commands received so far, in order, over all connections.
     std::vector<int> receivedCommands() const;
     int handsPlayed() const { return handsPlayed_; }
+    // Opponents sit down (8197 to all) and stand up (8198) when asked.
+    void seatOpponent(const Opponent& opponent);
+    void standOpponent(int seat);
+    // Sit-down requests (4099) are answered with 8196 and this code; 0 seats the player again.
+    void refuseSitDowns(int code) { sitDownRefusal_ = code; }
+    // The sit-down requests received: seat and buy-in.
+    std::vector<std::pair<int, double>> sitDowns() const;
     // The chips at the table (the stacks dealt in and everything bet) at the deal and at every packet sent
     // to the table during the last hand, up to its result: one value throughout when no chip is lost.
     std::vector<double> chipCounts() const;
@@ -75,6 +106,10 @@ class TableServer : public PacketServer {
         bool acted = false;
         bool dealt = false;  // dealt in this hand (or the last one, once it is over)
         std::array<int, 2> hole{};
+        std::string photoUrl;
+        int vip = 0;
+        int giftId = 0;
+        std::string gender = "m";
     };
     struct Player {
         int uid = 0;
@@ -133,6 +168,11 @@ class TableServer : public PacketServer {
     mutable std::mutex mutex_;
     std::vector<int> received_;
     std::vector<double> chipCounts_;
+    // Seating on request.
+    std::map<int, double> money_;  // a player's chips off the table, by uid
+    std::atomic<int> sitDownRefusal_{0};
+    std::vector<std::pair<int, double>> sitDowns_;
+    void placeOpponent(const Opponent& opponent);
 };
 
 }  // namespace testsupport

@@ -1,9 +1,14 @@
 #include "support/WebCgiServer.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include <openssl/evp.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/media/ImageDecoder.h"
+#include "support/TempFolder.h"
 
 namespace testsupport {
 namespace {
@@ -34,9 +39,49 @@ long long amountOf(const std::string& text) {
     return amount > 0 ? amount : -1;
 }
 
+// A player photo of 100 × 100 as PNG bytes: a head and shoulders over a sky-blue background.
+std::string photoPng() {
+    platform::PixelBuffer pixels;
+    pixels.width = 100;
+    pixels.height = 100;
+    pixels.rgba.resize(100 * 100 * 4);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            const int dx = x - 50;
+            const int headY = y - 40;
+            const int bodyY = y - 108;
+            std::uint32_t rgb = 0x5aa0dc + static_cast<std::uint32_t>(y / 4);  // sky
+            if (dx * dx + bodyY * bodyY < 46 * 46) {
+                rgb = 0xc0392b;  // shirt
+            } else if (dx * dx + headY * headY < 22 * 22) {
+                rgb = 0xf1c7a0;  // face
+            }
+            if (dx * dx + (y - 26) * (y - 26) < 22 * 22 && y < 30) {
+                rgb = 0x4a2c17;  // hair
+            }
+            std::uint8_t* px = &pixels.rgba[static_cast<std::size_t>((y * 100 + x) * 4)];
+            px[0] = static_cast<std::uint8_t>(rgb >> 16);
+            px[1] = static_cast<std::uint8_t>(rgb >> 8);
+            px[2] = static_cast<std::uint8_t>(rgb);
+            px[3] = 0xff;
+        }
+    }
+    TempFolder folder;
+    const auto path = folder / "photo.png";
+    if (!platform::ImageDecoder::writePng(pixels, path.string())) {
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 }  // namespace
 
 WebCgiServer::WebCgiServer() {
+    photoPng_ = photoPng();
+    server().Get(R"(/photo/[A-Za-z0-9_-]+\.png)", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_content(photoPng_, "image/png");
+    });
     server().Post("/cgi", [this](const httplib::Request& req, httplib::Response& res) {
         Call call;
         for (const auto& [name, value] : req.params) {
@@ -96,6 +141,11 @@ void WebCgiServer::setTable(int tid, const std::string& ip, int port) {
     tablePort_ = port;
 }
 
+void WebCgiServer::addQuickInTable(int tid, const std::string& ip, int port) {
+    std::lock_guard lock(mutex_);
+    quickInTables_.push_back({tid, ip, port});
+}
+
 void WebCgiServer::setSeatedTable(int tid, const std::string& ip, int port) {
     std::lock_guard lock(mutex_);
     seatedTid_ = tid;
@@ -144,6 +194,10 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     using nlohmann::json;
     const std::string k = key(call.mod, call.act);
     if (k == "table/quickIn") {
+        if (!quickInTables_.empty()) {
+            const Table& t = quickInTables_[nextQuickIn_++ % quickInTables_.size()];
+            return body(json{{"tid", t.tid}, {"ip", t.ip}, {"port", t.port}}.dump());
+        }
         return body(json{{"tid", tableTid_}, {"ip", tableIp_}, {"port", tablePort_}}.dump());
     }
     if (k == "user/setmtkey") {

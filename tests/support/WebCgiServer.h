@@ -24,6 +24,9 @@ namespace testsupport {
 // decimal whole amount, and move chips between the two balances (tag -3 when the source is too low, 0 for
 // a deposit by a player marked as needing VIP).
 //
+// Play-now tables added with addQuickInTable are handed out by table/quickIn in turn (the one of setTable
+// while none is added). GET /photo/NAME.png serves a player photo, a 100 × 100 PNG.
+//
 // Tests script replies per call: an error status, a non-JSON body, a delay (past the client's time-out),
 // the server-stop reply (`uid` −100), or any body; scripted replies are used first, in order.
 class WebCgiServer : public TestHttpServer {
@@ -57,6 +60,9 @@ class WebCgiServer : public TestHttpServer {
 
     void setTable(int tid, const std::string& ip, int port);
     void setSeatedTable(int tid, const std::string& ip, int port);
+    void addQuickInTable(int tid, const std::string& ip, int port);
+    // The address of a player photo that the server serves.
+    std::string photoUrl(const std::string& name) const { return url("/photo/" + name + ".png"); }
     void script(const std::string& mod, const std::string& act, Reply reply, int times = 1);
 
     struct Bank {
@@ -97,6 +103,14 @@ class WebCgiServer : public TestHttpServer {
     int seatedTid_ = 0;
     std::string seatedIp_;
     int seatedPort_ = 0;
+    struct Table {
+        int tid = 0;
+        std::string ip;
+        int port = 0;
+    };
+    std::vector<Table> quickInTables_;
+    std::size_t nextQuickIn_ = 0;
+    std::string photoPng_;
 };
 
 }  // namespace testsupport

@@ -134,6 +134,15 @@ PoolManager::Pool<platform::Image>& PoolManager::iconDownPool() {
     return *slot;
 }
 
+PoolManager::Pool<SmallWinAnimation>& PoolManager::winAnimationPool() {
+    auto& slot = instance().winAnimation_;
+    if (!slot) {
+        slot = std::make_unique<Pool<SmallWinAnimation>>(
+            std::make_unique<SimpleClassFactory<SmallWinAnimation>>(), 1, 4);
+    }
+    return *slot;
+}
+
 PoolManager::Pool<SeatTimer>& PoolManager::seatTimerPool() {
     auto& slot = instance().seatTimer_;
     if (!slot) {

@@ -7,6 +7,7 @@
 #include "framework/util/pool/ObjectPool.h"
 #include "game/screens/component/common/TabHeaderRenderer.h"
 #include "game/screens/component/room/SeatTimer.h"
+#include "game/screens/component/room/SmallWinAnimation.h"
 #include "platform/display/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressBar.h"
@@ -32,6 +33,8 @@ class PoolManager {
     static Pool<platform::Image>& rowVSplitPool();
     static Pool<platform::Image>& iconUpPool();
     static Pool<platform::Image>& iconDownPool();
+    // The seats' win frames and turn-timer borders (the borders placed 8 units up and left of the seat).
+    static Pool<SmallWinAnimation>& winAnimationPool();
     static Pool<SeatTimer>& seatTimerPool();
     // Icons of the room flag `flag` ("room-flag-" and the number), one pool per flag number.
     static Pool<platform::Image>& getRoomFlag(int flag);
@@ -54,6 +57,7 @@ class PoolManager {
     std::unique_ptr<Pool<platform::Image>> rowVSplit_;
     std::unique_ptr<Pool<platform::Image>> iconUp_;
     std::unique_ptr<Pool<platform::Image>> iconDown_;
+    std::unique_ptr<Pool<SmallWinAnimation>> winAnimation_;
     std::unique_ptr<Pool<SeatTimer>> seatTimer_;
     std::map<std::string, std::unique_ptr<Pool<platform::Image>>> roomFlagPools_;
     std::map<std::string, platform::TexturePtr> roomFlagTextures_;

@@ -10,12 +10,11 @@
 #include "framework/util/AnalysisUtil.h"
 #include "framework/util/Layout.h"
 #include "framework/util/PhotoCache.h"
-#include "framework/util/pool/ObjectPool.h"
-#include "framework/util/pool/SimpleFunctionFactory.h"
 #include "game/screens/component/gift/GiftLoader.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/util/Formatter.h"
 #include "game/util/MainAtlas.h"
+#include "game/util/PoolManager.h"
 #include "game/util/SoundManager.h"
 #include "game/util/TextFormatManager.h"
 #include "game/util/UserDataUtil.h"
@@ -95,23 +94,6 @@ void fitSitDownText(platform::Label& line, double windowWidth) {
 platform::Juggler* juggler() {
     platform::Application* app = platform::Application::current();
     return app ? &app->juggler() : nullptr;
-}
-
-// The turn-timer borders and win frames that the seats share; at most four of each are kept.
-framework::pool::ObjectPool<SeatTimer>& seatTimerPool() {
-    static framework::pool::ObjectPool<SeatTimer> pool(
-        std::make_unique<framework::pool::SimpleFunctionFactory<SeatTimer>>(
-            [] { return std::make_shared<SeatTimer>(); }),
-        0, 4);
-    return pool;
-}
-
-framework::pool::ObjectPool<SmallWinAnimation>& winAnimationPool() {
-    static framework::pool::ObjectPool<SmallWinAnimation> pool(
-        std::make_unique<framework::pool::SimpleFunctionFactory<SmallWinAnimation>>(
-            [] { return std::make_shared<SmallWinAnimation>(); }),
-        0, 4);
-    return pool;
 }
 
 }  // namespace
@@ -606,8 +588,7 @@ void UserSeat::startTimer() {
     if (_seatTimer) {
         onTimerRemoved();  // a fading border that has not left yet goes back first
     }
-    _seatTimer = seatTimerPool().retrive();
-    _seatTimer->setPosition(layoutScale(kTimerOffset), layoutScale(kTimerOffset));
+    _seatTimer = PoolManager::seatTimerPool().retrive();  // placed by the pool, 8 units up and left
     addChildAt(_seatTimer, 0);
 }
 
@@ -634,7 +615,7 @@ void UserSeat::onTimerRemoved() {
     if (timer->parent()) {
         timer->removeFromParent();
     }
-    seatTimerPool().recycle(std::move(timer));
+    PoolManager::seatTimerPool().recycle(std::move(timer));
 }
 
 void UserSeat::showHandCard(const ShowHandCardData& record) {
@@ -677,9 +658,9 @@ void UserSeat::playWinAnimation() {
                                                 : text("ROOM.WIN"));
     if (_winAnimation) {
         _winAnimation->removeFromParent();
-        winAnimationPool().recycle(std::move(_winAnimation));
+        PoolManager::winAnimationPool().recycle(std::move(_winAnimation));
     }
-    _winAnimation = winAnimationPool().retrive();
+    _winAnimation = PoolManager::winAnimationPool().retrive();
     _winAnimation->setPosition(layoutScale(kTimerOffset), layoutScale(kTimerOffset));
     _animationContainer->addChildAt(_winAnimation, 0);
 }
@@ -688,7 +669,7 @@ void UserSeat::stopWinAnimation() {
     showName();
     if (_winAnimation) {
         _winAnimation->removeFromParent();
-        winAnimationPool().recycle(std::move(_winAnimation));
+        PoolManager::winAnimationPool().recycle(std::move(_winAnimation));
     }
 }
 

@@ -43,8 +43,6 @@ class UserSeat : public platform::Control {
     void setPositionId(int value);
     // Whether the seat's player is the logged-in player (the record's uid is the user's).
     bool isSelf() const { return _seatData->isSelf(); }
-    // The seat reads who it is from its record; kept for callers that still set it.
-    void setIsSelf(bool) {}
     bool inGame() const { return _inGame; }
     void setInGame(bool value) { _inGame = value; }
     bool isStanded() const { return _isStanded; }
