@@ -487,6 +487,14 @@ TEST_F(SeatEffectsTest, ABubbleShowsTwoLinesOfPlainText) {
     EXPECT_EQ(longLine.rfind(bubble.shownText().substr(0, bubble.shownText().size() - 2), 0), 0u);
     EXPECT_GT(bubble.height(), oneLineHeight);
     EXPECT_EQ(bubble.chatText(), longLine);
+    // A much longer line is cut the same way.
+    const std::string cut = bubble.shownText();
+    std::string veryLong;
+    for (int i = 0; i < 800; ++i) {
+        veryLong += "word ";
+    }
+    bubble.setChatText(veryLong);
+    EXPECT_EQ(bubble.shownText(), cut);
 }
 
 // The hand-type tip shows 1000 ms after it was asked for, at once while the app is in the background; only

@@ -21,16 +21,29 @@ constexpr double kFallbackSize = 20;
 constexpr std::uint32_t kFallbackColor = 0x1A1A1A;
 constexpr const char* kEllipsis = "..";
 constexpr double kMeasuringHeight = 10000;
+// Characters: far more than two short lines hold.
+constexpr std::size_t kLongestMeasured = 200;
 constexpr double kFieldMargins = 4;
 
 // The longest start of `text` that, followed by "..", fits into the field's lines.
 std::string cutToLines(platform::TextField& field, const std::string& text, int lines) {
-    field.setText(text);
-    if (field.numLines() <= lines) {
-        return text;
-    }
     const std::u32string chars = platform::Utf8::decode(text);
-    std::size_t fits = 0, tooLong = chars.size();
+    // A long line is judged by its start: more text never takes fewer lines, so when the start is already
+    // too long, the cut lies within it and the rest is never laid out.
+    std::size_t tooLong = chars.size();
+    if (chars.size() > kLongestMeasured) {
+        field.setText(platform::Utf8::encode(chars.substr(0, kLongestMeasured)));
+        if (field.numLines() > lines) {
+            tooLong = kLongestMeasured;
+        }
+    }
+    if (tooLong == chars.size()) {
+        field.setText(text);
+        if (field.numLines() <= lines) {
+            return text;
+        }
+    }
+    std::size_t fits = 0;
     while (tooLong - fits > 1) {
         const std::size_t middle = (fits + tooLong) / 2;
         field.setText(platform::Utf8::encode(chars.substr(0, middle)) + kEllipsis);
