@@ -69,7 +69,7 @@ struct SeatEffectsScreenshot : ::testing::Test {
 
 // A full table between hands: two gifts just arrived, a tomato flying in its arc from the top right to the
 // lower left, an expression over the right side, two chat lines (one from each side of the table) and a
-// chip stack on its way from one player to another.
+// chip stack on its way from one player to another; then the landing and an experience gain.
 TEST_F(SeatEffectsScreenshot, PropExpressionChatAndGifts) {
     platform::Application& app = *screen.app;
     testsupport::setOwnPlayer(5000);
@@ -105,7 +105,8 @@ TEST_F(SeatEffectsScreenshot, PropExpressionChatAndGifts) {
     ASSERT_NE(game::AnimationManager::getChildByName("HDDJ_ICON0_5"), nullptr) << "still in flight";
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-seat-effects.png"));
 
-    // The landing over the receiver, a few frames into its run.
+    // The landing over the receiver, a few frames into its run, and the player's experience gain.
+    SeatManager::expChangeAnimation(12);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     while (!game::AnimationManager::getChildByName("HDDJ_MC0_5") && std::chrono::steady_clock::now() < end) {
         play(app, 10);

@@ -63,7 +63,6 @@ Label make(const Look& look) {
     format.color = look.color;
     format.align = "center";
     TextFormatManager::instance().tryUseBitmapFont(*made.text, std::make_shared<AnyTextFormat>(format));
-    made.text->setWidth(layoutScale(look.width));
     auto icon = std::make_shared<platform::Image>(MainAtlas::texture(look.icon), look.icon);
     icon->setTouchable(false);
     // Centred over the label, its bottom that far above the label's top.
@@ -95,6 +94,9 @@ void play(Label& label, const Look& look, const std::string& text, double fromY,
     label.group->setAlpha(1);
     label.group->setPosition(x, fromY);
     ring->addChild(label.group);  // on top of the ring
+    // Centred in its width: measured once on the stage.
+    label.text->validate();
+    label.text->setX((layoutScale(look.width) - label.text->width()) / 2);
     auto move = std::make_shared<platform::Tween>(label.group, ExpChangeEffect::MOVE_SECONDS);
     move->setDelay(ExpChangeEffect::WAIT_SECONDS);
     move->animate("y", toY).fadeTo(ExpChangeEffect::END_ALPHA);
