@@ -223,8 +223,8 @@ GameRoomScreen::~GameRoomScreen() {
     if (platform::Application* app = platform::Application::current()) {
         app->removeEventListenersOf(this);
         for (platform::TimerId* id :
-             {&dealTimer_, &allInTimer_, &splitTimer_, &gatherTimer_, &refreshTimer_, &leaveTimeout_,
-              &switchTimeout_, &moveBackTimer_, &autoSitTimer_, &bubbleTimer_}) {
+             {&dealTimer_, &allInTimer_, &splitTimer_, &gatherTimer_, &refreshTimer_, &highLevelTimer_,
+              &leaveTimeout_, &switchTimeout_, &moveBackTimer_, &autoSitTimer_, &bubbleTimer_}) {
             cancelTimer(*id);
         }
     }
@@ -590,11 +590,10 @@ void GameRoomScreen::draw() {
 }
 
 void GameRoomScreen::redrawMatchStatus() {
-    const bool matchWaiting = isMatch() && !model().getData(ModelKeys::ROOM_IS_MATCH_START_K).asFlag();
+    const bool matchWaiting = isMatch() && !_isMatchStart;
     setStandUpButton(SeatManager::selfInSeat && !matchWaiting);
     const bool showBanner = _loginSuccData && _loginSuccData->roomType == LoginSuccData::ROOM_TYPE_KNOCKOUT &&
-                            !model().getData(ModelKeys::ROOM_IS_MATCH_START_K).asFlag() &&
-                            model().getData(ModelKeys::USER_LOGINED_ROOM).asFlag();
+                            !_isMatchStart && model().getData(ModelKeys::USER_LOGINED_ROOM).asFlag();
     if (showBanner) {
         if (!contains(knockoutTip_.get())) {
             addChild(knockoutTip_);
@@ -889,10 +888,9 @@ void GameRoomScreen::resetRoomInfo() {
         roomInfoLabel_->setText(textOf("ROOM.ROOM_INFO", {tid, Formatter::formatBigNumber(small, true),
                                                           Formatter::formatBigNumber(small * 2, true)}));
     } else {
-        const double ranking = model().getData(ModelKeys::ROOM_MATCH_RANKING_K)["ranking"].asNumber(0);
-        roomInfoLabel_->setText(textOf(
-            "ROOM.ROOM_INFO_MATCH",
-            {Formatter::formatBigNumber(small, true), Formatter::formatBigNumber(small * 2, true), ranking}));
+        roomInfoLabel_->setText(
+            textOf("ROOM.ROOM_INFO_MATCH", {Formatter::formatBigNumber(small, true),
+                                            Formatter::formatBigNumber(small * 2, true), _userRanking}));
     }
     if (record.tableLevel == LoginSuccData::ROOM_LEVEL_NEWER && !isMatch()) {
         if (!newerTipLabel_) {
@@ -956,6 +954,7 @@ void GameRoomScreen::bindWatchData() {
     // The hand's side records go straight to the seat ring; they are watched by a separate owner so that
     // the clean-up releases exactly these.
     const void* owner = &_gameStartData;
+    bindHandWatchData(owner);
     auto& m = model();
     m.watchData(ModelKeys::ROOM_EXPRESSION_DATA,
                 {owner,
@@ -1040,7 +1039,9 @@ void GameRoomScreen::refreshGameRoom() {
 
 void GameRoomScreen::cleanUpGameRoom() {
     releaseWatchData();
+    releaseBlindStep();
     cancelTimer(autoSitTimer_);
+    cancelTimer(highLevelTimer_);
     cancelTimer(splitTimer_);
     cancelTimer(refreshTimer_);
     cancelTimer(gatherTimer_);
@@ -1060,6 +1061,7 @@ void GameRoomScreen::cleanUpGameRoom() {
     }
     tableGroup_->flatten();
     knockoutTip_->remove();
+    resetKnockoutState();
     _gameRefresh = false;
 }
 

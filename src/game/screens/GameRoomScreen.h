@@ -13,8 +13,17 @@
 #include "game/data/room/GameOverData.h"
 #include "game/data/room/GameStartData.h"
 #include "game/data/room/LoginSuccData.h"
+#include "game/data/room/OperationResultData.h"
+#include "game/data/room/OperationTurnToData.h"
 #include "game/data/room/RequestLoginData.h"
+#include "game/data/room/ShowHandCardData.h"
+#include "game/data/room/TableIdData.h"
+#include "game/data/room/TablePublicCard.h"
+#include "game/data/room/UserOutKData.h"
 #include "game/data/room/UserPlayGameData.h"
+#include "game/data/room/UserRankingData.h"
+#include "game/data/room/UserSitDownData.h"
+#include "game/data/room/UserStandUpData.h"
 #include "platform/app/TimerQueue.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/ui/Control.h"
@@ -60,6 +69,18 @@ class GameRoomScreen : public platform::Control {
     static constexpr double DEALER_BUBBLE_MS = 4000;
     static constexpr double DEAL_PERIOD_MS = 100;
     static constexpr int MAX_HIGH_LEVEL_OFFERS = 3;
+    // Milliseconds of a hand's steps.
+    static constexpr double GATHER_POTS_DELAY_MS = 700;
+    static constexpr double VIBRATE_MS = 500;
+    static constexpr double SPLIT_DELAY_MS = 1700;
+    static constexpr double RUN_OUT_FIRST_MS = 1500;
+    static constexpr double RUN_OUT_AFTER_FLOP_MS = 2000;
+    static constexpr double RUN_OUT_AFTER_TURN_MS = 2500;
+    static constexpr double RUN_OUT_AFTER_RIVER_MS = 1500;
+    static constexpr double RUN_OUT_SPLIT_MS = 500;
+    static constexpr double REFRESH_PER_POT_MS = 2000;
+    static constexpr double REFRESH_BASE_MS = 2000;
+    static constexpr double HIGH_LEVEL_OFFER_MS = 3000;
 
     GameRoomScreen();
     ~GameRoomScreen() override;
@@ -110,6 +131,20 @@ class GameRoomScreen : public platform::Control {
     const std::shared_ptr<LoginSuccData>& loginSuccData() const { return _loginSuccData; }
     std::uint32_t currentRoundCount() const { return _currentRoundCount; }
     std::uint32_t tempRoundCount() const { return _tempRoundCount; }
+    // The hand as the screen follows it (tests and views that look at it).
+    const std::array<int, 5>& publicCardArr() const { return _publicCardArr; }
+    const std::array<int, 5>& publicCardIndexArr() const { return _publicCardIndexArr; }
+    bool allAllIn() const { return _allAllIn; }
+    bool selfAllIn() const { return _selfAllIn; }
+    int lastRaiseSeatId() const { return _lastRaiseSeatId; }
+    bool gameRefreshed() const { return _gameRefresh; }
+    bool canShowSelfHandCard() const { return _canShowSelfHandCard; }
+    std::int32_t handsPlayed() const { return _userPlayGameCounts; }
+    std::int32_t handsWon() const { return _userPlayGameWinCounts; }
+    bool isMatchStart() const { return _isMatchStart; }
+    double newSmallBlind() const { return _newSmallBlind; }
+    int userRanking() const { return _userRanking; }
+    KnockoutResult* knockoutResult() const { return knockoutResult_.get(); }
 
     // Forgets what was offered and shown once a run (test harness only).
     static void resetRunState();
@@ -137,6 +172,7 @@ class GameRoomScreen : public platform::Control {
     void setLowerRightAct();
     void bindWatchData();
     void releaseWatchData();
+    void bindHandWatchData(const void* owner);
     void setUpActionBar(const LoginSuccData& record);
     void placeLoginPlayers(const LoginSuccData& record);
     void offerSeating(const LoginSuccData& record);
@@ -147,6 +183,44 @@ class GameRoomScreen : public platform::Control {
     void resetHandState();
     void refreshGameRoom();
     void cleanUpGameRoom();
+
+    // Playing a hand (GameRoomScreenHand.cpp).
+    void gameStart(const std::shared_ptr<GameStartData>& record);
+    void dealHandCard();
+    void dealTick();
+    void userSitDown(const UserSitDownData& record);
+    void sitDownFail(int code);
+    void userStandUp(const UserStandUpData& record);
+    void operationTurnTo(const OperationTurnToData& record);
+    void operationResult(const OperationResultData& record);
+    void publicCards(int street, const TablePublicCard& record);
+    void prizePoolInfo(const framework::List& pots);
+    void lottoBuySucceed(const framework::Value& record);
+    void sendChipFail(int code);
+    // Evaluates the player's hand with the first `boardCards` public cards and names it on the seat ring.
+    int showHandClass(int boardCards);
+    void calculatePoker(int boardCards);
+
+    // The hand's end (GameRoomScreenHandEnd.cpp).
+    void allIn(const framework::Value& flag);
+    void gameOver(const std::shared_ptr<GameOverData>& record);
+    void allInTimerHandler();
+    void startRunOutTimer(double ms);
+    void scheduleSplitAndRefresh(double splitMs);
+    void gatherPrizePoolComplete();
+    void userShowHandCard(const ShowHandCardData& record);
+
+    // Knockout games (GameRoomScreenKnockout.cpp).
+    void blindChange(const framework::Value& smallBlind);
+    void blindStep(const framework::Value& record);
+    void matchRanking(const UserRankingData& record);
+    void isMatchStartK(const framework::Value& flag);
+    void isMatchEndK(const framework::Value& flag);
+    void isMatchClose(const framework::Value& flag);
+    void tableIdK(const TableIdData& record);
+    void userOutK(const std::shared_ptr<UserOutKData>& record);
+    void releaseBlindStep();
+    void resetKnockoutState();
 
     // Leaving and switching.
     void returnButtonTriggeredHandler();
@@ -239,6 +313,12 @@ class GameRoomScreen : public platform::Control {
     platform::TimerId splitTimer_ = 0;
     platform::TimerId gatherTimer_ = 0;
     platform::TimerId refreshTimer_ = 0;
+    platform::TimerId highLevelTimer_ = 0;
+
+    // Knockout state.
+    bool _isMatchStart = false;
+    double _newSmallBlind = 0;
+    int _userRanking = 0;
 
     // Visit state.
     std::int32_t _userPlayGameCounts = 0;

@@ -1,0 +1,130 @@
+// What the table screen does only for knockout matches: rising blinds, the ranking, the start and end of
+// the match, its close, and the player knocked out.
+
+#include <cmath>
+
+#include "framework/core/FrameworkContext.h"
+#include "framework/core/FrameworkGlobal.h"
+#include "framework/core/localization/Localization.h"
+#include "framework/core/model/Model.h"
+#include "game/events/UIEventNames.h"
+#include "game/model/ModelKeys.h"
+#include "game/screens/GameRoomScreen.h"
+#include "game/screens/component/common/Dialog.h"
+#include "game/screens/component/common/DialogCallback.h"
+#include "game/screens/component/room/KnockoutResult.h"
+
+namespace game {
+namespace {
+
+using framework::Value;
+
+constexpr int kResultPopupRankings = 3;
+
+void raise(const std::string& name, Value data = {}) {
+    if (auto* bus = framework::FrameworkGlobal::context()) {
+        bus->dispatchEventWith(name, false, std::move(data));
+    }
+}
+
+std::string textOf(const std::string& key, const framework::List& args = {}) {
+    return framework::Localization::getText(key, args).value_or("");
+}
+
+// A chip amount as a plain whole number.
+long long plain(double amount) {
+    return std::isfinite(amount) ? std::llround(amount) : 0;
+}
+
+}  // namespace
+
+void GameRoomScreen::blindChange(const Value& smallBlind) {
+    _newSmallBlind = smallBlind.asNumber(0);
+    raise(UIEventNames::SHOW_TOP_TIP,
+          Value::record(
+              {{"message", textOf("ROOM.BLIND_CHANG", {plain(_newSmallBlind), plain(_newSmallBlind * 2)})}}));
+    // Applied once at the next game start, after the screen's own game-start handler.
+    releaseBlindStep();
+    framework::Model::instance().watchData(ModelKeys::ROOM_GAME_START_DATA,
+                                           {this, &GameRoomScreen::blindStep}, false);
+}
+
+void GameRoomScreen::blindStep(const Value&) {
+    releaseBlindStep();
+    if (!_loginSuccData) {
+        return;
+    }
+    _loginSuccData->smallBlind = _newSmallBlind;
+    resetRoomInfo();
+}
+
+void GameRoomScreen::releaseBlindStep() {
+    framework::Model::instance().clearWatcher(ModelKeys::ROOM_GAME_START_DATA,
+                                              {this, &GameRoomScreen::blindStep});
+}
+
+void GameRoomScreen::matchRanking(const UserRankingData& record) {
+    _userRanking = record.ranking;
+    resetRoomInfo();
+}
+
+void GameRoomScreen::isMatchStartK(const Value& flag) {
+    if (flag.asFlag()) {
+        _isMatchStart = true;
+        invalidate(INVALIDATION_FLAG_MATCH_STATUS);
+    }
+}
+
+void GameRoomScreen::isMatchEndK(const Value& flag) {
+    if (flag.asFlag()) {
+        _isMatchStart = false;
+        invalidate(INVALIDATION_FLAG_MATCH_STATUS);
+    }
+}
+
+void GameRoomScreen::tableIdK(const TableIdData& record) {
+    if (_loginSuccData) {
+        _loginSuccData->tableId = record.tableId;
+    }
+    _isMatchStart = record.duration >= 0;
+    invalidate(INVALIDATION_FLAG_MATCH_STATUS);
+}
+
+void GameRoomScreen::isMatchClose(const Value& flag) {
+    if (flag.asFlag()) {
+        returnFlow();
+    }
+}
+
+void GameRoomScreen::userOutK(const std::shared_ptr<UserOutKData>& record) {
+    if (record->ranking <= kResultPopupRankings) {
+        if (!knockoutResult_) {
+            knockoutResult_ = std::make_shared<KnockoutResult>(this);
+        }
+        knockoutResult_->setData(record);
+        knockoutResult_->open();
+        return;
+    }
+    Value data = Value::record({
+        {"title", textOf("ROOM.KNOCKOUT_RESULT_TITLE")},
+        {"message", textOf("ROOM.KNOCKOUT_RESULT_FAIL", {record->ranking})},
+        {"confirm", textOf("ROOM.KNOCKOUT_RESULT_PALY_AGAIN")},
+        {"cancel", textOf("ROOM.KNOCKOUT_RESULT_RETURN")},
+    });
+    data.set("callback", Value(std::make_shared<DialogCallbackFn>([this](const std::string& result) {
+                 if (result == DialogCallback::CONFIRM) {
+                     playAgain();
+                 } else if (result == DialogCallback::CANCEL) {
+                     returnToHall();
+                 }
+             })));
+    raise(UIEventNames::OPEN_DIALOG, data);
+}
+
+void GameRoomScreen::resetKnockoutState() {
+    _isMatchStart = false;
+    _newSmallBlind = 0;
+    _userRanking = 0;
+}
+
+}  // namespace game
