@@ -17,6 +17,7 @@
 #include "game/screens/component/common/UIControl.h"
 #include "game/theme/MobilePokerTheme.h"
 #include "game/util/MainAtlas.h"
+#include "game/util/RoomHdAtlas.h"
 #include "game/util/SoundManager.h"
 #include "game/util/TextFormatManager.h"
 #include "platform/app/Application.h"
@@ -57,6 +58,8 @@ void RalventGame::initialize(platform::ScreenNavigator& navigator) {
     framework::PlatformEntryBase* entry = framework::FrameworkGlobal::entry();
     // The kit's frames, buttons, bars and the fonts' glyph pages are cut from this atlas.
     MainAtlas::set(entry ? entry->assets().getAtlas(MAIN_ATLAS) : nullptr);
+    // The table's frame runs.
+    RoomHdAtlas::set(entry ? entry->assets().getAtlas(RoomHdAtlas::NAME) : nullptr);
 
     uiKitStep("the theme", [this] { createTheme(); });
     uiKitStep("the sub-menu font", [] {

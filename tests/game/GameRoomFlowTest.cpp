@@ -6,6 +6,7 @@
 
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/localization/Localization.h"
+#include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Layout.h"
 #include "game/LobbyTestSupport.h"
 #include "game/data/room/UserPlayGameData.h"
@@ -17,12 +18,16 @@
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/AnimationManager.h"
+#include "game/screens/component/room/BuyInPopUp.h"
 #include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/LabelLoading.h"
 #include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
+#include "game/screens/component/room/UserSeat.h"
+#include "game/util/CommonFunction.h"
+#include "game/util/Formatter.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/TableServer.h"
 
@@ -41,6 +46,8 @@ std::string text(const char* key) {
 class GameRoomFlowTest : public ::testing::Test {
   protected:
     GameRoomFlowTest() : table(config()) {}
+    // For fixtures that build their own tables first.
+    explicit GameRoomFlowTest(testsupport::TableServer::Config c) : table(c) {}
 
     static testsupport::TableServer::Config config() {
         testsupport::TableServer::Config c;
@@ -65,7 +72,16 @@ class GameRoomFlowTest : public ::testing::Test {
             waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }));
         lobby.h.driver.advanceFrames(40);
     }
-    void TearDown() override { FrameworkGlobal::context()->removeEventListenersOf(this); }
+    void TearDown() override {
+        FrameworkGlobal::context()->removeEventListenersOf(this);
+        // The room managers keep their state for the run of the app; the next test's table starts afresh.
+        game::SeatManager::reset();
+        game::PublicCardManager::reset();
+        game::DealCardManager::reset();
+        game::ChipManager::reset();
+        game::AnimationManager::reset();
+        game::OperationManager::reset();
+    }
 
     // Steps frames until `done`, at most one frame per 15 ms of real time, for at most `realMs`.
     bool waitFor(const std::function<bool()>& done, double realMs = 8000) {
@@ -282,6 +298,169 @@ TEST_F(GameRoomFlowTest, AnUnansweredLoginOffersRetryOrReturnAfterTenSeconds) {
     run(300);
     ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "mainPage"; }, 2000));
     EXPECT_FALSE(flag("USER_IN_ROOM"));
+}
+
+// Play-now hands out the stand-in's tables in turn: nine seats with four opponents, five seats with two,
+// two seats with one, and a full table. The dealer deals only when a test asks.
+class GameRoomTablesTest : public GameRoomFlowTest {
+  protected:
+    using TableServer = testsupport::TableServer;
+
+    static TableServer::Config quiet(TableServer::Config c) {
+        c.dealOnSitDown = false;
+        c.keepSeatOnDrop = true;
+        return c;
+    }
+    GameRoomTablesTest()
+        : GameRoomFlowTest(quiet(TableServer::nineSeatTable(""))),
+          five(quiet(TableServer::fiveSeatTable())),
+          two(quiet(TableServer::twoSeatTable())),
+          full(quiet(TableServer::fullTable())) {}
+
+    void SetUp() override {
+        int tid = 1;
+        for (const TableServer* t : {&table, &five, &two, &full}) {
+            lobby.web.addQuickInTable(tid++, "127.0.0.1", t->port());
+        }
+        GameRoomFlowTest::SetUp();
+    }
+
+    // Play-now from the main page, or to the next table from the table screen, up to the table login.
+    void playNowToNextTable() {
+        if (lobby.activeScreen() == "gameRoom") {
+            room()->playNow();
+        } else {
+            auto* main =
+                dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
+            ASSERT_NE(main, nullptr);
+            lobby.h.driver.tap(*main->bottomMenuGroup()->playNowButton());
+        }
+        ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "gameRoom" && atTable(); }));
+    }
+    // Lets the loopback servers answer while the client clock stands still.
+    static void letServersAnswer() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+    static game::UserSeat& seat(int id) { return *game::SeatManager::getUserSeat(id); }
+
+    TableServer five;
+    TableServer two;
+    TableServer full;
+};
+
+TEST_F(GameRoomTablesTest, PlayNowSeatsThePlayerAtEachTableAndTurnsTheSeatToTheFront) {
+    struct Case {
+        TableServer* server;
+        std::vector<int> seatList;
+        std::vector<int> opponents;
+        int ownSeat;
+    };
+    const Case cases[] = {
+        {&table, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 2, 5, 7}, 1},
+        {&five, {0, 2, 4, 6, 8}, {2, 6}, 0},
+        {&two, {2, 6}, {6}, 2},
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        playNowToNextTable();
+        EXPECT_EQ(room()->loginSuccData()->dealerSeatId, -1) << "no hand dealt yet";
+        // Before the sit-down: every seat on its own place, only the table's seats shown.
+        for (int id = 0; id < 9; ++id) {
+            const bool listed = std::count(c.seatList.begin(), c.seatList.end(), id) > 0;
+            const bool taken = std::count(c.opponents.begin(), c.opponents.end(), id) > 0;
+            EXPECT_EQ(seat(id).visible(), listed) << c.seatList.size() << " seats, seat " << id;
+            EXPECT_EQ(seat(id).seatData()->uid, taken ? 900 + id : -1) << id;
+            EXPECT_EQ(seat(id).positionId(), id);
+        }
+        // The automatic sit-down 100 ms after the login, with the default buy-in: half the maximum.
+        run(60);
+        letServersAnswer();
+        EXPECT_TRUE(c.server->sitDowns().empty()) << c.seatList.size() << " seats: not before 100 ms";
+        run(60);
+        ASSERT_TRUE(waitFor([&] { return c.server->sitDowns().size() == 1; }));
+        EXPECT_EQ(c.server->sitDowns()[0], (std::pair<int, double>{c.ownSeat, 10000})) << c.seatList.size();
+        ASSERT_TRUE(waitFor([&] { return game::SeatManager::selfSeatId == c.ownSeat; }));
+        EXPECT_EQ(game::SeatManager::selfBuyInChips, 10000);
+        // The ring brings the own seat to the front place within 0.75 s; the others keep their order.
+        run(800);
+        EXPECT_EQ(seat(c.ownSeat).positionId(), game::SeatManager::FRONT_POSITION);
+        const platform::Point front = game::SeatManager::seatPositionV()[game::SeatManager::FRONT_POSITION];
+        EXPECT_NEAR(seat(c.ownSeat).x(), front.x, 0.5) << c.seatList.size();
+        EXPECT_NEAR(seat(c.ownSeat).y(), front.y, 0.5) << c.seatList.size();
+        const int shift = game::SeatManager::FRONT_POSITION - c.ownSeat;
+        for (int id : c.opponents) {
+            EXPECT_EQ(seat(id).positionId(), ((id + shift) % 9 + 9) % 9) << id;
+        }
+        EXPECT_TRUE(room()->standUpButton()->visible());
+    }
+    // The full table: no sit-down, the offer of another table.
+    events.clear();
+    playNowToNextTable();
+    run(300);
+    letServersAnswer();
+    EXPECT_TRUE(full.sitDowns().empty());
+    const BusEvent* offer = lastRaised("OPEN_DIALOG");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->data["message"].asText(), text("ROOM.ROOM_QUICK_CHANGE_TABLE_DESC"));
+}
+
+TEST_F(GameRoomTablesTest, WithoutTheAutomaticSitDownATappedSeatOpensTheBuyInAndSitSendsItsAmount) {
+    ServiceLocator::cookieService()->writeBoolean("FUNCTION.AUTO_SIT_DOWN_SWITCH", false);
+    // Entered as from a hall: a given table, not play-now.
+    game::CommonFunction::gotoScreen("gameRoom", 1);
+    FrameworkGlobal::context()->dispatchEventWith(
+        "PREPARE_LOGIN_ROOM", false,
+        Value::record(
+            {{"playNow", false},
+             {"enterFrom", 1},
+             {"roomInfo", Value::record({{"tid", 1}, {"ip", "127.0.0.1"}, {"port", table.port()}})}}));
+    ASSERT_TRUE(waitFor([&] { return atTable(); }));
+    run(1100);
+    letServersAnswer();
+    EXPECT_TRUE(table.sitDowns().empty());
+    EXPECT_TRUE(game::OperationManager::quickSitdownBtnVisible());
+
+    lobby.h.driver.tap(seat(1));
+    game::BuyInPopUp* popUp = game::SeatManager::buyInPopUp();
+    ASSERT_TRUE(platform::PopUpManager::isPopUp(popUp));
+    lobby.h.driver.tap(*popUp->maxButton());
+    EXPECT_EQ(popUp->buyInChips(), 20000);
+    EXPECT_EQ(popUp->readoutText(), text("COMMON.CURRENCY_LABEL") + game::Formatter::formatBigNumber(20000));
+    lobby.h.driver.tap(*popUp->sitButton());
+    ASSERT_TRUE(waitFor([&] { return table.sitDowns().size() == 1; }));
+    EXPECT_EQ(table.sitDowns()[0], (std::pair<int, double>{1, 20000}));
+    ASSERT_TRUE(waitFor([&] { return game::SeatManager::selfSeatId == 1; }));
+}
+
+TEST_F(GameRoomTablesTest, ASuspendedPlayerLogsInAgainMidHandWithTheOwnCardsFaceUp) {
+    playNowToNextTable();
+    run(150);
+    ASSERT_TRUE(waitFor([&] { return game::SeatManager::selfSeatId == 1; }));
+    run(800);
+    table.startHand();
+    ASSERT_TRUE(waitFor([&] { return room()->handCardArr()[0] != 0; }));
+    const std::array<int, 2> dealt = room()->handCardArr();
+    run(1000);
+
+    lobby.h.app.injectLifecycle(platform::LifecycleEvent::Suspend);
+    EXPECT_FALSE(flag("USER_LOGINED_ROOM"));
+    EXPECT_TRUE(room()->labelLoadingShown());
+    EXPECT_EQ(room()->labelLoading()->status(), text("ROOM.ENTER_GAME"));
+    run(500);
+    lobby.h.app.injectLifecycle(platform::LifecycleEvent::Activate);
+    ASSERT_TRUE(waitFor([&] { return atTable(); }));
+    const auto login = room()->loginSuccData();
+    EXPECT_EQ(login->handCardFlag, 1);
+    EXPECT_GE(login->dealerSeatId, 0);
+    ASSERT_NE(login->chipsPots, nullptr) << "the blinds are in";
+    EXPECT_EQ(game::SeatManager::selfSeatId, 1);
+    const auto& hand = seat(1).handCard();
+    EXPECT_TRUE(hand->visible());
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& card = hand->handCardV()[i];
+        EXPECT_TRUE(card->visible()) << i;
+        EXPECT_TRUE(card->showsFace()) << i;
+        EXPECT_EQ(card->card(), dealt[i]) << i;
+    }
+    EXPECT_EQ(room()->handCardArr(), dealt);
 }
 
 }  // namespace

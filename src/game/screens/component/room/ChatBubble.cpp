@@ -1,42 +1,118 @@
 #include "game/screens/component/room/ChatBubble.h"
 
+#include <variant>
+
 #include "framework/util/Layout.h"
 #include "game/util/TextFormatManager.h"
-#include "platform/display/Image.h"
 #include "platform/display/TextField.h"
+#include "platform/ui/Scale9Image.h"
+#include "platform/util/Utf8.h"
 
 namespace game {
 namespace {
 
-constexpr double kHeight = 64;
-constexpr double kTextSize = 18;
+using framework::layoutScale;
+
+// The stretchable middle of the background picture, in its own units.
+const platform::Rectangle kGrid{20, 8, 12, 10};
+constexpr double kTextInset = 8;
+constexpr double kExtraHeight = 24;
+constexpr double kFallbackSize = 20;
+constexpr std::uint32_t kFallbackColor = 0x1A1A1A;
+constexpr const char* kEllipsis = "..";
+constexpr double kMeasuringHeight = 10000;
+// Characters: far more than two short lines hold.
+constexpr std::size_t kLongestMeasured = 200;
+constexpr double kFieldMargins = 4;
+
+// The longest start of `text` that, followed by "..", fits into the field's lines.
+std::string cutToLines(platform::TextField& field, const std::string& text, int lines) {
+    const std::u32string chars = platform::Utf8::decode(text);
+    // A long line is judged by its start: more text never takes fewer lines, so when the start is already
+    // too long, the cut lies within it and the rest is never laid out.
+    std::size_t tooLong = chars.size();
+    if (chars.size() > kLongestMeasured) {
+        field.setText(platform::Utf8::encode(chars.substr(0, kLongestMeasured)));
+        if (field.numLines() > lines) {
+            tooLong = kLongestMeasured;
+        }
+    }
+    if (tooLong == chars.size()) {
+        field.setText(text);
+        if (field.numLines() <= lines) {
+            return text;
+        }
+    }
+    std::size_t fits = 0;
+    while (tooLong - fits > 1) {
+        const std::size_t middle = (fits + tooLong) / 2;
+        field.setText(platform::Utf8::encode(chars.substr(0, middle)) + kEllipsis);
+        if (field.numLines() <= lines) {
+            fits = middle;
+        } else {
+            tooLong = middle;
+        }
+    }
+    const std::string shown = platform::Utf8::encode(chars.substr(0, fits)) + kEllipsis;
+    field.setText(shown);
+    return shown;
+}
 
 }  // namespace
 
-ChatBubble::ChatBubble(platform::TexturePtr texture, const std::string& text) {
+ChatBubble::ChatBubble(platform::TexturePtr texture, const std::string& text) : texture_(std::move(texture)) {
     setName("ChatBubble");
     setTouchable(false);
-    const double width = framework::layoutScale(BUBBLE_WIDTH);
-    const double height = framework::layoutScale(kHeight);
-    background_ = std::make_shared<platform::Image>(std::move(texture));
-    background_->setWidth(width);
-    background_->setHeight(height);
+    background_ = std::make_shared<platform::Scale9Image>(texture_, kGrid);
+    background_->setTouchable(false);
     addChild(background_);
-    field_ = std::make_shared<platform::TextField>(
-        framework::layoutScale(TEXT_WIDTH), height, "", TextFormatManager::BUILT_IN_FONTS,
-        framework::layoutScale(kTextSize), TextFormatManager::DARK_TEXT_COLOR);
+
+    double size = layoutScale(kFallbackSize);
+    std::uint32_t color = kFallbackColor;
+    if (const TextFormatPtr& format = TextFormatManager::instance().tinyDarkTextFormat;
+        isTextFieldFormat(format)) {
+        const auto& f = std::get<TextFieldFormat>(*format);
+        size = f.size.value_or(size);
+        color = f.color.value_or(color);
+    }
+    field_ = std::make_shared<platform::TextField>(layoutScale(TEXT_WIDTH), layoutScale(kFallbackSize), "",
+                                                   TextFormatManager::instance().fontNames, size, color);
+    field_->setWordWrap(true);
     field_->setHAlign(platform::HAlign::Center);
-    field_->setVAlign(platform::VAlign::Center);
-    field_->setX((width - framework::layoutScale(TEXT_WIDTH)) / 2);
+    field_->setVAlign(platform::VAlign::Top);
+    field_->setTouchable(false);
+    field_->setPosition(layoutScale(kTextInset), layoutScale(kTextInset));
     addChild(field_);
-    setChatText(text);
+    text_ = text;
+    layout();
 }
 
 ChatBubble::~ChatBubble() = default;
 
 void ChatBubble::setChatText(const std::string& text) {
+    if (text == text_) {
+        return;
+    }
     text_ = text;
-    field_->setText(text);
+    layout();
+}
+
+const std::string& ChatBubble::shownText() const {
+    return field_->text();
+}
+
+int ChatBubble::shownLines() const {
+    return field_->numLines();
+}
+
+void ChatBubble::layout() {
+    // Measured in a tall box, then fitted to what the lines take.
+    field_->setBoxSize(layoutScale(TEXT_WIDTH), kMeasuringHeight);
+    cutToLines(*field_, text_, MAX_LINES);
+    const double textHeight = field_->textHeight();
+    field_->setBoxSize(layoutScale(TEXT_WIDTH), textHeight + kFieldMargins);
+    background_->setWidth(layoutScale(BUBBLE_WIDTH));
+    background_->setHeight(textHeight + layoutScale(kExtraHeight));
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "framework/core/FrameworkContext.h"
@@ -17,17 +18,24 @@
 #include "game/data/room/RequestBuyInData.h"
 #include "game/data/room/RequestLoginData.h"
 #include "game/model/ModelKeys.h"
+#include "game/module/room/ValueReading.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/NewerTipManager.h"
+#include "game/screens/component/room/AddFriendEffect.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/BuyInPopUp.h"
 #include "game/screens/component/room/CardTypeTip.h"
+#include "game/screens/component/room/ChatBubbleEffect.h"
 #include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
+#include "game/screens/component/room/ExpChangeEffect.h"
+#include "game/screens/component/room/ExpressionEffect.h"
+#include "game/screens/component/room/HddjEffect.h"
 #include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatTimer.h"
+#include "game/screens/component/room/SendChipEffect.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/CalculateCardType.h"
 #include "game/util/MainAtlas.h"
@@ -37,6 +45,7 @@
 #include "platform/tween/Juggler.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/PopUpManager.h"
+#include "platform/util/Guard.h"
 
 namespace game {
 namespace {
@@ -358,6 +367,60 @@ void userSeatTouchHandler(UserSeat& seat, platform::TouchEvent& event) {
     onSeatTapped(seat);
 }
 
+// The owner of the ring's bus listeners.
+const void* busOwner() {
+    static const int token = 0;
+    return &token;
+}
+
+// The gift the player has just put on: on the own seat, without a flight.
+void selfUseGift(const framework::BusEvent& event) {
+    UserSeat* self = SeatManager::getSelfSeat();
+    if (!self) {
+        return;
+    }
+    const auto id = ValueReading::numberOf(event.data);
+    if (!id || *id < 0 || *id > std::numeric_limits<int>::max()) {
+        logger().error("a gift put on with the id ", toLogText(event.data), " that is no gift");
+        return;
+    }
+    self->addGift(static_cast<int>(*id));
+}
+
+// The table's "userInfo" tip points at the first seat of another player.
+void newerTipHandler(const framework::BusEvent& event) {
+    if (event.data["screenName"].asText() != "gameRoom" || event.data["id"].asText() != "userInfo") {
+        return;
+    }
+    const int seatId = SeatManager::getNotEmptySeatId();
+    const UserSeat* seat = SeatManager::getUserSeat(seatId);
+    const auto& places = state().seatPositions;
+    if (!seat || seat->positionId() < 0 || seat->positionId() >= static_cast<int>(places.size())) {
+        return;
+    }
+    const platform::Point corner = places[static_cast<std::size_t>(seat->positionId())];
+    NewerTipManager::instance().registerNewerTip(
+        "gameRoom", "userInfo", "VERTICAL", nullptr,
+        platform::Rectangle{corner.x, corner.y, static_cast<double>(UserSeat::SEAT_WIDTH),
+                            static_cast<double>(UserSeat::SEAT_HEIGHT)});
+}
+
+void listenToBus() {
+    auto* context = framework::FrameworkGlobal::context();
+    if (!context) {
+        return;
+    }
+    context->removeEventListenersOf(busOwner());
+    context->addEventListener("GIFT_NOTIFY_GIFT_USED", {busOwner(), [](const framework::BusEvent& e) {
+                                                            platform::guarded("[SeatManager] gift put on: ",
+                                                                              [&] { selfUseGift(e); });
+                                                        }});
+    context->addEventListener("SHOW_NEWER_TIP", {busOwner(), [](const framework::BusEvent& e) {
+                                                     platform::guarded("[SeatManager] newbie tip: ",
+                                                                       [&] { newerTipHandler(e); });
+                                                 }});
+}
+
 }  // namespace
 
 std::vector<int> SeatManager::seatListFor(int maxSeatCount) {
@@ -412,6 +475,7 @@ void SeatManager::initialize(GameRoomScreen& screen, int childrenIndex) {
     s.buyIn = std::make_shared<BuyInPopUp>();
     s.request = std::make_shared<RequestBuyInData>();
     s.dealerTips.fill(0);
+    listenToBus();
 }
 
 void SeatManager::handleLoginSucc(const LoginSuccData& data) {
@@ -789,11 +853,16 @@ void SeatManager::setCurrentCardType(const std::string& text) {
         return;
     }
     if (platform::Application* a = app()) {
-        // Only the latest one is the pending display that hiding cancels.
-        state().cardTypeTimer = a->timers().setTimeout(kCardTypeDelayMs, [text] {
-            state().cardTypeTimer = 0;
+        // Only the latest one is the pending display that hiding cancels; an earlier one still fires and
+        // leaves the latest one pending.
+        auto id = std::make_shared<platform::TimerId>(0);
+        *id = a->timers().setTimeout(kCardTypeDelayMs, [text, id] {
+            if (state().cardTypeTimer == *id) {
+                state().cardTypeTimer = 0;
+            }
             delaySetCardType(text);
         });
+        state().cardTypeTimer = *id;
     }
 }
 
@@ -841,19 +910,52 @@ void SeatManager::hideCardType() {
     cancelTimer(s.cardTypeTimer);
 }
 
-void SeatManager::expChangeAnimation(int) {}
+void SeatManager::expChangeAnimation(int exp) {
+    ExpChangeEffect::expChangeAnimation(exp);
+}
 
-void SeatManager::startHddj(const HddjData&) {}
+void SeatManager::startHddj(const HddjData& data) {
+    HddjEffect::startHddj(data);
+}
 
-void SeatManager::playExpression(const ExpressionData&) {}
+void SeatManager::playExpression(const ExpressionData& data) {
+    ExpressionEffect::playExpression(data);
+}
 
-void SeatManager::sendGift(const SendGiftsData&) {}
+void SeatManager::sendGift(const SendGiftsData& data) {
+    if (!data.userArr) {
+        return;
+    }
+    for (const SendGiftsData::Receiver& entry : *data.userArr) {
+        // A seat that changed hands in the meantime keeps what it wears.
+        UserSeat* seat = getUserSeat(entry.seatId);
+        if (seat && !isEmpty(*seat) && seat->seatData()->uid == entry.seatUid) {
+            seat->addGift(data.giftId, data.sendSeatId);
+        }
+    }
+}
 
-void SeatManager::startAddFriend(const framework::Value&) {}
+void SeatManager::startAddFriend(const framework::Value& data) {
+    AddFriendEffect::startAddFriend(data);
+}
 
-void SeatManager::startSendChip(const SendChipsData&) {}
+void SeatManager::startSendChip(const SendChipsData& data) {
+    SendChipEffect::startSendChip(data, [](int seatId, const std::string& name) {
+        if (seatId < 0 || seatId >= SEAT_COUNT) {
+            return;
+        }
+        // The 1st, 5th, 10th, … tip from a seat since the table was entered.
+        const int count = ++state().dealerTips[static_cast<std::size_t>(seatId)];
+        if (count == 1 || count % 5 == 0) {
+            raise("SHOW_DEALER_ACTION",
+                  framework::Value::record({{"seatId", static_cast<double>(seatId)}, {"userName", name}}));
+        }
+    });
+}
 
-void SeatManager::chatBubble(const ChatData&) {}
+void SeatManager::chatBubble(const ChatData& data) {
+    ChatBubbleEffect::chatBubble(data);
+}
 
 void SeatManager::refresh() {
     State& s = state();
@@ -915,6 +1017,10 @@ void SeatManager::cleanUp() {
 
 void SeatManager::reset() {
     auto& s = state();
+    if (auto* context = framework::FrameworkGlobal::context()) {
+        context->removeEventListenersOf(busOwner());
+    }
+    ExpChangeEffect::reset();
     removeArrow();
     cancelTimer(s.waitTimer);
     cancelTimer(s.shakeTimer);
