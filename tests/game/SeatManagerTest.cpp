@@ -125,7 +125,7 @@ TEST_F(SeatManagerTest, TheRingTurnsTheOwnSeatToTheFront) {
         for (int id = 0; id < 9; ++id) {
             const int place = ((id + 4 - own) % 9 + 9) % 9;
             EXPECT_EQ(seat(id).positionId(), place) << "own " << own << " seat " << id;
-            EXPECT_EQ(platform::Point(seat(id).x(), seat(id).y()), SeatManager::seatPositionV()[place])
+            EXPECT_EQ((platform::Point{seat(id).x(), seat(id).y()}), SeatManager::seatPositionV()[place])
                 << "own " << own << " seat " << id;
         }
         EXPECT_EQ(
@@ -155,7 +155,7 @@ TEST_F(SeatManagerTest, ASeatTravelsOverTheCornersOfItsTrack) {
         nearEight |= std::hypot(p.x - places[8].x, p.y - places[8].y) < 30;
     }
     EXPECT_TRUE(nearEight);
-    EXPECT_EQ(platform::Point(seat(0).x(), seat(0).y()), places[6]);
+    EXPECT_EQ((platform::Point{seat(0).x(), seat(0).y()}), places[6]);
     EXPECT_EQ(seat(7).positionId(), 4);
     EXPECT_EQ(SeatManager::selfBuyInChips, 500);
 }
@@ -185,7 +185,7 @@ TEST_F(SeatManagerTest, TheDealerButtonSitsBesideTheDealersPlace) {
                 expected = {deal.x, deal.y + 36};
         }
         EXPECT_TRUE(button->visible()) << dealer;
-        EXPECT_EQ(platform::Point(button->x(), button->y()), expected) << dealer;
+        EXPECT_EQ((platform::Point{button->x(), button->y()}), expected) << dealer;
         SeatManager::cleanUp();
     }
     // No dealer yet: no place for the button; the rest of the login goes on.
