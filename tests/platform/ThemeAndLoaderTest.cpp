@@ -198,6 +198,18 @@ TEST(BitmapFontRenderer, MeasuresWithTheRegisteredFontAndLabelsSwitchRenderers) 
     h.driver.step();
     EXPECT_EQ(renderer->actualHeight(), 40);
 
+    // A centred label of a fixed width keeps its text centred in that width once the label has measured
+    // the laid-out renderer again.
+    label->setWordWrap(false);
+    label->setText("AB");
+    format.align = TextAlign::Center;
+    label->setTextFormat(format);
+    label->setWidth(200);
+    h.driver.step();
+    EXPECT_EQ(renderer->textField()->boxWidth(), 200);
+    ASSERT_FALSE(renderer->textField()->glyphs().empty());
+    EXPECT_NEAR(renderer->textField()->glyphs().front().rect.x, (200 - reference.textWidth()) / 2, 1);
+
     // Another factory replaces the renderer; the same one again keeps it.
     label->setTextRendererFactory(&TextFieldTextRenderer::create);
     h.driver.step();

@@ -36,6 +36,10 @@ Point TextFieldTextRenderer::measureText() {
         return {explicitWidth(), explicitHeight()};
     }
     commit();
+    // Measuring resizes the field; a field already laid out in its box goes back to it afterwards.
+    const TextAutoSize laidOut = field_->autoSize();
+    const double boxWidth = field_->boxWidth();
+    const double boxHeight = field_->boxHeight();
     double limit = needsWidth() ? maxWidth() : explicitWidth();
     if (wordWrap_ && std::isfinite(limit)) {
         field_->setAutoSize(TextAutoSize::Vertical);
@@ -45,6 +49,10 @@ Point TextFieldTextRenderer::measureText() {
     }
     double w = std::min(std::ceil(field_->textWidth()), limit);
     double h = std::ceil(field_->textHeight());
+    if (laidOut == TextAutoSize::None && (actualWidth() > 0 || actualHeight() > 0)) {
+        field_->setAutoSize(TextAutoSize::None);
+        field_->setBoxSize(boxWidth, boxHeight);
+    }
     return {needsWidth() ? w : explicitWidth(), needsHeight() ? h : explicitHeight()};
 }
 
