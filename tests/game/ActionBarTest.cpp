@@ -346,15 +346,22 @@ TEST_F(ActionBarTest, TheRaisePanelSplitsItsScaleAt38Point2) {
     EXPECT_FALSE(panel.allInState()) << "the maximum is below the seat chips";
     EXPECT_EQ(table.ticks("WheelTick"), 0) << "only a drag ticks";
 
-    // Positions just below the top follow the upper formula, up to half an upper step above the maximum.
+    // Positions just below the top round to half an upper step above the maximum: brought back to it, on
+    // the display and in what Confirm sends.
     panel.smallBlind(10);
     OperationManager::showDisabledCase();
     ownTurn(0, 40, 1597);
     headless.driver.tap(*OperationManager::raiseButton());
     EXPECT_EQ(panel.upperStep(), 10);
     EXPECT_EQ(panel.lowerChips(), 380);
-    EXPECT_EQ(panel.amountAt(99.95), 1600);
-    EXPECT_EQ(panel.amountAt(100), 1597);
+    for (const double position : {99.9, 99.95, 99.999, 100.0}) {
+        EXPECT_EQ(panel.amountAt(position), 1597) << position;
+    }
+    panel.setSliderValue(99.95);
+    EXPECT_EQ(panel.amountText(), "$1597");
+    table.sent.clear();
+    headless.driver.tap(*OperationManager::confirmButton());
+    EXPECT_EQ(table.sent, (Sent{{3, 1597}}));
 }
 
 TEST_F(ActionBarTest, AllInAndQuickRaisesOfTheRaisePanel) {
@@ -388,6 +395,24 @@ TEST_F(ActionBarTest, AllInAndQuickRaisesOfTheRaisePanel) {
     headless.driver.tap(*OperationManager::raiseButton());
     headless.driver.tap(*panel.quickRaiseButton(3));
     EXPECT_EQ(table.sent, (Sent{{3, 300}}));
+
+    // 1 001 chips on the table: the pot shares round halves up; a share outside the limits is disabled.
+    table.seat()->seatData()->betInChips = 1001;
+    struct Quick {
+        int index;
+        bool enabled;
+        double amount;
+    };
+    for (const Quick q : {Quick{0, false, 0}, Quick{1, true, 751}, Quick{2, true, 501}}) {
+        table.sent.clear();
+        OperationManager::showDisabledCase();
+        ownTurn(0, 200, 1000);
+        headless.driver.tap(*OperationManager::raiseButton());
+        EXPECT_EQ(panel.quickRaiseButton(q.index)->isEnabled(), q.enabled) << q.index;
+        headless.driver.tap(*panel.quickRaiseButton(q.index));
+        EXPECT_EQ(table.sent, (q.enabled ? Sent{{3, q.amount}} : Sent{})) << q.index;
+    }
+    table.seat()->seatData()->betInChips = 0;
 
     // Dragging the thumb ticks once per change of the amount.
     table.sent.clear();
