@@ -6,12 +6,17 @@
 #include "TableScreenshotSetup.h"
 #include "TableViewTestSupport.h"
 #include "ViewScreenshotApp.h"
+#include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "framework/util/Layout.h"
+#include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/room/CalculatorPanel.h"
 #include "game/screens/component/room/OperationButton.h"
 #include "game/screens/component/room/OperationCheck.h"
 #include "game/screens/component/room/RaiseSlider.h"
+#include "game/util/DealerUtil.h"
+#include "game/util/MainAtlas.h"
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
 
@@ -58,6 +63,10 @@ TEST(ActionBarScreenshot, TheBarTheRaisePanelAndTheCalculator) {
 
     OperationManager::myBetInChips = 0;
     OperationManager::setCurrentMaxBetInChips(350);
+    OperationManager::setOperationTurnToData(350, 700, 4800);
+    OperationManager::showEnabledCase3();
+    writeStage(app, "view-action-bar-case3.png");
+
     OperationManager::showEnabledCase4();
     OperationManager::operationCheck(OperationManager::AUTO_CHECK_OR_FOLD_SELECTED)->setSelected(true);
     writeStage(app, "view-action-bar-case4.png");
@@ -71,16 +80,30 @@ TEST(ActionBarScreenshot, TheBarTheRaisePanelAndTheCalculator) {
     OperationManager::raiseSlider()->setSliderValue(55);
     writeStage(app, "view-raise-panel.png");
 
+    // At the top with the whole stack as the maximum: the all-in button in place of the amount.
+    game::RaiseSlider& raisePanel = *OperationManager::raiseSlider();
+    raisePanel.setSliderValue(100);
+    ASSERT_TRUE(raisePanel.allInState());
+    app.juggler().advanceTime(1);
+    writeStage(app, "view-raise-panel-all-in.png");
+
+    // The screen's own calculator button and panel.
+    platform::Button& button = *table.screen->calculatorButton();
     OperationManager::showDisabledCase();
     framework::List odds;
     for (const char* value : {"0.0", "0.3", "1.2", "8.4", "6.5", "12.0", "15.7", "38.9"}) {
         odds.emplace_back(value);
     }
     framework::Model::instance().setData("ROOM_CALCULATOR_DATA", framework::Value(odds));
-    table.screen->calculatorButton()->dispatchEventWith(platform::Event::TRIGGERED);
+    button.dispatchEventWith(platform::Event::TRIGGERED);
     app.runFrame();
-    app.juggler().advanceTime(game::CalculatorPanel::SLIDE_SECONDS);
+    app.juggler().advanceTime(0.5);
     writeStage(app, "view-calculator.png");
+    // Closed again: the summary beside the calculator button.
+    button.dispatchEventWith(platform::Event::TRIGGERED);
+    app.runFrame();
+    app.juggler().advanceTime(0.5);
+    writeStage(app, "view-calculator-summary.png");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "SeatViewsTestSupport.h"
 #include "TableViewTestSupport.h"
+#include "framework/core/model/Model.h"
+#include "framework/core/task/TaskExecutor.h"
 #include "game/screens/component/room/OperationButton.h"
 #include "game/screens/component/room/OperationCheck.h"
 #include "game/screens/component/room/RaiseSlider.h"
@@ -46,6 +49,61 @@ TEST(RaiseScale, UnitsRoundToTheChipScaleWithHalfGoingDown) {
     for (const Range r : {Range{500, 5}, Range{900, 5}, Range{1500, 10}, Range{3000, 20}, Range{9000, 40}}) {
         EXPECT_EQ(RaiseSlider::units(r.range, 10).first, r.lower) << r.range;
         EXPECT_EQ(RaiseSlider::units(r.range, 10).second, r.range / 100) << r.range;
+    }
+}
+
+// The table login reply as the table screen receives it: the case the bar opens with, from where the turn
+// stands and what the player holds.
+TEST(ActionBarAtLogin, TheCaseFollowsTheActingSeatAndTheCallNeed) {
+    testsupport::FrameworkScope scope;
+    testsupport::HeadlessApp headless;
+    framework::FrameworkContext context;
+    testsupport::GameServices services{headless.app};
+    framework::TaskExecutor::instance().initialize(headless.app, framework::InternalTestAccess::key());
+    testsupport::loadLanguage();
+    testsupport::loadMainAtlas(headless.app);
+    testsupport::setOwnPlayer(5000);
+    constexpr int OWN = 4, OTHER = 1, NOBODY = -1, STANDING = -1;
+    struct Case {
+        const char* name;
+        int ownSeat;  // STANDING: the player watches
+        int ownStatus;
+        double ownChips;
+        int acting;
+        double callNeed;
+        int expectedCase;
+    };
+    using game::TableUserData;
+    const Case cases[] = {
+        {"watching", STANDING, TableUserData::SEAT_READY, 0, OTHER, 0, 0},
+        {"waiting for the next hand", OWN, TableUserData::SEAT_WAIT, 800, OWN, 0, 0},
+        {"own turn, nothing to call", OWN, TableUserData::SEAT_READY, 800, OWN, 0, 1},
+        {"own turn, call below the stack", OWN, TableUserData::SEAT_READY, 800, OWN, 200, 3},
+        {"own turn, call equal to the stack", OWN, TableUserData::SEAT_READY, 800, OWN, 800, 2},
+        {"own turn, call above the stack", OWN, TableUserData::SEAT_READY, 800, OWN, 1200, 2},
+        {"another's turn, all-in", OWN, TableUserData::SEAT_ALLIN, 0, OTHER, 200, 0},
+        {"another's turn", OWN, TableUserData::SEAT_READY, 800, OTHER, 200, 4},
+        {"nobody acting", OWN, TableUserData::SEAT_READY, 800, NOBODY, 0, 0},
+    };
+    for (const Case& c : cases) {
+        testsupport::TableScene scene(headless.app);
+        std::vector<std::shared_ptr<TableUserData>> players{
+            testsupport::tablePlayer(OTHER, 2000, "Other", 3000, TableUserData::SEAT_READY)};
+        if (c.ownSeat != STANDING) {
+            players.push_back(testsupport::tablePlayer(c.ownSeat, 1000, "Me", c.ownChips, c.ownStatus));
+        }
+        auto record = std::make_shared<game::LoginSuccData>(testsupport::tableLogin(9, players, OTHER));
+        record->gameStatus = 1;
+        record->betInSeatId = c.acting;
+        record->callNeedChips = c.callNeed;
+        record->minRaiseChips = 400;
+        record->maxRaiseChips = 800;
+        framework::Model::instance().setData("ROOM_LOGIN_SUCC_DATA", framework::Value(record));
+        headless.driver.step();
+        EXPECT_EQ(OperationManager::currentCase, c.expectedCase) << c.name;
+        EXPECT_EQ(OperationManager::callNeedChips(), c.callNeed) << c.name;
+        EXPECT_EQ(OperationManager::fallbackPending(), c.expectedCase >= 1 && c.expectedCase <= 3) << c.name;
+        framework::Model::instance().setData("ROOM_LOGIN_SUCC_DATA", framework::Value());
     }
 }
 
@@ -134,6 +192,33 @@ TEST_F(ActionBarTest, EachCaseShowsItsControls) {
     OperationManager::caseFlag = 9;
     OperationManager::applyCaseFlag();
     EXPECT_EQ(OperationManager::currentCase, 5) << "an unknown case changes nothing";
+}
+
+TEST_F(ActionBarTest, EachTurnMessageOpensTheCaseOfItsCallNeedOrOfAPendingRaise) {
+    struct Case {
+        const char* name;
+        bool own;
+        double call;
+        bool hasRaise;
+        int expectedCase;
+        std::string controls;
+    };
+    const Case cases[] = {
+        {"nothing to call", true, 0, false, 1, "check fold raise "},
+        {"below the stack", true, 300, false, 3, "fold raise call "},
+        {"equal to the stack", true, 1000, false, 2, "fold raise (off) call "},
+        {"above the stack", true, 1500, false, 2, "fold raise (off) call "},
+        {"another's turn", false, 0, false, 4, "autoCheck checkOrFold callAny "},
+        {"another's turn, a raise pending", false, 0, true, 5, "checkOrFold callAny autoCall "},
+    };
+    for (const Case& c : cases) {
+        OperationManager::showDisabledCase();
+        OperationManager::hasRaise = c.hasRaise;
+        c.own ? ownTurn(c.call, 400, 1000) : othersTurn();
+        EXPECT_EQ(OperationManager::currentCase, c.expectedCase) << c.name;
+        EXPECT_EQ(shown(), c.controls) << c.name;
+        EXPECT_EQ(OperationManager::fallbackPending(), c.own) << c.name;
+    }
 }
 
 TEST_F(ActionBarTest, EveryActionFillsTheOneRequest) {
@@ -346,15 +431,22 @@ TEST_F(ActionBarTest, TheRaisePanelSplitsItsScaleAt38Point2) {
     EXPECT_FALSE(panel.allInState()) << "the maximum is below the seat chips";
     EXPECT_EQ(table.ticks("WheelTick"), 0) << "only a drag ticks";
 
-    // Positions just below the top follow the upper formula, up to half an upper step above the maximum.
+    // Positions just below the top round to half an upper step above the maximum: brought back to it, on
+    // the display and in what Confirm sends.
     panel.smallBlind(10);
     OperationManager::showDisabledCase();
     ownTurn(0, 40, 1597);
     headless.driver.tap(*OperationManager::raiseButton());
     EXPECT_EQ(panel.upperStep(), 10);
     EXPECT_EQ(panel.lowerChips(), 380);
-    EXPECT_EQ(panel.amountAt(99.95), 1600);
-    EXPECT_EQ(panel.amountAt(100), 1597);
+    for (const double position : {99.9, 99.95, 99.999, 100.0}) {
+        EXPECT_EQ(panel.amountAt(position), 1597) << position;
+    }
+    panel.setSliderValue(99.95);
+    EXPECT_EQ(panel.amountText(), "$1597");
+    table.sent.clear();
+    headless.driver.tap(*OperationManager::confirmButton());
+    EXPECT_EQ(table.sent, (Sent{{3, 1597}}));
 }
 
 TEST_F(ActionBarTest, AllInAndQuickRaisesOfTheRaisePanel) {
@@ -388,6 +480,24 @@ TEST_F(ActionBarTest, AllInAndQuickRaisesOfTheRaisePanel) {
     headless.driver.tap(*OperationManager::raiseButton());
     headless.driver.tap(*panel.quickRaiseButton(3));
     EXPECT_EQ(table.sent, (Sent{{3, 300}}));
+
+    // 1 001 chips on the table: the pot shares round halves up; a share outside the limits is disabled.
+    table.seat()->seatData()->betInChips = 1001;
+    struct Quick {
+        int index;
+        bool enabled;
+        double amount;
+    };
+    for (const Quick q : {Quick{0, false, 0}, Quick{1, true, 751}, Quick{2, true, 501}}) {
+        table.sent.clear();
+        OperationManager::showDisabledCase();
+        ownTurn(0, 200, 1000);
+        headless.driver.tap(*OperationManager::raiseButton());
+        EXPECT_EQ(panel.quickRaiseButton(q.index)->isEnabled(), q.enabled) << q.index;
+        headless.driver.tap(*panel.quickRaiseButton(q.index));
+        EXPECT_EQ(table.sent, (q.enabled ? Sent{{3, q.amount}} : Sent{})) << q.index;
+    }
+    table.seat()->seatData()->betInChips = 0;
 
     // Dragging the thumb ticks once per change of the amount.
     table.sent.clear();

@@ -16,6 +16,7 @@
 #include "game/screens/component/room/KnockoutTip.h"
 #include "game/screens/component/room/LabelLoading.h"
 #include "game/screens/component/room/MovingDots.h"
+#include "game/screens/component/room/RoomTip.h"
 #include "game/screens/component/room/SignalLabel.h"
 #include "game/screens/component/room/TimeLabel.h"
 #include "game/screens/component/room/UserCrash.h"
@@ -155,6 +156,15 @@ TEST_F(TableWidgetsTest, TheKnockoutResultShowsThePlaceAndPrizeAndClosesOnlyByIt
     result->open();
     context.dispatchEventWith("ROOM_PASSIVE_LEAVE_ROOM");
     EXPECT_FALSE(PopUpManager::isPopUp(result.get()));
+
+    // No picture exists for a place below the first: the popup opens with the texts and no icon.
+    record->ranking = 0;
+    result->setData(record);
+    result->open();
+    h.driver.advanceFrames(2);
+    EXPECT_TRUE(PopUpManager::isPopUp(result.get()));
+    EXPECT_EQ(result->rankingPicture(), "");
+    EXPECT_EQ(result->rankingText(), text("ROOM.KNOCKOUT_RESULT_RANKING", {0}));
 }
 
 const char* kTipsLanguage = R"(<?xml version="1.0" encoding="utf-8"?>
@@ -222,6 +232,33 @@ TEST_F(TableWidgetsTest, TheOverlayWalksThroughTheTipsAndTellsTheBusWhenItShows)
     EXPECT_EQ(beneath, 0);
 }
 
+TEST_F(TableWidgetsTest, WithoutTipsNeitherTheTipPanelNorTheOverlayShowsOne) {
+    testsupport::loadLanguage(R"(<?xml version="1.0" encoding="utf-8"?>
+<root lang="en_EN">
+    <bundle name="COMMON">
+        <text name="SMALL_TIPS" value="Tip: {0}"/>
+        <array name="TIPS_TEXT_ARR"/>
+    </bundle>
+    <bundle name="ROOM">
+        <text name="ENTER_GAME" value="Entering"/>
+    </bundle>
+</root>)");
+    auto tip = std::make_shared<game::RoomTip>(600);
+    h.stage().addChild(tip);
+    EXPECT_TRUE(tip->tips().empty());
+    tip->show();
+    h.driver.advance(45000);
+    EXPECT_EQ(tip->text(), "");
+    EXPECT_EQ(tip->tipIndex(), 0);
+
+    auto overlay = std::make_shared<game::LabelLoading>(true);
+    h.stage().addChild(overlay);
+    overlay->enterRoom();
+    overlay->enterRoom();
+    EXPECT_EQ(overlay->status(), "Entering");
+    EXPECT_EQ(overlay->tipText(), "");
+}
+
 TEST_F(TableWidgetsTest, TheDotsCloseInPairByPairAndStartOverWhenShownAgain) {
     auto dots = std::make_shared<game::MovingDots>();
     h.stage().addChild(dots);
@@ -262,7 +299,7 @@ TEST_F(TableWidgetsTest, TheSignalBarsFollowTheHeartbeatAndBlinkWhenItIsLost) {
         int bars;
     };
     for (const Case& c : {Case{199, 5}, Case{200, 4}, Case{399, 4}, Case{400, 3}, Case{700, 2}, Case{1200, 1},
-                          Case{1999.9, 1}}) {
+                          Case{1999, 1}, Case{1999.9, 1}}) {
         context.dispatchEventWith("ROOM_NETWORK_SIGNAL", false, Value(c.ms));
         EXPECT_EQ(signal->visibleBars(), c.bars) << c.ms;
         EXPECT_EQ(signal->barVisible(c.bars - 1), true) << c.ms;

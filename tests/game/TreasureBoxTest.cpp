@@ -199,6 +199,25 @@ TEST_F(TreasureBoxTest, ATapAtZeroClaimsTheRewardEvenWhileStanding) {
     EXPECT_EQ(box->countdownText(), "09:59");
 }
 
+TEST_F(TreasureBoxTest, ATapWhileAClaimIsOnItsWayClaimsNothingMore) {
+    seat(1);
+    web.setTreasureBox({0, "1000"});
+    show();
+    web.script(
+        "treasureBox", "reward",
+        testsupport::WebCgiServer::delayed(300, R"({"code":2,"nextRemainTime":60,"nextRewardChip":"2000"})"));
+    h.driver.tap(*box);
+    ASSERT_TRUE(box->claiming());
+    h.driver.tap(*box);
+    h.driver.tap(*box);
+    EXPECT_EQ(clicks, 3) << "each tap still clicks";
+    settle();
+    EXPECT_EQ(web.count("treasureBox", "reward"), 1);
+    EXPECT_FALSE(box->claiming());
+    EXPECT_EQ(lastNotice(), text("ROOM.TREASURE_BOX_REWARD", {"1000"}));
+    EXPECT_EQ(box->countdownText(), "01:00");
+}
+
 TEST_F(TreasureBoxTest, RewardRepliesThatGiveTimeBackOrFail) {
     seat(1);
     web.setTreasureBox({0, "1000"});

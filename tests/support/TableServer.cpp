@@ -73,6 +73,15 @@ std::vector<int> TableServer::receivedCommands() const {
     return received_;
 }
 
+std::vector<std::string> TableServer::betBodies() const {
+    std::lock_guard lock(mutex_);
+    return betBodies_;
+}
+
+void TableServer::sendUserCrash(int times, double subsidizeChips) {
+    sendToAll(Wire(8211).i8(times).i64(static_cast<std::int64_t>(subsidizeChips)).packetString());
+}
+
 std::vector<double> TableServer::chipCounts() const {
     std::lock_guard lock(mutex_);
     return chipCounts_;
@@ -111,6 +120,9 @@ void TableServer::onPacket(const SessionPtr& session, int command, const std::st
     {
         std::lock_guard lock(mutex_);
         received_.push_back(command);
+        if (command == 4100) {
+            betBodies_.push_back(body);
+        }
     }
     if (stall_) {
         return;

@@ -83,6 +83,10 @@ class TableServer : public PacketServer {
     void refuseSitDowns(int code) { sitDownRefusal_ = code; }
     // The sit-down requests received: seat and buy-in.
     std::vector<std::pair<int, double>> sitDowns() const;
+    // Action bar: every betting-action body (4100) received, byte for byte, in order.
+    std::vector<std::string> betBodies() const;
+    // Table widgets: a bankruptcy-relief message (8211) to every open connection.
+    void sendUserCrash(int times, double subsidizeChips);
     // The chips at the table (the stacks dealt in and everything bet) at the deal and at every packet sent
     // to the table during the last hand, up to its result: one value throughout when no chip is lost.
     std::vector<double> chipCounts() const;
@@ -167,6 +171,7 @@ class TableServer : public PacketServer {
     std::atomic<int> handsPlayed_{0};
     mutable std::mutex mutex_;
     std::vector<int> received_;
+    std::vector<std::string> betBodies_;
     std::vector<double> chipCounts_;
     // Seating on request.
     std::map<int, double> money_;  // a player's chips off the table, by uid

@@ -248,11 +248,9 @@ void onRaise() {
     s.raiseButton->setVisible(false);
 }
 
+// The panel's amount, when non-zero, brought into the raise limits.
 void onConfirm() {
-    const double amount = state().raiseSlider->raiseChips();
-    if (amount != 0) {
-        OperationManager::raiseOperation(amount);
-    }
+    state().raiseSlider->raiseButtonTriggeredHandler();
 }
 
 void onSelectionChange() {

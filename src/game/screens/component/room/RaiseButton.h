@@ -15,7 +15,7 @@ class RaiseButton : public platform::Button {
     static constexpr double HEIGHT = 88;  // design units
     static constexpr double LABEL_SIZE = 20;
     static constexpr std::uint32_t LABEL_COLOR = 0xBCD3E6;
-    static constexpr std::uint32_t LABEL_DISABLED_COLOR = 0x4A4F55;
+    static constexpr std::uint32_t LABEL_DISABLED_COLOR = 0x737A82;
 
     // Builds the shared skins and formats; runs once, before any panel exists.
     static void init();

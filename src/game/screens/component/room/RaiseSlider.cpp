@@ -1,5 +1,6 @@
 #include "game/screens/component/room/RaiseSlider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/core/localization/Localization.h"
@@ -332,10 +333,15 @@ double RaiseSlider::amountAt(double position) const {
         return maxRaiseChips_;
     }
     if (position <= SPLIT) {
-        return minRaiseChips_ + lowerStep_ * roundChips(position / lowerRatio_);
+        return clampRaise(minRaiseChips_ + lowerStep_ * roundChips(position / lowerRatio_));
     }
-    return minRaiseChips_ + lowerChips_ +
-           upperStep_ * roundChips((position - SPLIT) / upperScale_ / upperRatio_);
+    // Just below the top the rounded upper step can overshoot the maximum by up to half a step.
+    return clampRaise(minRaiseChips_ + lowerChips_ +
+                      upperStep_ * roundChips((position - SPLIT) / upperScale_ / upperRatio_));
+}
+
+double RaiseSlider::clampRaise(double amount) const {
+    return std::min(std::max(amount, minRaiseChips_), maxRaiseChips_);
 }
 
 void RaiseSlider::setSliderValue(double position) {
@@ -446,6 +452,7 @@ void RaiseSlider::quickRaise(int index) {
 
 void RaiseSlider::raiseButtonTriggeredHandler() {
     if (raiseChips_ != 0) {
+        raiseChips_ = clampRaise(raiseChips_);
         OperationManager::raiseOperation(raiseChips_);
     }
 }

@@ -57,11 +57,14 @@ class RaiseSlider : public platform::Sprite {
     void show();
     // Hides the panel and disconnects its all-in and quick-raise taps.
     void hide();
-    // Sends the amount through the action bar when it is non-zero.
+    // Sends the amount, brought into the raise limits, through the action bar when it is non-zero.
     void raiseButtonTriggeredHandler();
 
-    // The amount at a slider position (0 to 100) for the figures of the last opening.
+    // The amount at a slider position (0 to 100) for the figures of the last opening, never outside the
+    // minimum and maximum raise.
     double amountAt(double position) const;
+    // An amount brought into [minimum raise, maximum raise].
+    double clampRaise(double amount) const;
     // Moves the slider as a drag would (tests and the keyboard).
     void setSliderValue(double position);
 

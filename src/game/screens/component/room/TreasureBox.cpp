@@ -236,7 +236,9 @@ void TreasureBox::tap() {
     if (finished_) {
         notice(text("ROOM.TREASURE_BOX_FINISHED"));
     } else if (remainTime_ == 0) {
-        requestReward();
+        if (!claiming_) {
+            requestReward();  // a claim already on its way is not sent twice
+        }
     } else if (!seated_) {
         notice(text("ROOM.TREASURE_BOX_NOT_SIT_DOWN"));
     } else if (remainTime_ > 0) {
@@ -358,14 +360,24 @@ void TreasureBox::requestReward() {
         return;
     }
     std::weak_ptr<platform::DisplayObject> weak = shared_from_this();
+    // Any end of the claim (reply, failure, time-out) lets the next tap claim again.
+    auto failed = [weak] {
+        if (auto self = weak.lock()) {
+            static_cast<TreasureBox&>(*self).claiming_ = false;
+        }
+        Utils::badNetworkHandler();
+    };
+    claiming_ = true;
     http->POST(
         framework::Value::record({{"mod", "treasureBox"}, {"act", "reward"}}),
         [weak](const std::string& reply) {
             if (auto self = weak.lock()) {
-                static_cast<TreasureBox&>(*self).onRewardReply(reply);
+                auto& box = static_cast<TreasureBox&>(*self);
+                box.claiming_ = false;
+                box.onRewardReply(reply);
             }
         },
-        [](const framework::Value&) { Utils::badNetworkHandler(); }, [] { Utils::badNetworkHandler(); });
+        [failed](const framework::Value&) { failed(); }, failed);
 }
 
 void TreasureBox::onGetReply(const std::string& text) {

@@ -53,6 +53,7 @@ class TreasureBox : public platform::Sprite {
 
     Look look() const { return look_; }
     bool timerRunning() const { return timer_ != 0; }
+    bool claiming() const { return claiming_; }
     // The countdown text ("02:05"), and whether it shows.
     std::string countdownText() const;
     bool countdownVisible() const;
@@ -81,6 +82,7 @@ class TreasureBox : public platform::Sprite {
     std::string reward_;
     bool finished_ = false;
     bool seated_ = false;
+    bool claiming_ = false;  // a "reward" post awaits its answer
     platform::TimerId timer_ = 0;
     Look look_ = Look::Ready;
     std::string pictureName_;
