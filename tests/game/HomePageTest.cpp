@@ -1,20 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <mutex>
+
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/localization/Localization.h"
+#include "framework/core/service/ICookieService.h"
 #include "game/LobbyTestSupport.h"
 #include "game/model/ActivityVO.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
+#include "game/screens/component/common/HeadImageFrame.h"
 #include "game/screens/component/home/CashPopup.h"
 #include "game/screens/component/home/HomeActivityItem.h"
 #include "game/screens/component/home/HomePage.h"
 #include "game/screens/component/home/PassWordPopup.h"
 #include "game/screens/component/tutorial/TutorialPage.h"
+#include "game/util/MainAtlas.h"
 #include "game/util/Md5.h"
 #include "platform/app/Application.h"
+#include "platform/display/Image.h"
+#include "platform/media/ImageDecoder.h"
 #include "platform/ui/PopUpManager.h"
+#include "support/TempFolder.h"
+#include "support/TestHttpServer.h"
 
 using namespace framework;
 using testsupport::LobbyHarness;
@@ -60,6 +70,49 @@ class HomePageTest : public ::testing::Test {
     game::Dialog* topDialog() {
         return dynamic_cast<game::Dialog*>(platform::PopUpManager::topModalPopUp().first);
     }
+    // The built-in avatar the head shows, or none.
+    platform::TexturePtr builtInFace(const game::HeadImageFrame& frame) {
+        const platform::Sprite& faces = frame.imgContainer();
+        const auto* face = faces.visible() && faces.numChildren() == 1
+                               ? dynamic_cast<const platform::Image*>(faces.getChildAt(0))
+                               : nullptr;
+        return face ? face->texture() : nullptr;
+    }
+};
+
+// A server of one small photo that notes the address of every request.
+class PhotoServer {
+  public:
+    PhotoServer() {
+        platform::PixelBuffer pixels;
+        pixels.width = 64;
+        pixels.height = 48;
+        pixels.rgba.assign(64 * 48 * 4, 0x90);
+        const std::string path = (folder.path() / "photo.png").string();
+        platform::ImageDecoder::writePng(pixels, path);
+        std::ifstream in(path, std::ios::binary);
+        const std::string png{std::istreambuf_iterator<char>(in), {}};
+        // One request per connection, so that stopping need not wait out an idle kept-alive one.
+        http.server().set_keep_alive_max_count(1);
+        for (const char* route : {"/small.png", "/big.png"}) {
+            http.server().Get(route, [this, png](const httplib::Request& req, httplib::Response& res) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                targets_.push_back(req.target);
+                res.set_content(png, "image/png");
+            });
+        }
+    }
+    std::string url(const std::string& path) const { return http.url(path); }
+    std::vector<std::string> targets() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return targets_;
+    }
+
+  private:
+    testsupport::TempFolder folder;
+    testsupport::TestHttpServer http;
+    std::mutex mutex_;
+    std::vector<std::string> targets_;
 };
 
 TEST_F(HomePageTest, APasswordFoundByTheBanksOwnQueryGuardsEveryLaterOpening) {
@@ -210,6 +263,82 @@ TEST_F(HomePageTest, TheTutorialCoversTheLobbyPageByPageAndTheBackKeyWaits) {
     EXPECT_FALSE(app.displayPaused());
     lobby.h.driver.pressKey(platform::KeyCode::Back);
     EXPECT_NE(topDialog(), nullptr) << "the lobby takes the back key again";
+}
+
+TEST_F(HomePageTest, TheHeadShowsABuiltInAvatarOrThePhotoOfTheLoginType) {
+    game::HomePage* page = home();
+    ASSERT_NE(page, nullptr);
+    game::HeadImageFrame& frame = *page->headImageFrame();
+    EXPECT_EQ(builtInFace(frame), game::MainAtlas::texture("imgface_3")) << "the stand-in's s_picture 3";
+    EXPECT_FALSE(frame.imageLoader().visible());
+    lobby.userData().set("s_picture", 7);
+    EXPECT_EQ(builtInFace(frame), game::MainAtlas::texture("imgface_7")) << "a number as well as a text";
+
+    PhotoServer photos;
+    framework::ICookieService& cookies = *ServiceLocator::cookieService();
+    struct Case {
+        const char* loginType;
+        std::string sPicture, bPicture;
+        const char* served;  // the request the photo comes from; none for an address that is refused
+    };
+    const std::string small = photos.url("/small.png");
+    const std::string big = photos.url("/big.png");
+    const Case cases[] = {
+        {"LOGIN_TYPE_GUEST", small, big, "/big.png"},
+        {"LOGIN_TYPE_FACEBOOK", small, big, "/small.png?width=100&height=100"},
+        {"LOGIN_TYPE_GUEST", small, "file:///etc/passwd", nullptr},
+        {"LOGIN_TYPE_GUEST", small, "", nullptr},
+        {"LOGIN_TYPE_GUEST", "not-a-number", "ftp://127.0.0.1/big.png", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.loginType) + " " + c.bPicture);
+        lobby.userData().set("s_picture", "3");
+        ASSERT_NE(builtInFace(frame), nullptr);
+        const std::size_t requests = photos.targets().size();
+        cookies.writeString("LOGIN.TYPE", c.loginType);
+        lobby.userData().set("b_picture", c.bPicture);
+        lobby.userData().set("s_picture", c.sPicture);
+        EXPECT_EQ(builtInFace(frame), nullptr) << "the built-in avatar is gone";
+        EXPECT_EQ(frame.imgContainer().numChildren(), 0);
+        if (c.served) {
+            ASSERT_TRUE(lobby.pump([&] { return frame.imageLoader().isLoaded(); }));
+            EXPECT_TRUE(frame.imageLoader().visible());
+            EXPECT_EQ(photos.targets().back(), c.served);
+        } else {
+            lobby.h.driver.advance(300);
+            EXPECT_FALSE(frame.imageLoader().isLoaded()) << "the picture area stays empty";
+            EXPECT_FALSE(frame.isLoading());
+        }
+        EXPECT_EQ(photos.targets().size(), requests + (c.served ? 1 : 0));
+    }
+}
+
+TEST_F(HomePageTest, TheHeadFollowsSexAndEditableAndATapOpensTheUserInfo) {
+    game::HomePage* page = home();
+    ASSERT_NE(page, nullptr);
+    game::HeadImageFrame& frame = *page->headImageFrame();
+    for (const auto& [sex, male] : std::vector<std::pair<std::string, bool>>{
+             {"f", false}, {"m", true}, {"", true}, {"f", false}, {"x", true}}) {
+        lobby.userData().set("sex", sex);
+        EXPECT_EQ(frame.isMale(), male) << "sex '" << sex << "'";
+    }
+
+    for (const bool editable : {true, false, true}) {
+        SCOPED_TRACE(editable);
+        Model::instance().setData("HEAD_IMAGE_EDITABLE", editable);
+        Model::instance().clearData("USER_INFO_EDIT_FLAG");
+        frame.validate();
+        EXPECT_EQ(frame.editable(), editable);
+        EXPECT_EQ(frame.cornerMark(), editable ? "edit" : "") << "no corner mark once not editable";
+        raised.clear();
+        lobby.h.driver.tap(frame);
+        EXPECT_EQ(raised, std::vector<std::string>{"ENTER_SUB_PAGE 6"});
+        EXPECT_EQ(Model::instance().getData("USER_INFO_EDIT_FLAG").asFlag(), editable);
+        lobby.h.driver.advance(1500);  // the switch to the user-info page
+        FrameworkGlobal::context()->dispatchEventWith("ENTER_SUB_PAGE", false, 0);
+        lobby.h.driver.advance(1500);
+        ASSERT_EQ(home(), page);
+    }
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
+#include "game/screens/component/common/HeadImageFrame.h"
 #include "game/screens/component/home/HomePage.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/main/BottomTabMenuGroup.h"
 #include "game/util/Formatter.h"
+#include "game/util/MainAtlas.h"
+#include "platform/display/Image.h"
 #include "platform/ui/PopUpManager.h"
 
 using namespace framework;
@@ -368,7 +371,10 @@ TEST_F(MainPageFlowTest, AnEmptyNickShowsTheDeviceName) {
     EXPECT_EQ(home->nickText(), "Android " + std::to_string(lobby.login.lastUid()));
     EXPECT_EQ(home->chipsText(), game::Formatter::formatBigNumber(2500000));
     EXPECT_EQ(home->levelText(), Localization::getText("LOGIN.LEVEL_TEXT", {"7"}).value_or("?"));
-    EXPECT_EQ(home->avatarName().rfind("imgface_", 0), 0u) << "a built-in face";
+    const platform::Sprite& faces = home->headImageFrame()->imgContainer();
+    ASSERT_EQ(faces.numChildren(), 1) << "a built-in face";
+    const auto* face = dynamic_cast<const platform::Image*>(faces.getChildAt(0));
+    EXPECT_EQ(face ? face->texture() : nullptr, game::MainAtlas::texture("imgface_3"));
 }
 
 }  // namespace

@@ -17,9 +17,11 @@
 #include "game/events/UIEventNames.h"
 #include "game/model/CookieKeys.h"
 #include "game/model/ModelKeys.h"
+#include "game/module/login/LoginTypes.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DialogCallback.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
+#include "game/screens/component/common/HeadImageFrame.h"
 #include "game/screens/component/common/NewerTipManager.h"
 #include "game/screens/component/home/CashPopup.h"
 #include "game/screens/component/home/HomeActivityItem.h"
@@ -140,28 +142,11 @@ void HomePage::build() {
         this);
     addChild(logoutButton_);
 
-    headImage_ = std::make_shared<platform::Sprite>();
-    avatar_ = picture("");
-    avatar_->setVisible(false);
-    frame_ = picture("head_image_frame_frame_male");
-    editMark_ = picture("head_image_frame_icon_edit");
-    headImage_->addChild(avatar_);
-    headImage_->addChild(frame_);
-    headImage_->addChild(editMark_);
+    // Drawn at the page's picture scale, like the other pictures; the frame lays out its own parts.
+    headImage_ = std::make_shared<HeadImageFrame>();
+    headImage_->setScale(s);
     headImage_->addEventListener(
-        platform::Event::TOUCH,
-        [this](platform::Event& e) {
-            if (!touchEnded(e, headImage_.get())) {
-                return;
-            }
-            SoundManager::playButtonClickSound();
-            framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::HOME_PAGE_HEAD_IMG);
-            if (editable_) {
-                framework::Model::instance().setData(ModelKeys::USER_INFO_EDIT_FLAG, true);
-            }
-            raise(UIEventNames::ENTER_SUB_PAGE, 6);
-        },
-        this);
+        platform::Event::TRIGGERED, [this](platform::Event&) { onHeadImageTriggered(); }, this);
     addChild(headImage_);
 
     nick_ = label(formats.homePageNickTF);
@@ -326,32 +311,31 @@ void HomePage::onVip(const Value& v) {
 
 void HomePage::onPicture(const Value& v) {
     const std::string picture = UserDataUtil::text(v);
-    if (!picture.empty() && UserDataUtil::isBuiltInAvatar(picture) && UserDataUtil::leadingNumber(v)) {
-        showAvatar("imgface_" + picture);
+    if (UserDataUtil::isBuiltInAvatar(picture) && UserDataUtil::leadingNumber(v)) {
+        const std::string name = "imgface_" + picture;
+        platform::TexturePtr texture = MainAtlas::texture(name);
+        if (!texture) {
+            framework::Logger::getLogger(this)->error("no built-in avatar named ", name);
+        }
+        headImage_->setImage(texture ? std::make_shared<platform::Image>(texture, name) : nullptr);
         return;
     }
-    // A photo address: the photo loader shows it once it is there; until then the frame stays empty.
-    showAvatar("");
-}
-
-void HomePage::showAvatar(const std::string& textureName) {
-    avatarName_ = textureName;
-    platform::TexturePtr texture = textureName.empty() ? nullptr : MainAtlas::texture(textureName);
-    avatar_->setVisible(texture != nullptr);
-    if (texture) {
-        avatar_->setTexture(texture);
+    const Value user = framework::Model::instance().getData(ModelKeys::USER_DATA);
+    if (!user.isRecord()) {
+        return;
     }
-    invalidate(INVALIDATION_FLAG_LAYOUT);
+    framework::ICookieService* cookies = framework::ServiceLocator::cookieService();
+    const std::string loginType = cookies ? cookies->readString(CookieKeys::LOGIN_TYPE).value_or("") : "";
+    headImage_->loadImage(loginType == LoginTypes::LOGIN_TYPE_FACEBOOK
+                              ? picture + "?width=100&height=100"
+                              : UserDataUtil::text(user["b_picture"]));
 }
 
 void HomePage::onSex(const Value& v) {
     const std::string sex = UserDataUtil::text(v);
-    if (sex.empty()) {
-        return;
+    if (!sex.empty()) {
+        headImage_->setIsMale(sex != "f");
     }
-    female_ = sex == "f";
-    frame_->setTexture(
-        MainAtlas::texture(female_ ? "head_image_frame_frame_female" : "head_image_frame_frame_male"));
 }
 
 void HomePage::onMessage(const Value& v) {
@@ -360,8 +344,19 @@ void HomePage::onMessage(const Value& v) {
 }
 
 void HomePage::onHeadImageEditable(const Value& v) {
-    editable_ = v.asFlag();
-    editMark_->setVisible(editable_);
+    headImage_->setEditable(v.asFlag());
+    if (!headImage_->editable()) {
+        headImage_->setDisplayCorner(false);
+    }
+}
+
+void HomePage::onHeadImageTriggered() {
+    // The frame has played the click.
+    framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::HOME_PAGE_HEAD_IMG);
+    if (headImage_->editable()) {
+        framework::Model::instance().setData(ModelKeys::USER_INFO_EDIT_FLAG, true);
+    }
+    raise(UIEventNames::ENTER_SUB_PAGE, 6);
 }
 
 void HomePage::onBank() {
@@ -472,13 +467,6 @@ void HomePage::draw() {
     const double frameTop = 84 * s;
     headImage_->setX(28 * s);
     headImage_->setY(frameTop);
-    const double frameSize = frame_->width();
-    avatar_->setWidth(frameSize * 0.86);
-    avatar_->setHeight(frameSize * 0.86);
-    avatar_->setX((frameSize - avatar_->width()) / 2);
-    avatar_->setY((frame_->height() - avatar_->height()) / 2);
-    editMark_->setX(frameSize - editMark_->width() * 0.75);
-    editMark_->setY(frame_->height() - editMark_->height() * 0.75);
 
     // The title row and the bank button on its right end.
     const double rowY = 144 * s;

@@ -7,7 +7,6 @@
 #include "framework/core/Value.h"
 #include "game/screens/component/common/Panel.h"
 #include "platform/display/Image.h"
-#include "platform/display/Sprite.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressBar.h"
 
@@ -15,6 +14,7 @@ namespace game {
 
 class CashPopup;
 class DynamicHitAreaButton;
+class HeadImageFrame;
 class HomeActivityItem;
 class PassWordPopup;
 struct ActivityVO;
@@ -40,9 +40,7 @@ class HomePage : public Panel {
     const std::string& expText() const { return expLabel_->text(); }
     double expProgress() const { return expBar_->value(); }
     bool vipEnabled() const { return vipEnabled_; }
-    // The texture name of the avatar shown ("" while none: a photo address is not loaded here).
-    const std::string& avatarName() const { return avatarName_; }
-    bool femaleFrame() const { return female_; }
+    HeadImageFrame* headImageFrame() const { return headImage_.get(); }
     DynamicHitAreaButton* logoutButton() const { return logoutButton_.get(); }
     DynamicHitAreaButton* bankButton() const { return bankButton_.get(); }
     DynamicHitAreaButton* tutorialButton() const { return tutorialButton_.get(); }
@@ -74,14 +72,13 @@ class HomePage : public Panel {
     void bankvipPopup();
     void onActivityList(const framework::Value& v);
     void onActivityTriggered(const std::shared_ptr<ActivityVO>& vo);
-    void showAvatar(const std::string& textureName);
+    void onHeadImageTriggered();
     void layoutNick();
     void layoutChipBox();
     void layoutMessage();
 
     std::shared_ptr<platform::Image> titlePicture_, splitLine_, chipIcon_, messageIcon_, vipIcon_;
-    std::shared_ptr<platform::Image> frame_, avatar_, editMark_;
-    std::shared_ptr<platform::Sprite> headImage_;
+    std::shared_ptr<HeadImageFrame> headImage_;
     std::shared_ptr<DynamicHitAreaButton> tutorialButton_, bankButton_, logoutButton_;
     std::shared_ptr<platform::Label> nick_, chips_, levelLabel_, levelValue_, titleLabel_, titleValue_,
         expLabel_, message_;
@@ -91,10 +88,8 @@ class HomePage : public Panel {
     std::array<std::shared_ptr<HomeActivityItem>, 3> activityItems_;
     std::shared_ptr<CashPopup> cashPopup_;
     std::shared_ptr<PassWordPopup> passwordPopup_;
-    std::string nickFull_, messageFull_, avatarName_;
+    std::string nickFull_, messageFull_;
     bool vipEnabled_ = false;
-    bool female_ = false;
-    bool editable_ = false;
     bool built_ = false;
     bool nickDirty_ = false;
     bool messageDirty_ = false;
