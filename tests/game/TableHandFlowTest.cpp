@@ -144,6 +144,10 @@ TEST_F(TableHandFlowTest, AWholeHandIsPlayedFromTheDealToTheSplitAndTheRefresh) 
     EXPECT_EQ(calculator.front(), Value(framework::List{ownFirst, ownSecond})) << "asked at the game start";
     EXPECT_TRUE(SeatManager::selfInGame);
     EXPECT_EQ(screen.handsPlayed(), 1);
+    // The own second card lands a few frames after its deal, turns the pair and asks for the odds again; wait
+    // for it, so that the streets below do not overtake it on a slow machine.
+    ASSERT_TRUE(waitFor([&] { return calculator.size() >= 2; })) << "the own pair's landing asks again";
+    EXPECT_EQ(lastCalculatorCards(), 2u);
 
     // Pre-flop the player owes the big blind: call, fold, raise.
     ASSERT_TRUE(waitFor([&] { return OperationManager::currentCase == 3; }));
