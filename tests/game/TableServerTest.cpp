@@ -358,18 +358,18 @@ TEST_F(TableServerTest, SidePots) {
     };
     // Button on seat 0, blinds on seats 2 and 4. Aces beat kings beat queens beat jacks on a dry board.
     const Case cases[] = {
-        {"two all in, the covering shove's excess goes back",
+        {"two all in, the covering shove's excess is a pot of its own",
          {{0, 1000}, {2, 3000}, {4, 8000}},
          {{0, {put(1000)}}, {2, {put(2950)}}, {4, {put(7900)}}},
          "Ks Qs As Kd Qd Ad 2c 7h 9c 3h 8d",
-         {{3000, {0}}, {4000, {2}}},
+         {{3000, {0}}, {4000, {2}}, {5000, {4}}},
          {{0, 3000}, {2, 4000}, {4, 5000}},
          1},
         {"three all in with different stacks, each pot to the best hand that reached it",
          {{0, 1000}, {2, 2500}, {4, 4000}, {6, 10000}},
          {{6, {put(5000)}}, {0, {put(1000)}}, {2, {put(2450)}}, {4, {put(3900)}}},
          "Ks Qs Js As Kd Qd Jd Ad 2c 7h 9c 3h 8d",
-         {{4000, {0}}, {4500, {2}}, {3000, {4}}},
+         {{4000, {0}}, {4500, {2}}, {3000, {4}}, {1000, {6}}},
          {{0, 4000}, {2, 4500}, {4, 3000}, {6, 6000}},
          1},
         {"a folded blind's chips stay in the main pot; two players bet on past the all in",
@@ -447,8 +447,8 @@ TEST_F(TableServerTest, FoldOutEndsWithoutAShowdown) {
     EXPECT_EQ(hand.count(8201), 0) << "no card is dealt to the board";
     EXPECT_TRUE(hand.shown.empty());
     ASSERT_EQ(hand.won.size(), 1u);
-    // The 200 nobody called goes back: the blinds and the call of the big blind are won.
-    EXPECT_EQ(hand.won[0].amount, 250);
+    // The last player left takes all that was put in, the 200 nobody called among it.
+    EXPECT_EQ(hand.won[0].amount, 450);
     EXPECT_EQ(hand.won[0].winners, (std::vector<int>{0}));
     EXPECT_EQ(hand.won[0].types, (std::vector<int>{0}));
     EXPECT_EQ(hand.chips[0], 5150);

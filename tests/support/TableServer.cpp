@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 
 #include "support/HandRanking.h"
 #include "support/Wire.h"
@@ -472,6 +473,8 @@ void TableServer::dealHand() {
     ++round_;
     board_.clear();
     allInSent_ = false;
+    runOutFrom_ = 0;
+    const bool scripted = takeScriptedHand();
     // The deck is drawn from the back: a fixed deck is given in dealing order, and the cards it leaves out
     // follow it, shuffled, so that a short one still deals a whole hand.
     if (!fixedDeck_.empty()) {
@@ -487,6 +490,9 @@ void TableServer::dealHand() {
     } else {
         deck_ = freshDeck();
         std::shuffle(deck_.begin(), deck_.end(), random_);
+    }
+    if (scripted) {
+        fixedDeck_.clear();  // a scripted hand is dealt once
     }
     dealer_ = nextSeat(dealer_, false);
     for (int k = 0; k < 2; ++k) {
@@ -558,14 +564,22 @@ void TableServer::turnTo(int seat) {
     if (!s.sessionId) {
         later(config_.opponentDelayMs, [this, seat, round] {
             if (round_ == round && current_ == seat) {
-                const Seat& me = seats_[static_cast<std::size_t>(seat)];
-                apply(seat, std::max(0.0, currentBet_ - me.bet), false);
+                if (opponentsPlay_) {
+                    const auto [add, fold] = opponentMove(seat);
+                    apply(seat, add, fold);
+                } else {
+                    const Seat& me = seats_[static_cast<std::size_t>(seat)];
+                    apply(seat, std::max(0.0, currentBet_ - me.bet), false);
+                }
             }
         });
         return;
     }
     if (turnTimer_) {
         turnTimer_->cancel();
+    }
+    if (!timedTurns_) {
+        return;  // the turn times out when a test asks (timeOutTurn)
     }
     turnTimer_ =
         std::make_shared<asio::steady_timer>(context(), std::chrono::milliseconds(config_.turnTimeoutMs));
@@ -694,35 +708,6 @@ std::vector<std::pair<double, std::vector<int>>> TableServer::pots() const {
     return result;
 }
 
-void TableServer::returnUncalled() {
-    // The part of the largest stake that nobody matched goes back to its player, and is no pot.
-    int top = -1;
-    double first = 0;
-    double second = 0;
-    for (int i = 0; i < 9; ++i) {
-        const double put = seats_[static_cast<std::size_t>(i)].put;
-        if (put > first) {
-            second = first;
-            first = put;
-            top = i;
-        } else if (put > second) {
-            second = put;
-        }
-    }
-    if (top < 0 || first <= second) {
-        return;
-    }
-    Seat& s = seats_[static_cast<std::size_t>(top)];
-    if (!s.taken || !s.inHand || s.folded) {
-        return;  // left in the pot by a player who is gone
-    }
-    const double back = first - second;
-    s.put -= back;
-    s.bet = std::max(0.0, s.bet - back);
-    s.chips += back;
-    s.allIn = s.chips == 0;
-}
-
 void TableServer::showHand(const SessionPtr& session) {
     const auto it = players_.find(session->id);
     const int seat = it == players_.end() ? -1 : it->second.seat;
@@ -734,7 +719,6 @@ void TableServer::showHand(const SessionPtr& session) {
 }
 
 void TableServer::endStreet() {
-    returnUncalled();
     for (Seat& s : seats_) {
         s.bet = 0;
         s.acted = false;
@@ -754,6 +738,7 @@ void TableServer::endStreet() {
     }
     if (playersToAct() <= 1 && !allInSent_) {
         allInSent_ = true;
+        runOutFrom_ = street_ + 1;
         broadcast(Wire(12289).packetString());
     }
     ++street_;
@@ -777,7 +762,6 @@ void TableServer::finishHand() {
         turnTimer_->cancel();
     }
     current_ = -1;
-    returnUncalled();
     const bool showdown = playersLeft() > 1;
     std::array<HandRanking::Rank, 9> ranks{};
     std::vector<int> shown;
@@ -857,8 +841,14 @@ void TableServer::finishHand() {
     }
     street_ = 6;
     ++handsPlayed_;
+    lastPotCount_ = static_cast<int>(results.size());
+    for (const PotResult& r : results) {
+        for (int seat : r.winners) {
+            notePotWon(seats_[static_cast<std::size_t>(seat)].uid);
+        }
+    }
     if (config_.nextHandDelayMs >= 0) {
-        later(config_.nextHandDelayMs, [this] { dealHand(); });
+        later(handEndMs() + config_.nextHandDelayMs, [this] { dealHand(); });
     }
 }
 
@@ -936,6 +926,153 @@ TableServer::Config TableServer::fullTable() {
         c.seated.push_back({seat, "", std::to_string(seat + 1), 0, 0, seat % 2 ? "f" : "m", 5000});
     }
     return c;
+}
+
+// ---- whole-hand play: scripted hands, playing opponents, time-outs on request, hand pacing ----------
+
+template <typename T>
+T TableServer::onServer(std::function<T()> fn) {
+    auto done = std::make_shared<std::promise<T>>();
+    auto result = done->get_future();
+    post([fn = std::move(fn), done] { done->set_value(fn()); });
+    return result.get();
+}
+
+void TableServer::setHand(std::map<int, std::array<int, 2>> holes, std::vector<int> board) {
+    post([this, script = ScriptedHand{std::move(holes), std::move(board)}] { scripted_ = script; });
+}
+
+void TableServer::setOpponentsPlay(bool play) {
+    post([this, play] { opponentsPlay_ = play; });
+}
+
+void TableServer::setTimedTurns(bool timed) {
+    post([this, timed] { timedTurns_ = timed; });
+}
+
+void TableServer::timeOutTurn() {
+    post([this] {
+        if (street_ < 1 || street_ > 4 || current_ < 0) {
+            return;
+        }
+        const Seat& s = seats_[static_cast<std::size_t>(current_)];
+        if (s.sessionId) {
+            if (turnTimer_) {
+                turnTimer_->cancel();
+            }
+            apply(current_, 0, s.bet < currentBet_);
+        }
+    });
+}
+
+void TableServer::setOpponentChips(int seat, double chips) {
+    post([this, seat, chips] {
+        if (seat < 0 || seat > 8 || (street_ >= 1 && street_ <= 4)) {
+            return;
+        }
+        Seat& s = seats_[static_cast<std::size_t>(seat)];
+        if (s.taken && !s.sessionId && chips > 0) {
+            s.chips = chips;
+        }
+    });
+}
+
+std::array<double, 9> TableServer::stacks() {
+    return onServer<std::array<double, 9>>([this] {
+        std::array<double, 9> chips{};
+        for (std::size_t i = 0; i < 9; ++i) {
+            chips[i] = seats_[i].taken ? seats_[i].chips : 0;
+        }
+        return chips;
+    });
+}
+
+double TableServer::money(int uid) {
+    return onServer<double>([this, uid] { return money_.count(uid) ? money_.at(uid) : 0.0; });
+}
+
+int TableServer::potsWon(int uid) {
+    return onServer<int>([this, uid] { return potsWon_.count(uid) ? potsWon_.at(uid) : 0; });
+}
+
+int TableServer::handEndMs() {
+    // The client runs the board out at 1500 ms, then waits 2000 after the flop, 2500 after the turn and
+    // 1500 after the river; the pots' payment ends pots × 2000 + 2000 ms after that (or the game over).
+    int runOut = 0;
+    if (runOutFrom_ == 2) {
+        runOut = 1500 + 2000 + 2500 + 1500;
+    } else if (runOutFrom_ == 3) {
+        runOut = 1500 + 2500 + 1500;
+    } else if (runOutFrom_ == 4) {
+        runOut = 1500 + 1500;
+    }
+    return runOut + lastPotCount_ * 2000 + 2000;
+}
+
+bool TableServer::takeScriptedHand() {
+    if (!scripted_) {
+        return false;
+    }
+    const ScriptedHand script = std::move(*scripted_);
+    scripted_.reset();
+    std::vector<int> named = script.board;
+    for (const auto& [seat, pair] : script.holes) {
+        named.insert(named.end(), pair.begin(), pair.end());
+    }
+    std::vector<int> spare;
+    for (int card : freshDeck()) {
+        if (std::find(named.begin(), named.end(), card) == named.end()) {
+            spare.push_back(card);
+        }
+    }
+    // In dealing order from the seat after the coming button: every first card, then every second card.
+    const int dealer = nextSeat(dealer_, false);
+    std::vector<int> deck;
+    for (std::size_t k = 0; k < 2; ++k) {
+        for (int step = 1; step <= 9; ++step) {
+            const int seat = (dealer + step) % 9;
+            if (!seats_[static_cast<std::size_t>(seat)].inHand) {
+                continue;
+            }
+            const auto given = script.holes.find(seat);
+            if (given != script.holes.end()) {
+                deck.push_back(given->second[k]);
+            } else {
+                deck.push_back(spare.back());
+                spare.pop_back();
+            }
+        }
+    }
+    deck.insert(deck.end(), script.board.begin(), script.board.end());
+    fixedDeck_ = deck;
+    return true;
+}
+
+std::pair<double, bool> TableServer::opponentMove(int seat) const {
+    const Seat& s = seats_[static_cast<std::size_t>(seat)];
+    const double bigBlind = config_.smallBlind * 2;
+    const double toCall = std::max(0.0, currentBet_ - s.bet);
+    const bool preflop = street_ == 1;
+    std::vector<int> cards(board_.begin(), board_.end());
+    cards.push_back(s.hole[0]);
+    cards.push_back(s.hole[1]);
+    const int cardType = HandRanking::best(cards).cardType;
+    const int high = std::max(s.hole[0] % 256, s.hole[1] % 256);
+    const bool pocketPair = s.hole[0] % 256 == s.hole[1] % 256;
+    constexpr int kOnePair = 3, kTwoPairs = 4;
+    const bool premium = preflop ? pocketPair && high >= 10 : cardType >= kTwoPairs;
+    const bool strong = preflop ? pocketPair || high == 14 : cardType >= kOnePair || high == 14;
+    const bool raised = preflop ? currentBet_ > bigBlind : currentBet_ > 0;
+    if (premium && !raised) {
+        return {toCall + minRaise_, false};
+    }
+    if (toCall == 0) {
+        return {0, false};
+    }
+    if (raised && !strong) {
+        return {0, true};
+    }
+    return {toCall, false};
 }
 
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@ namespace testsupport {
 // before, 8194 with a code when told to refuse), seats and stands them, closes the connection after a leave,
 // echoes expressions to the table, and deals whole hands of hold'em at a 9-, 5- or 2-seat table with simple
 // seated opponents (they check or call): blinds, hole cards, turns with a time-out, action results, streets,
-// pots with side pots (chips nobody called go back to their player), the all-in run-out, showdown with its
-// own hand ranking and the hand result; after a hand a player dealt into it may show the hole cards (8212).
+// pots with side pots (chips nobody called make a pot that only their player can win, and the last player
+// left takes all that was put in, so that a client keeps its books from the pots it is paid), the all-in
+// run-out, showdown with its own hand ranking and the hand result; after a hand a player dealt into it may
+// show the hole cards (8212).
 //
 // Tests script it: a fixed deck, a packet to send, a dropped connection, a stall (nothing answered), garbage.
 class TableServer : public PacketServer {
@@ -41,7 +44,9 @@ class TableServer : public PacketServer {
         double playerChips = 100000;
         int turnTimeoutMs = 15000;
         int opponentDelayMs = 0;
-        int nextHandDelayMs = -1;   // < 0: one hand at a time; a test starts the next
+        // < 0: one hand at a time, a test starts the next; else the next hand follows once the client has
+        // ended this one (its run-out, then the pots' payment: pots × 2000 + 2000 ms), and this margin.
+        int nextHandDelayMs = -1;
         bool dealOnSitDown = true;  // false: a test seats everyone first, then calls startHand()
         unsigned seed = 7;
         // Opponents on chosen seats; when any are given, `opponents` is not used.
@@ -136,7 +141,6 @@ class TableServer : public PacketServer {
     void nextTurn();
     void turnTo(int seat);
     void endStreet();
-    void returnUncalled();
     void countChips();
     void finishHand();
     std::vector<std::pair<double, std::vector<int>>> pots() const;
@@ -178,6 +182,49 @@ class TableServer : public PacketServer {
     std::atomic<int> sitDownRefusal_{0};
     std::vector<std::pair<int, double>> sitDowns_;
     void placeOpponent(const Opponent& opponent);
+
+    // ---- whole-hand play: scripted hands, playing opponents, time-outs on request, hand pacing ----------
+  public:
+    // The next hand deals these hole cards to these seats (a seat left out gets cards nobody named) and
+    // this board, whoever holds the button; it replaces a fixed deck for that hand.
+    void setHand(std::map<int, std::array<int, 2>> holes, std::vector<int> board);
+    // Opponents play simple rules (see opponentMove) instead of checking and calling.
+    void setOpponentsPlay(bool play);
+    // Turns time out on the server's clock after the login's turn time (a person playing); otherwise only
+    // when a test asks.
+    void setTimedTurns(bool timed);
+    // The turn of the player to act times out now: a check when free, else a fold.
+    void timeOutTurn();
+    // An opponent's stack from the next hand on (an opponent between hands).
+    void setOpponentChips(int seat, double chips);
+    // What the table holds now, read on the server's thread: each seat's stack (0 when free), a player's
+    // money off the table and the pots each uid has won (shares of a split count).
+    std::array<double, 9> stacks();
+    double money(int uid);
+    int potsWon(int uid);
+    // How long the client takes to end the last hand: its run-out and the pots' payment.
+    int handEndMs();
+
+  private:
+    bool takeScriptedHand();
+    // An opponent's move: the chips it adds and whether it folds. It raises the minimum once a street
+    // holding a pair of tens or better before the flop (two pair or better after it) while nobody has
+    // raised; facing a raise without a pair or an ace it folds; else it checks or calls.
+    std::pair<double, bool> opponentMove(int seat) const;
+    void notePotWon(int uid) { ++potsWon_[uid]; }
+    template <typename T>
+    T onServer(std::function<T()> fn);
+
+    struct ScriptedHand {
+        std::map<int, std::array<int, 2>> holes;
+        std::vector<int> board;
+    };
+    std::optional<ScriptedHand> scripted_;
+    bool opponentsPlay_ = false;
+    bool timedTurns_ = false;
+    int runOutFrom_ = 0;  // the first street the all-in run-out dealt (2 flop … 4 river), 0 without one
+    int lastPotCount_ = 0;
+    std::map<int, int> potsWon_;
 };
 
 }  // namespace testsupport

@@ -1,7 +1,9 @@
 // The stand-in tables as a program, for playing on one machine: the nine-, five-, two-seat and full tables
 // that play-now hands out in turn, dealing hands with their opponents until interrupted. Prints the tables'
 // ports on one line, in that order. `--photo-url URL` is the photo one opponent at the nine-seat table
-// shows; `--seats N --opponents M` runs one table of N seats with M opponents instead.
+// shows; `--seats N --opponents M` runs one table of N seats with M opponents instead. The opponents play
+// simple rules on their own, a turn left alone times out after the table's turn time, and the next hand
+// starts once the client has shown the run-out and paid the pots, a second later.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +19,8 @@ volatile std::sig_atomic_t stopping = 0;
 
 testsupport::TableServer::Config forPlay(testsupport::TableServer::Config config) {
     config.opponentDelayMs = 800;
-    config.nextHandDelayMs = 4000;
-    config.keepSeatOnDrop = true;  // a client suspended at the table finds its seat again
+    config.nextHandDelayMs = 1000;  // the margin after the client's hand end
+    config.keepSeatOnDrop = true;   // a client suspended at the table finds its seat again
     return config;
 }
 }  // namespace
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
     std::string ports;
     for (const auto& config : configs) {
         tables.push_back(std::make_unique<TableServer>(config));
+        tables.back()->setOpponentsPlay(true);
+        tables.back()->setTimedTurns(true);
         ports += (ports.empty() ? "" : " ") + std::to_string(tables.back()->port());
     }
     std::printf("%s\n", ports.c_str());

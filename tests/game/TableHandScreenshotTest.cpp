@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "SeatViewsTestSupport.h"
+#include "TableScreenshotSetup.h"
+#include "framework/core/localization/Localization.h"
+#include "game/LobbyTestSupport.h"
+#include "game/screens/GameRoomScreen.h"
+#include "game/screens/LoginPageScreen.h"
+#include "game/screens/MainPageScreen.h"
+#include "game/screens/component/common/DynamicHitAreaButton.h"
+#include "game/screens/component/main/BottomMenuGroup.h"
+#include "game/screens/component/room/AnimationManager.h"
+#include "game/screens/component/room/ChipManager.h"
+#include "game/screens/component/room/DealCardManager.h"
+#include "game/screens/component/room/LargeWinAnimation.h"
+#include "game/screens/component/room/OperationManager.h"
+#include "game/screens/component/room/PokerCard.h"
+#include "game/screens/component/room/PublicCardManager.h"
+#include "game/screens/component/room/SeatManager.h"
+#include "game/screens/component/room/SmallWinAnimation.h"
+#include "game/screens/component/room/UserSeat.h"
+#include "platform/app/SdlBackend.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PopUpManager.h"
+#include "support/TableServer.h"
+
+using namespace framework;
+using game::SeatManager;
+
+namespace {
+
+int card(int suit, int rank) {
+    return suit * 256 + rank;
+}
+
+// The whole client on an offscreen window against the stand-in servers, on the real clock: a guest plays
+// now, and one hand dealt by the stand-in table is photographed as it plays.
+class TableHandScreenshot : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        platform::SdlBackend::Options options;
+        options.width = testsupport::TableScreenshotSetup::STAGE_WIDTH;
+        options.height = testsupport::TableScreenshotSetup::STAGE_HEIGHT;
+        auto backend = platform::SdlBackend::create(options);
+        if (!backend) {
+            GTEST_SKIP() << "no offscreen window";
+        }
+        game::GameRoomScreen::resetRunState();
+        resetRoomManagers();
+        login.setBroadcast("127.0.0.1", broadcast.port());
+        login.setTiger("127.0.0.1", slot.port());
+        RuntimeInfo::setConfigurationFile(testsupport::writeLobbyConfig(folder.path(), login.loginUrl()));
+        web.setTable(7, "127.0.0.1", table.port());
+        table.setOpponentsPlay(true);
+        app = std::make_unique<platform::Application>(std::move(backend));
+        entry = std::make_unique<game::RalventAndroidPlayStoreEN>(*app);
+        entry->assets().setFilesPerFrame(100);
+        entry->start();
+    }
+    void TearDown() override {
+        entry.reset();
+        RuntimeInfo::setConfigurationFile({});
+        resetRoomManagers();
+    }
+    static void resetRoomManagers() {
+        SeatManager::reset();
+        game::PublicCardManager::reset();
+        game::DealCardManager::reset();
+        game::ChipManager::reset();
+        game::AnimationManager::reset();
+        game::OperationManager::reset();
+    }
+
+    // Runs frames on the real clock until `done`, for at most `ms`.
+    bool runUntil(const std::function<bool()>& done, int ms = 8000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) {
+                return false;
+            }
+            app->runFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+    void play(int ms) {
+        runUntil([] { return false; }, ms);
+    }
+    void tap(const platform::DisplayObject& node) {
+        const platform::Rectangle b = node.getBounds(&app->stage());
+        app->injectTouch(0, b.x + b.width / 2, b.y + b.height / 2, platform::TouchPhase::Began);
+        app->runFrame();
+        app->injectTouch(0, b.x + b.width / 2, b.y + b.height / 2, platform::TouchPhase::Ended);
+        app->runFrame();
+    }
+    platform::Button* findButton(const std::string& label) {
+        std::function<platform::Button*(platform::DisplayObject&)> search =
+            [&](platform::DisplayObject& node) -> platform::Button* {
+            if (!node.visible() || !node.touchable()) {
+                return nullptr;
+            }
+            if (auto* button = dynamic_cast<platform::Button*>(&node)) {
+                if (button->isEnabled() && button->label().rfind(label, 0) == 0) {
+                    return button;
+                }
+            }
+            if (auto* container = dynamic_cast<platform::DisplayObjectContainer*>(&node)) {
+                for (const auto& child : container->children()) {
+                    if (auto* found = search(*child)) {
+                        return found;
+                    }
+                }
+            }
+            return nullptr;
+        };
+        return search(app->stage());
+    }
+    std::string activeScreen() const {
+        const auto& navigator = FrameworkGlobal::screenNavigator();
+        return navigator ? navigator->activeScreenID() : "";
+    }
+    game::GameRoomScreen* room() {
+        return dynamic_cast<game::GameRoomScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
+    }
+    // The player calls or checks whatever is offered.
+    void actIfAsked() {
+        if (game::OperationManager::currentCase < 1 || game::OperationManager::currentCase > 3) {
+            return;
+        }
+        platform::Button* button = findButton(Localization::getText("ROOM.CHECK").value_or("?"));
+        if (!button) {
+            button = findButton(Localization::getText("ROOM.CALL", List{std::string()}).value_or("?"));
+        }
+        if (button) {
+            tap(*button);
+        }
+    }
+    void save(const std::string& name) {
+        app->runFrame();
+        EXPECT_TRUE(testsupport::writeStagePicture(*app, name)) << name;
+    }
+
+    testsupport::StartupScope scope;
+    testsupport::TableServer table{[] {
+        testsupport::TableServer::Config c;
+        c.dealOnSitDown = false;
+        c.seated = {{7, "Marguerite", "2", 0, 0, "f", 12500}, {8, "Tomasz", "11", 1, 0, "m", 8600}};
+        return c;
+    }()};
+    testsupport::WebCgiServer web;
+    testsupport::LoginCgiServer login{web};
+    testsupport::BroadcastServer broadcast;
+    testsupport::SlotServer slot;
+    testsupport::TempFolder folder;
+    std::unique_ptr<platform::Application> app;
+    std::unique_ptr<game::RalventAndroidPlayStoreEN> entry;
+};
+
+// The player's three kings against an opponent's two pairs: the deal, the flop turning over, the showdown
+// with the bettor's hand shown and the winner's cards lit, the pot paid to the winner's framed seat and the
+// player's win banner.
+TEST_F(TableHandScreenshot, AHandFromTheDealToThePlayersWin) {
+    ASSERT_TRUE(runUntil([&] { return activeScreen() == "loginPage"; }, 15000));
+    auto* loginPage =
+        dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
+    ASSERT_NE(loginPage, nullptr);
+    ASSERT_TRUE(runUntil([&] { return !app->displayPaused(); }, 15000)) << "the start-up picture goes";
+    play(1000);  // the login choices fade in
+    tap(*loginPage->buttonOf("LOGIN_TYPE_GUEST"));
+    ASSERT_TRUE(runUntil([&] { return activeScreen() == "mainPage"; }));
+    play(1000);
+    auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
+    ASSERT_NE(main, nullptr);
+    tap(*main->bottomMenuGroup()->playNowButton());
+    ASSERT_TRUE(runUntil([&] { return room() && SeatManager::selfSeatId == 0 && SeatManager::selfInSeat; }));
+    platform::PopUpManager::removeAllPopUps();
+    play(1500);  // the header and the bar slide in, the seat ring turns
+    platform::PopUpManager::removeAllPopUps();
+
+    // Kings for the player; the second opponent's jack and nine make two pairs on the turn, so that it bets
+    // and shows its hand at the showdown, which the player's three kings win.
+    table.setHand(
+        {{0, {card(3, 13), card(2, 13)}}, {7, {card(1, 6), card(2, 7)}}, {8, {card(1, 11), card(1, 9)}}},
+        {card(4, 13), card(3, 9), card(1, 4), card(2, 11), card(3, 5)});
+    int overs = 0;
+    Model::instance().watchData("ROOM_GAME_OVER_DATA", {this, [&](const Value&) { ++overs; }}, false);
+    table.startHand();
+
+    // The deal: a few backs on their way, the others still to come.
+    const auto flying = [] {
+        int n = 0;
+        for (const auto& back : game::DealCardManager::firstBacks()) {
+            n += back && back->visible() && back->alpha() > 0 ? 1 : 0;
+        }
+        return n;
+    };
+    ASSERT_TRUE(runUntil([&] { return flying() >= 2; }));
+    save("table-hand-deal.png");
+
+    // The flop turning over.
+    const auto& board = game::PublicCardManager::publicCardV();
+    ASSERT_TRUE(runUntil([&] {
+        if (!board[0]->visible()) {
+            actIfAsked();  // before the flop only: the table waits for the player while the flop turns
+        }
+        return board[0]->flipping() && board[0]->flipPosition() >= 0.2;
+    }));
+    save("table-hand-flop.png");
+
+    // The showdown: the game over shows the others' hands and lights the winner's cards.
+    ASSERT_TRUE(runUntil([&] {
+        actIfAsked();
+        return overs > 0;
+    }));
+    play(1400);  // the bettor's cards have flown to its seat and turned; the split starts at 1700 ms
+    save("table-hand-showdown.png");
+
+    // The pot paid to the winner: the win frame around the seat and the hand's name.
+    ASSERT_TRUE(runUntil([&] {
+        game::UserSeat* own = SeatManager::getSelfSeat();
+        return own && own->winAnimation() && own->winAnimation()->parent();
+    }));
+    play(500);
+    save("table-hand-pot.png");
+
+    ASSERT_TRUE(runUntil([] {
+        game::LargeWinAnimation* banner = game::AnimationManager::youWinBanner();
+        return banner && banner->visible() && banner->parent() && banner->alpha() >= 1;
+    }));
+    play(300);
+    save("table-hand-you-win.png");
+    Model::instance().clearWatchersOf(this);
+}
+
+}  // namespace
