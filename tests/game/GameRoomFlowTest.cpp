@@ -74,6 +74,8 @@ class GameRoomFlowTest : public ::testing::Test {
     }
     void TearDown() override {
         FrameworkGlobal::context()->removeEventListenersOf(this);
+        // Dialogs a test answered through their callbacks are still open.
+        platform::PopUpManager::removeAllPopUps();
         // The room managers keep their state for the run of the app; the next test's table starts afresh.
         game::SeatManager::reset();
         game::PublicCardManager::reset();
@@ -260,6 +262,10 @@ TEST_F(GameRoomFlowTest, TheSwitchButtonLeavesTheTableAndPlaysNowAgainKeepingThe
     EXPECT_TRUE(flag("USER_IN_ROOM")) << "a switch stays in the room";
     ASSERT_TRUE(waitFor([&] { return atTable(); }));
     EXPECT_EQ(lobby.activeScreen(), "gameRoom");
+    EXPECT_EQ(raised("ROOM_PASSIVE_LEAVE_ROOM"), 1) << "the close the switch waited for is no lost link";
+    for (const BusEvent& e : events) {
+        EXPECT_FALSE(e.type == "SHOW_TOP_TIP" && e.data.asText() == text("COMMON.BAD_NETWORK"));
+    }
     run(6000);
     EXPECT_EQ(lobby.activeScreen(), "gameRoom") << "the switch's time-out was cancelled by the close";
 }
@@ -283,21 +289,34 @@ TEST_F(GameRoomFlowTest, AnUnansweredLoginOffersRetryOrReturnAfterTenSeconds) {
     auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
     ASSERT_NE(main, nullptr);
     lobby.h.driver.tap(*main->bottomMenuGroup()->playNowButton());
-    ASSERT_TRUE(waitFor([&] { return received(4097) == 1; }));
-    events.clear();
-    run(9500);
-    EXPECT_EQ(raised("OPEN_DIALOG"), 0);
-    EXPECT_TRUE(room()->labelLoadingShown());
-    run(700);
-    ASSERT_EQ(raised("OPEN_DIALOG"), 1);
-    const Value dialog = lastRaised("OPEN_DIALOG")->data;
-    EXPECT_EQ(dialog["cancel"].asText(), text("COMMON.RETURN"));
-    const auto callback = dialog["callback"].as<game::DialogCallbackFn>();
-    ASSERT_NE(callback, nullptr);
-    (*callback)(game::DialogCallback::CANCEL);
-    run(300);
+    // Retry dials the table again and waits as long again; return goes back to the origin.
+    const char* answers[] = {game::DialogCallback::CONFIRM, game::DialogCallback::CANCEL};
+    int logins = 0;
+    for (const char* answer : answers) {
+        ++logins;
+        ASSERT_TRUE(waitFor([&] { return received(4097) == logins; })) << answer;
+        events.clear();
+        run(9500);
+        EXPECT_EQ(raised("OPEN_DIALOG"), 0) << answer;
+        EXPECT_TRUE(room()->labelLoadingShown());
+        run(700);
+        ASSERT_EQ(raised("OPEN_DIALOG"), 1) << answer;
+        const Value dialog = lastRaised("OPEN_DIALOG")->data;
+        EXPECT_EQ(dialog["confirm"].asText(), text("COMMON.RETRY"));
+        EXPECT_EQ(dialog["cancel"].asText(), text("COMMON.RETURN"));
+        const auto callback = dialog["callback"].as<game::DialogCallbackFn>();
+        ASSERT_NE(callback, nullptr);
+        (*callback)(answer);
+        run(300);
+        if (std::string(answer) == game::DialogCallback::CONFIRM) {
+            EXPECT_EQ(lobby.activeScreen(), "gameRoom");
+            EXPECT_TRUE(flag("USER_IN_ROOM"));
+            EXPECT_EQ(raised("ROOM_PASSIVE_LEAVE_ROOM"), 0);
+        }
+    }
     ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "mainPage"; }, 2000));
     EXPECT_FALSE(flag("USER_IN_ROOM"));
+    EXPECT_EQ(received(4097), 2);
 }
 
 // Play-now hands out the stand-in's tables in turn: nine seats with four opponents, five seats with two,
@@ -461,6 +480,77 @@ TEST_F(GameRoomTablesTest, ASuspendedPlayerLogsInAgainMidHandWithTheOwnCardsFace
         EXPECT_EQ(card->card(), dealt[i]) << i;
     }
     EXPECT_EQ(room()->handCardArr(), dealt);
+}
+
+// The stand-in's full table, entered from the normal hall: the player can only watch or move on.
+class GameRoomFullTableTest : public GameRoomFlowTest {
+  protected:
+    static testsupport::TableServer::Config full() {
+        testsupport::TableServer::Config c = testsupport::TableServer::fullTable();
+        c.dealOnSitDown = false;
+        return c;
+    }
+    GameRoomFullTableTest() : GameRoomFlowTest(full()) {}
+
+    // The quick-change offer of the table just entered, open on the stage.
+    game::Dialog* offer() {
+        const BusEvent* e = lastRaised("OPEN_DIALOG");
+        if (!e || e->data["message"].asText() != text("ROOM.ROOM_QUICK_CHANGE_TABLE_DESC")) {
+            return nullptr;
+        }
+        EXPECT_EQ(e->data["confirm"].asText(), text("ROOM.ROOM_QUICK_CHANGE_TABLE"));
+        EXPECT_EQ(e->data["cancel"].asText(), text("ROOM.ROOM_CONTINUE_TO_WATCH"));
+        EXPECT_TRUE(e->data["cancelSP"].asFlag());
+        auto* dialog = dynamic_cast<game::Dialog*>(platform::PopUpManager::topModalPopUp().first);
+        return dialog && dialog->message() == text("ROOM.ROOM_QUICK_CHANGE_TABLE_DESC") ? dialog : nullptr;
+    }
+};
+
+TEST_F(GameRoomFullTableTest, ChangingTableKeepsTheOriginAndWatchingKeepsTheTableWithTheRoomTip) {
+    game::CommonFunction::gotoScreen("gameRoom", 1);
+    FrameworkGlobal::context()->dispatchEventWith(
+        "PREPARE_LOGIN_ROOM", false,
+        Value::record(
+            {{"playNow", false},
+             {"enterFrom", 2},
+             {"roomInfo", Value::record({{"tid", 7}, {"ip", "127.0.0.1"}, {"port", table.port()}})}}));
+    ASSERT_TRUE(waitFor([&] { return atTable(); }));
+    run(500);
+    game::Dialog* dialog = offer();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(game::OperationManager::roomTipVisible());
+
+    // Change table: the table is left and play-now asked from the first table's origin.
+    events.clear();
+    lobby.h.driver.tap(*dialog->confirmButton());
+    ASSERT_EQ(raised("ROOM_PASSIVE_LEAVE_ROOM"), 1);
+    EXPECT_EQ(lastRaised("ROOM_PASSIVE_LEAVE_ROOM")->data, Value(true));
+    EXPECT_EQ(raised("LEAVE_GAME_ROOM"), 1);
+    ASSERT_TRUE(waitFor([&] { return received(4098) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return raised("PREPARE_LOGIN_ROOM") == 1; }));
+    EXPECT_EQ(lastRaised("PREPARE_LOGIN_ROOM")->data["playNow"], Value(true));
+    EXPECT_EQ(lastRaised("PREPARE_LOGIN_ROOM")->data["enterFrom"].asInteger(), 2);
+
+    // Play-now hands out the full table again: keep watching.
+    ASSERT_TRUE(waitFor([&] { return atTable() && offer() != nullptr; }));
+    run(500);
+    dialog = offer();
+    ASSERT_NE(dialog, nullptr);
+    events.clear();
+    lobby.h.driver.tap(*dialog->cancelButton());
+    run(1000);
+    EXPECT_EQ(platform::PopUpManager::topModalPopUp().first, nullptr);
+    EXPECT_TRUE(atTable());
+    EXPECT_TRUE(game::OperationManager::roomTipVisible());
+    EXPECT_FALSE(game::SeatManager::selfInSeat);
+    EXPECT_EQ(raised("LEAVE_GAME_ROOM") + raised("ROOM_PASSIVE_LEAVE_ROOM") + raised("PREPARE_LOGIN_ROOM"),
+              0);
+
+    // The visit still belongs to the hall it was started from.
+    lobby.h.driver.tap(*room()->returnButton());
+    ASSERT_TRUE(waitFor([&] { return received(4098) == 2; }));
+    run(300);
+    ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "normalHall"; }, 2000));
 }
 
 }  // namespace
