@@ -216,11 +216,17 @@ void ChipManager::setHandQuestions(HandQuestions questions) {
 
 ChipInfoV ChipManager::takeOutChipInfos(double amount) {
     auto list = std::make_shared<ChipInfoList>();
-    if (!std::isfinite(amount) || amount < 0.5) {
+    if (!std::isfinite(amount) || amount < 0) {
+        return list;
+    }
+    // Whole chips, a half up. (Adding a half and flooring would step an odd whole number above 2^52 to the
+    // next even one.)
+    const double whole = std::round(amount);
+    if (whole < 1) {
         return list;
     }
     char digits[kDigitBuffer];
-    const int length = std::snprintf(digits, sizeof digits, "%.0f", std::floor(amount + 0.5));
+    const int length = std::snprintf(digits, sizeof digits, "%.0f", whole);
     if (length <= 0 || length >= static_cast<int>(sizeof digits)) {
         return list;
     }
@@ -514,6 +520,11 @@ void ChipManager::showCardTypeBanner(int cardType) {
                 state().banner->hideCardType();
             }
         });
+    }
+    // A category the server does not have keeps the banner's text.
+    if (cardType < GameOverData::TYPE_PIE_CARD || cardType > GameOverData::TYPE_ROYAL_FLUSH) {
+        logger().error("a pot won with the unknown hand category", static_cast<double>(cardType));
+        return;
     }
     const auto names = framework::Localization::getStringArray("ROOM.CARD_TYPE");
     if (names && validIndex(cardType - 1, names->size())) {
