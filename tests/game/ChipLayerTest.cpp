@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../framework/FrameworkTestSupport.h"
 #include "GameTestSupport.h"
+#include "SeatViewsTestSupport.h"
 #include "ViewsTestSupport.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/RuntimeInfo.h"
@@ -518,6 +521,46 @@ TEST_F(ChipLayerTest, TheWinFanfareIsForThreeOfAKindToAFullHouse) {
     ChipManager::splitPrizePool(gameOver({{100, {winner(3, 6)}}}));
     EXPECT_EQ(count(SoundManager::YouWin), 0);
     EXPECT_TRUE(trueWin);
+}
+
+TEST_F(ChipLayerTest, AStackTravelsTheTrackOfItsSeatWhenTheRingTurns) {
+    SeatManager::handleLoginSucc(testsupport::tableLogin(9, {testsupport::tablePlayer(0, 11, "Ann", 900)}));
+    h.driver.advance(1000);
+    ChipManager::refreshBet(0, 500);
+    // The player sits at seat 7: the ring turns, and seat 0 passes places 8 and 7 and stops on 6.
+    game::UserSitDownData sit;
+    sit.seatId = 7;
+    sit.uid = kOwnUid;
+    sit.name = "me";
+    sit.seatChips = 500;
+    SeatManager::setUserSitDown(sit);
+    const auto& places = SeatManager::seatPositionV();
+    const std::vector<platform::Point> seatTrack = {places[0], places[8], places[7], places[6]};
+    const std::vector<platform::Point> stackTrack = {ChipManager::stackPoint(0), ChipManager::stackPoint(8),
+                                                     ChipManager::stackPoint(7), ChipManager::stackPoint(6)};
+    // Seat and stack go straight from place to place. How far a point lies from the legs of a track:
+    auto offTrack = [](platform::Point p, const std::vector<platform::Point>& track) {
+        double best = 1e9;
+        for (std::size_t i = 0; i + 1 < track.size(); ++i) {
+            const platform::Point a = track[i], b = track[i + 1];
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            const double t =
+                std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+        }
+        return best;
+    };
+    const platform::QuadBatch& stack = *ChipManager::userChip(0)->batch();
+    for (int frame = 0; frame < 45; ++frame) {
+        h.driver.step();
+        const platform::Point seat{SeatManager::getUserSeat(0)->x(), SeatManager::getUserSeat(0)->y()};
+        EXPECT_LT(offTrack(seat, seatTrack), 0.5) << frame;
+        EXPECT_LT(offTrack({stack.x(), stack.y()}, stackTrack), 0.5)
+            << frame << ": the stack leaves its legs";
+    }
+    EXPECT_EQ(stack.x(), stackTrack.back().x);
+    EXPECT_EQ(stack.y(), stackTrack.back().y);
+    EXPECT_EQ(quads(0), 1);
 }
 
 TEST_F(ChipLayerTest, RefreshAndLeavingCancelWhatIsPendingAndSendTheStacksHome) {

@@ -39,8 +39,9 @@ using ChipPool = framework::pool::ObjectPool<ChipInfo>;
 constexpr int kChipKinds = 6;
 constexpr const char* kChipNames[kChipKinds] = {"room-chip-odd-1",  "room-chip-even-1", "room-chip-odd-2",
                                                 "room-chip-even-2", "room-chip-odd-5",  "room-chip-even-5"};
-// The seats travel over their tracks on a smooth curve through every place they pass; their stacks do too.
-constexpr platform::PathShape kSeatPathShape = platform::PathShape::CurveThrough;
+// The seats travel over their tracks straight from place to place, with the default easing; their stacks
+// travel the same way, so that each stack keeps in front of its seat.
+constexpr platform::PathShape kSeatPathShape = platform::PathShape::Lines;
 // Room for the digits of any finite double written without exponent.
 constexpr std::size_t kDigitBuffer = 320;
 // A winner's hand category from which the player's big win plays its fanfare.
