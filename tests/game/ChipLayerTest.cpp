@@ -420,7 +420,7 @@ TEST_F(ChipLayerTest, EachPotLightsItsWinningCardsFramesItsWinnersAndNamesTheirC
     EXPECT_NE(two.winAnimation(), nullptr);
     ASSERT_NE(banner(), nullptr);
     const double open = banner()->background()->imageHeight();
-    EXPECT_DOUBLE_EQ(banner()->clipRect()->height, open);
+    EXPECT_FALSE(banner()->clipRect()) << "open";
     h.driver.advance(180);
     EXPECT_EQ(two.winAnimation(), nullptr);
     ASSERT_NE(banner(), nullptr) << "still closing";
@@ -438,7 +438,7 @@ TEST_F(ChipLayerTest, EachPotLightsItsWinningCardsFramesItsWinnersAndNamesTheirC
     ASSERT_NE(banner(), nullptr);
     EXPECT_EQ(banner()->cardType(), "Two pairs");
     h.driver.advance(260);
-    EXPECT_DOUBLE_EQ(banner()->clipRect()->height, open);
+    EXPECT_FALSE(banner()->clipRect()) << "open";
 
     // Pot 2 at 4000 ms: two winners, both lit and framed; the banner ends on the last winner's category.
     h.driver.advance(1620);
