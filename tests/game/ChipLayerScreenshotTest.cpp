@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "RoomDressingTestSupport.h"
 #include "ViewScreenshotApp.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "framework/util/Layout.h"
@@ -12,6 +13,7 @@
 #include "game/screens/component/room/BetInZone.h"
 #include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
+#include "game/screens/component/room/LabelLoading.h"
 #include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
@@ -83,9 +85,14 @@ TEST(ChipLayerScreenshot, BetPlatesWithStacksAroundTheTableAndThePots) {
     registerNumberFont();
     framework::TaskExecutor::instance().initialize(app, framework::InternalTestAccess::key());
 
+    testsupport::wireDealerPictures();
     auto screen = std::make_shared<game::GameRoomScreen>();
     app.stage().addChild(screen);
     app.runFrame();
+    testsupport::coverRoomWallpaper(*screen);
+    if (auto* loading = screen->labelLoading()) {
+        loading->removeFromParent();
+    }
     ASSERT_NE(ChipManager::layer(), nullptr);
     addFelt(app.stage(), *screen);
     // The seats' places, as dim frames, to see the plates in front of them.
@@ -125,6 +132,7 @@ TEST(ChipLayerScreenshot, BetPlatesWithStacksAroundTheTableAndThePots) {
     game::DealCardManager::reset();
     game::SeatManager::reset();
     game::PublicCardManager::reset();
+    game::DealerUtil::setWiring({});
 }
 
 }  // namespace

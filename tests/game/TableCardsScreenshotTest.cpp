@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "RoomDressingTestSupport.h"
 #include "ViewScreenshotApp.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/task/TaskExecutor.h"
@@ -17,6 +18,7 @@
 #include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/HandCard.h"
+#include "game/screens/component/room/LabelLoading.h"
 #include "game/screens/component/room/LargeWinAnimation.h"
 #include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PublicCardManager.h"
@@ -78,9 +80,15 @@ TEST(TableCardsScreenshot, TheBoardTheDealtBacksAndTheTips) {
     framework::TaskExecutor::instance().initialize(app, framework::InternalTestAccess::key());
     registerTitleFont();
     game::HandCard::init();
+    testsupport::wireDealerPictures();
     auto screen = std::make_shared<game::GameRoomScreen>();
     app.stage().addChild(screen);
     dressTable(*screen);
+    testsupport::coverRoomWallpaper(*screen);
+    // The cards of a hand under way: no entering overlay over them.
+    if (auto* loading = screen->labelLoading()) {
+        loading->removeFromParent();
+    }
     auto runUntil = [&](const std::function<bool()>& done) {
         for (int i = 0; i < 400 && !done(); ++i) {
             app.runFrame();
@@ -155,6 +163,7 @@ TEST(TableCardsScreenshot, TheBoardTheDealtBacksAndTheTips) {
     game::ChipManager::reset();
     game::OperationManager::reset();
     SeatManager::reset();
+    game::DealerUtil::setWiring({});
 }
 
 }  // namespace

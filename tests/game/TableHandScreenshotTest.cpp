@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "RoomDressingTestSupport.h"
 #include "SeatViewsTestSupport.h"
 #include "ViewsTestSupport.h"
 #include "framework/core/FrameworkContext.h"
@@ -30,10 +31,10 @@
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserChip.h"
 #include "game/screens/component/room/UserSeat.h"
+#include "game/util/CalculateCardType.h"
 #include "game/util/DealerUtil.h"
 #include "game/util/MainAtlas.h"
 #include "platform/app/Snapshot.h"
-#include "platform/display/Quad.h"
 #include "platform/media/ImageDecoder.h"
 #include "support/SoftwareBackend.h"
 
@@ -75,9 +76,7 @@ class TableHandScreenshot : public ::testing::Test {
         testsupport::loadLanguage();
         testsupport::loadMainAtlas(app);
         testsupport::registerTableFonts();
-        game::DealerUtil::setWiring(
-            {[](const std::string& key) { return framework::Localization::getText(key); },
-             [](const std::string& name) { return game::MainAtlas::texture(name); }});
+        testsupport::wireDealerPictures();
         game::HandCard::init();
         app.stage().setColor(0xff0b2233);
         // Only the pictures are drawn in full; the frames between them run without putting pixels on screen.
@@ -86,8 +85,7 @@ class TableHandScreenshot : public ::testing::Test {
         screen = std::make_shared<game::GameRoomScreen>();
         app.stage().addChild(screen);
         run.advance(60);
-        // The room's wallpaper is a picture of its own, not in the main atlas: a plain dark backdrop instead.
-        screen->addChildAt(std::make_shared<platform::Quad>(960, 640, 0x0b2233), 1);
+        testsupport::coverRoomWallpaper(*screen);
         if (auto* loading = screen->labelLoading()) {
             loading->removeFromParent();
         }
@@ -126,6 +124,17 @@ class TableHandScreenshot : public ::testing::Test {
     void fold(int seatId) {
         DealCardManager::foldCard(place(seatId));
         seat(seatId).fadeSeat();
+    }
+    // The screen's evaluation of the own pair with the board so far, handed to the ring.
+    void nameBestHand(int boardCards) {
+        game::CalculateCardType::Cards board{};
+        for (int i = 0; i < boardCards; ++i) {
+            board[i] = static_cast<std::uint16_t>(kBoard[i]);
+        }
+        const int best = game::CalculateCardType::calculateType(card(kSpade, 14), card(kSpade, 5), board);
+        const auto names = framework::Localization::getStringArray("ROOM.CARD_TYPE");
+        ASSERT_TRUE(names);
+        SeatManager::setCurrentCardType((*names)[static_cast<std::size_t>(11 - best)]);
     }
     bool playUntil(const std::function<bool()>& done, double limitMs = 3000) {
         for (double t = 0; t < limitMs && !done(); t += 10) {
@@ -216,6 +225,8 @@ TEST_F(TableHandScreenshot, AHandFromTheDealToThePayout) {
         return last->flipping() && last->flipPosition() >= 0.35;
     }));
     save("view-hand-2-flop.png");
+    // The player's best hand with the flop, named over the own seat a second later with its cards lit.
+    nameBestHand(3);
     run.advance(1200);
 
     // The flop round: a bet, a raise, calls, folds and a short all-in; the turn has come to seat 1.
@@ -270,8 +281,10 @@ TEST_F(TableHandScreenshot, AHandFromTheDealToThePayout) {
     // Turn and river; the showdown; the all-in player's full house takes the main pot and the player's
     // flush the side pot.
     PublicCardManager::flipPublicCard(3, kBoard[3]);
+    nameBestHand(4);
     run.advance(2000);
     PublicCardManager::flipPublicCard(4, kBoard[4]);
+    nameBestHand(5);
     run.advance(2000);
     game::AnimationManager::hideTableLight();
     seat(0).handCard()->setHandCard(card(kHeart, 7), card(kDiamond, 7));
