@@ -45,8 +45,16 @@ TEST(ChipInfos, AmountsBecomeChipsPlaceByPlaceMostSignificantAtTheBottom) {
         {8, {5, 3, 1}},
         {9, {5, 3, 3}},
         {20500, {3, 5}},
-        {2.5, {3, 1}},  // whole chips, halves up
+        {1e15, {2}},
+        {9007199254740992.0,
+         {6, 4, 4, 5, 3, 2, 5, 3, 3, 6, 4, 4, 3, 6, 3, 3, 6, 4, 3, 3, 5, 3, 3, 6, 4, 4, 3}},
+        // An odd whole number where doubles step by one stays odd.
+        {4503599627370497.0,
+         {4, 4, 5, 3, 1, 6, 5, 3, 3, 6, 4, 4, 5, 1, 4, 5, 3, 4, 2, 5, 3, 3, 3, 6, 4, 4, 5, 3}},
+        {12.5, {2, 3, 1}},  // whole chips, halves up
+        {2.5, {3, 1}},
         {0.4, {}},
+        {0.5, {1}},
         {-5, {}},
         {std::numeric_limits<double>::quiet_NaN(), {}},
         {std::numeric_limits<double>::infinity(), {}},

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../framework/FrameworkTestSupport.h"
 #include "GameTestSupport.h"
+#include "SeatViewsTestSupport.h"
 #include "ViewsTestSupport.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/RuntimeInfo.h"
@@ -16,8 +20,10 @@
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/BetInZone.h"
+#include "game/screens/component/room/BiggestCardTypeTip.h"
 #include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
+#include "game/screens/component/room/HandCard.h"
 #include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PotChip.h"
 #include "game/screens/component/room/PublicCardManager.h"
@@ -355,6 +361,107 @@ TEST_F(ChipLayerTest, PotsArePaidTwoSecondsApartUntilANewHandBegins) {
     EXPECT_EQ(flightCallbacks(), 0u);
 }
 
+TEST_F(ChipLayerTest, EachPotLightsItsWinningCardsFramesItsWinnersAndNamesTheirCategory) {
+    const std::uint16_t board[] = {0x030E, 0x020D, 0x040D, 0x010A, 0x0303};
+    for (int i = 0; i < 5; ++i) {
+        PublicCardManager::showPublicCard(i, board[i]);
+    }
+    game::UserSeat& two = seated(2);
+    game::UserSeat& six = seated(6);
+    two.handCard()->setHandCard(0x010D, 0x0309);
+    six.handCard()->setHandCard(0x0405, 0x0205);
+    two.setCompulsoryShowHandCard(true);
+    six.setCompulsoryShowHandCard(true);
+    two.setCardType(GameOverData::TYPE_THREE_KIND);
+    six.setCardType(GameOverData::TYPE_TWO_PAIRS);
+    auto won = [](int seatId, int cardType, std::array<int, 5> cards) {
+        GameOverData::Winner w = winner(seatId, cardType);
+        w.card1 = cards[0];
+        w.card2 = cards[1];
+        w.card3 = cards[2];
+        w.card4 = cards[3];
+        w.card5 = cards[4];
+        return w;
+    };
+    const GameOverData::Winner kings =
+        won(2, GameOverData::TYPE_THREE_KIND, {0x010D, 0x020D, 0x040D, 0x030E, 0x010A});
+    const GameOverData::Winner fives =
+        won(6, GameOverData::TYPE_TWO_PAIRS, {0x0405, 0x0205, 0x020D, 0x040D, 0x030E});
+    const char* lit = "poker-hight-light";
+    const char* dark = "poker-dark-light";
+    auto boardLooks = [] {
+        std::vector<std::string> looks;
+        for (const auto& card : PublicCardManager::publicCardV()) {
+            looks.push_back(card->overlayName());
+        }
+        return looks;
+    };
+    auto pairLooks = [](const game::UserSeat& seat) {
+        return std::vector<std::string>{seat.handCard()->handCardV()[0]->overlayName(),
+                                        seat.handCard()->handCardV()[1]->overlayName()};
+    };
+    auto banner = [] {
+        return dynamic_cast<game::BiggestCardTypeTip*>(
+            ChipManager::layer()->getChildByName("BiggestCardTypeTip"));
+    };
+
+    ChipManager::splitPrizePool(gameOver({{3000, {kings}}, {800, {fives}}, {500, {kings, fives}}}));
+    // Pot 0 at once: the board and the shown pairs darken, the winner's five cards light up.
+    EXPECT_EQ(boardLooks(), (std::vector<std::string>{lit, lit, lit, lit, dark}));
+    EXPECT_EQ(pairLooks(two), (std::vector<std::string>{lit, dark}));
+    EXPECT_EQ(pairLooks(six), (std::vector<std::string>{dark, dark}));
+    EXPECT_NE(two.winAnimation(), nullptr);
+    EXPECT_EQ(six.winAnimation(), nullptr);
+    ASSERT_NE(banner(), nullptr);
+    EXPECT_EQ(banner()->cardType(), "Three of a kind");
+
+    // The winner's frame shows for 1800 ms; the banner is open until 1750 ms and then closes.
+    h.driver.advance(1700);
+    EXPECT_NE(two.winAnimation(), nullptr);
+    ASSERT_NE(banner(), nullptr);
+    const double open = banner()->background()->imageHeight();
+    EXPECT_FALSE(banner()->clipRect()) << "open";
+    h.driver.advance(180);
+    EXPECT_EQ(two.winAnimation(), nullptr);
+    ASSERT_NE(banner(), nullptr) << "still closing";
+    EXPECT_LT(banner()->clipRect()->height, open);
+
+    // Pot 1 at 2000 ms: darkened again, its own winner's cards lit, the banner opens anew with its category.
+    h.driver.advance(80);
+    EXPECT_EQ(ChipManager::dealPoolId(), 1);
+    h.driver.advance(80);
+    EXPECT_EQ(ChipManager::dealPoolId(), 2);
+    EXPECT_EQ(boardLooks(), (std::vector<std::string>{lit, lit, lit, dark, dark}));
+    EXPECT_EQ(pairLooks(two), (std::vector<std::string>{dark, dark}));
+    EXPECT_EQ(pairLooks(six), (std::vector<std::string>{lit, lit}));
+    EXPECT_NE(six.winAnimation(), nullptr);
+    ASSERT_NE(banner(), nullptr);
+    EXPECT_EQ(banner()->cardType(), "Two pairs");
+    h.driver.advance(260);
+    EXPECT_FALSE(banner()->clipRect()) << "open";
+
+    // Pot 2 at 4000 ms: two winners, both lit and framed; the banner ends on the last winner's category.
+    h.driver.advance(1620);
+    EXPECT_EQ(ChipManager::dealPoolId(), 2);
+    h.driver.advance(80);
+    EXPECT_EQ(ChipManager::dealPoolId(), 3);
+    EXPECT_EQ(boardLooks(), (std::vector<std::string>{lit, lit, lit, lit, dark}));
+    EXPECT_EQ(pairLooks(two), (std::vector<std::string>{lit, dark}));
+    EXPECT_EQ(pairLooks(six), (std::vector<std::string>{lit, lit}));
+    EXPECT_NE(two.winAnimation(), nullptr);
+    EXPECT_NE(six.winAnimation(), nullptr);
+    EXPECT_TRUE(ChipManager::userChip(2)->paying());
+    EXPECT_TRUE(ChipManager::userChip(6)->paying());
+    ASSERT_NE(banner(), nullptr);
+    EXPECT_EQ(banner()->cardType(), "Two pairs");
+    EXPECT_EQ(count(SoundManager::MovingChips), 4);
+    h.driver.advance(2500);
+    EXPECT_EQ(banner(), nullptr);
+    EXPECT_EQ(two.winAnimation(), nullptr);
+    EXPECT_EQ(six.winAnimation(), nullptr);
+    EXPECT_FALSE(ChipManager::splitting());
+}
+
 TEST_F(ChipLayerTest, APayoutStillInTheAirEndsWhenTheNextPotIsPaid) {
     seated(4, 0);
     seated(7, 0);
@@ -416,6 +523,46 @@ TEST_F(ChipLayerTest, TheWinFanfareIsForThreeOfAKindToAFullHouse) {
     EXPECT_TRUE(trueWin);
 }
 
+TEST_F(ChipLayerTest, AStackTravelsTheTrackOfItsSeatWhenTheRingTurns) {
+    SeatManager::handleLoginSucc(testsupport::tableLogin(9, {testsupport::tablePlayer(0, 11, "Ann", 900)}));
+    h.driver.advance(1000);
+    ChipManager::refreshBet(0, 500);
+    // The player sits at seat 7: the ring turns, and seat 0 passes places 8 and 7 and stops on 6.
+    game::UserSitDownData sit;
+    sit.seatId = 7;
+    sit.uid = kOwnUid;
+    sit.name = "me";
+    sit.seatChips = 500;
+    SeatManager::setUserSitDown(sit);
+    const auto& places = SeatManager::seatPositionV();
+    const std::vector<platform::Point> seatTrack = {places[0], places[8], places[7], places[6]};
+    const std::vector<platform::Point> stackTrack = {ChipManager::stackPoint(0), ChipManager::stackPoint(8),
+                                                     ChipManager::stackPoint(7), ChipManager::stackPoint(6)};
+    // Seat and stack go straight from place to place. How far a point lies from the legs of a track:
+    auto offTrack = [](platform::Point p, const std::vector<platform::Point>& track) {
+        double best = 1e9;
+        for (std::size_t i = 0; i + 1 < track.size(); ++i) {
+            const platform::Point a = track[i], b = track[i + 1];
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            const double t =
+                std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+        }
+        return best;
+    };
+    const platform::QuadBatch& stack = *ChipManager::userChip(0)->batch();
+    for (int frame = 0; frame < 45; ++frame) {
+        h.driver.step();
+        const platform::Point seat{SeatManager::getUserSeat(0)->x(), SeatManager::getUserSeat(0)->y()};
+        EXPECT_LT(offTrack(seat, seatTrack), 0.5) << frame;
+        EXPECT_LT(offTrack({stack.x(), stack.y()}, stackTrack), 0.5)
+            << frame << ": the stack leaves its legs";
+    }
+    EXPECT_EQ(stack.x(), stackTrack.back().x);
+    EXPECT_EQ(stack.y(), stackTrack.back().y);
+    EXPECT_EQ(quads(0), 1);
+}
+
 TEST_F(ChipLayerTest, RefreshAndLeavingCancelWhatIsPendingAndSendTheStacksHome) {
     seated(2, 100);
     SeatManager::getUserSeat(2)->setCardType(5);
@@ -464,6 +611,28 @@ TEST_F(ChipLayerTest, BadRecordsArePaidAsFarAsTheyMakeSense) {
     ChipManager::refreshPot(9, 5);
     h.driver.advance(700);
     EXPECT_EQ(SeatManager::getUserSeat(1)->seatData()->seatChips, 20);
+
+    // The seat's category names the banner: type 1 is entry 0; a type above 11 keeps the text; none (0 or
+    // below) leaves the banner off.
+    struct Category {
+        int cardType;
+        bool shown;
+        const char* text;
+    };
+    for (const Category c :
+         {Category{0, false, ""}, Category{1, true, "No hand"}, Category{12, true, "No hand"},
+          Category{-3, false, ""}, Category{11, true, "Royal flush"}}) {
+        SeatManager::getUserSeat(1)->setCardType(c.cardType);
+        ChipManager::splitPrizePool(gameOver({{10, {winner(1, c.cardType)}}}));
+        auto* banner = ChipManager::layer()->getChildByName("BiggestCardTypeTip");
+        ASSERT_EQ(banner != nullptr, c.shown) << c.cardType;
+        if (banner) {
+            EXPECT_EQ(dynamic_cast<game::BiggestCardTypeTip*>(banner)->cardType(), c.text) << c.cardType;
+        }
+        ChipManager::refresh();
+        h.driver.advance(300);
+        EXPECT_EQ(ChipManager::layer()->getChildByName("BiggestCardTypeTip"), nullptr) << c.cardType;
+    }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "game/screens/component/room/TableLight.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/SoundManager.h"
+#include "platform/tween/TweenEngine.h"
 #include "support/HeadlessApp.h"
 
 namespace {
@@ -137,14 +138,16 @@ TEST_F(TableCardsTest, OwnCardsTurnOverAndAskForTheOddsOnlyWhileThePlayerIsInThe
     struct Case {
         const char* what;
         bool inGame;
+        bool standUpAt100;
         bool refreshAt200;
         bool pairShown;
         bool turned;
     };
     const Case cases[] = {
-        {"in the hand", true, false, true, true},
-        {"stood up before the cards land", false, false, false, false},
-        {"the hand ended while card 2 flew", true, true, true, false},
+        {"in the hand", true, false, false, true, true},
+        {"not in the hand", false, false, false, false, false},
+        {"stood up while both cards flew", true, true, false, false, false},
+        {"the hand ended while card 2 flew", true, false, true, true, false},
     };
     auto& pair = SeatManager::getUserSeat(kOwnSeat)->handCard();
     for (const Case& c : cases) {
@@ -155,6 +158,9 @@ TEST_F(TableCardsTest, OwnCardsTurnOverAndAskForTheOddsOnlyWhileThePlayerIsInThe
         DealCardManager::dealCard(kOwnSeat, 1);
         h.driver.advance(100);
         DealCardManager::dealCard(kOwnSeat, 2);
+        if (c.standUpAt100) {
+            SeatManager::selfInGame = false;
+        }
         h.driver.advance(100);
         if (c.refreshAt200) {
             EXPECT_TRUE(pair->handCardV()[0]->flipShowsBack()) << c.what << ": card 1 shows its back";
@@ -232,6 +238,19 @@ TEST_F(TableCardsTest, FoldsAndShowdownsMoveTheBacks) {
     EXPECT_EQ(own->scaleX(), 1);
     DealCardManager::cleanUp();
     EXPECT_EQ(at(own), deck);
+
+    // A shown hand or a deal for a seat id that names no seat is logged and moves nothing.
+    for (int seatId : {-1, 9}) {
+        DealCardManager::moveDealCardToSeat(seatId);
+        DealCardManager::dealCard(seatId, 1);
+    }
+    for (const auto* backs : {&DealCardManager::firstBacks(), &DealCardManager::secondBacks()}) {
+        for (const auto& image : *backs) {
+            EXPECT_FALSE(image->visible());
+            EXPECT_FALSE(platform::TweenEngine::isTweening(image.get()));
+        }
+    }
+    EXPECT_TRUE(scope.log->contains("no seat -1"));
 }
 
 TEST_F(TableCardsTest, TheDealLayerIsCachedAfterTheLastCardUntilCardsMoveAgain) {
@@ -322,17 +341,24 @@ TEST_F(TableCardsTest, CommunityCardsTurnShowAndLight) {
     EXPECT_EQ(cards[1]->overlayName(), "poker-hight-light");
     EXPECT_EQ(cards[0]->overlayName(), "poker-dark-light");
 
-    // The river turns and the hand ends at once: its sound never plays.
-    played.clear();
-    PublicCardManager::flipPublicCard(4, 0x0303);
+    // A flop turns and the hand ends at once: none of its three sounds plays into the next hand, whose
+    // first card still sounds.
     PublicCardManager::refresh();
-    h.driver.advance(600);
-    EXPECT_EQ(playedCount(game::SoundManager::DealPublicCard), 0);
+    played.clear();
+    PublicCardManager::flipPublicCard(0, 0x0303);
+    PublicCardManager::flipPublicCard(1, 0x0304);
+    PublicCardManager::flipPublicCard(2, 0x0305);
+    h.driver.advance(200);
+    PublicCardManager::refresh();
     for (const auto& card : cards) {
         EXPECT_FALSE(card->visible());
         EXPECT_FALSE(card->flipping());
         EXPECT_EQ(card->overlayName(), "");
     }
+    h.driver.advance(100);
+    PublicCardManager::flipPublicCard(0, 0x0109);
+    h.driver.advance(600);
+    EXPECT_EQ(playedCount(game::SoundManager::DealPublicCard), 1);
 }
 
 TEST_F(TableCardsTest, EffectLayerSpotlightAndYouWinBanner) {
@@ -381,7 +407,18 @@ TEST_F(TableCardsTest, EffectLayerSpotlightAndYouWinBanner) {
                 game::TableLight::angleTowards(SeatManager::seatPositionV()[4].x + 54 - 480,
                                                SeatManager::seatPositionV()[4].y + 82 - light->y()),
                 1e-9);
-    AnimationManager::showTableLight(77);  // no such seat: logged, nothing moves
+    // No such seat: logged, and the light neither moves nor shows.
+    AnimationManager::hideTableLight();
+    const double aimed = light->rotation();
+    const double stretch = light->scaleY();
+    for (int seatId : {-1, 9, 77}) {
+        AnimationManager::showTableLight(seatId);
+        AnimationManager::showTableLight(seatId, 0);
+        EXPECT_FALSE(light->visible()) << seatId;
+        EXPECT_FALSE(platform::TweenEngine::isTweening(light)) << seatId;
+        EXPECT_EQ(light->rotation(), aimed) << seatId;
+        EXPECT_EQ(light->scaleY(), stretch) << seatId;
+    }
     EXPECT_TRUE(scope.log->contains("77"));
 
     // The banner goes on the screen itself, above every layer, for 3 s.

@@ -246,8 +246,7 @@ TEST_F(TableEffectsTest, BiggestCardTypeTipOpensAndClosesOnItsCentreLine) {
     EXPECT_LT(tip->clipRect()->height, bgHeight);
     EXPECT_NEAR(tip->clipRect()->y, -tip->clipRect()->height / 2, 1e-6) << "opens both ways at once";
     h.driver.advance(120);
-    EXPECT_DOUBLE_EQ(tip->clipRect()->height, bgHeight);
-    EXPECT_DOUBLE_EQ(tip->clipRect()->y, -bgHeight / 2);
+    EXPECT_FALSE(tip->clipRect()) << "open, nothing is cut";
 
     tip->hideCardType();
     h.driver.advance(100);
@@ -258,10 +257,18 @@ TEST_F(TableEffectsTest, BiggestCardTypeTipOpensAndClosesOnItsCentreLine) {
     EXPECT_EQ(tip->clipRect()->height, 0);
     EXPECT_EQ(tip->clipRect()->y, 0);
 
-    // Put on again, it opens again.
+    // Put on again, it opens again; a label wider than the background stays cut to it.
     layer->addChild(tip);
-    h.driver.advance(220);
+    h.driver.advance(100);
+    EXPECT_LT(tip->clipRect()->height, bgHeight);
+    h.driver.advance(120);
+    EXPECT_FALSE(tip->clipRect());
+    tip->setCardType("A name of a hand category far too long for the banner's background");
+    ASSERT_GT(tip->label()->width(), bgWidth);
+    ASSERT_TRUE(tip->clipRect());
     EXPECT_DOUBLE_EQ(tip->clipRect()->height, bgHeight);
+    EXPECT_DOUBLE_EQ(tip->clipRect()->y, -bgHeight / 2);
+    EXPECT_EQ(tip->clipRect()->width, bgWidth);
 }
 
 TEST_F(TableEffectsTest, YouWinBannerDropsWithABounce) {

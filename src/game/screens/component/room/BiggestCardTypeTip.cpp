@@ -1,5 +1,8 @@
 #include "game/screens/component/room/BiggestCardTypeTip.h"
 
+#include <optional>
+#include <utility>
+
 #include "framework/util/Layout.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
@@ -42,6 +45,9 @@ void BiggestCardTypeTip::setCardType(const std::string& text) {
     label_->setText(text);
     invalidate(INVALIDATION_FLAG_DATA);
     validate();
+    if (!clipRect() && !labelFits()) {
+        setClip(-background_->imageHeight() / 2, background_->imageHeight());
+    }
 }
 
 void BiggestCardTypeTip::draw() {
@@ -57,6 +63,10 @@ double BiggestCardTypeTip::clipHeight() const {
     return clipRect() ? clipRect()->height : 0;
 }
 
+bool BiggestCardTypeTip::labelFits() const {
+    return label_->width() <= background_->imageWidth();
+}
+
 void BiggestCardTypeTip::setClip(double y, double height) {
     setClipRect(platform::Rectangle{background_->x(), y, background_->imageWidth(), height});
 }
@@ -66,10 +76,19 @@ void BiggestCardTypeTip::onAddedToStage() {
     setClip(0, 0);
     const double height = background_->imageHeight();
     auto self = std::static_pointer_cast<BiggestCardTypeTip>(shared_from_this());
+    platform::TweenOptions options;
+    // Open, the clip would cut nothing of a label that fits: without it the banner draws in the runs of its
+    // atlas instead of splitting them.
+    options.onComplete = [this] {
+        if (labelFits()) {
+            setClipRect(std::nullopt);
+        }
+    };
     platform::TweenEngine::to(
         self, OPEN_SECONDS,
         {{[this] { return clipY(); }, [this](double v) { setClip(v, clipHeight()); }, -height / 2},
-         {[this] { return clipHeight(); }, [this](double v) { setClip(clipY(), v); }, height}});
+         {[this] { return clipHeight(); }, [this](double v) { setClip(clipY(), v); }, height}},
+        std::move(options));
 }
 
 void BiggestCardTypeTip::hideCardType() {
@@ -78,6 +97,9 @@ void BiggestCardTypeTip::hideCardType() {
     }
     platform::TweenEngine::killTweensOf(this);
     const double height = background_->imageHeight();
+    if (!clipRect()) {
+        setClip(-height / 2, height);
+    }
     auto self = std::static_pointer_cast<BiggestCardTypeTip>(shared_from_this());
     platform::TweenOptions options;
     options.onComplete = [this] { removeFromParent(); };

@@ -11,7 +11,8 @@ namespace game {
 
 // The banner over the front seat that names the category a pot is won with. It opens from its horizontal
 // centre line when it is put on the stage and closes onto it on hideCardType, then leaves its parent; both
-// take 0.2 s. Centred on its origin; it takes no touches.
+// take 0.2 s, through a clip rectangle as wide as the background (none while it stands open, unless the
+// label is wider than the background). Centred on its origin; it takes no touches.
 class BiggestCardTypeTip : public platform::Control {
   public:
     static constexpr double OPEN_SECONDS = 0.2;
@@ -35,6 +36,7 @@ class BiggestCardTypeTip : public platform::Control {
     void onAddedToStage();
     double clipY() const;
     double clipHeight() const;
+    bool labelFits() const;
     void setClip(double y, double height);
 
     platform::ImagePtr background_;

@@ -39,8 +39,9 @@ using ChipPool = framework::pool::ObjectPool<ChipInfo>;
 constexpr int kChipKinds = 6;
 constexpr const char* kChipNames[kChipKinds] = {"room-chip-odd-1",  "room-chip-even-1", "room-chip-odd-2",
                                                 "room-chip-even-2", "room-chip-odd-5",  "room-chip-even-5"};
-// The seats travel over their tracks on a smooth curve through every place they pass; their stacks do too.
-constexpr platform::PathShape kSeatPathShape = platform::PathShape::CurveThrough;
+// The seats travel over their tracks straight from place to place, with the default easing; their stacks
+// travel the same way, so that each stack keeps in front of its seat.
+constexpr platform::PathShape kSeatPathShape = platform::PathShape::Lines;
 // Room for the digits of any finite double written without exponent.
 constexpr std::size_t kDigitBuffer = 320;
 // A winner's hand category from which the player's big win plays its fanfare.
@@ -216,11 +217,17 @@ void ChipManager::setHandQuestions(HandQuestions questions) {
 
 ChipInfoV ChipManager::takeOutChipInfos(double amount) {
     auto list = std::make_shared<ChipInfoList>();
-    if (!std::isfinite(amount) || amount < 0.5) {
+    if (!std::isfinite(amount) || amount < 0) {
+        return list;
+    }
+    // Whole chips, a half up. (Adding a half and flooring would step an odd whole number above 2^52 to the
+    // next even one.)
+    const double whole = std::round(amount);
+    if (whole < 1) {
         return list;
     }
     char digits[kDigitBuffer];
-    const int length = std::snprintf(digits, sizeof digits, "%.0f", std::floor(amount + 0.5));
+    const int length = std::snprintf(digits, sizeof digits, "%.0f", whole);
     if (length <= 0 || length >= static_cast<int>(sizeof digits)) {
         return list;
     }
@@ -514,6 +521,11 @@ void ChipManager::showCardTypeBanner(int cardType) {
                 state().banner->hideCardType();
             }
         });
+    }
+    // A category the server does not have keeps the banner's text.
+    if (cardType < GameOverData::TYPE_PIE_CARD || cardType > GameOverData::TYPE_ROYAL_FLUSH) {
+        logger().error("a pot won with the unknown hand category", static_cast<double>(cardType));
+        return;
     }
     const auto names = framework::Localization::getStringArray("ROOM.CARD_TYPE");
     if (names && validIndex(cardType - 1, names->size())) {

@@ -1,5 +1,7 @@
 #include "game/screens/component/room/PublicCardManager.h"
 
+#include <vector>
+
 #include "framework/core/RuntimeInfo.h"
 #include "framework/util/Layout.h"
 #include "game/screens/GameRoomScreen.h"
@@ -17,9 +19,8 @@ constexpr double kSoundDelayMs = 500;
 struct State {
     std::shared_ptr<platform::Sprite> layer;
     std::vector<std::shared_ptr<PokerCard>> cards;
-    // Only the latest flip's sound can be cancelled.
-    platform::TimerId soundTimer = 0;
-    unsigned soundFlip = 0;
+    // The sounds of flips still to come: the three cards of a flop turn at once, each with its own.
+    std::vector<platform::TimerId> soundTimers;
 };
 
 State& state() {
@@ -35,14 +36,14 @@ PokerCard* cardAt(int index, std::uint16_t code) {
     return cards[static_cast<std::size_t>(index)].get();
 }
 
-void cancelSound() {
+void cancelSounds() {
     auto& s = state();
-    if (s.soundTimer != 0) {
-        if (platform::Application* app = platform::Application::current()) {
-            app->timers().cancel(s.soundTimer);
+    if (platform::Application* app = platform::Application::current()) {
+        for (platform::TimerId id : s.soundTimers) {
+            app->timers().cancel(id);
         }
-        s.soundTimer = 0;
     }
+    s.soundTimers.clear();
 }
 
 }  // namespace
@@ -93,14 +94,9 @@ void PublicCardManager::flipPublicCard(int index, std::uint16_t card) {
     view->setCard(card);
     view->flipCard();
     if (platform::Application* app = platform::Application::current()) {
-        auto& s = state();
-        const unsigned flip = ++s.soundFlip;
-        s.soundTimer = app->timers().setTimeout(kSoundDelayMs, [flip] {
-            if (state().soundFlip == flip) {
-                state().soundTimer = 0;
-            }
-            playSoundDelay();
-        });
+        auto& timers = state().soundTimers;
+        std::erase_if(timers, [app](platform::TimerId id) { return !app->timers().isActive(id); });
+        timers.push_back(app->timers().setTimeout(kSoundDelayMs, &PublicCardManager::playSoundDelay));
     }
 }
 
@@ -129,7 +125,7 @@ const std::vector<std::shared_ptr<PokerCard>>& PublicCardManager::publicCardV() 
 }
 
 void PublicCardManager::refresh() {
-    cancelSound();
+    cancelSounds();
     for (const auto& card : state().cards) {
         card->setVisible(false);
         card->removeCardOverlay();
@@ -145,7 +141,7 @@ void PublicCardManager::cleanUp() {
 }
 
 void PublicCardManager::reset() {
-    cancelSound();
+    cancelSounds();
     auto& s = state();
     if (s.layer && s.layer->parent()) {
         s.layer->parent()->removeChild(s.layer.get());

@@ -30,7 +30,7 @@ class PublicCardManager {
     static void hightLightPublicCard(std::uint16_t cardUint);
     static void playSoundDelay();
     static const std::vector<std::shared_ptr<PokerCard>>& publicCardV();
-    // The end of a hand: the latest pending sound is cancelled, every card hidden and brought to rest.
+    // The end of a hand: every pending flip sound is cancelled, every card hidden and brought to rest.
     static void refresh();
     // Leaving the table: every card hidden and brought to rest.
     static void cleanUp();
