@@ -1,4 +1,5 @@
 #include "game/screens/GameRoomScreen.h"
+#include "game/screens/GameRoomScreenSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +82,9 @@ namespace game {
 namespace {
 
 using framework::Value;
+using tableview::log;
+using tableview::model;
+using tableview::raise;
 
 constexpr double kHeaderY = 8;
 constexpr double kHeaderHiddenY = -56;
@@ -109,21 +113,6 @@ constexpr double kBubbleAbove = 108;
 constexpr int kRuleFlagDabi1 = 6;
 constexpr int kRuleFlagDabi2 = 7;
 constexpr const char* kRuleDabi = "dabi";
-
-framework::ILogger& log() {
-    static auto logger = framework::Logger::getLogger<GameRoomScreen>();
-    return *logger;
-}
-
-framework::Model& model() {
-    return framework::Model::instance();
-}
-
-void raise(const std::string& name, Value data = {}) {
-    if (auto* bus = framework::FrameworkGlobal::context()) {
-        bus->dispatchEventWith(name, false, std::move(data));
-    }
-}
 
 std::string textOf(const std::string& key, const framework::List& args = {}) {
     return framework::Localization::getText(key, args).value_or("");

@@ -17,6 +17,7 @@
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/GameRoomScreen.h"
+#include "game/screens/GameRoomScreenSupport.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
@@ -32,27 +33,15 @@ namespace game {
 namespace {
 
 using framework::Value;
+using tableview::log;
+using tableview::model;
+using tableview::raise;
 
 constexpr int kStreetFlop = 0;
 constexpr int kStreetTurn = 1;
 constexpr int kStreetRiver = 2;
 constexpr int kSendChipsLessThanSmallBlind = 37889;
 constexpr int kSendChipsTooManyTimes = 37890;
-
-framework::ILogger& log() {
-    static auto logger = framework::Logger::getLogger<GameRoomScreen>();
-    return *logger;
-}
-
-framework::Model& model() {
-    return framework::Model::instance();
-}
-
-void raise(const std::string& name, Value data = {}) {
-    if (auto* bus = framework::FrameworkGlobal::context()) {
-        bus->dispatchEventWith(name, false, std::move(data));
-    }
-}
 
 std::string textOf(const std::string& key) {
     return framework::Localization::getText(key).value_or("");

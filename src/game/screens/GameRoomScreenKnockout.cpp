@@ -10,6 +10,7 @@
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/GameRoomScreen.h"
+#include "game/screens/GameRoomScreenSupport.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DialogCallback.h"
 #include "game/screens/component/room/KnockoutResult.h"
@@ -18,14 +19,9 @@ namespace game {
 namespace {
 
 using framework::Value;
+using tableview::raise;
 
 constexpr int kResultPopupRankings = 3;
-
-void raise(const std::string& name, Value data = {}) {
-    if (auto* bus = framework::FrameworkGlobal::context()) {
-        bus->dispatchEventWith(name, false, std::move(data));
-    }
-}
 
 std::string textOf(const std::string& key, const framework::List& args = {}) {
     return framework::Localization::getText(key, args).value_or("");
