@@ -29,6 +29,7 @@
 #include "game/util/CommonFunction.h"
 #include "game/util/Formatter.h"
 #include "platform/ui/PopUpManager.h"
+#include "support/Pump.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -87,16 +88,7 @@ class GameRoomFlowTest : public ::testing::Test {
 
     // Steps frames until `done`, at most one frame per 15 ms of real time, for at most `realMs`.
     bool waitFor(const std::function<bool()>& done, double realMs = 8000) {
-        const auto start = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >
-                realMs) {
-                return false;
-            }
-            lobby.h.driver.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        }
-        return true;
+        return testsupport::stepUntil(lobby.h.driver, done, realMs, 15000);
     }
     // Runs the client clock ahead by `ms` without waiting for anything.
     void run(double ms) { lobby.h.driver.advance(ms); }

@@ -20,6 +20,7 @@
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/CalculateCardType.h"
 #include "platform/ui/PopUpManager.h"
+#include "support/Pump.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -67,16 +68,7 @@ class TableHandFlowTest : public ::testing::Test {
     }
 
     bool waitFor(const std::function<bool()>& done, double realMs = 8000) {
-        const auto start = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >
-                realMs) {
-                return false;
-            }
-            lobby.h.driver.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        }
-        return true;
+        return testsupport::stepUntil(lobby.h.driver, done, realMs, 15000);
     }
     void run(double ms) { lobby.h.driver.advance(ms); }
     game::GameRoomScreen* room() {

@@ -33,6 +33,7 @@
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/Slider.h"
 #include "support/LogCapture.h"
+#include "support/Pump.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -153,16 +154,7 @@ class TableSoakTest : public ::testing::Test {
 
     // Steps frames until `done`, for at most `realMs` of real time.
     bool waitFor(const std::function<bool()>& done, double realMs = 8000) {
-        const auto start = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >
-                realMs) {
-                return false;
-            }
-            lobby.h.driver.step();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return true;
+        return testsupport::stepUntil(lobby.h.driver, done, realMs, 500);
     }
     game::GameRoomScreen* room() {
         return dynamic_cast<game::GameRoomScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());

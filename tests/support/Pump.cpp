@@ -26,4 +26,18 @@ bool pumpUntil(platform::Application&, platform::HeadlessDriver& driver, const s
     }
 }
 
+bool stepUntil(platform::HeadlessDriver& driver, const std::function<bool()>& done, double realMs,
+               int pauseUs) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!done()) {
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >
+            realMs) {
+            return false;
+        }
+        driver.step();
+        std::this_thread::sleep_for(std::chrono::microseconds(pauseUs));
+    }
+    return true;
+}
+
 }  // namespace testsupport

@@ -15,4 +15,9 @@ inline bool pumpUntil(HeadlessApp& h, const std::function<bool()>& done, double 
     return pumpUntil(h.app, h.driver, done, realMs);
 }
 
+// Steps one frame at a time until `done` holds or `realMs` of real time have passed, pausing `pauseUs` of
+// real time after each frame: the client clock never runs ahead of the real time the peers take to answer.
+bool stepUntil(platform::HeadlessDriver& driver, const std::function<bool()>& done, double realMs = 8000,
+               int pauseUs = 15000);
+
 }  // namespace testsupport
