@@ -5,6 +5,7 @@
 
 #include "SeatEffectsTestSupport.h"
 #include "SeatViewsTestSupport.h"
+#include "TableScreenshotSetup.h"
 #include "ViewScreenshotApp.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/task/TaskExecutor.h"
@@ -45,25 +46,20 @@ struct SeatEffectsScreenshot : ::testing::Test {
         platform::Application& app = *screen.app;
         framework::RuntimeInfo::setLayoutStatics(1, 960, 640, framework::InternalTestAccess::key());
         framework::TaskExecutor::instance().initialize(app, framework::InternalTestAccess::key());
-        testsupport::registerTableFonts();
+        // The room's own backdrop, table and dealer, loaded as the start-up loads them.
+        setup = std::make_unique<testsupport::TableScreenshotSetup>(app);
+        ASSERT_TRUE(setup->loaded());
         testsupport::loadRoomHdAtlas(app);
-        app.stage().setColor(0xff0f3d22);
-        for (int half = 0; half < 2; ++half) {
-            auto table =
-                std::make_shared<platform::Image>(game::MainAtlas::texture("poker-table"), "poker-table");
-            table->setSize(380, 470);
-            table->setPosition(half == 0 ? 100 : 860, 84);
-            table->setScaleX(half == 0 ? 1 : -1);
-            app.stage().addChild(table);
-        }
         scene = std::make_unique<testsupport::TableScene>(app);
     }
     void TearDown() override {
         scene.reset();
         game::RoomHdAtlas::set(nullptr);
+        setup.reset();
     }
 
     testsupport::ViewScreenshotApp screen;
+    std::unique_ptr<testsupport::TableScreenshotSetup> setup;
     std::unique_ptr<testsupport::TableScene> scene;
 };
 
@@ -80,6 +76,7 @@ TEST_F(SeatEffectsScreenshot, PropExpressionChatAndGifts) {
          tablePlayer(5, 16, "Ines", 150, 1, "8", "f"), tablePlayer(6, 1000, "me", 1999, 1, "9"),
          tablePlayer(7, 17, "Sven", 7600, 1, "11"), tablePlayer(8, 18, "Amara", 990, 1, "12", "f")},
         3));
+    testsupport::TableScreenshotSetup::showAsAfterTableLogin(*scene->screen);
     play(app, 300);  // the seats' set-up; the ring turns on while the gifts fly
 
     game::SendGiftsData gift;
