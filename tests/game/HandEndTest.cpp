@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DialogCallback.h"
 #include "game/screens/component/room/BetInZone.h"
+#include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/KnockoutResult.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/SoundManager.h"
@@ -71,10 +74,15 @@ class HandEndTest : public ::testing::Test {
     void put(const char* key, Value value) { framework::Model::instance().setData(key, std::move(value)); }
     void run(double ms) { h.driver.advance(ms); }
 
-    void login(int roomType = game::LoginSuccData::ROOM_TYPE_NORMAL) {
-        auto record = std::make_shared<game::LoginSuccData>(testsupport::tableLogin(
-            9, {testsupport::tablePlayer(0, 2, "Ann", 1000), testsupport::tablePlayer(2, 3, "Bob", 1000),
-                testsupport::tablePlayer(kOwnSeat, kOwnUid, "Me", 1000)}));
+    // The player on seat 4 and opponents on `others` (uid = seat + 2).
+    void login(int roomType = game::LoginSuccData::ROOM_TYPE_NORMAL,
+               const std::vector<int>& others = {0, 2}) {
+        std::vector<std::shared_ptr<game::TableUserData>> players;
+        for (int seat : others) {
+            players.push_back(testsupport::tablePlayer(seat, seat + 2, "P" + std::to_string(seat), 1000));
+        }
+        players.push_back(testsupport::tablePlayer(kOwnSeat, kOwnUid, "Me", 1000));
+        auto record = std::make_shared<game::LoginSuccData>(testsupport::tableLogin(9, players));
         record->roomType = roomType;
         record->smallBlind = 50;
         record->roundCount = 4;
@@ -83,11 +91,14 @@ class HandEndTest : public ::testing::Test {
         events.clear();
     }
     void start(int round, int hand1 = card(4, 14), int hand2 = card(3, 14)) {
+        startWith(round, {{0, 2, 1000}, {2, 3, 1000}, {kOwnSeat, kOwnUid, 1000}}, hand1, hand2);
+    }
+    void startWith(int round, std::vector<game::GameStartData::Seat> seats, int hand1 = card(4, 14),
+                   int hand2 = card(3, 14)) {
         start_->roundCount = round;
-        start_->dealerSeatId = 0;
-        start_->playerCount = 3;
-        start_->seatArray = std::make_shared<std::vector<game::GameStartData::Seat>>(
-            std::vector<game::GameStartData::Seat>{{0, 2, 1000}, {2, 3, 1000}, {kOwnSeat, kOwnUid, 1000}});
+        start_->dealerSeatId = seats.empty() ? -1 : seats[0].seatId;
+        start_->playerCount = static_cast<int>(seats.size());
+        start_->seatArray = std::make_shared<std::vector<game::GameStartData::Seat>>(std::move(seats));
         start_->handCard1 = hand1;
         start_->handCard2 = hand2;
         put("ROOM_GAME_START_DATA", Value(start_));
@@ -143,6 +154,35 @@ class HandEndTest : public ::testing::Test {
         act(0, game::OperationResultData::SEAT_CALL, 100);
         act(2, game::OperationResultData::SEAT_CHECK, 100);
         put("ROOM_POTS_INFO_DATA", Value(framework::List{300.0}));
+    }
+    // The backs dealt during the next `ms`, in order: when (ms from now), to which seat, first or second.
+    struct Dealt {
+        double ms;
+        int seat;
+        int which;
+        bool operator==(const Dealt&) const = default;
+    };
+    std::vector<Dealt> watchDeal(double ms) {
+        std::vector<Dealt> dealt;
+        const double t0 = h.app.nowMs();
+        for (double t = 0; t < ms; t += 20) {
+            run(20);
+            for (int seat = 0; seat < 9; ++seat) {
+                const int place = SeatManager::getUserSeat(seat)->positionId();
+                for (int which : {1, 2}) {
+                    const auto& backs = which == 1 ? game::DealCardManager::firstBacks()
+                                                   : game::DealCardManager::secondBacks();
+                    const auto& back = backs[static_cast<std::size_t>(place)];
+                    const bool seen = std::any_of(dealt.begin(), dealt.end(), [&](const Dealt& d) {
+                        return d.seat == seat && d.which == which;
+                    });
+                    if (back && back->visible() && back->alpha() > 0 && !seen) {
+                        dealt.push_back({h.app.nowMs() - t0, seat, which});
+                    }
+                }
+            }
+        }
+        return dealt;
     }
     bool splitStarted() const { return game::ChipManager::dealPoolId() > 0; }
     bool flipped(int place) const { return game::PublicCardManager::publicCardV()[place]->visible(); }
@@ -361,6 +401,137 @@ TEST_F(HandEndTest, ABlindRiseIsAnnouncedAtOnceAndAppliedOnceAtTheNextHand) {
     screen().loginSuccData()->smallBlind = 50;
     start(6);
     EXPECT_EQ(screen().loginSuccData()->smallBlind, 50) << "applied once";
+}
+
+// The deal starts at the small blind's result: a card every 100 ms in the order of the game start's seats
+// from the small blind round again, all first cards, then all second cards.
+TEST_F(HandEndTest, TheDealFollowsTheSeatArrayFromTheSmallBlindATenthOfASecondApart) {
+    login(game::LoginSuccData::ROOM_TYPE_NORMAL, {0, 1, 2, 3, 5, 6, 7, 8});
+    struct Case {
+        std::vector<int> seats;  // the game start's seat array
+        int smallBlind;
+        std::vector<int> order;  // the receivers of the first cards, then again of the second ones
+    };
+    const Case cases[] = {
+        {{0, kOwnSeat}, kOwnSeat, {kOwnSeat, 0}},                   // heads-up: round from the end
+        {{0, 1, 2, kOwnSeat, 6, 7}, 6, {6, 7, 0, 1, 2, kOwnSeat}},  // six players in twelve ticks
+        {{0, 2, kOwnSeat}, 7, {0, 2, kOwnSeat}},                    // a small blind outside the array
+    };
+    int round = 10;
+    for (const Case& c : cases) {
+        std::vector<game::GameStartData::Seat> seats;
+        for (int seat : c.seats) {
+            seats.push_back({seat, seat == kOwnSeat ? kOwnUid : seat + 2, 1000});
+        }
+        startWith(round++, seats);
+        act(c.smallBlind, game::OperationResultData::SEAT_SMALLBLIND, 50);
+        std::vector<Dealt> expected;
+        for (int which : {1, 2}) {
+            for (int seat : c.order) {
+                expected.push_back({100.0 * static_cast<double>(expected.size() + 1), seat, which});
+            }
+        }
+        EXPECT_EQ(watchDeal(100.0 * static_cast<double>(expected.size()) + 400), expected) << c.seats.size();
+    }
+}
+
+// A small blind that finds nothing to deal from: a game start with no seats, or none since a table login
+// (a login again during the blinds).
+TEST_F(HandEndTest, ASmallBlindWithNoDealtInTableDealsNothing) {
+    login();
+    startWith(5, {});
+    act(0, game::OperationResultData::SEAT_SMALLBLIND, 50);
+    EXPECT_TRUE(watchDeal(1000).empty()) << "an empty seat array";
+
+    start(6);
+    act(0, game::OperationResultData::SEAT_SMALLBLIND, 50);
+    EXPECT_EQ(watchDeal(1000).size(), 6u);
+    over({{{0, game::GameOverData::TYPE_PAIR}}});
+    run(5000);  // the refresh takes the dealt backs away
+    login();
+    act(0, game::OperationResultData::SEAT_SMALLBLIND, 50);
+    EXPECT_TRUE(watchDeal(1000).empty()) << "the last table's game start is not dealt again";
+}
+
+// What the hand end does after the game over, by what the table still has to show (times in ms after the
+// game over, one pot).
+TEST_F(HandEndTest, HandEndTimelinesByWhatIsLeftToShow) {
+    struct Case {
+        const char* name;
+        int allInAfter;  // the streets shown before the all-in: 0 before the flop … 3 after the river; -1
+                         // none
+        std::vector<std::pair<double, int>> flips;  // when each pending place turns
+        double split, refresh;
+    };
+    const Case cases[] = {
+        {"no run-out", -1, {}, 1700, 4000},
+        {"run-out from the flop", 0, {{1500, 0}, {3500, 3}, {6000, 4}}, 8000, 11500},
+        {"run-out from the turn", 1, {{1500, 3}, {4000, 4}}, 6000, 9500},
+        {"run-out from the river", 2, {{1500, 4}}, 3500, 7000},
+        {"nothing pending", 3, {}, 2000, 5500},
+    };
+    login();
+    int round = 5;
+    for (const Case& c : cases) {
+        preflop(round++);
+        for (int street = 0; street <= 3; ++street) {
+            if (street == c.allInAfter) {
+                put("ROOM_ALL_IN_DATA", Value(true));
+            }
+            if (street == 0) {
+                flop(card(1, 2), card(2, 7), card(3, 9));
+            } else if (street == 1) {
+                turn(card(1, 11));
+            } else if (street == 2) {
+                river(card(2, 13));
+            }
+        }
+        const int paidBefore = count(game::SoundManager::MovingChips);  // the split pays with this sound
+        over({{{0, game::GameOverData::TYPE_PAIR}}});
+        double now = 0;
+        const auto until = [&](double ms) {
+            run(ms - now);
+            now = ms;
+        };
+        for (const auto& [ms, place] : c.flips) {
+            until(ms - 20);
+            EXPECT_FALSE(flipped(place)) << c.name << ", place " << place;
+            until(ms);
+            EXPECT_TRUE(flipped(place)) << c.name << ", place " << place;
+        }
+        until(c.split - 20);
+        EXPECT_EQ(count(game::SoundManager::MovingChips), paidBefore) << c.name;
+        until(c.split);
+        EXPECT_EQ(count(game::SoundManager::MovingChips), paidBefore + 1) << c.name;
+        until(c.refresh - 20);
+        EXPECT_FALSE(screen().gameRefreshed()) << c.name;
+        until(c.refresh);
+        EXPECT_TRUE(screen().gameRefreshed()) << c.name;
+        run(500);
+    }
+}
+
+// Records that name no seat where one is needed are skipped; codes that no language entry names show no
+// text.
+TEST_F(HandEndTest, NoSeatAndUnknownCodesShowNothing) {
+    login();
+    start(5);
+    act(0, game::OperationResultData::SEAT_SMALLBLIND, 50);
+    act(2, game::OperationResultData::SEAT_BIGBLIND, 100);
+    run(700);
+    EXPECT_FALSE(SeatManager::getUserSeat(2)->statusText().empty());
+    act(-1, game::OperationResultData::SEAT_CALL, 100);
+    for (int code : {99, -3}) {
+        act(2, code, 100);
+        EXPECT_EQ(SeatManager::getUserSeat(2)->statusText(), "") << code;
+    }
+    // A winner and a shown hand on no seat, a winner with a code no name belongs to.
+    over({{{-1, game::GameOverData::TYPE_PAIR}, {0, 42}}},
+         {{-1, card(1, 3), card(1, 4), game::GameOverData::TYPE_HIGH_CARD}});
+    run(1700);
+    EXPECT_TRUE(splitStarted());
+    run(2000 + 2000);
+    EXPECT_TRUE(screen().gameRefreshed());
 }
 
 }  // namespace

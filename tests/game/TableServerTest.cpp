@@ -525,3 +525,99 @@ TEST_F(TableServerTest, ChipsOfAPlayerWhoLeftStayInThePotWhenSomeoneTakesTheSeat
 }
 
 }  // namespace
+
+// Side records an opponent sends when a test asks, as the table passes them on.
+TEST_F(TableServerTest, OpponentsSideRecordsOnRequest) {
+    open(9, 2);  // opponents on seats 8 and 7
+    seat(3, 5000);
+    TablePeer& peer = *peers[3];
+    server->throwProp(8, 3, 4);
+    server->sendExpression(7, 12);
+    server->sendGift(8, 5, {3, 4, 7});  // seat 4 is empty
+    server->giveChips(8, 3, 300);
+    server->giveChips(7, 9, 50);
+    server->giveChips(7, 3, 1e9);  // more than the stack: nothing
+    server->requestFriend(7, 3);
+    server->sayInChat(8, "<b>gg</b>");
+    auto prop = peer.nextOf(8215);
+    ASSERT_TRUE(prop);
+    WireReader p(prop->body);
+    EXPECT_EQ((std::vector<int>{p.i8(), p.i32(), p.i8(), p.i32()}), (std::vector<int>{8, 4, 3, 900}));
+    auto expression = peer.nextOf(8210);
+    ASSERT_TRUE(expression);
+    WireReader e(expression->body);
+    EXPECT_EQ(e.i8(), 7);
+    e.i32();
+    EXPECT_EQ(e.i32(), 12);
+    EXPECT_EQ(e.i64(), -1) << "costs nothing";
+    auto gift = peer.nextOf(8213);
+    ASSERT_TRUE(gift);
+    WireReader g(gift->body);
+    EXPECT_EQ(g.i8(), 8);
+    EXPECT_EQ(g.i32(), 5);
+    ASSERT_EQ(g.i8(), 2) << "only taken seats";
+    EXPECT_EQ((std::vector<int>{g.i8(), g.i32(), g.i8(), g.i32()}), (std::vector<int>{3, 1003, 7, 901}));
+    auto chips = peer.nextOf(8214);
+    ASSERT_TRUE(chips);
+    WireReader c(chips->body);
+    EXPECT_EQ((std::vector<std::int64_t>{c.i8(), c.i64(), c.i8()}), (std::vector<std::int64_t>{8, 300, 3}));
+    auto tip = peer.nextOf(8231);
+    ASSERT_TRUE(tip);
+    WireReader t(tip->body);
+    EXPECT_EQ((std::vector<std::int64_t>{t.i8(), t.i64(), t.i64(), t.i8()}),
+              (std::vector<std::int64_t>{7, 10000 - 50, 50, 9}));
+    auto next = peer.next();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->command, 8218) << "the chips beyond the stack were not given";
+    auto chat = peer.nextOf(8209);
+    ASSERT_TRUE(chat);
+    WireReader m(chat->body);
+    EXPECT_EQ(m.i8(), 8);
+    EXPECT_EQ(m.text(), "Bot 1");
+    EXPECT_EQ(m.text(), "<b>gg</b>");
+}
+
+// A knockout server: a login to table 0 seats the player at a new table, which starts when its seats are
+// taken; the opponent who loses every chip is out, and with one player left the match ends and closes.
+TEST_F(TableServerTest, AKnockoutMatchStartsWithItsSeatsAndEndsWithOnePlayerLeft) {
+    TableServer::Config config = TableServer::twoSeatTable();
+    config.seated[0].chips = 100;
+    server = std::make_unique<TableServer>(config);
+    TableServer::KnockoutConfig k;
+    k.enabled = true;
+    k.matchCloseDelayMs = 50;
+    server->setKnockout(k);
+    // The button (the player, seat 2) is dealt after seat 6; the board helps nobody.
+    server->setDeck(cards("7d As 2c Ah Kd 9c 4h Jd 3s"));
+    TablePeer peer(server->port(), 1002);  // a login to table 1: only watching
+    peer.send(testsupport::Wire(4097).i32(0).i32(1002).text("key").text("").i32(0));
+    auto login = peer.nextOf(8193);
+    ASSERT_TRUE(login);
+    std::vector<int> order;
+    std::int64_t ranking = -1, out = -1;
+    while (auto packet = peer.next()) {
+        order.push_back(packet->command);
+        WireReader in(packet->body);
+        if (packet->command == 8204 && in.i8() == 2) {
+            peer.act(3, in.i64());  // call
+        } else if (packet->command == 28932) {
+            in.i8();
+            ranking = in.i8();
+        } else if (packet->command == 28933) {
+            out = in.i8();
+        } else if (packet->command == 28936) {
+            break;
+        }
+    }
+    const auto at = [&](int command) {
+        return std::find(order.begin(), order.end(), command) - order.begin();
+    };
+    ASSERT_EQ(order.back(), 28936);
+    EXPECT_LT(at(28931), at(28929)) << "the waiting table, then the start";
+    EXPECT_LT(at(28929), at(8199));
+    EXPECT_LT(at(8206), at(8198)) << "the opponent is stood up after the result";
+    EXPECT_LT(at(28932), at(28930));
+    EXPECT_EQ(ranking, 1);
+    EXPECT_EQ(out, 1) << "the player won the match";
+    EXPECT_EQ(server->knockoutLogins(), 1);
+}

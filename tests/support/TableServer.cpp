@@ -203,7 +203,7 @@ void TableServer::onClosed(const SessionPtr& session) {
 
 void TableServer::login(const SessionPtr& session, const std::string& body) {
     WireReader in(body);
-    in.i32();  // table id
+    const int tableId = in.i32();
     Player p;
     p.uid = in.i32();
     in.text();  // session key: accepted as it is
@@ -218,6 +218,10 @@ void TableServer::login(const SessionPtr& session, const std::string& body) {
         seenUids_.push_back(p.uid);
     }
     money_.try_emplace(p.uid, config_.playerChips);
+    if (knockout_.enabled && tableId == 0) {
+        knockoutLogin(session, p);  // a new knockout table
+        return;
+    }
     if (config_.keepSeatOnDrop) {
         for (int i = 0; i < 9; ++i) {
             Seat& s = seats_[static_cast<std::size_t>(i)];
@@ -237,7 +241,7 @@ std::string TableServer::loginReply(int command, const Player& player) const {
         .i64(static_cast<std::int64_t>(config_.smallBlind * 20))
         .i64(static_cast<std::int64_t>(config_.smallBlind * 400))
         .text("Loopback table")
-        .i32(1)
+        .i32(knockout_.enabled ? 4 : 1)
         .i32(tableLevel_.load())
         .i64(
             static_cast<std::int64_t>(money_.count(player.uid) ? money_.at(player.uid) : config_.playerChips))
@@ -371,6 +375,7 @@ void TableServer::sitDown(const SessionPtr& session, const std::string& body) {
     s.sessionId = session->id;
     it->second.seat = seat;
     broadcast(seatedPacket(seat));
+    checkMatchStart();
     if (config_.dealOnSitDown && (street_ == 0 || street_ == 6)) {
         later(50, [this] {
             if (street_ == 0 || street_ == 6) {
@@ -455,6 +460,9 @@ bool TableServer::streetDone() const {
 void TableServer::dealHand() {
     if (street_ >= 1 && street_ <= 4) {
         return;  // a hand is being played
+    }
+    if (!knockoutDealAllowed()) {
+        return;
     }
     int ready = 0;
     for (Seat& s : seats_) {
@@ -835,7 +843,7 @@ void TableServer::finishHand() {
     for (Seat& s : seats_) {
         s.inHand = false;
         s.put = s.bet = 0;
-        if (s.taken && !s.sessionId && s.chips <= 0) {
+        if (s.taken && !s.sessionId && s.chips <= 0 && !knockout_.enabled) {
             s.chips = config_.opponentChips;  // opponents buy in again
         }
     }
@@ -846,6 +854,9 @@ void TableServer::finishHand() {
         for (int seat : r.winners) {
             notePotWon(seats_[static_cast<std::size_t>(seat)].uid);
         }
+    }
+    if (knockout_.enabled) {
+        knockoutHandOver();
     }
     if (config_.nextHandDelayMs >= 0) {
         later(handEndMs() + config_.nextHandDelayMs, [this] { dealHand(); });
@@ -877,6 +888,7 @@ void TableServer::seatOpponent(const Opponent& opponent) {
         }
         placeOpponent(opponent);
         broadcast(seatedPacket(opponent.seat));
+        checkMatchStart();
     });
 }
 
@@ -1073,6 +1085,325 @@ std::pair<double, bool> TableServer::opponentMove(int seat) const {
         return {0, true};
     }
     return {toCall, false};
+}
+
+// ---- Knockout tables and the opponents' side records on request ------------------------------------
+
+namespace {
+
+// The match's reward for the top three places, in chips.
+double placeReward(int ranking, double matchChips) {
+    return ranking >= 1 && ranking <= 3 ? matchChips * (4 - ranking) : 0;
+}
+
+}  // namespace
+
+void TableServer::setKnockout(const KnockoutConfig& knockout) {
+    post([this, knockout] { knockout_ = knockout; });
+}
+
+void TableServer::knockoutLogin(const SessionPtr& session, Player& player) {
+    // A table of its own: the configured opponents and this player with the match stack, no hand yet.
+    ++knockoutLogins_;
+    knockoutTableId_ = knockoutTableId_ + 1;
+    if (turnTimer_) {
+        turnTimer_->cancel();
+    }
+    for (Seat& s : seats_) {
+        s = Seat{};
+    }
+    for (auto& [id, other] : players_) {
+        other.seat = -1;  // whoever watched the last table is not at this one
+    }
+    const auto list = seatList(config_.seats);
+    if (!config_.seated.empty()) {
+        for (const Opponent& opponent : config_.seated) {
+            placeOpponent(opponent);
+        }
+    } else {
+        const int count = std::min<int>(config_.opponents, static_cast<int>(list.size()) - 1);
+        for (int i = 0; i < count; ++i) {
+            placeOpponent({list[list.size() - 1 - static_cast<std::size_t>(i)],
+                           "Bot " + std::to_string(i + 1), "", 0, 0, "m", config_.opponentChips});
+        }
+    }
+    street_ = 0;
+    dealer_ = -1;
+    current_ = -1;
+    board_.clear();
+    matchStarted_ = matchOver_ = false;
+    pendingSmallBlind_ = 0;
+    knockoutHands_ = 0;
+    for (int seat : list) {
+        Seat& s = seats_[static_cast<std::size_t>(seat)];
+        if (!s.taken) {
+            s.taken = true;
+            s.uid = player.uid;
+            s.name = player.name;
+            s.chips = knockout_.matchChips;
+            s.sessionId = session->id;
+            player.seat = seat;
+            break;
+        }
+    }
+    players_[session->id] = player;
+    send(session, loginReply(8193, player));
+    sendTo(session->id, Wire(28931).i32(knockoutTableId_).i64(0).i32(-1).packetString());
+    checkMatchStart();
+}
+
+bool TableServer::knockoutDealAllowed() {
+    if (!knockout_.enabled) {
+        return true;
+    }
+    if (!matchStarted_ || matchOver_) {
+        return false;  // waiting for the seats, or the match is over
+    }
+    if (pendingSmallBlind_ > 0) {
+        config_.smallBlind = pendingSmallBlind_;
+        pendingSmallBlind_ = 0;
+    }
+    return true;
+}
+
+int TableServer::seatedCount() const {
+    int n = 0;
+    for (const Seat& s : seats_) {
+        n += s.taken ? 1 : 0;
+    }
+    return n;
+}
+
+void TableServer::checkMatchStart() {
+    if (!knockout_.enabled || matchStarted_ || matchOver_ ||
+        seatedCount() < static_cast<int>(seatList(config_.seats).size())) {
+        return;
+    }
+    matchStarted_ = true;
+    broadcast(Wire(28929).i64(0).packetString());
+    broadcast(Wire(28931).i32(knockoutTableId_).i64(0).i32(0).packetString());
+    if (config_.dealOnSitDown) {
+        later(50, [this] { dealHand(); });
+    }
+}
+
+void TableServer::knockoutHandOver() {
+    ++knockoutHands_;
+    std::vector<int> out;
+    int left = 0;
+    for (int i = 0; i < 9; ++i) {
+        const Seat& s = seats_[static_cast<std::size_t>(i)];
+        if (s.taken) {
+            if (s.chips <= 0) {
+                out.push_back(i);
+            } else {
+                ++left;
+            }
+        }
+    }
+    for (int seat : out) {
+        eliminate(seat, left + 1);  // everyone out in the same hand shares the place after those left
+    }
+    for (int i = 0; i < 9; ++i) {
+        const Seat& s = seats_[static_cast<std::size_t>(i)];
+        if (!s.taken || !s.sessionId) {
+            continue;
+        }
+        int ranking = 1;
+        double above = 0;
+        for (const Seat& other : seats_) {
+            if (other.taken && other.chips > s.chips) {
+                ++ranking;
+                above = above == 0 ? other.chips : std::min(above, other.chips);
+            }
+        }
+        sendTo(s.sessionId, Wire(28932)
+                                .i8(left)
+                                .i8(ranking)
+                                .i64(static_cast<std::int64_t>(s.chips))
+                                .i64(static_cast<std::int64_t>(above > 0 ? above - s.chips : 0))
+                                .packetString());
+    }
+    if (left <= 1 && !matchOver_) {
+        for (int i = 0; i < 9; ++i) {
+            const Seat& s = seats_[static_cast<std::size_t>(i)];
+            if (s.taken && s.sessionId) {
+                sendTo(s.sessionId, Wire(28933)
+                                        .i8(1)
+                                        .i64(static_cast<std::int64_t>(placeReward(1, knockout_.matchChips)))
+                                        .i32(0)
+                                        .i32(0)
+                                        .i64(10)
+                                        .packetString());
+            }
+        }
+        matchEnd();
+        later(knockout_.matchCloseDelayMs, [this] { matchClose(); });
+        return;
+    }
+    if (knockout_.blindRiseHands > 0 && knockoutHands_ % knockout_.blindRiseHands == 0) {
+        announceBlinds((pendingSmallBlind_ > 0 ? pendingSmallBlind_ : config_.smallBlind) * 2);
+    }
+}
+
+void TableServer::eliminate(int seat, int ranking) {
+    if (seat < 0 || seat > 8 || !seats_[static_cast<std::size_t>(seat)].taken) {
+        return;
+    }
+    Seat& s = seats_[static_cast<std::size_t>(seat)];
+    if (s.sessionId) {
+        sendTo(s.sessionId, Wire(28933)
+                                .i8(ranking)
+                                .i64(static_cast<std::int64_t>(placeReward(ranking, knockout_.matchChips)))
+                                .i32(0)
+                                .i32(0)
+                                .i64(10)
+                                .packetString());
+    }
+    s.chips = 0;  // the match stack is not the player's money
+    standUp(seat);
+}
+
+void TableServer::announceBlinds(double smallBlind) {
+    if (smallBlind <= 0) {
+        return;
+    }
+    pendingSmallBlind_ = smallBlind;
+    broadcast(Wire(28934).i64(static_cast<std::int64_t>(smallBlind)).packetString());
+}
+
+void TableServer::matchEnd() {
+    matchOver_ = true;
+    matchStarted_ = false;
+    broadcast(Wire(28930).packetString());
+}
+
+void TableServer::matchClose() {
+    broadcast(Wire(28936).packetString());
+}
+
+void TableServer::raiseBlinds(double smallBlind) {
+    post([this, smallBlind] { announceBlinds(smallBlind); });
+}
+
+void TableServer::knockOut(int seat, int ranking) {
+    post([this, seat, ranking] { eliminate(seat, ranking); });
+}
+
+void TableServer::endMatch() {
+    post([this] { matchEnd(); });
+}
+
+void TableServer::closeMatch() {
+    post([this] { matchClose(); });
+}
+
+void TableServer::sendTo(int sessionId, const std::string& packet) {
+    for (const auto& s : sessions()) {
+        if (s->id == sessionId) {
+            send(s, packet);
+        }
+    }
+}
+
+void TableServer::throwProp(int from, int to, int propId) {
+    post([this, from, to, propId] {
+        if (from < 0 || from > 8 || to < 0 || to > 8) {
+            return;
+        }
+        broadcast(Wire(8215)
+                      .i8(from)
+                      .i32(propId)
+                      .i8(to)
+                      .i32(seats_[static_cast<std::size_t>(from)].uid)
+                      .packetString());
+    });
+}
+
+void TableServer::sendExpression(int seat, int expressionId) {
+    post([this, seat, expressionId] {
+        if (seat < 0 || seat > 8) {
+            return;
+        }
+        const double total = seats_[static_cast<std::size_t>(seat)].chips;
+        broadcast(Wire(8210)
+                      .i8(seat)
+                      .i32(1)
+                      .i32(expressionId)
+                      .i64(-1)
+                      .i64(static_cast<std::int64_t>(total))
+                      .packetString());
+    });
+}
+
+void TableServer::sendGift(int from, int giftId, const std::vector<int>& to) {
+    post([this, from, giftId, to] {
+        if (from < 0 || from > 8) {
+            return;
+        }
+        Wire w(8213);
+        w.i8(from).i32(giftId);
+        std::vector<int> receivers;
+        for (int seat : to) {
+            if (seat >= 0 && seat <= 8 && seats_[static_cast<std::size_t>(seat)].taken) {
+                receivers.push_back(seat);
+            }
+        }
+        w.i8(static_cast<int>(receivers.size()));
+        for (int seat : receivers) {
+            Seat& s = seats_[static_cast<std::size_t>(seat)];
+            s.giftId = giftId;  // worn from now on, also in later table logins
+            w.i8(seat).i32(s.uid);
+        }
+        broadcast(w.packetString());
+    });
+}
+
+void TableServer::giveChips(int from, int to, double amount) {
+    post([this, from, to, amount] {
+        if (from < 0 || from > 8 || to < 0 || to > 9 || amount <= 0) {
+            return;
+        }
+        Seat& giver = seats_[static_cast<std::size_t>(from)];
+        if (!giver.taken || giver.chips < amount) {
+            return;
+        }
+        if (to == 9) {
+            giver.chips -= amount;  // the dealer's tip
+            broadcast(Wire(8231)
+                          .i8(from)
+                          .i64(static_cast<std::int64_t>(giver.chips))
+                          .i64(static_cast<std::int64_t>(amount))
+                          .i8(9)
+                          .packetString());
+            return;
+        }
+        Seat& receiver = seats_[static_cast<std::size_t>(to)];
+        if (!receiver.taken) {
+            return;
+        }
+        giver.chips -= amount;
+        receiver.chips += amount;
+        broadcast(Wire(8214).i8(from).i64(static_cast<std::int64_t>(amount)).i8(to).packetString());
+    });
+}
+
+void TableServer::requestFriend(int from, int to) {
+    post([this, from, to] {
+        if (from >= 0 && from <= 8 && to >= 0 && to <= 8) {
+            broadcast(Wire(8218).i8(from).i8(to).packetString());
+        }
+    });
+}
+
+void TableServer::sayInChat(int seat, const std::string& line) {
+    post([this, seat, line] {
+        if (seat < 0 || seat > 8) {
+            return;
+        }
+        broadcast(
+            Wire(8209).i8(seat).text(seats_[static_cast<std::size_t>(seat)].name).text(line).packetString());
+    });
 }
 
 }  // namespace testsupport

@@ -225,6 +225,61 @@ class TableServer : public PacketServer {
     int runOutFrom_ = 0;  // the first street the all-in run-out dealt (2 flop … 4 river), 0 without one
     int lastPotCount_ = 0;
     std::map<int, int> potsWon_;
+
+    // ---- Knockout tables and the opponents' side records on request --------------------------------------
+    //
+    // A knockout server (Config::knockout) seats a player who logs in to table 0 at a new table of its own,
+    // with the match stack, next to the configured opponents. The table waits until every seat of its size
+    // is taken, then announces the start (28929, and 28931 with a running duration) and deals. After each
+    // hand the seated players get their ranking (28932); a player left without chips is out (28933 with the
+    // place, then the seat is stood up); when one player is left the match ends (28930) and closes (28936)
+    // `matchCloseDelayMs` later. Blinds rise when a test asks (28934), applied from the next hand.
+  public:
+    struct KnockoutConfig {
+        bool enabled = false;
+        double matchChips = 2000;
+        int matchCloseDelayMs = 3000;
+        int blindRiseHands = 0;  // > 0: the small blind doubles after that many hands
+    };
+    void setKnockout(const KnockoutConfig& knockout);
+    // The table id the last table-0 login made (1, 2, …; 0 before any), and how many such logins came.
+    int knockoutTableId() const { return knockoutTableId_; }
+    int knockoutLogins() const { return knockoutLogins_; }
+    void raiseBlinds(double smallBlind);
+    // The player on `seat` is out in place `ranking`: 28933 to that player, then the seat is stood up.
+    void knockOut(int seat, int ranking);
+    void endMatch();
+    void closeMatch();
+
+    // Side records from a seat, broadcast to the table as the server would pass them on.
+    void throwProp(int from, int to, int propId);                     // 8215
+    void sendExpression(int seat, int expressionId);                  // 8210
+    void sendGift(int from, int giftId, const std::vector<int>& to);  // 8213
+    void giveChips(int from, int to, double amount);                  // 8214; to the dealer (9) 8231
+    void requestFriend(int from, int to);                             // 8218
+    void sayInChat(int seat, const std::string& line);                // 8209
+
+  private:
+    void knockoutLogin(const SessionPtr& session, Player& player);
+    bool knockoutDealAllowed();
+    void checkMatchStart();
+    void knockoutHandOver();
+    void eliminate(int seat, int ranking);
+    void announceBlinds(double smallBlind);
+    void matchEnd();
+    void matchClose();
+    void sendTo(int sessionId, const std::string& packet);
+    void sendTableId(int duration);
+    int seatedCount() const;
+    bool knockoutWaiting() const { return knockout_.enabled && !matchStarted_; }
+
+    KnockoutConfig knockout_;
+    bool matchStarted_ = false;
+    bool matchOver_ = false;
+    double pendingSmallBlind_ = 0;
+    int knockoutHands_ = 0;
+    std::atomic<int> knockoutTableId_{0};
+    std::atomic<int> knockoutLogins_{0};
 };
 
 }  // namespace testsupport

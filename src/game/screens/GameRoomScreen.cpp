@@ -686,6 +686,9 @@ void GameRoomScreen::roomLoginSuccHandler(const std::shared_ptr<LoginSuccData>& 
     model().setData(ModelKeys::USER_LOGINED_ROOM, true);
     backKeyActive_ = onStage_;
     _loginSuccData = record;
+    // A game start seen before this login belongs to another table or to a hand we missed the start of:
+    // a small blind that follows deals nothing.
+    _gameStartData = nullptr;
     _currentRoundCount = record->roundCount;
     _tempRoundCount = record->roundCount;
     setStandUpButton(false);

@@ -236,7 +236,7 @@ void GameRoomScreen::dealHandCard() {
     cancelTimer(dealTimer_);
     if (!_gameStartData || !_gameStartData->seatArray || _gameStartData->seatArray->empty() ||
         _gameStartData->playerCount <= 0) {
-        log().error("a small blind without a dealt-in table: nothing to deal");
+        log().info("a small blind without a dealt-in table: nothing to deal");
         return;
     }
     const auto& seats = *_gameStartData->seatArray;
