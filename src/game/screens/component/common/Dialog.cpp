@@ -125,6 +125,21 @@ void Dialog::layoutButtons(double left, double width) {
     }
 }
 
+std::shared_ptr<platform::Sprite> Dialog::addPictureColumn(const platform::TexturePtr& picture, double top) {
+    auto column = std::make_shared<platform::Sprite>();
+    auto back = std::make_shared<platform::Image>(MainAtlas::texture("knockout-icon-background"));
+    column->addChild(back);
+    if (picture) {
+        auto image = std::make_shared<platform::Image>(picture);
+        image->setPosition(static_cast<int>((back->width() - image->width()) / 2),
+                           static_cast<int>((back->height() - image->height()) / 2));
+        column->addChild(image);
+    }
+    column->setPosition(layoutScale(EDGE_DISTANCE), layoutScale(top));
+    addChild(column);
+    return column;
+}
+
 void Dialog::resizeBackground(double height) {
     backgroundBack_->setWidth(sDialogWidth_);
     backgroundBack_->setHeight(height);

@@ -59,6 +59,9 @@ class Dialog : public platform::Control {
     void layoutButtons(double left, double width);
     // Sizes both background layers to the dialog's width and `height`.
     void resizeBackground(double height);
+    // The picture column of the dialogs that show one: the framed icon background with `picture` (if any)
+    // centred on it in whole pixels, added at the left edge, `top` design units down.
+    std::shared_ptr<platform::Sprite> addPictureColumn(const platform::TexturePtr& picture, double top);
     void finishWith(const char* result);
 
     std::string message_, title_, confirm_, cancel_;

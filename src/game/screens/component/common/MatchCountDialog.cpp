@@ -66,17 +66,7 @@ void MatchCountDialog::initialize() {
                           .as<UserPlayGameData>()) {
         visit = *stored;
     }
-    pictureColumn_ = std::make_shared<platform::Sprite>();
-    auto back = std::make_shared<platform::Image>(MainAtlas::texture("knockout-icon-background"));
-    pictureColumn_->addChild(back);
-    if (myTexture_) {
-        auto picture = std::make_shared<platform::Image>(myTexture_);
-        picture->setPosition(static_cast<int>((back->width() - picture->width()) / 2),
-                             static_cast<int>((back->height() - picture->height()) / 2));
-        pictureColumn_->addChild(picture);
-    }
-    pictureColumn_->setPosition(layoutScale(EDGE_DISTANCE), layoutScale(HEADER_HEIGHT + 60));
-    addChild(pictureColumn_);
+    pictureColumn_ = addPictureColumn(myTexture_, HEADER_HEIGHT + 60);
 
     const double columnX = pictureColumn_->x() + pictureColumn_->width() + layoutScale(EDGE_DISTANCE);
     const double columnWidth = sDialogWidth_ - columnX - layoutScale(EDGE_DISTANCE);

@@ -25,17 +25,7 @@ NetWorkDialog::NetWorkDialog(std::string message, std::string title, std::string
 
 void NetWorkDialog::initialize() {
     Dialog::initialize();
-    pictureColumn_ = std::make_shared<platform::Sprite>();
-    auto back = std::make_shared<platform::Image>(MainAtlas::texture("knockout-icon-background"));
-    pictureColumn_->addChild(back);
-    if (myTexture_) {
-        auto picture = std::make_shared<platform::Image>(myTexture_);
-        picture->setPosition(static_cast<int>((back->width() - picture->width()) / 2),
-                             static_cast<int>((back->height() - picture->height()) / 2));
-        pictureColumn_->addChild(picture);
-    }
-    pictureColumn_->setPosition(layoutScale(EDGE_DISTANCE), layoutScale(HEADER_HEIGHT + 40));
-    addChild(pictureColumn_);
+    pictureColumn_ = addPictureColumn(myTexture_, HEADER_HEIGHT + 40);
     messageLabel_->setMaxWidth(sDialogWidth_ - 2 * layoutScale(INNER_MARGIN) - pictureColumn_->width());
 }
 
