@@ -7,6 +7,7 @@
 #include "framework/core/model/Model.h"
 #include "framework/util/Layout.h"
 #include "game/util/MainAtlas.h"
+#include "game/util/TextFormatManager.h"
 #include "platform/ui/PopUpManager.h"
 
 namespace game {
@@ -171,6 +172,16 @@ void DefaultPopUp::closeButtonHandler(platform::Event&) {
 
 void DefaultPopUp::onPassiveLeaveRoom() {
     platform::PopUpManager::removePopUp(this);
+}
+
+std::shared_ptr<platform::Label> DefaultPopUp::addTitleLabel(const std::string& text) {
+    TextFormatManager& formats = TextFormatManager::instance();
+    auto label = std::make_shared<platform::Label>();
+    formats.tryUseBitmapFont(*label, formats.titleTextFormat);
+    label->setTouchable(false);
+    label->setText(text);
+    addChild(label);
+    return label;
 }
 
 }  // namespace game

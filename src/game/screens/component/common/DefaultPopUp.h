@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "framework/core/BusEvent.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Scale9Image.h"
 
 namespace game {
@@ -57,6 +59,8 @@ class DefaultPopUp : public platform::Control {
     virtual void addToStageHandler(platform::Event& e);
     virtual void closeButtonHandler(platform::Event& e);
     virtual void onPassiveLeaveRoom();
+    // A title in the shared title format, not touchable, added to the popup.
+    std::shared_ptr<platform::Label> addTitleLabel(const std::string& text);
 
     static double EDGE_DISTANCE;
     static double CLOSE_BUTTON_WIDTH, CLOSE_BUTTON_HEIGHT;

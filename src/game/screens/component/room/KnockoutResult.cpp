@@ -92,11 +92,7 @@ void KnockoutResult::initialize() {
     TextFormatManager& formats = TextFormatManager::instance();
     auto text = [](const char* key) { return framework::Localization::getText(key).value_or(""); };
 
-    titleLabel_ = std::make_shared<platform::Label>();
-    formats.tryUseBitmapFont(*titleLabel_, formats.titleTextFormat);
-    titleLabel_->setTouchable(false);
-    titleLabel_->setText(text("ROOM.KNOCKOUT_RESULT_TITLE"));
-    addChild(titleLabel_);
+    titleLabel_ = addTitleLabel(text("ROOM.KNOCKOUT_RESULT_TITLE"));
 
     iconFrame_ = std::make_shared<platform::Image>(MainAtlas::texture("knockout-icon-background"),
                                                    "knockout-icon-background");

@@ -97,11 +97,7 @@ void UserCrash::initialize() {
     TextFormatManager& formats = TextFormatManager::instance();
     auto text = [](const char* key) { return framework::Localization::getText(key).value_or(""); };
 
-    titleLabel_ = std::make_shared<platform::Label>();
-    formats.tryUseBitmapFont(*titleLabel_, formats.titleTextFormat);
-    titleLabel_->setTouchable(false);
-    titleLabel_->setText(text("ROOM.USER_CRASH_TITLE"));
-    addChild(titleLabel_);
+    titleLabel_ = addTitleLabel(text("ROOM.USER_CRASH_TITLE"));
 
     rewardIcon_ = icon("user-crash-reward-icon");
     noRewardIcon_ = icon("user-crash-no-reward-icon");
