@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "framework/core/module/ModuleBase.h"
 #include "game/data/room/RequestLoginData.h"
 #include "game/data/room/SendGiftsData.h"
+#include "game/module/room/ChatHistory.h"
 
 namespace platform {
 class Application;
@@ -49,6 +51,8 @@ class RoomModule final : public framework::ModuleBase, public framework::IModule
     // The chat text with every occurrence of each banned name (its characters with any white space between
     // them) replaced by "**", the first name first.
     static std::string maskChat(const std::string& text, const std::vector<std::string>& names);
+    // How many chat lines of the table the history under "ROOM_CHAT_HISTORY" keeps (the newest).
+    void setChatHistoryLimit(std::size_t lines) { chatHistoryLimit_ = lines; }
 
   private:
     // Entering, re-entering, leaving (and the dialogs).
@@ -119,6 +123,7 @@ class RoomModule final : public framework::ModuleBase, public framework::IModule
     bool hasTableAddress_ = false;
     std::shared_ptr<SendGiftsData> _sendGiftsData;
     int regetTimes = 5;
+    std::size_t chatHistoryLimit_ = ChatHistory::DEFAULT_LIMIT;
     // Cleared on destruction, so that web CGI replies that outlive the module do nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
