@@ -305,10 +305,11 @@ TEST_F(GameRoomFlowTest, ABurstOfChatLinesKeepsTheNewestInTheHistoryAndOneBubble
         return lines.empty() ? std::string() : lines.front()["message"].asText();
     };
     ASSERT_TRUE(waitFor([&] { return newest() == "line " + std::to_string(kBurst - 1); }, 60000));
+    EXPECT_LE(Model::instance().getData("ROOM_CHAT_HISTORY").size(), game::ChatHistory::MAX_KEPT);
     const auto lines = game::ChatHistory::newestFirst(Model::instance().getData("ROOM_CHAT_HISTORY"));
-    ASSERT_EQ(lines.size(), game::ChatHistory::DEFAULT_LIMIT);
+    ASSERT_EQ(lines.size(), game::ChatHistory::LIMIT);
     EXPECT_EQ(lines.back()["message"].asText(),
-              "line " + std::to_string(kBurst - static_cast<int>(game::ChatHistory::DEFAULT_LIMIT)));
+              "line " + std::to_string(kBurst - static_cast<int>(game::ChatHistory::LIMIT)));
     EXPECT_EQ(lines.front()["name"].asText(), "Bot 1");
 
     // One bubble for each seat that spoke; the flooding seat's shows its newest line.

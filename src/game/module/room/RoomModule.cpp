@@ -739,7 +739,7 @@ void RoomModule::onChatData(const Value& value) {
     if (!chat) {
         return;
     }
-    ChatHistory::add(model(), *chat, chatHistoryLimit_);
+    ChatHistory::add(model(), *chat);
 }
 
 void RoomModule::onLoginSucc(const Value& value) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,7 +12,6 @@
 #include "framework/core/module/ModuleBase.h"
 #include "game/data/room/RequestLoginData.h"
 #include "game/data/room/SendGiftsData.h"
-#include "game/module/room/ChatHistory.h"
 
 namespace platform {
 class Application;
@@ -51,8 +49,6 @@ class RoomModule final : public framework::ModuleBase, public framework::IModule
     // The chat text with every occurrence of each banned name (its characters with any white space between
     // them) replaced by "**", the first name first.
     static std::string maskChat(const std::string& text, const std::vector<std::string>& names);
-    // How many chat lines of the table the history under "ROOM_CHAT_HISTORY" keeps (the newest).
-    void setChatHistoryLimit(std::size_t lines) { chatHistoryLimit_ = lines; }
 
   private:
     // Entering, re-entering, leaving (and the dialogs).
@@ -123,7 +119,6 @@ class RoomModule final : public framework::ModuleBase, public framework::IModule
     bool hasTableAddress_ = false;
     std::shared_ptr<SendGiftsData> _sendGiftsData;
     int regetTimes = 5;
-    std::size_t chatHistoryLimit_ = ChatHistory::DEFAULT_LIMIT;
     // Cleared on destruction, so that web CGI replies that outlive the module do nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
