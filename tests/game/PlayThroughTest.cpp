@@ -10,6 +10,7 @@
 #include "framework/util/ILoggerOutput.h"
 #include "framework/util/Logger.h"
 #include "game/LobbyTestSupport.h"
+#include "game/StageButtons.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
@@ -126,26 +127,7 @@ class PlayThroughTest : public ::testing::Test {
 
     // A visible, enabled button on the stage whose label starts with `label`.
     platform::Button* findButton(const std::string& label) {
-        std::function<platform::Button*(platform::DisplayObject&)> search =
-            [&](platform::DisplayObject& node) -> platform::Button* {
-            if (!node.visible() || !node.touchable()) {
-                return nullptr;
-            }
-            if (auto* button = dynamic_cast<platform::Button*>(&node)) {
-                if (button->isEnabled() && button->label().rfind(label, 0) == 0) {
-                    return button;
-                }
-            }
-            if (auto* container = dynamic_cast<platform::DisplayObjectContainer*>(&node)) {
-                for (const auto& child : container->children()) {
-                    if (auto* found = search(*child)) {
-                        return found;
-                    }
-                }
-            }
-            return nullptr;
-        };
-        return search(lobby.h.stage());
+        return testsupport::findEnabledButton(lobby.h.stage(), label);
     }
     platform::Button* checkOrCall() {
         platform::Button* button = findButton(text("ROOM.CHECK"));

@@ -10,6 +10,7 @@
 #include "TableScreenshotSetup.h"
 #include "framework/core/localization/Localization.h"
 #include "game/LobbyTestSupport.h"
+#include "game/StageButtons.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
@@ -101,26 +102,7 @@ class TableHandScreenshot : public ::testing::Test {
         app->runFrame();
     }
     platform::Button* findButton(const std::string& label) {
-        std::function<platform::Button*(platform::DisplayObject&)> search =
-            [&](platform::DisplayObject& node) -> platform::Button* {
-            if (!node.visible() || !node.touchable()) {
-                return nullptr;
-            }
-            if (auto* button = dynamic_cast<platform::Button*>(&node)) {
-                if (button->isEnabled() && button->label().rfind(label, 0) == 0) {
-                    return button;
-                }
-            }
-            if (auto* container = dynamic_cast<platform::DisplayObjectContainer*>(&node)) {
-                for (const auto& child : container->children()) {
-                    if (auto* found = search(*child)) {
-                        return found;
-                    }
-                }
-            }
-            return nullptr;
-        };
-        return search(app->stage());
+        return testsupport::findEnabledButton(app->stage(), label);
     }
     std::string activeScreen() const {
         const auto& navigator = FrameworkGlobal::screenNavigator();
