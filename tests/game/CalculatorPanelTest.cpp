@@ -63,7 +63,7 @@ TEST_F(CalculatorPanelTest, TheLikeliestCategoryIsHighlightedAndSummarisedBeside
     EXPECT_EQ(panel->rows()[5]->probability(), "3.2%");
     EXPECT_TRUE(panel->rows()[3]->highlighted());
     EXPECT_EQ(panel->rows()[0]->name(), "Royal flush");
-    EXPECT_EQ(panel->rows()[7]->name(), "Two pairs");
+    EXPECT_EQ(panel->rows()[7]->name(), "Two pair");
 
     struct Case {
         Value cardType;

@@ -436,7 +436,7 @@ TEST_F(ChipLayerTest, EachPotLightsItsWinningCardsFramesItsWinnersAndNamesTheirC
     EXPECT_EQ(pairLooks(six), (std::vector<std::string>{lit, lit}));
     EXPECT_NE(six.winAnimation(), nullptr);
     ASSERT_NE(banner(), nullptr);
-    EXPECT_EQ(banner()->cardType(), "Two pairs");
+    EXPECT_EQ(banner()->cardType(), "Two pair");
     h.driver.advance(260);
     EXPECT_FALSE(banner()->clipRect()) << "open";
 
@@ -453,7 +453,7 @@ TEST_F(ChipLayerTest, EachPotLightsItsWinningCardsFramesItsWinnersAndNamesTheirC
     EXPECT_TRUE(ChipManager::userChip(2)->paying());
     EXPECT_TRUE(ChipManager::userChip(6)->paying());
     ASSERT_NE(banner(), nullptr);
-    EXPECT_EQ(banner()->cardType(), "Two pairs");
+    EXPECT_EQ(banner()->cardType(), "Two pair");
     EXPECT_EQ(count(SoundManager::MovingChips), 4);
     h.driver.advance(2500);
     EXPECT_EQ(banner(), nullptr);
