@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ struct StageSize {
 
 std::string suffix(const StageSize& size) {
     return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+void PrintTo(const StageSize& size, std::ostream* out) {
+    *out << suffix(size);
 }
 
 // The whole table screen after a table login, drawn by SDL's software renderer on a manual clock at the

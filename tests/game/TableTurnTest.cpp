@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,18 +33,29 @@ using game::SeatManager;
 
 namespace {
 
+struct Opponents {
+    std::string what;
+    std::vector<testsupport::TableServer::Opponent> seated;
+};
+
+void PrintTo(const Opponents& opponents, std::ostream* out) {
+    *out << opponents.what;
+}
+
 // Opponents that take a while over each action, so that every turn can be watched on its own.
-testsupport::TableServer::Config slowTable() {
+testsupport::TableServer::Config slowTable(const Opponents& opponents) {
     testsupport::TableServer::Config c;
     c.dealOnSitDown = false;
     c.opponentDelayMs = 700;
-    c.seated = {{2, "Ben", "3", 0, 0, "m", 12500}, {5, "Cleo", "6", 0, 0, "f", 45000}, {7, "Dario", "11"}};
+    c.seated = opponents.seated;
     return c;
 }
 
-// A hand at the stand-in table, seen frame by frame: only the seat whose turn it is carries a running turn
-// border, a border that stopped is gone within its fade, and the spotlight points at the acting seat.
-class TableTurnTest : public ::testing::Test {
+// A hand at the stand-in table, seen frame by frame: the seat whose turn it is, and only that one, carries a
+// running turn border until it acts, a border that stopped is gone within its fade, and the spotlight points
+// at the acting seat. Heads-up, the last to act on a street is the first on the next, within the fade of
+// the border it just had.
+class TableTurnTest : public ::testing::TestWithParam<Opponents> {
   protected:
     void SetUp() override {
         game::GameRoomScreen::resetRunState();
@@ -55,9 +67,12 @@ class TableTurnTest : public ::testing::Test {
                                          if (const auto record = v.as<game::OperationTurnToData>()) {
                                              turns.push_back(record->seatId);
                                              turnAt = lobby.h.app.nowMs();
+                                             actedSinceTurn = false;
                                          }
                                      }},
                                     false);
+        Model::instance().watchData(game::ModelKeys::ROOM_OPERATION_RESULT,
+                                    {this, [this](const Value&) { actedSinceTurn = true; }}, false);
         Model::instance().watchData("ROOM_GAME_OVER_DATA", {this, [this](const Value&) { over = true; }},
                                     false);
         auto* login =
@@ -113,14 +128,15 @@ class TableTurnTest : public ::testing::Test {
         return std::min(d, turn - d);
     }
 
-    testsupport::TableServer table{slowTable()};
+    testsupport::TableServer table{slowTable(GetParam())};
     testsupport::LobbyHarness lobby;
     std::vector<int> turns;
     double turnAt = -1;
+    bool actedSinceTurn = false;
     bool over = false;
 };
 
-TEST_F(TableTurnTest, OnlyTheActingSeatCarriesTheBorderAndTheSpotlight) {
+TEST_P(TableTurnTest, OnlyTheActingSeatCarriesTheBorderAndTheSpotlight) {
     auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
     ASSERT_NE(main, nullptr);
     lobby.h.driver.tap(*main->bottomMenuGroup()->playNowButton());
@@ -149,7 +165,12 @@ TEST_F(TableTurnTest, OnlyTheActingSeatCarriesTheBorderAndTheSpotlight) {
                 OperationManager::currentCase <= 3) {
                 lobby.h.driver.tap(OperationManager::currentCase == 1 ? *OperationManager::checkButton()
                                                                       : *OperationManager::callButton());
+                actedSinceTurn = true;
                 return false;
+            }
+            if (!actedSinceTurn && sinceTurn > 100 && !running.count(acting)) {
+                failure = "no running border on seat " + std::to_string(acting) + ", whose turn it is";
+                return true;
             }
             if (running.size() > 1) {
                 failure = "two seats run a border at once";
@@ -181,11 +202,20 @@ TEST_F(TableTurnTest, OnlyTheActingSeatCarriesTheBorderAndTheSpotlight) {
             return false;
         },
         60000);
-    ASSERT_TRUE(ended) << "the hand ends";
+    ASSERT_TRUE(ended) << "the hand ends; turns " << testing::PrintToString(turns) << " case "
+                       << OperationManager::currentCase << " failure " << failure;
     EXPECT_EQ(failure, "");
-    EXPECT_GE(acted.size(), 4u) << "the turn went round all four seats";
+    EXPECT_EQ(acted.size(), GetParam().seated.size() + 1) << "the turn went round every seat";
     EXPECT_TRUE(acted.count(SeatManager::selfSeatId)) << "the own seat had its turn";
     EXPECT_GT(framesChecked, 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, TableTurnTest,
+                         ::testing::Values(Opponents{"FourSeats",
+                                                     {{2, "Ben", "3", 0, 0, "m", 12500},
+                                                      {5, "Cleo", "6", 0, 0, "f", 45000},
+                                                      {7, "Dario", "11"}}},
+                                           Opponents{"HeadsUp", {{5, "Cleo", "6", 0, 0, "f", 45000}}}),
+                         [](const auto& info) { return info.param.what; });
 
 }  // namespace
