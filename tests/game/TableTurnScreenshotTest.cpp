@@ -3,6 +3,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameTestSupport.h"
@@ -33,6 +34,7 @@
 #include "game/screens/component/room/UserSeat.h"
 #include "game/theme/MobilePokerTheme.h"
 #include "game/util/DealerUtil.h"
+#include "game/util/SoundManager.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/HandOdds.h"
 #include "support/SoftwareBackend.h"
@@ -174,6 +176,11 @@ TEST_P(TableTurnScreenshot, TheOwnTurnAtHalfAndFourFifthsOfItsTime) {
     run.advance(2000);  // the ring turns, the bar and the header slide in
     ASSERT_EQ(seat(own).positionId(), SeatManager::FRONT_POSITION);
     SeatManager::setCurrentCardType("Two pair");
+    std::vector<std::pair<std::string, double>> sounds;  // name, share of the turn
+    const double turnStart = run.app()->nowMs();
+    game::SoundManager::setPlayObserver([&](const std::string& name, double) {
+        sounds.emplace_back(name, (run.app()->nowMs() - turnStart) / (kTurnSeconds * 1000.0));
+    });
     turnTo(own);
     ASSERT_NE(seat(own).seatTimer(), nullptr);
     const game::SeatTimer& timer = *seat(own).seatTimer();
@@ -190,6 +197,12 @@ TEST_P(TableTurnScreenshot, TheOwnTurnAtHalfAndFourFifthsOfItsTime) {
     EXPECT_EQ(timer.colorPhase(), game::SeatTimer::YELLOW_TO_RED) << std::hex << timer.color();
     EXPECT_LT(timer.brushX(), game::UserSeat::SEAT_WIDTH / 2.0 + 8) << "on its way back along the left";
     save("view-own-turn-80");
+    game::SoundManager::setPlayObserver({});
+    // The own turn's warnings: the alert at its start and the clock at 70 % of it.
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0].first, "Alert");
+    EXPECT_EQ(sounds[1].first, "Clock");
+    EXPECT_NEAR(sounds[1].second, 0.7, 0.01);
 }
 
 // The summary of the odds beside the calculator button before the flop: the likeliest of the eight classes
