@@ -620,7 +620,7 @@ TEST_F(ChipLayerTest, BadRecordsArePaidAsFarAsTheyMakeSense) {
         const char* text;
     };
     for (const Category c :
-         {Category{0, false, ""}, Category{1, true, "No hand"}, Category{12, true, "No hand"},
+         {Category{0, false, ""}, Category{1, true, "Everyone folded"}, Category{12, true, "Everyone folded"},
           Category{-3, false, ""}, Category{11, true, "Royal flush"}}) {
         SeatManager::getUserSeat(1)->setCardType(c.cardType);
         ChipManager::splitPrizePool(gameOver({{10, {winner(1, c.cardType)}}}));
