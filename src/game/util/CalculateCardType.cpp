@@ -421,6 +421,24 @@ void writeBest(Evaluation& out, const Code (&in)[8], std::uint32_t best) {
 }
 
 // Seven real cards without a flush or a straight take their whole result from the pattern table.
+// A straight with its top rank `top` (5 for the wheel): the last card, in sorted order, of each of its
+// ranks but the lowest, whose first card it takes; the wheel's ace is the first card of all. `atOrBelow`
+// holds, four bits a rank, how many cards rank at or below it, so a rank's cards start at place 7 minus
+// its count and end before the place of the rank above.
+void writeStraight(Evaluation& out, const Code (&in)[8], std::uint32_t order, std::uint64_t atOrBelow,
+                   unsigned top) {
+    auto below = [&](unsigned rank) { return static_cast<unsigned>(atOrBelow >> (rank * 4) & 0xFu); };
+    auto cardAt = [&](unsigned place) { return in[order >> (3 * place) & 7u]; };
+    Evaluation e;
+    for (unsigned k = 0; k < 4; ++k) {
+        e.highCards[k] = cardAt(6 - below(top - k - 1));
+    }
+    e.highCards[4] = top == 5 ? cardAt(0) : cardAt(7 - below(top - 4));
+    e.keyCards = e.highCards;
+    e.cardType = CalculateCardType::STRAIGHT;
+    out = e;
+}
+
 // Whether all seven codes are real cards: suit 1 to 4 and rank 2 to 14, that is above 0x0102 by less than
 // 0x0400 with a low byte of at most 12.
 bool allReal(const Code (&in)[8]) {
@@ -457,12 +475,20 @@ void evaluateInto(Evaluation& out, Code HandCard1, Code HandCard2, const Calcula
         counts += kRankCount[in[j] & 0xFu];
         suits += kSuitCount[in[j] >> 8 & 7u];
     }
-    const std::uint32_t slot = table.slotOf(patternKey(in, counts * 0x1111111111111111u));
-    if (((suits + 0x33333u) & 0x88880u) != 0 || straightTopOfCounts(counts) != 0) [[unlikely]] {
+    const std::uint64_t atOrBelow = counts * 0x1111111111111111u;
+    const std::uint32_t slot = table.slotOf(patternKey(in, atOrBelow));
+    if (((suits + 0x33333u) & 0x88880u) != 0) [[unlikely]] {
         evaluateInOrder(out, in, table.order(slot));
         return;
     }
-    writeBest(out, in, table.best(slot));
+    const std::uint32_t best = table.best(slot);
+    const int top = straightTopOfCounts(counts);
+    // A straight, unless four of a kind or a full house (which only repeated cards give it) beats it.
+    if (top != 0 && (best >> 15 & 0xFu) > CalculateCardType::FULL_HOUSE) [[unlikely]] {
+        writeStraight(out, in, table.order(slot), atOrBelow, static_cast<unsigned>(top));
+        return;
+    }
+    writeBest(out, in, best);
 }
 
 }  // namespace
