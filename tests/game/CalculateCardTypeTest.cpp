@@ -365,14 +365,20 @@ std::uint16_t randomCode(std::mt19937& rng) {
     return static_cast<std::uint16_t>((rng() % 4 + 1) << 8 | (rng() % 13 + 2));
 }
 
-TEST(CalculateCardType, MatchesTheReferenceOnRandomHands) {
-    std::mt19937 rng(20240611);
+// The 52 cards, suit by suit.
+std::vector<std::uint16_t> fullDeck() {
     std::vector<std::uint16_t> deck;
     for (int s = 1; s <= 4; ++s) {
         for (int r = 2; r <= 14; ++r) {
             deck.push_back(static_cast<std::uint16_t>(s << 8 | r));
         }
     }
+    return deck;
+}
+
+TEST(CalculateCardType, MatchesTheReferenceOnRandomHands) {
+    std::mt19937 rng(20240611);
+    std::vector<std::uint16_t> deck = fullDeck();
     int checked = 0;
     for (int n = 0; n < 150000; ++n) {
         // Partial shuffle: seven distinct cards, with the turn and river missing in some hands.
@@ -413,9 +419,18 @@ TEST(CalculateCardType, MatchesTheReferenceOnRandomHands) {
     }
 }
 
+// The evaluator answers from its pattern tables once it has run a few thousand times; the checks below are
+// meant for that path, so they first run it that far.
+void warmUp() {
+    for (int i = 0; i < 4096; ++i) {
+        CalculateCardType::evaluate(0x010E, 0x020D, {0x030C, 0x040B, 0x0109, 0x0207, 0x0305});
+    }
+}
+
 // Every order of seven ranks, as ranks two apart (no straight) in suits that cycle (no flush): the patterns
 // the evaluator answers from its table, including five to seven equal ranks, which only repeated cards make.
 TEST(CalculateCardType, EveryRankPatternMatchesTheReference) {
+    warmUp();
     int checked = 0;
     for (int code = 0; code < 823543; ++code) {
         int level[7];
@@ -472,13 +487,9 @@ TEST(CalculateCardType, DealtHandsMatchTheReferenceAndTheDealer) {
 #else
     constexpr int kDeals = 100'000;
 #endif
+    warmUp();
     std::mt19937 rng(20260101);
-    std::vector<std::uint16_t> deck;
-    for (int s = 1; s <= 4; ++s) {
-        for (int r = 2; r <= 14; ++r) {
-            deck.push_back(static_cast<std::uint16_t>(s << 8 | r));
-        }
-    }
+    std::vector<std::uint16_t> deck = fullDeck();
     int checked = 0;
     for (int n = 0; n < kDeals; ++n) {
         for (int i = 0; i < 7; ++i) {
