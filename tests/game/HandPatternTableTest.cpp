@@ -47,7 +47,7 @@ TEST(HandPatternTable, EveryKeyFindsItsOwnWords) {
                        std::count_if(level, level + 7, [&](int l) { return l <= level[j]; }))
                    << (3 * j);
         }
-        patterns.push_back({key, static_cast<std::uint16_t>(code), ~code});
+        patterns.push_back({key, code, ~code});
     }
     ASSERT_EQ(patterns.size(), 47293u);
     expectEveryKeyFindsItsWords(patterns);
@@ -59,7 +59,7 @@ TEST(HandPatternTable, EveryKeyFindsItsOwnWords) {
     while (spread.size() < 40000) {
         const std::uint32_t key = rng() & 0x3FFFFFu;
         if (seen.insert(key).second) {
-            spread.push_back({key, static_cast<std::uint16_t>(key), ~key});
+            spread.push_back({key, key >> 1, ~key});
         }
     }
     expectEveryKeyFindsItsWords(spread);

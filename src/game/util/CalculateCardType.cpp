@@ -292,46 +292,23 @@ Evaluation evaluateSorted(const Code (&c)[8]) {
 // Seven ranks as a pattern: three bits a card, in input order, holding how many of the seven rank at or
 // below it (1 to 7). Equal ranks give equal numbers and a higher rank a higher one, so the pattern is the
 // order of the ranks and nothing else, which is all the sort and the choice of the best five look at.
-// `ends` marks the sorted places that end a run of one rank (bit i for place i): a card whose count is q
-// starts its run at place 7 − q, so the place before it ends one, and place 6 ends the last.
-struct Pattern {
-    std::uint32_t key;
-    unsigned ends;
-};
-
-constexpr std::array<std::uint8_t, 8> kRunStart = {0,    0x40, 0x20, 0x10,
-                                                   0x08, 0x04, 0x02, 0x01};  // 2^(6 − (q − 1))
-
-// `atOrBelow` holds the counts four bits a rank.
-Pattern patternOf(const Code (&in)[8], std::uint64_t atOrBelow) {
+// `atOrBelow` holds those counts four bits a rank.
+std::uint32_t patternKey(const Code (&in)[8], std::uint64_t atOrBelow) {
     std::uint32_t key = 0;
-    unsigned starts = 0;
 #pragma GCC unroll 7
     for (unsigned j = 0; j < 7; ++j) {
-        const auto q = static_cast<std::uint32_t>(atOrBelow >> ((in[j] & 0xFu) * 4) & 7u);
-        key |= q << (3 * j);
-        starts |= kRunStart[q];
+        key |= static_cast<std::uint32_t>(atOrBelow >> ((in[j] & 0xFu) * 4) & 7u) << (3 * j);
     }
-    return {key, (starts >> 1 | 0x40u) & 0x7Fu};
+    return key;
 }
 
 // One entry per pattern of seven ranks: `order` is where each sorted place's card came from (three bits a
-// place) and `best` names the best five by input place (three bits each, 7 for no card). The class and
-// which of the five are key cards depend on the runs of equal ranks alone, so they sit in `kinds`, by the
-// runs' ends: the class in bits 0 to 3 and the key cards in bits 4 to 8. Built once from the sort and the
-// class-by-class evaluation themselves, on ranks two apart (2, 4 … 14: no straight) and seven suits, one a
-// place (no flush; suits 5 to 7 count for none), so that each card shows where it went.
-struct PatternTables {
-    HandPatternTable table;
-    std::array<std::uint16_t, 128> kinds{};
-    bool built = false;
-};
-
-[[gnu::noinline]] PatternTables buildPatternTables() {
+// place) and `best` names the best five by input place (three bits each, 7 for no card), then the class
+// (four bits from bit 15) and which of the five are key cards (five bits from bit 19). Built once from the
+// sort and the class-by-class evaluation themselves, on ranks two apart (2, 4 … 14: no straight) and seven
+// suits, one a place (no flush; suits 5 to 7 count for none), so that each card shows where it went.
+[[gnu::noinline]] std::vector<HandPatternTable::Item> patternItems() {
     std::vector<HandPatternTable::Item> items;
-    std::array<std::uint16_t, 128> kinds{};
-    std::array<bool, 128> kindKnown{};
-    bool consistent = true;
     unsigned level[7];
     for (unsigned code = 0; code < 823543; ++code) {  // every 7-digit number base 7: a level per card
         unsigned rest = code, used = 0;
@@ -353,58 +330,50 @@ struct PatternTables {
         sortEntries(v);
         Code sorted[8] = {};
         std::uint32_t order = 0;
-        unsigned ends = 0;
         for (unsigned i = 0; i < 7; ++i) {
             order |= (v[i] & 7u) << (3 * i);
             sorted[i] = static_cast<Code>((1 + i) << 8 | v[i] >> 19);
-            ends |= static_cast<unsigned>(i == 6 || (v[i] >> 19) != (v[i + 1] >> 19)) << i;
         }
         const Evaluation e = evaluateSorted(sorted);
-        std::uint32_t best = 0;
-        auto kind = static_cast<std::uint16_t>(e.cardType);
+        std::uint32_t best = static_cast<std::uint32_t>(e.cardType) << 15;
         for (unsigned k = 0; k < 5; ++k) {
             const unsigned place = e.highCards[k] == 0 ? 7 : (e.highCards[k] >> 8) - 1u;
             best |= (place == 7 ? 7u : order >> (3 * place) & 7u) << (3 * k);
-            kind |= static_cast<std::uint16_t>((e.keyCards[k] != 0) << (4 + k));
+            best |= static_cast<std::uint32_t>(e.keyCards[k] != 0) << (19 + k);
         }
-        consistent = consistent && (!kindKnown[ends] || kinds[ends] == kind);
-        kinds[ends] = kind;
-        kindKnown[ends] = true;
-        items.push_back({key, static_cast<std::uint16_t>(best), order});
+        items.push_back({key, best, order});
     }
-    PatternTables t{HandPatternTable(items), kinds};
-    t.built = consistent && t.table.built();
-    return t;
+    return items;
 }
 
-const PatternTables& patterns() {
-    static const PatternTables tables = [] {
-        PatternTables t = buildPatternTables();
-        if (!t.built) {
+const HandPatternTable& patterns() {
+    static const HandPatternTable table = [] {
+        HandPatternTable t(patternItems());
+        if (!t.built()) {
             framework::Logger::getLogger<CalculateCardType>()->error(
                 "no hand pattern table: every hand is sorted the long way");
         }
         return t;
     }();
-    return tables;
+    return table;
 }
 
-// The tables once the evaluator runs in bulk, null before. A table costs some tens of milliseconds to
+// The table once the evaluator runs in bulk, null before. The table costs some tens of milliseconds to
 // build, which a table game (a few evaluations a hand) never wins back: the first evaluations go the long
-// way, and the 4096th builds the tables. The count is only a rough one (relaxed), which is all it needs.
-const PatternTables* bulkTables() {
-    static std::atomic<const PatternTables*> ready{nullptr};
+// way, and the 4096th builds the table. The count is only a rough one (relaxed), which is all it needs.
+const HandPatternTable* bulkTable() {
+    static std::atomic<const HandPatternTable*> ready{nullptr};
     static std::atomic<unsigned> evaluations{0};
-    const PatternTables* tables = ready.load(std::memory_order_acquire);
-    if (tables == nullptr) [[unlikely]] {
+    const HandPatternTable* table = ready.load(std::memory_order_acquire);
+    if (table == nullptr) [[unlikely]] {
         const unsigned n = evaluations.load(std::memory_order_relaxed) + 1;
         evaluations.store(n, std::memory_order_relaxed);
         if (n >= 4096) {
-            tables = &patterns();
-            ready.store(tables, std::memory_order_release);
+            table = &patterns();
+            ready.store(table, std::memory_order_release);
         }
     }
-    return tables;
+    return table;
 }
 
 // The key-card masks of places 0 to 3, sixteen bits a place, by the key bits of those places.
@@ -421,8 +390,8 @@ constexpr auto kKeyMasks = [] {
 static_assert(sizeof(Evaluation) == 24 && offsetof(Evaluation, highCards) == 4 &&
               offsetof(Evaluation, keyCards) == 14);
 
-// Writes a table entry's evaluation (the best five, then the kind from bit 15) as three 64-bit words: results
-// read back soon after (the last evaluation) then come straight from the stores.
+// Writes a table entry's evaluation as three 64-bit words: results read back soon after (the last
+// evaluation) then come straight from the stores.
 void writeBest(Evaluation& out, const Code (&in)[8], std::uint32_t best) {
     std::uint64_t high = 0;
 #pragma GCC unroll 4
@@ -513,12 +482,12 @@ bool allReal(const Code (&in)[8]) {
 // Seven real cards without a flush or a straight take their whole result from the pattern table.
 void evaluateInto(Evaluation& out, Code HandCard1, Code HandCard2, const CalculateCardType::Cards& CardArr) {
     const Code in[8] = {HandCard1, HandCard2, CardArr[0], CardArr[1], CardArr[2], CardArr[3], CardArr[4], 0};
-    const PatternTables* bulk = bulkTables();
-    if (bulk == nullptr || !bulk->built || !allReal(in)) [[unlikely]] {
+    const HandPatternTable* bulk = bulkTable();
+    if (bulk == nullptr || !bulk->built() || !allReal(in)) [[unlikely]] {
         evaluateLongWay(out, in);
         return;
     }
-    const PatternTables& tables = *bulk;
+    const HandPatternTable& table = *bulk;
     std::uint64_t counts = 0;
     unsigned suits = 0;
 #pragma GCC unroll 7
@@ -527,20 +496,19 @@ void evaluateInto(Evaluation& out, Code HandCard1, Code HandCard2, const Calcula
         suits += kSuitCount[in[j] >> 8 & 7u];
     }
     const std::uint64_t atOrBelow = counts * 0x1111111111111111u;
-    const Pattern pattern = patternOf(in, atOrBelow);
-    const std::uint32_t slot = tables.table.slotOf(pattern.key);
+    const std::uint32_t slot = table.slotOf(patternKey(in, atOrBelow));
     if (((suits + 0x33333u) & 0x88880u) != 0) [[unlikely]] {
-        evaluateInOrder(out, in, tables.table.order(slot));
+        evaluateInOrder(out, in, table.order(slot));
         return;
     }
-    const std::uint32_t kind = tables.kinds[pattern.ends];
+    const std::uint32_t best = table.best(slot);
     const int top = straightTopOfCounts(counts);
     // A straight, unless four of a kind or a full house (which only repeated cards give it) beats it.
-    if (top != 0 && (kind & 0xFu) > CalculateCardType::FULL_HOUSE) [[unlikely]] {
-        writeStraight(out, in, tables.table.order(slot), atOrBelow, static_cast<unsigned>(top));
+    if (top != 0 && (best >> 15 & 0xFu) > CalculateCardType::FULL_HOUSE) [[unlikely]] {
+        writeStraight(out, in, table.order(slot), atOrBelow, static_cast<unsigned>(top));
         return;
     }
-    writeBest(out, in, tables.table.best(slot) | kind << 15);
+    writeBest(out, in, best);
 }
 
 }  // namespace

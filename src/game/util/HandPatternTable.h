@@ -5,15 +5,15 @@
 
 namespace game {
 
-// A read-only map from a seven-card rank pattern (a key of at most 22 bits) to a 16-bit and a 32-bit word,
-// laid out as a minimal perfect hash: a key goes to one of 2^14 buckets, each bucket holds the number that
-// sends its keys to free slots, and the slots hold the words. A lookup is two reads and no comparison, so
-// only keys that were among the items may be looked up.
+// A read-only map from a seven-card rank pattern (a key of at most 22 bits) to two 32-bit words, laid out
+// as a minimal perfect hash: a key goes to one of 2^14 buckets, each bucket holds the number that sends its
+// keys to free slots, and the slots hold the words. A lookup is two reads and no comparison, so only keys
+// that were among the items may be looked up.
 class HandPatternTable {
   public:
     struct Item {
         std::uint32_t key;
-        std::uint16_t best;  // read for most hands: kept small so that more of it stays in the cache
+        std::uint32_t best;
         std::uint32_t order;
     };
 
@@ -43,7 +43,7 @@ class HandPatternTable {
     bool place(const std::vector<Item>& items);
 
     std::vector<std::uint16_t> displacement_;
-    std::vector<std::uint16_t> best_;
+    std::vector<std::uint32_t> best_;
     std::vector<std::uint32_t> order_;
     std::uint32_t size_ = 0;
     bool built_ = false;
