@@ -59,7 +59,7 @@ TEST_F(MatchHallScreenTest, TheFirstVisitSelectsTheKnockoutTabAndLaterVisitsRefr
     EXPECT_EQ(t.listRequests(), 1);
 
     // The selected tab does nothing; the second visit refreshes it.
-    t.events.clear();
+    t.clearEvents();
     selectTab(0);
     EXPECT_TRUE(t.events.empty());
     leaveAndReturn();
@@ -74,7 +74,7 @@ TEST_F(MatchHallScreenTest, TheFirstVisitSelectsTheKnockoutTabAndLaterVisitsRefr
     EXPECT_FALSE(hall.isShown(hall.knockout()));
     EXPECT_TRUE(hall.isShown(hall.spinner()));
     // The tournament tab while the list loads: the spinner goes, the tip shows, nothing is asked.
-    t.events.clear();
+    t.clearEvents();
     selectTab(1);
     EXPECT_EQ(t.events, (std::vector<std::string>{"MATCH_HALL_TAB_CHANGE:1"}));
     EXPECT_FALSE(hall.isShown(hall.spinner()));

@@ -10,6 +10,8 @@
 #include "game/screens/MatchHallScreen.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/matchHall/Knockout.h"
+#include "game/screens/component/matchHall/KnockoutItemRenderer.h"
+#include "platform/ui/List.h"
 #include "platform/ui/ScreenNavigator.h"
 #include "support/WebCgiServer.h"
 
@@ -70,6 +72,44 @@ class MatchHallHarness {
     // Waits until the hall shows the knockout cards (the list has come).
     bool waitForCards() {
         return lobby.pump([&] { return hall() && hall()->isShown(hall()->knockout()); });
+    }
+    // A slow drag of the carousel that goes one card further, towards later cards, and its settling.
+    void swipeToNextCard() {
+        platform::List& list = *hall()->knockout()->list();
+        const platform::Point centre = list.localToGlobal({list.width() / 2, list.height() / 2});
+        auto& driver = lobby.h.driver;
+        double x = centre.x;
+        driver.touch(x, centre.y, platform::TouchPhase::Began);
+        driver.step();
+        for (int i = 0; i < 8; ++i) {
+            x -= 3;
+            driver.touch(x, centre.y, platform::TouchPhase::Moved);
+            driver.step();
+        }
+        driver.touch(x, centre.y, platform::TouchPhase::Ended);
+        driver.advance(800);
+    }
+    // The card shown for a record of the list.
+    game::KnockoutItemRenderer* card(int index) const {
+        for (const auto& renderer : hall()->knockout()->renderers()) {
+            if (renderer->index() == index && renderer->parent()) {
+                return renderer.get();
+            }
+        }
+        return nullptr;
+    }
+    void clearEvents() {
+        events.clear();
+        data.clear();
+    }
+    // The data of the last event of that name.
+    framework::Value last(const std::string& name) const {
+        for (std::size_t i = events.size(); i-- > 0;) {
+            if (events[i].rfind(name + ":", 0) == 0) {
+                return data[i];
+            }
+        }
+        return {};
     }
     int listRequests() const { return lobby.web.count("knockout", "list"); }
     int count(const std::string& prefix) const {

@@ -2,7 +2,8 @@
 // prints the login address and, on a second line, the address of a player photo that the web CGI serves,
 // then runs until interrupted. Play-now hands out the local tables in turn: each `--table-port N` names one,
 // and `--table-ports-file FILE` names a file that will hold their ports on one line (read once it appears,
-// so that the tables can be started after this program).
+// so that the tables can be started after this program). The match hall lists three knockout matches, each
+// on a knockout table this program runs.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "support/BroadcastServer.h"
+#include "support/KnockoutMatches.h"
 #include "support/LoginCgiServer.h"
 #include "support/SlotServer.h"
 #include "support/WebCgiServer.h"
@@ -55,6 +57,9 @@ int main(int argc, char** argv) {
     testsupport::SlotServer slot;
     login.setBroadcast("127.0.0.1", broadcast.port());
     login.setTiger("127.0.0.1", slot.port());
+    // The match hall's knockout matches, each on a table of its own.
+    testsupport::KnockoutMatches matches(testsupport::KnockoutMatches::standard(), true);
+    web.setKnockoutMatches(matches.listing());
     int tid = 1;
     for (int port : tablePorts) {
         web.addQuickInTable(tid++, "127.0.0.1", port);

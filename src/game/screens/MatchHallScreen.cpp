@@ -196,16 +196,8 @@ void MatchHallScreen::buildBottomRow() {
     for (const auto& label : {nameLabel_, chipLabel_}) {
         label->setX(layoutScale(CARD_TEXT_X));
         label->setWidth(labelWidth);
-        label->setText(" ");
         ownCard_->addChild(label);
-        label->validate();
     }
-    // Three equal gaps: above, between and below the two lines.
-    const double gapHeight = std::max(0.0, (rowHeight - nameLabel_->height() - chipLabel_->height()) / 3);
-    nameLabel_->setY(std::round(gapHeight));
-    chipLabel_->setY(std::round(2 * gapHeight + nameLabel_->height()));
-    nameLabel_->setText("");
-    chipLabel_->setText("");
     addChild(ownCard_);
 }
 
@@ -402,12 +394,24 @@ void MatchHallScreen::onMatchData(const Value& value) {
 void MatchHallScreen::onNick(const Value& value) {
     const int width = static_cast<int>(labelWidth_ - layoutScale(NAME_FIT_MARGIN));
     Formatter::spliceSingleLineLongString(UserDataUtil::text(value), width, *nameLabel_, "left");
+    layoutOwnCard();
+}
+
+void MatchHallScreen::layoutOwnCard() {
+    nameLabel_->validate();
+    chipLabel_->validate();
+    // Three equal gaps: above, between and below the two lines.
+    const double rowHeight = ownCardButton_->height();
+    const double gap = std::max(0.0, (rowHeight - nameLabel_->height() - chipLabel_->height()) / 3);
+    nameLabel_->setY(std::round(gap));
+    chipLabel_->setY(std::round(2 * gap + nameLabel_->height()));
 }
 
 void MatchHallScreen::onMoney(const Value& value) {
     const auto money = UserDataUtil::leadingNumber(value);
     chipLabel_->setText(text("COMMON.CURRENCY_LABEL") +
                         Formatter::formatBigNumber(money ? *money : std::nan("")));
+    layoutOwnCard();
 }
 
 void MatchHallScreen::onPicture(const Value& value) {

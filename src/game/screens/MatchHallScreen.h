@@ -73,6 +73,7 @@ class MatchHallScreen : public platform::Control {
     void buildBottomRow();
     void buildMiddle();
     void addWatchers();
+    void layoutOwnCard();
 
     // Stage and navigator.
     void onAddedToStage();

@@ -59,7 +59,7 @@ std::shared_ptr<platform::Label> MatchHallParts::titleLabel(double designSize) {
 std::shared_ptr<platform::Label> MatchHallParts::label(const TextFormatPtr& format) {
     auto label = std::make_shared<platform::Label>();
     if (format) {
-        TextFormatManager::instance().tryUseTextField(*label, format);
+        label->setTextFormat(toPlatformFormat(*format));
     }
     label->setWordWrap(false);
     label->setTouchable(false);

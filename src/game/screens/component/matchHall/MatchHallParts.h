@@ -29,7 +29,7 @@ struct MatchHallParts {
     // A one-line label in the bitmap font "SUB_MENU_TITLE_FMT" at a size in design units, where the
     // language's text-render policy allows a bitmap font.
     static std::shared_ptr<platform::Label> titleLabel(double designSize);
-    // A one-line label in a text-field format of the text-format bank.
+    // A one-line label in a format of the text-format bank, drawn by the language's default renderer.
     static std::shared_ptr<platform::Label> label(const TextFormatPtr& format);
 };
 

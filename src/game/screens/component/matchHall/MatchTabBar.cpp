@@ -8,6 +8,7 @@
 #include "framework/util/Layout.h"
 #include "game/data/hall/MatchHallData.h"
 #include "game/screens/component/matchHall/MatchHallParts.h"
+#include "game/util/TextFormatManager.h"
 #include "platform/display/Image.h"
 #include "platform/ui/Label.h"
 
@@ -25,10 +26,8 @@ void MatchTabBar::initialize() {
     CommonTabBar::initialize();
     const std::vector<std::string> names = framework::Localization::getStringArray("HALL.MATCH_HALL_FIELDS")
                                                .value_or(std::vector<std::string>{});
-    platform::TextFormat format;
-    format.size = layoutScale(LABEL_SIZE);
-    format.bold = true;
-    format.color = NORMAL_LABEL_COLOR;
+    const TextFormatPtr format = makeBitmapFontFormat(TextFormatManager::BITMAP_FONT_NAME,
+                                                      layoutScale(LABEL_SIZE), NORMAL_LABEL_COLOR);
     for (int i = 0; i < TAB_COUNT; ++i) {
         const std::string icon = "match-tab-" + std::to_string(i + 1);
         unselectedIcons_[i] = MatchHallParts::picture(icon + "-unselected", ICON_WIDTH, ICON_HEIGHT);
@@ -37,7 +36,7 @@ void MatchTabBar::initialize() {
         addChild(unselectedIcons_[i]);
         addChild(selectedIcons_[i]);
         labels_[i] = std::make_shared<platform::Label>();
-        labels_[i]->setTextFormat(format);
+        TextFormatManager::instance().tryUseBitmapFont(*labels_[i], format);
         labels_[i]->setText(i < static_cast<int>(names.size()) ? names[i] : std::string());
         labels_[i]->setTouchable(false);
         tabText(i)->addChild(labels_[i]);
