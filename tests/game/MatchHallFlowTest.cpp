@@ -67,6 +67,7 @@ struct MatchHallFlowTest : ::testing::Test {
 TEST_F(MatchHallFlowTest, AMatchChosenInTheHallIsJoinedAtItsOwnPortAndLeavingComesBackToTheHall) {
     testsupport::KnockoutMatches matches(testsupport::KnockoutMatches::standard());
     testsupport::MatchHallHarness t(matches.listing());
+    matches.setAccounts(t.lobby.web.accounts());
     ASSERT_TRUE(t.logIn());
     ASSERT_TRUE(t.enterHall());
     ASSERT_TRUE(t.waitForCards());
@@ -112,6 +113,7 @@ TEST_F(MatchHallFlowTest, AMatchWithABadPortOpensTheRetryOrReturnDialogAndDialsN
     auto listing = matches.listing();
     listing.insert(listing.begin(), {"9", "Broken", "10", "100", "9", "0", "127.0.0.1", "70000"});
     testsupport::MatchHallHarness t(listing);
+    matches.setAccounts(t.lobby.web.accounts());
     ASSERT_TRUE(t.logIn());
     ASSERT_TRUE(t.enterHall());
     ASSERT_TRUE(t.waitForCards());

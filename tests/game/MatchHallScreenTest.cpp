@@ -27,7 +27,13 @@ struct MatchHallScreenTest : ::testing::Test {
     testsupport::MatchHallHarness t{testsupport::threeMatches()};
 
     void SetUp() override {
-        t.lobby.login.setFields({{"s_picture", "3"}, {"hometownname", ""}, {"user_gift", 7}, {"vip", 2}});
+        // The guest's account, opened before its first login.
+        t.lobby.web.accounts()->update(1001, [](testsupport::AccountStore::Account& a) {
+            a.picture = "3";
+            a.homeTown = "";
+            a.giftId = 7;
+            a.vip = 2;
+        });
         ASSERT_TRUE(t.logIn());
     }
     void TearDown() override { platform::PopUpManager::removeAllPopUps(); }
@@ -111,7 +117,7 @@ TEST_F(MatchHallScreenTest, TheOwnCardShowsThePlayerAndOpensThePlayerPopUpWhichT
     ASSERT_EQ(t.count("SHOW_USER_INFO"), 1);
     const auto record = t.data.back().as<game::TableUserData>();
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->uid, t.lobby.login.lastUid());
+    EXPECT_EQ(record->uid, 1001);
     EXPECT_EQ(record->seatId, -1);
     EXPECT_EQ(record->totalChips, 2500000);
     EXPECT_EQ(record->exp, 340);

@@ -34,6 +34,7 @@ TEST(MatchHallScreenshot, DrawsTheKnockoutCardsAndTheTournamentTip) {
     login.setBroadcast("127.0.0.1", broadcast.port());
     login.setTiger("127.0.0.1", slot.port());
     testsupport::KnockoutMatches matches(testsupport::KnockoutMatches::standard());
+    matches.setAccounts(web.accounts());
     web.setKnockoutMatches(matches.listing());
     testsupport::TempFolder folder;
     RuntimeInfo::setConfigurationFile(testsupport::writeLobbyConfig(folder.path(), login.loginUrl()));

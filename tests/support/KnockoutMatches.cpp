@@ -48,6 +48,12 @@ KnockoutMatches::KnockoutMatches(const std::vector<Match>& matches, bool forPlay
 
 KnockoutMatches::~KnockoutMatches() = default;
 
+void KnockoutMatches::setAccounts(const std::shared_ptr<AccountStore>& accounts) {
+    for (const auto& table : tables_) {
+        table->setAccounts(accounts);
+    }
+}
+
 std::vector<KnockoutMatches::Match> KnockoutMatches::standard() {
     return {{"Starter", 10, 100, 9, 4}, {"Quick five", 50, 500, 5, 4}, {"High roller", 200, 2000, 9, 5}};
 }

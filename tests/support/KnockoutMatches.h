@@ -31,6 +31,8 @@ class KnockoutMatches {
     // nine seats with five.
     static std::vector<Match> standard();
 
+    // The players' accounts of every match table; set before any player logs in.
+    void setAccounts(const std::shared_ptr<AccountStore>& accounts);
     std::vector<WebCgiServer::KnockoutMatch> listing() const;
     TableServer& table(std::size_t index) { return *tables_.at(index); }
     std::size_t size() const { return tables_.size(); }

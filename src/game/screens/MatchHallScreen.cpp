@@ -117,8 +117,9 @@ void MatchHallScreen::initialize() {
             [this](platform::Event& e) {
                 const auto* key = std::any_cast<platform::KeyEventData>(&e.data());
                 const auto& navigator = framework::FrameworkGlobal::screenNavigator();
-                if (key && key->key == platform::KeyCode::Back && stage() &&
-                    (!navigator || navigator->activeScreen() == this)) {
+                if (key && key->key == platform::KeyCode::Back && stage() && navigator &&
+                    navigator->activeScreen() == this && !navigator->isTransitionActive()) {
+                    e.stopImmediatePropagation();  // consumed: the screen shown next must not take it too
                     onBackKey();
                 }
             },
