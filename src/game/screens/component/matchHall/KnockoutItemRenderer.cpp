@@ -169,10 +169,11 @@ double KnockoutItemRenderer::contentScale() const {
 }
 
 void KnockoutItemRenderer::setScale(double value, bool animation) {
+    // A change of scale under way stops first, so that it cannot carry the card past the scale asked now.
+    platform::TweenEngine::killTweensOf(content_.get());
     if (content_->scaleX() == value && content_->scaleY() == value) {
         return;
     }
-    platform::TweenEngine::killTweensOf(content_.get());
     if (animation && stage()) {
         platform::TweenEngine::to(content_, SCALE_SECONDS, {{"scaleX", value}, {"scaleY", value}});
         return;

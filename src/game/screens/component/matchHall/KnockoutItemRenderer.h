@@ -43,7 +43,8 @@ class KnockoutItemRenderer : public platform::Control, public platform::ListItem
     // The record shown, or nullptr.
     KnockoutVOPtr record() const;
 
-    // Nothing when the content already has that scale; with animation (and on the stage) a 0.5 s tween.
+    // Stops a change of scale under way; nothing more when the content already has that scale; with
+    // animation (and on the stage) a 0.5 s tween.
     void setScale(double value, bool animation = false);
     double contentScale() const;
 
