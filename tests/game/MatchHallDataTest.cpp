@@ -199,6 +199,7 @@ struct MatchHallModuleTest : ::testing::Test {
         Model::instance().clearWatchersOf(this);
         context->removeEventListenersOf(this);
         module.reset();
+        ServiceLocator::reset(InternalTestAccess::key());  // the services hold the application
         context.reset();
         unsetenv("POKER_LOCAL_STORE_DIR");
     }
