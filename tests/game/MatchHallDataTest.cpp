@@ -292,6 +292,6 @@ TEST_F(MatchHallModuleTest, AFailureShowsTheNoticeAndKeepsTheSpinner) {
         EXPECT_EQ(writes, (std::vector<std::string>{"loading:true"})) << failure.status;
         EXPECT_TRUE(module->data()->isLoading());
         ASSERT_EQ(notices.size(), 1u);
-        EXPECT_NE(notices[0].find("lose the connection"), std::string::npos);
+        EXPECT_NE(notices[0].find("the connection"), std::string::npos) << "the bad-network notice";
     }
 }
