@@ -120,6 +120,8 @@ WebCgiServer::Reply LoginCgiServer::answer(const std::map<std::string, std::stri
         {"b_picture", ""},
         {"win", profile.win},
         {"lose", profile.lose},
+        {"hometownname", profile.homeTown},
+        {"user_gift", profile.giftId},
         {"firstin", 0},
         {"dailyfirstin", 0},
         {"superLotto", 0},

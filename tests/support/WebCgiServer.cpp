@@ -242,6 +242,9 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     if (k == "user/addLevelExp") {
         return body(R"({"ret":1,"money":1000})");
     }
+    if (k == "knockout/list") {
+        return body(knockoutListXml(knockoutMatches_));
+    }
     // Table widgets.
     if (call.mod == "treasureBox") {
         return answerTreasureBox(call.act);

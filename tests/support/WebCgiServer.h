@@ -101,6 +101,23 @@ class WebCgiServer : public TestHttpServer {
     void setTreasureBox(TreasureBox box, std::vector<TreasureBox> next = {});
     TreasureBox treasureBox() const;
 
+    // Match hall: the open knockout matches, listed by knockout/list as XML (a top-level element with one
+    // `match` child per match, in the order set; an empty value leaves its element out). Scripted replies
+    // (see script) stand in for the odd ones.
+    struct KnockoutMatch {
+        std::string field;
+        std::string name;
+        std::string serviceCharge;
+        std::string minBuyin;
+        std::string maxNum;
+        std::string num;
+        std::string ip = "127.0.0.1";
+        std::string port;
+    };
+    void setKnockoutMatches(std::vector<KnockoutMatch> matches);
+    // The list as knockout/list answers it now.
+    std::string knockoutListXml() const;
+
     // Authorised calls received, in order.
     std::vector<Call> calls() const;
     int count(const std::string& mod, const std::string& act) const;
@@ -137,6 +154,8 @@ class WebCgiServer : public TestHttpServer {
     std::vector<Table> quickInTables_;
     std::size_t nextQuickIn_ = 0;
     std::string photoPng_;
+    std::vector<KnockoutMatch> knockoutMatches_;  // match hall
+    static std::string knockoutListXml(const std::vector<KnockoutMatch>& matches);
 };
 
 }  // namespace testsupport
