@@ -109,6 +109,7 @@ WebCgiServer::Reply LoginCgiServer::answer(const std::map<std::string, std::stri
         {"curVersion", "1.0.3"},
         {"nick", "Lucky Ann"},
         {"money", 125000},
+        {"DEFAULT_TAB", 2},
         {"experience", 340},
         {"level", 4},
         {"title", "Card Shark"},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -64,6 +65,10 @@ class WebCgiServer : public TestHttpServer {
     // The address of a player photo that the server serves.
     std::string photoUrl(const std::string& name) const { return url("/photo/" + name + ".png"); }
     void script(const std::string& mod, const std::string& act, Reply reply, int times = 1);
+    // A call answered by a route of its own (after the scripted replies); the route runs on the server's
+    // thread with the server's lock held.
+    using Route = std::function<Reply(const Call&)>;
+    void setRoute(const std::string& mod, const std::string& act, Route route);
 
     struct Bank {
         long long money = 0;
@@ -108,6 +113,7 @@ class WebCgiServer : public TestHttpServer {
     mutable std::mutex mutex_;
     std::map<int, Session> sessions_;
     std::map<std::string, std::deque<Reply>> scripts_;
+    std::map<std::string, Route> routes_;
     std::map<int, Bank> banks_;
     std::vector<Call> calls_;
     int refused_ = 0;
