@@ -202,7 +202,6 @@ void NormalHallScreen::buildViews() {
 }
 
 void NormalHallScreen::buildHeader() {
-    const double W = framework::RuntimeInfo::currentStageWidth();
     const TextFormatManager& formats = TextFormatManager::instance();
     returnButton_ = headerButton("common-return-icon-up", "common-return-icon-down");
     returnButton_->setX(layoutScale(8));
@@ -217,12 +216,9 @@ void NormalHallScreen::buildHeader() {
         this);
     addChild(returnButton_);
 
-    const double nameX = returnButton_->x() + returnButton_->width() + layoutScale(12);
     nameLabel_ = HallText::label(formats.smallLightTextFormat);
-    nameLabel_->setPosition(nameX, layoutScale(6));
     addChild(nameLabel_);
     chipsLabel_ = HallText::label(HallText::bitmapFormat("NUMBER_FONT", 24, 0xFFB400, "left"));
-    chipsLabel_->setPosition(nameX, layoutScale(38));
     addChild(chipsLabel_);
 
     titleIcon_ = std::make_shared<platform::Image>(MainAtlas::texture("hall-title-icon"), "hall-title-icon");
@@ -233,7 +229,6 @@ void NormalHallScreen::buildHeader() {
     addChild(titleLabel_);
 
     settingButton_ = headerButton("common-setting-icon-up", "common-setting-icon-down");
-    settingButton_->setX(W - settingButton_->width() - layoutScale(8));
     settingButton_->addEventListener(
         platform::Event::TRIGGERED,
         [this](platform::Event&) {
@@ -247,7 +242,6 @@ void NormalHallScreen::buildHeader() {
 
     switchButton_ = std::make_shared<HeaderMultiStatusButton>(std::vector<platform::TexturePtr>{
         MainAtlas::texture("common-switch-table-icon-up"), MainAtlas::texture("common-switch-list-icon-up")});
-    switchButton_->setX(settingButton_->x() - switchButton_->width() - layoutScale(8));
     const bool list = current_ == listView_.get();
     switchButton_->setStatus(list ? 0 : 1);
     switchButton_->addEventListener(
@@ -307,6 +301,14 @@ void NormalHallScreen::buildBottomBar() {
 
 void NormalHallScreen::draw() {
     const double W = framework::RuntimeInfo::currentStageWidth();
+    settingButton_->validate();
+    switchButton_->validate();
+    settingButton_->setX(W - settingButton_->width() - layoutScale(8));
+    switchButton_->setX(settingButton_->x() - switchButton_->width() - layoutScale(8));
+    returnButton_->validate();
+    const double nameX = returnButton_->x() + returnButton_->width() + layoutScale(12);
+    nameLabel_->setPosition(nameX, layoutScale(6));
+    chipsLabel_->setPosition(nameX, layoutScale(38));
     titleLabel_->validate();
     const double titleWidth = titleIcon_->width() + layoutScale(8) + titleLabel_->width();
     titleIcon_->setPosition((W - titleWidth) / 2, (layoutScale(BAR_HEIGHT) - titleIcon_->height()) / 2);

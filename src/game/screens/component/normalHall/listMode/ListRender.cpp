@@ -3,6 +3,7 @@
 #include "framework/util/Layout.h"
 #include "game/data/hall/RoomFlag.h"
 #include "game/module/normalHall/RoomListDataProvider.h"
+#include "game/module/room/ValueReading.h"
 #include "game/screens/component/normalHall/HallText.h"
 #include "game/util/Formatter.h"
 #include "game/util/MainAtlas.h"
@@ -129,10 +130,11 @@ void ListRender::fillTexts() {
     auto n = [&](const char* key) { return RoomListDataProvider::numberOf(record_, key); };
     const double all = n("all");
     const double pc = n("pc");
-    roomId_->setText(number(n("tid")));
+    // The room id reads as its digits, never shortened.
+    roomId_->setText(ValueReading::textOf(record_["tid"]));
     blinds_->setText(currency + number(n("sb")) + "/" + currency + number(n("bb")));
     buyIn_->setText(currency + number(n("minb")) + "/" + currency + number(n("maxb")));
-    players_->setText(number(all) + " / " + number(pc));
+    players_->setText(ValueReading::textOf(Value(all)) + " / " + ValueReading::textOf(Value(pc)));
     const double value = pc > 0 ? all / pc : 0;
     fullFill_ = value == 1;
     bar_->setVisible(true);
