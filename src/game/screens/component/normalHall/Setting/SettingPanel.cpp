@@ -301,6 +301,8 @@ void SettingPanel::showHint() {
     if (!searchField_) {
         return;
     }
+    // The hint is held as the field's text, whole: the five-character limit applies to typing only.
+    searchField_->setMaxChars(0);
     searchField_->setText(hint());
     setFieldColor(HINT_COLOR);
 }
@@ -309,6 +311,7 @@ void SettingPanel::onFocusIn() {
     if (trimmed(searchField_->text()) == trimmed(hint())) {
         searchField_->setText("");
     }
+    searchField_->setMaxChars(ROOM_ID_DIGITS);
     setFieldColor(TEXT_COLOR);
 }
 
