@@ -137,6 +137,8 @@ void SettingPanel::initialize() {
     const double fieldCut = fieldTexture ? fieldTexture->width() / 3 : 0;
     searchField_->setBackgroundSkin(
         std::make_shared<platform::Scale3Image>(fieldTexture, fieldCut, fieldCut));
+    // Typed digits and the hint are drawn by the device font, whatever the language's label renderer.
+    searchField_->setTextRendererFactory(&textFieldTextRenderFactory);
     searchField_->setRestrict("0-9");
     searchField_->setMaxChars(ROOM_ID_DIGITS);
     searchField_->setSoftKeyboardType(platform::SoftKeyboardType::Number);
@@ -291,8 +293,9 @@ void SettingPanel::onBoxChange(int index) {
 }
 
 void SettingPanel::setFieldColor(std::uint32_t color) {
-    platform::TextFormat format;
-    format.size = layoutScale(28) * 0.75;
+    const TextFormatManager& formats = TextFormatManager::instance();
+    const TextFormatPtr base = formats.toTextFormat(formats.smallLightTextFormat);
+    platform::TextFormat format = base ? toPlatformFormat(*base) : platform::TextFormat{};
     format.color = color;
     searchField_->setTextFormat(format);
 }

@@ -43,23 +43,23 @@ void RoomFlagItemRenderer::dropIcon() {
 }
 
 void RoomFlagItemRenderer::setData(std::any data) {
-    const RoomFlagVO* vo = std::any_cast<RoomFlagVO>(&data);
+    const RoomFlagVO* given = std::any_cast<RoomFlagVO>(&data);
+    const std::optional<RoomFlagVO> next = given ? std::optional<RoomFlagVO>(*given) : std::nullopt;
     ListItemRenderer::setData(std::move(data));
     dropIcon();
-    flag_.reset();
-    if (!vo) {
+    flag_ = next;
+    if (!flag_) {
         return;
     }
-    flag_ = *vo;
-    icon_ = PoolManager::getRoomFlag(vo->flag).retrive();
-    iconFlag_ = vo->flag;
+    icon_ = PoolManager::getRoomFlag(flag_->flag).retrive();
+    iconFlag_ = flag_->flag;
     if (icon_) {
         icon_->setTouchable(false);
         addChild(icon_);
     }
     if (name_) {
-        name_->setText(vo->text);
-        describe_->setText(vo->describe);
+        name_->setText(flag_->text);
+        describe_->setText(flag_->describe);
     }
     invalidate(INVALIDATION_FLAG_DATA);
 }

@@ -6,7 +6,6 @@
 #include "platform/app/Application.h"
 #include "platform/tween/Transitions.h"
 #include "platform/tween/Tween.h"
-#include "platform/ui/ListCollection.h"
 #include "platform/ui/Scale9Image.h"
 
 namespace game {
@@ -30,20 +29,27 @@ double RoomFlagPanel::listHeight() const {
            layoutScale(32);
 }
 
+RoomFlagItemRenderer* RoomFlagPanel::row(int index) const {
+    return index >= 0 && index < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(index)].get()
+                                                                : nullptr;
+}
+
 void RoomFlagPanel::initialize() {
     background_ = std::make_shared<platform::Scale9Image>(
         MainAtlas::texture("setting-panel-background"),
         platform::Rectangle{layoutScale(48), layoutScale(24), layoutScale(4), layoutScale(4)});
     addChild(background_);
-    list_ = std::make_shared<platform::List>();
-    list_->setItemRendererFactory([] { return std::make_shared<RoomFlagItemRenderer>(); });
-    list_->setHasVariableItemDimensions(true);
-    list_->setSelectable(false);
+    list_ = std::make_shared<platform::ScrollContainer>();
     list_->setScrollBarDisplayMode(platform::ScrollBarDisplayMode::None);
     list_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     list_->setClipContent(true);
-    std::vector<std::any> items(flags_.begin(), flags_.end());
-    list_->setDataProvider(std::make_shared<platform::ListCollection>(std::move(items)));
+    for (std::size_t i = 0; i < flags_.size(); ++i) {
+        auto row = std::make_shared<RoomFlagItemRenderer>();
+        row->setData(std::any(flags_[i]));
+        row->setIndex(static_cast<int>(i));
+        rows_.push_back(row);
+        list_->addContent(row);
+    }
     list_->setY(layoutScale(16));
     addChild(list_);
     setY(layoutScale(TOP));
@@ -51,19 +57,17 @@ void RoomFlagPanel::initialize() {
 
 void RoomFlagPanel::draw() {
     const double inset = layoutScale(16);
-    // Every row is as wide as the widest; rows are measured at their own width first.
+    // Every row is as wide as the widest; the rows stand one below the other between the insets.
     double width = 0;
-    list_->setSize(std::max(1.0, list_->actualWidth()), listHeight());
-    list_->validate();
-    for (int row = 0; row < static_cast<int>(flags_.size()); ++row) {
-        if (auto* renderer = list_->rendererForRow(row)) {
-            renderer->validate();
-            width = std::max(width, renderer->actualWidth());
-        }
+    double y = inset;
+    for (const auto& row : rows_) {
+        row->validate();
+        row->setPosition(0, y);
+        y += row->actualHeight();
+        width = std::max(width, row->actualWidth());
     }
     list_->setSize(width, listHeight());
     list_->validate();
-    (void)inset;
     background_->setWidth(width);
     background_->setHeight(listHeight() + layoutScale(16));
     setSizeInternal(width, background_->height(), false);

@@ -5,7 +5,7 @@
 
 #include "game/model/RoomFlagVO.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/List.h"
+#include "platform/ui/ScrollContainer.h"
 
 namespace game {
 
@@ -21,7 +21,9 @@ class RoomFlagPanel : public platform::Control {
     ~RoomFlagPanel() override;
 
     const std::vector<RoomFlagVO>& flags() const { return flags_; }
-    platform::List* list() const { return list_.get(); }
+    // The rows, in the flags' order, all made at once.
+    platform::ScrollContainer* list() const { return list_.get(); }
+    class RoomFlagItemRenderer* row(int index) const;
     platform::DisplayObject* background() const { return background_.get(); }
     // flags × 48 + 32 units: the list's height whatever the rows' own heights.
     double listHeight() const;
@@ -36,7 +38,8 @@ class RoomFlagPanel : public platform::Control {
     std::vector<RoomFlagVO> flags_;
     std::weak_ptr<platform::DisplayObject> button_;
     std::shared_ptr<platform::DisplayObject> background_;
-    std::shared_ptr<platform::List> list_;
+    std::shared_ptr<platform::ScrollContainer> list_;
+    std::vector<std::shared_ptr<class RoomFlagItemRenderer>> rows_;
 };
 
 using RoomFlagPanelPtr = std::shared_ptr<RoomFlagPanel>;
