@@ -175,12 +175,19 @@ void RoomListDataProvider::sortIndexList(std::vector<int>& indexList, const Valu
         return;
     }
     const auto rooms = list.asList();
-    const char* key = sortKey_.c_str();
+    // Each room's key is read once; the comparison then works on numbers only.
+    std::vector<double> keys(rooms->size(), 0);
+    for (int i : indexList) {
+        if (i >= 0 && static_cast<std::size_t>(i) < keys.size()) {
+            keys[static_cast<std::size_t>(i)] =
+                numberOf((*rooms)[static_cast<std::size_t>(i)], sortKey_.c_str());
+        }
+    }
     const bool descending = sortOrder_ == 1;
     // Equal values keep their server order.
     std::stable_sort(indexList.begin(), indexList.end(), [&](int a, int b) {
-        const double va = numberOf((*rooms)[static_cast<std::size_t>(a)], key);
-        const double vb = numberOf((*rooms)[static_cast<std::size_t>(b)], key);
+        const double va = keys[static_cast<std::size_t>(a)];
+        const double vb = keys[static_cast<std::size_t>(b)];
         return descending ? va > vb : va < vb;
     });
 }
