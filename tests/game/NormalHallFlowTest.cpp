@@ -13,6 +13,8 @@
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/NormalHallScreen.h"
+#include "game/screens/component/common/Dialog.h"
+#include "game/screens/component/common/DialogCallback.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/common/HeaderMultiStatusButton.h"
 #include "game/screens/component/common/HeaderSmallButton.h"
@@ -153,7 +155,9 @@ class NormalHallFlowTest : public ::testing::Test {
 };
 
 TEST_F(NormalHallFlowTest, FirstVisitWithDefaultTabThreeShowsTheMiddleFieldInTheListWithTheFullChips) {
-    login({{"DEFAULT_TAB", 3}, {"money", 3000000000LL}});
+    // The first guest account (uid 1001) holds three billion chips.
+    lobby.web.accounts()->update(1001, [](testsupport::AccountStore::Account& a) { a.money = 3000000000.0; });
+    login({{"DEFAULT_TAB", 3}});
     enterHall();
     EXPECT_EQ(hall()->currentView(), hall()->listView()) << "no cookie: the list";
     EXPECT_EQ(hall()->bottomBar()->selectedTabIndex(), 1);
@@ -210,7 +214,15 @@ TEST_F(NormalHallFlowTest, ARoomIsEnteredAtItsOwnTableAndTheFieldSurvivesTheVisi
     platform::PopUpManager::removeAllPopUps();
     auto* room = dynamic_cast<game::GameRoomScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
     ASSERT_NE(room, nullptr);
+    const int dialogs = raised("OPEN_DIALOG");
     lobby.h.driver.tap(*room->returnButton());
+    if (raised("OPEN_DIALOG") > dialogs) {
+        // Seated at the table: the leave is confirmed.
+        const auto callback = last("OPEN_DIALOG")->data["callback"].as<game::DialogCallbackFn>();
+        ASSERT_TRUE(callback);
+        (*callback)(game::DialogCallback::CONFIRM);
+        platform::PopUpManager::removeAllPopUps();  // answered through its callback, still open
+    }
     ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "normalHall" && listShown(); }, 15000));
     EXPECT_EQ(hall()->bottomBar()->selectedTabIndex(), 2);
     EXPECT_EQ(fieldsAsked().back(), "4");

@@ -47,6 +47,7 @@ RoomListRoute::RoomListRoute(WebCgiServer& web, std::vector<Room> rooms)
     : web_(web), rooms_(std::move(rooms)) {
     for (const Room& room : rooms_) {
         tables_.push_back(std::make_unique<TableServer>(configOf(room)));
+        tables_.back()->setAccounts(web_.accounts());
     }
     web_.setRoute("table", "info", [this](const WebCgiServer::Call& call) { return info(call); });
     web_.setRoute("table", "search", [this](const WebCgiServer::Call& call) { return search(call); });

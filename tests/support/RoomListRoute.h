@@ -14,7 +14,8 @@ namespace testsupport {
 // The normal hall's rooms on loopback: a fixed set of tables, each a real table server of its own, and the
 // web CGI's table list (table/info with `field`) and room search (table/search with `tid`) answered from
 // their live state. A room record names its table's address, so a table login with a listed tid logs in at
-// that table. Scripted replies of the web CGI (delays, failures, other bodies) come before these routes.
+// that table, where the player is the account of the web CGI's account store. Scripted replies of the web CGI
+// (delays, failures, other bodies) come before these routes.
 class RoomListRoute {
   public:
     struct Room {

@@ -3,27 +3,32 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "support/AccountStore.h"
 #include "support/TestHttpServer.h"
 
 namespace testsupport {
 
 // A stand-in of the game's web CGI on loopback: form posts to /cgi routed by `mod` and `act`. Every call
 // must carry the default parameters `mtkey`, `skey` and `uid` of a session the server issued (else status
-// 403). Built-in answers: table/quickIn names the table set with setTable; user/setmtkey rotates the
-// session's keys and names the table set with setSeatedTable (tid 0 by default); changeDeinger/DeingerList
-// a JSON array of dealers; changeDeinger/signChange "0"; user/getUserFun "3"; user/useUserFun "1";
-// friend/setPoker "1"; user/getUserProps a JSON array; user/othermain and user/useprops JSON objects;
-// user/addLevelExp {ret 1, money 1000}; user/setMostStat and tj/loginNineOne "1". Unknown calls get 404.
+// 403). Built-in answers: table/quickIn names the table set with setTable; table/info and table/search "[]"
+// (a hall without rooms); user/setmtkey rotates the session's keys and names the table set with
+// setSeatedTable (tid 0 by default); changeDeinger/DeingerList a JSON array of dealers;
+// changeDeinger/signChange "0"; user/getUserFun "3"; user/useUserFun "1"; friend/setPoker "1";
+// user/getUserProps a JSON array; user/othermain and user/useprops JSON objects; user/addLevelExp
+// {ret 1, money 1000}; user/setMostStat and tj/loginNineOne "1". Unknown calls get 404.
 //
-// The private bank (mod "mobileBank") keeps each player's chips, bank balance and optional password:
-// bankClick issues a bank token; bankCheckpsw wants that token and the password's double MD5 (the digest
-// text of the digest text, lower-case hex); bankSaveMoney and bankGetMoney want the token and a plain
-// decimal whole amount, and move chips between the two balances (tag -3 when the source is too low, 0 for
-// a deposit by a player marked as needing VIP).
+// The players' accounts live in an AccountStore that the server shares with the other stand-ins (its own
+// until setAccounts names another). The private bank (mod "mobileBank") moves the account's chips and bank
+// balance and checks its optional password: bankClick issues a bank token; bankCheckpsw wants that token and
+// the password's double MD5 (the digest text of the digest text, lower-case hex); bankSaveMoney and
+// bankGetMoney want the token and a plain decimal whole amount, and move chips between the two balances (tag
+// -3 when the source is too low, 0 for a deposit by a player marked as needing VIP); after a move the store
+// announces the account, so that the broadcast stand-in can tell the player the new balance.
 //
 // Play-now tables added with addQuickInTable are handed out by table/quickIn in turn (the one of setTable
 // while none is added). GET /photo/NAME.png serves a player photo, a 100 × 100 PNG.
@@ -51,6 +56,10 @@ class WebCgiServer : public TestHttpServer {
     WebCgiServer();
     ~WebCgiServer() override;
 
+    // The accounts every route reads and writes; set before the client calls.
+    std::shared_ptr<AccountStore> accounts() const;
+    void setAccounts(std::shared_ptr<AccountStore> accounts);
+
     // The address the client posts to.
     std::string cgiUrl() const { return url("/cgi"); }
 
@@ -70,6 +79,7 @@ class WebCgiServer : public TestHttpServer {
     using Route = std::function<Reply(const Call&)>;
     void setRoute(const std::string& mod, const std::string& act, Route route);
 
+    // A view of the account's bank fields (and the bank token); setBank writes them into the account.
     struct Bank {
         long long money = 0;
         long long bankMoney = 0;
@@ -114,7 +124,9 @@ class WebCgiServer : public TestHttpServer {
     std::map<int, Session> sessions_;
     std::map<std::string, std::deque<Reply>> scripts_;
     std::map<std::string, Route> routes_;
-    std::map<int, Bank> banks_;
+    std::shared_ptr<AccountStore> accounts_ = std::make_shared<AccountStore>();
+    std::map<int, std::string> bankTokens_;  // by uid, issued by bankClick
+    std::vector<int> announced_;             // accounts to announce once the lock is released
     std::vector<Call> calls_;
     int refused_ = 0;
     int serial_ = 0;

@@ -204,6 +204,7 @@ void NormalHallScreen::buildViews() {
 void NormalHallScreen::buildHeader() {
     const TextFormatManager& formats = TextFormatManager::instance();
     returnButton_ = headerButton("common-return-icon-up", "common-return-icon-down");
+    returnButton_->setName("returnButton");
     returnButton_->setX(layoutScale(8));
     returnButton_->addEventListener(
         platform::Event::TRIGGERED,
@@ -524,9 +525,12 @@ void NormalHallScreen::onKey(platform::Event& e) {
     if (platform::Application* app = platform::Application::current(); app && app->nativeLayer().hasViews()) {
         return;
     }
+    // The hall takes its keys: the screen shown next must not take them too.
     if (key->key == platform::KeyCode::Back) {
+        e.stopImmediatePropagation();
         onReturn(false);
     } else if (key->key == platform::KeyCode::Menu) {
+        e.stopImmediatePropagation();
         toggleSettingPanel();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "framework/core/localization/Localization.h"
 #include "framework/util/Layout.h"
+#include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
 
 namespace game {
@@ -36,6 +37,15 @@ std::string HallText::text(const std::string& key) {
 std::string HallText::element(const std::string& key, std::size_t index) {
     const auto items = framework::Localization::getStringArray(key);
     return items && index < items->size() ? (*items)[index] : std::string();
+}
+
+std::shared_ptr<platform::Scale9Image> HallText::nineSlice(const char* name) {
+    auto texture = MainAtlas::texture(name);
+    const double w = texture ? texture->width() : 0;
+    const double h = texture ? texture->height() : 0;
+    const double cut = std::min(w, h) / 3;
+    return std::make_shared<platform::Scale9Image>(texture,
+                                                   platform::Rectangle{cut, cut, w - 2 * cut, h - 2 * cut});
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "game/util/TextFormats.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Scale9Image.h"
 
 namespace game {
 
@@ -18,6 +19,8 @@ struct HallText {
     static std::string text(const std::string& key);
     // Element `index` of a language array, "" when absent.
     static std::string element(const std::string& key, std::size_t index);
+    // A main-atlas picture as nine slices, its centre third stretching.
+    static std::shared_ptr<platform::Scale9Image> nineSlice(const char* name);
 };
 
 }  // namespace game

@@ -45,15 +45,6 @@ void raise(const char* name, framework::Value data) {
     }
 }
 
-std::shared_ptr<platform::Scale9Image> nineSlice(const char* name) {
-    auto texture = MainAtlas::texture(name);
-    const double w = texture ? texture->width() : 0;
-    const double h = texture ? texture->height() : 0;
-    const double cut = std::min(w, h) / 3;
-    return std::make_shared<platform::Scale9Image>(texture,
-                                                   platform::Rectangle{cut, cut, w - 2 * cut, h - 2 * cut});
-}
-
 std::string trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) {
@@ -128,7 +119,7 @@ std::string SettingPanel::hint() const {
 void SettingPanel::initialize() {
     const double width = layoutScale(PANEL_WIDTH);
     const double height = layoutScale(PANEL_HEIGHT);
-    auto background = nineSlice("setting-panel-background");
+    auto background = HallText::nineSlice("setting-panel-background");
     background->setSize(width, height);
     addChild(background);
 
@@ -154,8 +145,8 @@ void SettingPanel::initialize() {
         platform::TextInput::ENTER, [this](platform::Event&) { search(); }, this);
     addChild(searchField_);
 
-    searchButton_ = std::make_shared<DynamicHitAreaButton>(nineSlice("common-small-green-btn-up"),
-                                                           nineSlice("common-small-green-btn-down"),
+    searchButton_ = std::make_shared<DynamicHitAreaButton>(HallText::nineSlice("common-small-green-btn-up"),
+                                                           HallText::nineSlice("common-small-green-btn-down"),
                                                            HallText::text("COMMON.BTN_TEXT_SEARCH"));
     TextFormatManager::instance().tryUseBitmapFont(
         *searchButton_, HallText::bitmapFormat(TextFormatManager::BITMAP_FONT_NAME, 24, 0xFFFFFF));

@@ -4,7 +4,6 @@
 #include "framework/core/task/TaskExecutor.h"
 #include "framework/util/Layout.h"
 #include "game/events/UIEventNames.h"
-#include "game/screens/component/common/Juhua.h"
 #include "game/screens/component/normalHall/HallText.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
@@ -24,15 +23,6 @@ namespace {
 
 constexpr double kBorder = 8;
 
-std::shared_ptr<platform::Scale9Image> nineSlice(const char* name) {
-    auto texture = MainAtlas::texture(name);
-    const double w = texture ? texture->width() : 0;
-    const double h = texture ? texture->height() : 0;
-    const double cut = std::min(w, h) / 3;
-    return std::make_shared<platform::Scale9Image>(texture,
-                                                   platform::Rectangle{cut, cut, w - 2 * cut, h - 2 * cut});
-}
-
 }  // namespace
 
 ListRenderContainer::ListRenderContainer() {
@@ -50,6 +40,7 @@ ListRenderContainer::~ListRenderContainer() {
 }
 
 void ListRenderContainer::initialize() {
+    IRenderContainer::initialize();
     const double width = actualWidth() > 0 ? actualWidth() : framework::RuntimeInfo::currentStageWidth();
     const double column = width / 4;
 
@@ -86,7 +77,7 @@ void ListRenderContainer::initialize() {
 
     frame_ = std::make_shared<platform::Sprite>();
     frame_->setTouchable(false);
-    frame_->addChild(nineSlice("hall-list-mode-frame"));
+    frame_->addChild(HallText::nineSlice("hall-list-mode-frame"));
     auto overlay = std::make_shared<platform::TiledImage>(MainAtlas::texture("hall-list-mode-frame-overlay"));
     overlay->setName("overlay");
     frame_->addChild(overlay);
@@ -104,11 +95,6 @@ void ListRenderContainer::initialize() {
     tabGroup_->addEventListener(
         platform::Event::CHANGE, [this](platform::Event&) { stopScrolling(); }, this);
     addChild(tabGroup_);
-
-    spinner_ = std::make_shared<Juhua>(MainAtlas::texture("loading-skin"));
-    spinner_->setTouchable(false);
-    tip_ = HallText::label(TextFormatManager::instance().smallLightTextFormat);
-    tip_->setText(HallText::text("HALL.CAN_NOT_FIND_TABLE"));
 }
 
 void ListRenderContainer::draw() {
@@ -129,15 +115,7 @@ void ListRenderContainer::draw() {
     list_->setPosition(border, header);
     list_->setSize(std::max(0.0, width - 2 * border), std::max(0.0, height - header - border));
     list_->validate();
-    for (auto* centred : {static_cast<platform::DisplayObject*>(spinner_.get()),
-                          static_cast<platform::DisplayObject*>(tip_.get())}) {
-        if (auto* label = dynamic_cast<platform::Label*>(centred)) {
-            label->validate();
-        }
-        centred->setPosition(list_->x() + (list_->actualWidth() - centred->width()) / 2,
-                             list_->y() + (list_->actualHeight() - centred->height()) / 2);
-    }
-    spinner_->setPivotX(0);
+    centreStatus(list_->x(), list_->y(), list_->actualWidth(), list_->actualHeight());
 }
 
 void ListRenderContainer::addItems(const std::vector<int>& indexList, const Value& roomInfoList) {
@@ -163,41 +141,6 @@ void ListRenderContainer::removeItems() {
     clearHighlight();
     if (list_) {
         list_->dataProvider()->removeAll();
-    }
-}
-
-bool ListRenderContainer::isLoading() const {
-    return spinner_ && spinner_->parent() == this;
-}
-
-void ListRenderContainer::addLoading() {
-    validate();
-    removeTip();
-    if (spinner_ && !isLoading()) {
-        addChild(spinner_);
-    }
-}
-
-void ListRenderContainer::removeLoading() {
-    if (isLoading()) {
-        removeChild(spinner_.get());
-    }
-}
-
-bool ListRenderContainer::isTipShown() const {
-    return tip_ && tip_->parent() == this;
-}
-
-void ListRenderContainer::addTip() {
-    validate();
-    if (tip_ && !isTipShown()) {
-        addChild(tip_);
-    }
-}
-
-void ListRenderContainer::removeTip() {
-    if (isTipShown()) {
-        removeChild(tip_.get());
     }
 }
 

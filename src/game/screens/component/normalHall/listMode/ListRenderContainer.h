@@ -14,8 +14,6 @@ class TouchEvent;
 
 namespace game {
 
-class Juhua;
-
 // The normal hall's room list: a framed vertical list of rows under four column headers. A tap on a row
 // raises "START_ENTER_ROOM" on the view one frame after the release (a row lights after 100 ms of pressing;
 // a drag never enters); a header press sorts through the room-list store.
@@ -28,18 +26,12 @@ class ListRenderContainer : public IRenderContainer {
 
     void addItems(const std::vector<int>& indexList, const framework::Value& roomInfoList) override;
     void removeItems() override;
-    bool isLoading() const override;
-    void addLoading() override;
-    void removeLoading() override;
-    void addTip() override;
-    void removeTip() override;
     void stopScrolling() override;
     // Resets the column headers (the store goes back to the server's order when one was pressed).
     void resumeTabGroup();
 
     ListTabGroup* tabGroup() const { return tabGroup_.get(); }
     platform::List* list() const { return list_.get(); }
-    bool isTipShown() const;
     int rowCount() const;
     ListRender* highlightedRow() const;
 
@@ -57,8 +49,6 @@ class ListRenderContainer : public IRenderContainer {
     std::shared_ptr<platform::Sprite> frame_;
     ListTabGroupPtr tabGroup_;
     std::shared_ptr<platform::List> list_;
-    std::shared_ptr<Juhua> spinner_;
-    std::shared_ptr<platform::Label> tip_;
     std::weak_ptr<platform::DisplayObject> highlighted_;
     std::weak_ptr<platform::DisplayObject> pressed_;
     framework::Value pressedRecord_;
