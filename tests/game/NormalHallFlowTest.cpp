@@ -306,7 +306,7 @@ TEST_F(NormalHallFlowTest, SwitchingTheViewWhileSortedOrLoadingAndTheModeSurvive
     EXPECT_EQ(hall()->listView()->tabGroup()->header(2)->status(), 0);
 
     // While loading, the spinner moves with the switch.
-    lobby.web.script("table", "info", testsupport::WebCgiServer::delayed(600, rooms.recordsOf(5).dump()));
+    rooms.delayNextList(5, 600);
     tapTab(3);
     ASSERT_TRUE(hall()->listView()->isLoading());
     lobby.h.driver.tap(*hall()->switchButton());
@@ -315,8 +315,11 @@ TEST_F(NormalHallFlowTest, SwitchingTheViewWhileSortedOrLoadingAndTheModeSurvive
     ASSERT_TRUE(waitFor([&] { return !hall()->tableView()->isLoading(); }));
     EXPECT_EQ(hall()->tableView()->shownRooms().size(), 2u);
 
+    // The next start logs in by itself with the saved login type.
     lobby.restart();
-    login();
+    hall_ = nullptr;
+    ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }));
+    lobby.h.driver.advanceFrames(40);
     enterHall();
     EXPECT_EQ(hall()->currentView(), hall()->tableView()) << "the saved mode";
     EXPECT_EQ(hall()->switchButton()->status(), 1);

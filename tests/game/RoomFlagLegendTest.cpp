@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTestSupport.h"
+#include "SeatViewsTestSupport.h"
 #include "ViewsTestSupport.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/task/TaskExecutor.h"
@@ -21,6 +22,7 @@ struct RoomFlagLegendTest : ::testing::Test {
         framework::TaskExecutor::instance().initialize(h.app, framework::InternalTestAccess::key());
         testsupport::loadLanguage();
         testsupport::loadMainAtlas(h.app);
+        testsupport::registerTableFonts();
     }
     testsupport::FrameworkScope scope;
     testsupport::HeadlessApp h{960, 640, 50};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameTestSupport.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
@@ -281,7 +283,7 @@ TEST_F(NormalHallModuleTest, AValidFieldIsShownFromMemoryAndAStaleOneIsAskedAgai
 }
 
 TEST_F(NormalHallModuleTest, AFieldSwitchMidRequestDropsOnlyTheHallsOwnRequest) {
-    web.script("table", "info", WebCgiServer::delayed(800, hall.recordsOf(2).dump()));
+    hall.delayNextList(2, 800);
     ask(2);
     ask(2);  // the same field while pending: nothing sent
     // Another component's request in flight at the same time.
@@ -291,7 +293,9 @@ TEST_F(NormalHallModuleTest, AFieldSwitchMidRequestDropsOnlyTheHallsOwnRequest) 
     ask(3);
     EXPECT_EQ(module.requestingField(), 3);
     settle();
-    EXPECT_EQ(fieldsAsked(), (std::vector<std::string>{"2", "3"}));
+    auto asked = fieldsAsked();
+    std::sort(asked.begin(), asked.end());  // both in flight at once: the server may see either first
+    EXPECT_EQ(asked, (std::vector<std::string>{"2", "3"}));
     EXPECT_EQ(otherReply, "3") << "the other request is still answered";
     EXPECT_EQ(notices, 0);
     EXPECT_EQ(store().currentField(), 3);

@@ -58,6 +58,11 @@ RoomListRoute::~RoomListRoute() {
     web_.setRoute("table", "search", nullptr);
 }
 
+void RoomListRoute::delayNextList(int field, int ms) {
+    std::lock_guard lock(delaysMutex_);
+    delays_[field] = ms;
+}
+
 TableServer& RoomListRoute::table(int tid) {
     for (std::size_t i = 0; i < rooms_.size(); ++i) {
         if (rooms_[i].tid == tid) {
@@ -110,7 +115,13 @@ WebCgiServer::Reply RoomListRoute::info(const WebCgiServer::Call& call) {
     } catch (const std::exception&) {
         number = 0;
     }
-    return WebCgiServer::body(recordsOf(number).dump());
+    WebCgiServer::Reply reply = WebCgiServer::body(recordsOf(number).dump());
+    std::lock_guard lock(delaysMutex_);
+    if (const auto delay = delays_.find(number); delay != delays_.end()) {
+        reply.delayMs = delay->second;
+        delays_.erase(delay);
+    }
+    return reply;
 }
 
 WebCgiServer::Reply RoomListRoute::search(const WebCgiServer::Call& call) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ class RoomListRoute {
     ~RoomListRoute();
 
     const std::vector<Room>& rooms() const { return rooms_; }
+    // The next table list of `field` is answered `ms` late (the server goes on answering other calls).
+    void delayNextList(int field, int ms);
     TableServer& table(int tid);
     // The room records of a field as the web CGI answers them (an empty array for a field without rooms).
     nlohmann::json recordsOf(int field);
@@ -47,6 +51,8 @@ class RoomListRoute {
     WebCgiServer& web_;
     std::vector<Room> rooms_;
     std::vector<std::unique_ptr<TableServer>> tables_;
+    std::mutex delaysMutex_;
+    std::map<int, int> delays_;  // by field
 };
 
 }  // namespace testsupport
