@@ -177,15 +177,19 @@ TEST_F(GameRoomFlowTest, PlayNowEntersBehindTheOverlayAndTheReturnButtonLeavesTo
     EXPECT_EQ(screen->currentRoundCount(), screen->tempRoundCount());
     EXPECT_TRUE(screen->handledGameOver());
 
-    // The manager layers follow the table group at consecutive depths; the lower-right slot is in the
-    // animation layer.
+    // The table group lies right above the background, under every control; the manager layers follow the
+    // controls at consecutive depths; the lower-right slot is in the animation layer.
     const int group = screen->getChildIndex(screen->tableGroup());
+    EXPECT_EQ(group, screen->getChildIndex(screen->gameBackground()) + 1);
+    EXPECT_LT(group, screen->getChildIndex(screen->calculatorButton()));
     const std::vector<platform::DisplayObject*> layers = {
         game::PublicCardManager::layer(), game::SeatManager::layer(),
         game::DealCardManager::layer(),   game::ChipManager::layer(),
         game::AnimationManager::layer(),  game::OperationManager::buttonContainer()->parent()};
+    const int first = screen->getChildIndex(layers[0]);
+    EXPECT_GT(first, screen->getChildIndex(screen->calculatorButton()));
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(screen->getChildIndex(layers[static_cast<std::size_t>(i)]), group + 1 + i) << "layer " << i;
+        EXPECT_EQ(screen->getChildIndex(layers[static_cast<std::size_t>(i)]), first + i) << "layer " << i;
     }
     EXPECT_EQ(screen->lowerRightAct()->parent(), game::AnimationManager::layer());
 
