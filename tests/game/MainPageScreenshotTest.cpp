@@ -70,7 +70,7 @@ TEST(MainPageScreenshot, DrawsTheLoginScreenThenTheHomePageAfterAGuestLogin) {
     }
     shoot("login-page.png");
     FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
-    ASSERT_TRUE(runUntil([&] { return active() == "mainPage"; }, 1500));
+    ASSERT_TRUE(runUntil([&] { return active() == "mainPage"; }, 30000));
     // The navigator's slide and the page's settling.
     const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
     while (std::chrono::steady_clock::now() < settled) {

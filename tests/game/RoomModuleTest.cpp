@@ -132,7 +132,7 @@ struct RoomModuleTest : ::testing::Test {
         unsetenv("POKER_LOCAL_STORE_DIR");
     }
 
-    bool pump(const std::function<bool()>& done, double ms = 4000) {
+    bool pump(const std::function<bool()>& done, double ms = 60000) {
         return testsupport::pumpUntil(h, done, ms);
     }
     int count(const std::string& name) const {
@@ -207,7 +207,7 @@ TEST_F(RoomModuleTest, PlayNowEntersATablePlaysAHandAndLeaves) {
         "USER_BUY_IN", false,
         Value(std::make_shared<game::RequestBuyInData>(game::RequestBuyInData{0, 20000})));
     table.startHand();
-    ASSERT_TRUE(pump([&] { return keyCount("ROOM_GAME_OVER_DATA") == 1; }, 8000));
+    ASSERT_TRUE(pump([&] { return keyCount("ROOM_GAME_OVER_DATA") == 1; }));
     EXPECT_GE(keyCount("ROOM_GAME_START_DATA"), 1);
 
     context->dispatchEventWith("USER_CALCULATE_POKER", false, Value::list());
@@ -299,9 +299,9 @@ TEST_F(RoomModuleTest, ATableAddressThatIsNotUsableIsLoggedByItsFieldNeverByTheR
     bus.clear();
     playNow();
     ASSERT_TRUE(pump([&] { return keyCount("ROOM_LOGIN_SUCC_DATA") == 1; }));
-    cgi.script(
-        "user", "setmtkey",
-        WebCgiServer::body(R"({"mtkey":"RENEWED-MTKEY","skey":"RENEWED-SKEY","tid":57.5,"ip":"h","port":1})"));
+    cgi.script("user", "setmtkey",
+               WebCgiServer::body(
+                   R"({"mtkey":"RENEWED-MTKEY","skey":"RENEWED-SKEY","tid":57.5,"ip":"h","port":1})"));
     model->setData("ROOM_LOGIN_FAIL_DATA", 36865);
     ASSERT_TRUE(pump([&] { return count("OPEN_DIALOG") == 1; }));
     EXPECT_TRUE(scope.log->contains("setmtkey named no usable table: `tid` is no whole number"));

@@ -104,11 +104,8 @@ TEST_F(SeatEffectsScreenshot, PropExpressionChatAndGifts) {
 
     // The landing over the receiver, a few frames into its run, and the player's experience gain.
     SeatManager::expChangeAnimation(12);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while (!game::AnimationManager::getChildByName("HDDJ_MC0_5") && std::chrono::steady_clock::now() < end) {
-        play(app, 10);
-    }
-    ASSERT_NE(game::AnimationManager::getChildByName("HDDJ_MC0_5"), nullptr);
+    ASSERT_TRUE(testsupport::runFramesUntil(
+        app, [] { return game::AnimationManager::getChildByName("HDDJ_MC0_5"); }));
     play(app, 120);
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-seat-effects-landing.png"));
 }

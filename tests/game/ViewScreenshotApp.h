@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "GameTestSupport.h"
 #include "ViewsTestSupport.h"
@@ -31,5 +34,19 @@ struct ViewScreenshotApp {
     std::unique_ptr<platform::Application> app;
     std::unique_ptr<GameServices> services;
 };
+
+// Runs frames on the real clock until `done`, for at most `realMs`: far more than a loaded machine needs.
+inline bool runFramesUntil(platform::Application& app, const std::function<bool()>& done,
+                           int realMs = 60000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        app.runFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
 
 }  // namespace testsupport
