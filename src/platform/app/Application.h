@@ -65,7 +65,17 @@ class Application : public EventDispatcher {
     bool isQuitting() const { return quitting_; }
     int exitCode() const { return exitCode_; }
     long framesRun() const { return framesRun_; }
+    // Frames that drew and presented (with skipping on, frames where nothing changed do not).
+    long framesRendered() const { return framesRendered_; }
     int lastDrawCalls() const { return lastDrawCalls_; }
+
+    // With skipping on, a frame draws and presents only when the display list, a texture's contents or the
+    // native layer changed since the last present, or a frame was requested; otherwise it runs input,
+    // timers, tweens and the frame event only. On by default where the backend says so (a real window).
+    void setSkipsUnchangedFrames(bool on) { skipsUnchangedFrames_ = on; }
+    bool skipsUnchangedFrames() const { return skipsUnchangedFrames_; }
+    // Makes the next frame draw whatever changed (the window was exposed, the GPU lost its textures).
+    void requestFrame() { frameRequested_ = true; }
 
     // Input as backends and tests deliver it.
     void injectTouch(int id, double x, double y, TouchPhase phase);
@@ -100,7 +110,14 @@ class Application : public EventDispatcher {
     std::vector<std::pair<PollHookId, std::function<void()>>> pollHooks_;
     PollHookId nextHookId_ = 1;
     double lastFrameMs_ = -1;
+    bool needsRender() const;
+    void render();
+
     long framesRun_ = 0;
+    long framesRendered_ = 0;
+    bool skipsUnchangedFrames_ = false;
+    bool frameRequested_ = true;
+    std::uint64_t presentedContent_ = 0;
     int lastDrawCalls_ = 0;
     bool quitting_ = false;
     int exitCode_ = 0;

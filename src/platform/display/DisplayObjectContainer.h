@@ -59,17 +59,26 @@ class DisplayObjectContainer : public DisplayObject {
     void render(RenderSupport& support, double parentAlpha) override;
     void dispose() override;
 
+    // Whether anything in this subtree changed its look since markPresented() (the frame loop asks the
+    // stage whether a frame is needed).
+    bool changedSincePresent() const { return changedSincePresent_; }
+    void markPresented() { changedSincePresent_ = false; }
+
     // Sends `event` to this object and every descendant (used for added/removed-to-stage and the frame).
     void broadcastEvent(Event& event);
 
   protected:
+    // Something below (or the container's own look) changed: recache when flattened, redraw the frame.
+    void childLookChanged() {
+        cacheDirty_ = true;
+        changedSincePresent_ = true;
+    }
     // Draws the children in order; a flattened container calls this while it records its cache.
     void renderChildren(RenderSupport& support, double parentAlpha);
 
   private:
     friend class DisplayObject;
 
-    void childLookChanged() { cacheDirty_ = true; }
     void drawChildren(RenderSupport& support, double alpha);
     void renderFlattened(RenderSupport& support, double parentAlpha);
     static void broadcastTo(DisplayObject& object, Event& event);
@@ -78,6 +87,7 @@ class DisplayObjectContainer : public DisplayObject {
     std::optional<Rectangle> clipRect_;
     bool flattened_ = false;
     bool cacheDirty_ = true;
+    bool changedSincePresent_ = true;
     std::vector<RecordedBatch> cache_;
 };
 

@@ -55,8 +55,14 @@ class RenderDevice {
     virtual int targetWidth() const = 0;
     virtual int targetHeight() const = 0;
 
+    // Counts changes of texture contents (uploads, drawing into render textures), so that a frame loop can
+    // tell whether a picture on screen may have changed.
+    void noteContentChanged() { ++contentVersion_; }
+    std::uint64_t contentVersion() const { return contentVersion_; }
+
   private:
     std::shared_ptr<char> lifetime_;
+    std::uint64_t contentVersion_ = 0;
 };
 
 }  // namespace platform

@@ -51,6 +51,7 @@ void RenderTexture::endPass() {
     support_->flush();
     lastDrawCalls_ = support_->drawCalls();
     RenderDevice* d = device();
+    d->noteContentChanged();
     d->setRenderTarget(previousTarget_);
     d->setClipRect(previousClip_);
 }
