@@ -347,6 +347,8 @@ void GameRoomScreen::initialize() {
 
     // 9, 10. The table group, then the managers' layers at consecutive depths.
     addChild(tableGroup_);
+    // Everything up to the table group rarely changes: it is kept as one picture beneath the hand.
+    setStaticLayers(tableGroup_);
     const int n = numChildren();
     PublicCardManager::initialize(*this, n);
     SeatManager::initialize(*this, n + 1);

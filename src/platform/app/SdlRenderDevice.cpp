@@ -104,9 +104,10 @@ bool splitLargeTriangles(const SDL_Vertex* vertices, int vertexCount, const int*
     }
     return true;
 }
-// A pixel edge: where the rasteriser starts covering pixel centres.
+// A pixel edge as the software triangle filler places it: it truncates positions and texture coordinates to
+// whole pixels, and copies must land where its triangles did.
 int edge(float position) {
-    return static_cast<int>(std::lround(position));
+    return static_cast<int>(std::floor(position));
 }
 
 bool near(float a, float b) {
@@ -615,6 +616,7 @@ int SdlRenderDevice::targetHeight() const {
 }
 
 void SdlRenderDevice::handleReset(bool deviceReset) {
+    noteReset();
     if (!handleLostContext_) {
         Log::warn(kTag, "the renderer lost its textures; lost-context handling is off, so they stay blank");
     }

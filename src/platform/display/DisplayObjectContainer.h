@@ -6,6 +6,7 @@
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/RecordedBatch.h"
+#include "platform/display/StaticLayerCache.h"
 
 namespace platform {
 
@@ -54,6 +55,13 @@ class DisplayObjectContainer : public DisplayObject {
     // The recorded batches of a flattened container (empty until its first render).
     const std::vector<RecordedBatch>& flattenedBatches() const { return cache_; }
 
+    // The children from the first up to `last` are static layers: where this container is drawn first in a
+    // pass, they are kept as one opaque picture of the target's size (see StaticLayerCache) and drawn again
+    // only when one of them changes. nullptr (or a `last` that is no longer a child) draws them as usual.
+    void setStaticLayers(const DisplayObjectPtr& last);
+    // How often the static layers' picture was drawn (0 without static layers).
+    int staticLayerRebuilds() const { return staticLayers_ ? staticLayers_->rebuilds() : 0; }
+
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(Point localPoint, bool forTouch = true) override;
     void render(RenderSupport& support, double parentAlpha) override;
@@ -68,10 +76,14 @@ class DisplayObjectContainer : public DisplayObject {
     void broadcastEvent(Event& event);
 
   protected:
-    // Something below (or the container's own look) changed: recache when flattened, redraw the frame.
-    void childLookChanged() {
+    // Something below changed, through the child `via` (nullptr: the container's own look or the order of
+    // its children): recache when flattened, redraw the frame.
+    void childLookChanged(const DisplayObject* via = nullptr) {
         cacheDirty_ = true;
         changedSincePresent_ = true;
+        if (staticLayers_ && (via == nullptr || isStaticLayer(via))) {
+            staticLayers_->invalidate();
+        }
     }
     // Draws the children in order; a flattened container calls this while it records its cache.
     void renderChildren(RenderSupport& support, double parentAlpha);
@@ -79,7 +91,10 @@ class DisplayObjectContainer : public DisplayObject {
   private:
     friend class DisplayObject;
 
-    void drawChildren(RenderSupport& support, double alpha);
+    void drawChildren(RenderSupport& support, double alpha, int begin = 0, int end = -1);
+    bool isStaticLayer(const DisplayObject* child) const;
+    // Draws the static layers through their picture; the number of children it stood for (0: none).
+    int renderStaticLayers(RenderSupport& support, double alpha);
     void renderFlattened(RenderSupport& support, double parentAlpha);
     static void broadcastTo(DisplayObject& object, Event& event);
 
@@ -89,6 +104,8 @@ class DisplayObjectContainer : public DisplayObject {
     bool cacheDirty_ = true;
     bool changedSincePresent_ = true;
     std::vector<RecordedBatch> cache_;
+    std::weak_ptr<DisplayObject> lastStaticLayer_;
+    std::unique_ptr<StaticLayerCache> staticLayers_;
 };
 
 }  // namespace platform

@@ -59,10 +59,17 @@ class RenderDevice {
     // tell whether a picture on screen may have changed.
     void noteContentChanged() { ++contentVersion_; }
     std::uint64_t contentVersion() const { return contentVersion_; }
+    // Counts losses of the GPU's textures, so that pictures cached in render textures are drawn again.
+    void noteReset() {
+        ++resets_;
+        ++contentVersion_;
+    }
+    std::uint64_t resets() const { return resets_; }
 
   private:
     std::shared_ptr<char> lifetime_;
     std::uint64_t contentVersion_ = 0;
+    std::uint64_t resets_ = 0;
 };
 
 }  // namespace platform

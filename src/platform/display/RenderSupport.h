@@ -16,6 +16,7 @@ class RenderSupport {
     explicit RenderSupport(RenderDevice& device) : device_(device) {}
 
     RenderDevice& device() { return device_; }
+    const RenderDevice& device() const { return device_; }
 
     // Starts a frame into the device's current target, cleared to `argb`.
     void begin(std::uint32_t argb);
@@ -56,6 +57,8 @@ class RenderSupport {
     const std::optional<BlendMode>& blendModeOverride() const { return blendOverride_; }
 
     void flush();
+    // Whether anything was drawn (or is pending) since begin() or resetDrawCalls().
+    bool hasDrawn() const { return drawCalls_ > 0 || !vertices_.empty(); }
     int drawCalls() const { return drawCalls_; }
     void resetDrawCalls() { drawCalls_ = 0; }
 

@@ -77,6 +77,14 @@ void RenderTexture::drawBundled(const std::function<void()>& drawing) {
     endPass();
 }
 
+void RenderTexture::drawWith(const std::function<void(RenderSupport&)>& drawing) {
+    if (!beginPass()) {
+        return;
+    }
+    guarded("RenderTexture.drawWith", [&] { drawing(*support_); });
+    endPass();
+}
+
 void RenderTexture::clear(std::uint32_t argb) {
     if (!beginPass()) {
         return;
