@@ -82,6 +82,7 @@ class CountingDevice : public platform::RenderDevice {
     explicit CountingDevice(std::unique_ptr<platform::RenderDevice> inner) : inner_(std::move(inner)) {}
 
     int frameDraws() const { return frameDraws_; }
+    long presents() const { return presents_; }
     int frameRuns() const { return frameRuns_; }
     double framePixels() const { return framePixels_; }
 
@@ -118,6 +119,7 @@ class CountingDevice : public platform::RenderDevice {
     }
     bool readPixels(platform::PixelBuffer& out) override { return inner_->readPixels(out); }
     void present() override {
+        ++presents_;
         framePixels_ = pixels_;
         pixels_ = 0;
         frameDraws_ = draws_;
@@ -130,6 +132,7 @@ class CountingDevice : public platform::RenderDevice {
 
   private:
     std::unique_ptr<platform::RenderDevice> inner_;
+    long presents_ = 0;
     int draws_ = 0, runs_ = 0;
     int frameDraws_ = 0, frameRuns_ = 0;
     double pixels_ = 0, framePixels_ = 0;
@@ -339,6 +342,7 @@ class FullTable {
         }
     }
     const CountingDevice& device() const { return backend_->counting(); }
+    platform::Application& app() { return *app_; }
 
   private:
     void loadPictures() {
@@ -437,6 +441,43 @@ void duringPayout(benchmark::State& state, bool software) {
     state.counters["splitFrames%"] = frames > 0 ? 100.0 * static_cast<double>(splitFrames) / frames : 0;
 }
 
+// The table as the client's loop runs it, drawing only frames in which something changed: with the turn
+// border stopped nothing does (no frame is drawn or presented); with only the border running, each frame
+// redraws for it.
+void quietTable(benchmark::State& state, bool timerRunning) {
+    auto device = deviceFor(true);
+    if (!device) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    FullTable table(std::move(device));
+    game::AnimationManager::hideTableLight();
+    if (!timerRunning) {
+        SeatManager::stopSeatTimer();
+    }
+    table.app().setSkipsUnchangedFrames(true);
+    table.frames(120);  // the light fades out, the stopped border's last drawing
+    const long rendered = table.app().framesRendered(), presents = table.device().presents();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (timerRunning) {
+            table.keepTurn();
+        }
+        table.frame();
+        ++frames;
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["renders"] = static_cast<double>(table.app().framesRendered() - rendered);
+    state.counters["presents"] = static_cast<double>(table.device().presents() - presents);
+}
+
+void BM_FullTableNothingChangesSoftware(benchmark::State& state) {
+    quietTable(state, false);
+}
+void BM_FullTableOnlyTurnTimerSoftware(benchmark::State& state) {
+    quietTable(state, true);
+}
+
 void BM_FullTableAtRestHeadless(benchmark::State& state) {
     atRest(state, false);
 }
@@ -456,3 +497,5 @@ BENCHMARK(BM_FullTableAtRestHeadless)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullTablePayoutHeadless)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullTableAtRestSoftware)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullTablePayoutSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullTableNothingChangesSoftware)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullTableOnlyTurnTimerSoftware)->Unit(benchmark::kMillisecond);
