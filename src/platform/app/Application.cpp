@@ -81,17 +81,28 @@ bool Application::needsRender() const {
 
 void Application::render() {
     RenderDevice& device = renderSupport_.device();
+    const bool partial = device.keepsScreenBetweenFrames();
+    const bool whole = wholeFrameRequested_ || device.resets() != presentedResets_;
     guarded("Application.render", [&] {
         device.setRenderTarget(0);
+        renderSupport_.setCapture(partial ? &frameDamage_.capture() : nullptr);
         renderSupport_.begin(stage_->color());
         stage_->render(renderSupport_, 1.0);
         nativeLayer_->render(renderSupport_);
         renderSupport_.end();
+        renderSupport_.setCapture(nullptr);
         lastDrawCalls_ = renderSupport_.drawCalls();
-        device.present();
+        if (!partial || frameDamage_.draw(device, stage_->color(), whole)) {
+            device.present();
+        }
     });
+    if (partial) {
+        frameDamage_.capture().clear();  // what a failed walk left
+    }
     // What the walk itself uploaded (text pictures, the native layer) is on screen now.
     frameRequested_ = false;
+    wholeFrameRequested_ = false;
+    presentedResets_ = device.resets();
     stage_->markPresented();
     nativeLayer_->markPresented();
     presentedContent_ = device.contentVersion();
@@ -150,7 +161,7 @@ void Application::injectText(const std::string& utf8) {
 void Application::injectLifecycle(LifecycleEvent event) {
     switch (event) {
         case LifecycleEvent::Activate:
-            requestFrame();
+            requestFrame(true);
             dispatchEventWith(Event::ACTIVATE);
             break;
         case LifecycleEvent::Deactivate:

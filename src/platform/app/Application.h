@@ -9,6 +9,7 @@
 #include "platform/app/Keys.h"
 #include "platform/app/TimerQueue.h"
 #include "platform/display/EventDispatcher.h"
+#include "platform/display/FrameDamage.h"
 #include "platform/display/NativeLayer.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/display/Stage.h"
@@ -74,8 +75,14 @@ class Application : public EventDispatcher {
     // timers, tweens and the frame event only. On by default where the backend says so (a real window).
     void setSkipsUnchangedFrames(bool on) { skipsUnchangedFrames_ = on; }
     bool skipsUnchangedFrames() const { return skipsUnchangedFrames_; }
-    // Makes the next frame draw whatever changed (the window was exposed, the GPU lost its textures).
-    void requestFrame() { frameRequested_ = true; }
+    // Makes the next frame draw whatever changed (input arrived); `whole` draws all of it (the window was
+    // exposed, the GPU lost its textures).
+    void requestFrame(bool whole = false) {
+        frameRequested_ = true;
+        wholeFrameRequested_ = wholeFrameRequested_ || whole;
+    }
+    // Where the screen keeps its pixels, frames redraw only the region that differs from the last one.
+    const FrameDamage& frameDamage() const { return frameDamage_; }
 
     // Input as backends and tests deliver it.
     void injectTouch(int id, double x, double y, TouchPhase phase);
@@ -117,6 +124,9 @@ class Application : public EventDispatcher {
     long framesRendered_ = 0;
     bool skipsUnchangedFrames_ = false;
     bool frameRequested_ = true;
+    bool wholeFrameRequested_ = true;
+    FrameDamage frameDamage_;
+    std::uint64_t presentedResets_ = 0;
     std::uint64_t presentedContent_ = 0;
     int lastDrawCalls_ = 0;
     bool quitting_ = false;

@@ -213,7 +213,7 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 event.window.event == SDL_WINDOWEVENT_SHOWN ||
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                app.requestFrame();
+                app.requestFrame(true);
             }
             if (auto lifecycle = lifecycleForWindowEvent(event.window.event)) {
                 app.injectLifecycle(*lifecycle);
@@ -222,7 +222,7 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             device_->handleEvent(event);
-            app.requestFrame();
+            app.requestFrame(true);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {

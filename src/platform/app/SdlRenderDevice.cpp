@@ -251,6 +251,7 @@ bool SdlRenderDevice::upload(Entry& entry, const PixelBuffer& pixels) {
     if (pixels.width != entry.width || pixels.height != entry.height) {
         return false;
     }
+    ++entry.version;
     if (SDL_UpdateTexture(entry.texture, nullptr, pixels.rgba.data(), pixels.width * 4) != 0) {
         logSdlError("cannot upload pixels");
         return false;
@@ -344,6 +345,7 @@ void SdlRenderDevice::markDrawn() {
     if (target_ != 0) {
         if (Entry* entry = find(target_)) {
             entry->drawnInto = true;
+            ++entry->version;
         }
     }
 }
@@ -603,6 +605,22 @@ bool SdlRenderDevice::readPixels(PixelBuffer& out) {
 
 void SdlRenderDevice::present() {
     SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderDevice::cutsExactly(TextureHandle texture, const Vertex* quad) const {
+    auto it = textures_.find(texture);
+    if (!software_ || !copiesEnabled_ || it == textures_.end()) {
+        return true;
+    }
+    static const int kQuad[6] = {0, 1, 2, 1, 3, 2};
+    const auto copy = rectangleAt(reinterpret_cast<const SDL_Vertex*>(quad), 4, kQuad, 6, it->second.width,
+                                  it->second.height);
+    return !copy || (copy->src.w == copy->dst.w && copy->src.h == copy->dst.h);
+}
+
+std::uint64_t SdlRenderDevice::textureVersion(TextureHandle texture) const {
+    auto it = textures_.find(texture);
+    return it != textures_.end() ? it->second.version : 0;
 }
 
 int SdlRenderDevice::targetWidth() const {

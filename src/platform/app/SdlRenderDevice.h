@@ -51,6 +51,10 @@ class SdlRenderDevice : public RenderDevice {
 
     int targetWidth() const override;
     int targetHeight() const override;
+    bool keepsScreenBetweenFrames() const override { return software_; }
+    // Scaled copies are not: the software renderer's stretch picks other texels where the clip cuts it.
+    bool cutsExactly(TextureHandle texture, const Vertex* quad) const override;
+    std::uint64_t textureVersion(TextureHandle texture) const override;
 
     // Affects textures made from then on: only they get a CPU copy.
     void setHandlesLostContext(bool on) { handleLostContext_ = on; }
@@ -79,6 +83,7 @@ class SdlRenderDevice : public RenderDevice {
         bool renderTarget = false;
         std::unique_ptr<PixelBuffer> copy;  // with lost-context handling
         bool drawnInto = false;             // a render target whose copy is older than its pixels
+        std::uint64_t version = 0;          // bumped when the pixels change
     };
 
     // A quad that can be drawn as one copy: source texels, destination pixels, flip and tint.
