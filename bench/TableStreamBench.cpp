@@ -2,7 +2,8 @@
 // would publish it: the whole client on a manual clock at 52 frames a second, headless (no drawing) and on
 // an offscreen SDL window at 1280 × 720 (the software renderer). Each frame's CPU time is measured; the
 // counters give the mean and the worst frame and how many frames went over the 19 ms budget. The offscreen
-// run is long (minutes): nearly all of its time is SDL's software filling of textured triangles.
+// run is long (minutes): nearly all of its time is SDL's software filling of textured triangles. A third
+// benchmark floods the seated table with one burst of chat lines.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <time.h>
@@ -204,17 +205,54 @@ const std::vector<Packet>& stream() {
     return recorded;
 }
 
-void playStream(benchmark::State& state, bool offscreen) {
+// A table packet decoded and published as the table-server client does it.
+void publish(game::RoomPacketDecoder& decoder, const std::string& bytes) {
+    platform::ByteArray packet(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    if (auto message = decoder.decode(packet); message && message->key) {
+        framework::Model::instance().setData(message->key, message->value);
+    }
+}
+
+// Starts the whole client on `app` and shows the table screen in place of the login page, with a user
+// record of the player; `frame` moves the manual clock one frame and runs it.
+template <typename Frame>
+std::unique_ptr<game::RalventAndroidPlayStoreEN> openTableScreen(platform::Application& app, Frame frame) {
+    auto entry = framework::PlatformEntryBase::launch<game::RalventAndroidPlayStoreEN>(app);
+    bool assets = false;
+    framework::FrameworkGlobal::context()->addEventListener(
+        framework::FrameworkEventTypes::ASSETS_COMPLETE,
+        framework::FrameworkContext::Listener(&assets, [&](const framework::BusEvent&) { assets = true; }));
+    for (int i = 0; i < 2000 && !assets; ++i) {
+        frame();
+    }
+    framework::FrameworkGlobal::context()->removeEventListenersOf(&assets);
+    framework::Model::instance().setData(
+        "USER_DATA", framework::Value::record({{"uid", static_cast<double>(kOwnUid)}, {"money", 100000.0}}));
+    for (int i = 0; i < 60; ++i) {
+        frame();
+    }
+    framework::FrameworkGlobal::screenNavigator()->showScreen("gameRoom");
+    for (int i = 0; i < 60; ++i) {
+        frame();
+    }
+    return entry;
+}
+
+void useBenchFolders() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (stream().empty()) {
-        state.SkipWithError("the stand-in table did not play its hands");
-        return;
-    }
     const auto storage = std::filesystem::temp_directory_path() / "poker-bench-storage";
     framework::RuntimeInfo::setFolders(POKER_BENCH_ASSETS_DIR, storage);
     const auto localStore = std::filesystem::temp_directory_path() / "poker-bench-local-store";
     setenv("POKER_LOCAL_STORE_DIR", localStore.c_str(), 0);
+}
+
+void playStream(benchmark::State& state, bool offscreen) {
+    useBenchFolders();
+    if (stream().empty()) {
+        state.SkipWithError("the stand-in table did not play its hands");
+        return;
+    }
 
     double sum = 0, worst = 0;
     std::int64_t frames = 0, over = 0;
@@ -241,30 +279,11 @@ void playStream(benchmark::State& state, bool offscreen) {
             backend = std::move(headless);
         }
         platform::Application app(std::move(backend), kFps);
-        auto entry = framework::PlatformEntryBase::launch<game::RalventAndroidPlayStoreEN>(app);
-        bool assets = false;
-        framework::FrameworkGlobal::context()->addEventListener(
-            framework::FrameworkEventTypes::ASSETS_COMPLETE,
-            framework::FrameworkContext::Listener(&assets,
-                                                  [&](const framework::BusEvent&) { assets = true; }));
         const auto frame = [&] {
             clock->advance(kFrameMs);
             app.runFrame();
         };
-        for (int i = 0; i < 2000 && !assets; ++i) {
-            frame();
-        }
-        framework::Model::instance().setData(
-            "USER_DATA",
-            framework::Value::record({{"uid", static_cast<double>(kOwnUid)}, {"money", 100000.0}}));
-        // The start-up ends on the login page; the table screen is shown in its place.
-        for (int i = 0; i < 60; ++i) {
-            frame();
-        }
-        framework::FrameworkGlobal::screenNavigator()->showScreen("gameRoom");
-        for (int i = 0; i < 60; ++i) {
-            frame();
-        }
+        auto entry = openTableScreen(app, frame);
 
         game::RoomPacketDecoder decoder;
         const double start = clock->nowMs();
@@ -273,11 +292,7 @@ void playStream(benchmark::State& state, bool offscreen) {
         while (clock->nowMs() < end) {
             const double cpu = threadCpuMs();
             while (next < stream().size() && start + stream()[next].atMs <= clock->nowMs()) {
-                const std::string& bytes = stream()[next].bytes;
-                platform::ByteArray packet(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-                if (auto message = decoder.decode(packet); message && message->key) {
-                    framework::Model::instance().setData(message->key, message->value);
-                }
+                publish(decoder, stream()[next].bytes);
                 ++next;
             }
             frame();
@@ -320,7 +335,65 @@ void BM_TwentyHandStreamOffscreen(benchmark::State& state) {
     playStream(state, true);
 }
 
+// 10 000 chat lines from one seat arriving within one frame at a seated table, headless: the CPU time of
+// publishing them (what the table client does as they are read) with that frame, the worst of the next 10
+// frames, and the lines the history keeps.
+void BM_ChatBurstOfTenThousandLines(benchmark::State& state) {
+    useBenchFolders();
+    if (stream().empty()) {
+        state.SkipWithError("the stand-in table did not play its hands");
+        return;
+    }
+    constexpr int kLines = 10000;
+    std::vector<std::string> burst;
+    for (int i = 0; i < kLines; ++i) {
+        burst.push_back(Wire(8209).i8(8).text("Bot 1").text("nice hand " + std::to_string(i)).packetString());
+    }
+    double burstMs = 0, worstAfterMs = 0;
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        auto headless = std::make_unique<platform::HeadlessBackend>(kWidth, kHeight);
+        platform::ManualClock& clock = headless->manualClock();
+        platform::Application app(std::move(headless), kFps);
+        const auto frame = [&] {
+            clock.advance(kFrameMs);
+            app.runFrame();
+        };
+        auto entry = openTableScreen(app, frame);
+        game::RoomPacketDecoder decoder;
+        // The login and the sit-down of the recorded stream seat the table.
+        for (const Packet& p : stream()) {
+            publish(decoder, p.bytes);
+            if (Link::command(p.bytes) == 8197) {
+                break;
+            }
+        }
+        for (int i = 0; i < 60; ++i) {
+            frame();
+        }
+        const double cpu = threadCpuMs();
+        for (const std::string& line : burst) {
+            publish(decoder, line);
+        }
+        frame();
+        burstMs = threadCpuMs() - cpu;
+        worstAfterMs = 0;
+        for (int i = 0; i < 10; ++i) {
+            const double before = threadCpuMs();
+            frame();
+            worstAfterMs = std::max(worstAfterMs, threadCpuMs() - before);
+        }
+        kept = framework::Model::instance().getData("ROOM_CHAT_HISTORY").size();
+        entry.reset();
+        framework::Singleton::destroyAll();
+    }
+    state.counters["burst_and_frame_ms"] = burstMs;
+    state.counters["worst_next_frame_ms"] = worstAfterMs;
+    state.counters["history_lines"] = static_cast<double>(kept);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ChatBurstOfTenThousandLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TwentyHandStreamHeadless)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_TwentyHandStreamOffscreen)->Unit(benchmark::kSecond)->Iterations(1);

@@ -206,4 +206,92 @@ TEST_F(Amf3Test, HostileInputIsRefusedWithoutCrashOrHugeAllocation) {
     EXPECT_TRUE(decodes({0x0d, 0x05, 0x00, 0, 0, 0, 1, 0xff, 0xff, 0xff, 0xff})) << "a vector of two ints";
 }
 
+// A U29 as the format writes it.
+void appendU29(Bytes& b, std::uint32_t v) {
+    if (v < 0x80) {
+        b.push_back(static_cast<std::uint8_t>(v));
+    } else if (v < 0x4000) {
+        b.insert(b.end(), {static_cast<std::uint8_t>((v >> 7) | 0x80), static_cast<std::uint8_t>(v & 0x7f)});
+    } else if (v < 0x200000) {
+        b.insert(b.end(),
+                 {static_cast<std::uint8_t>((v >> 14) | 0x80),
+                  static_cast<std::uint8_t>(((v >> 7) & 0x7f) | 0x80), static_cast<std::uint8_t>(v & 0x7f)});
+    } else {
+        b.insert(b.end(),
+                 {static_cast<std::uint8_t>((v >> 22) | 0x80),
+                  static_cast<std::uint8_t>(((v >> 15) & 0x7f) | 0x80),
+                  static_cast<std::uint8_t>(((v >> 8) & 0x7f) | 0x80), static_cast<std::uint8_t>(v & 0xff)});
+    }
+}
+
+// A dense array of `first` followed by `repeats` copies of `repeat`.
+Bytes arrayOf(const Bytes& first, const Bytes& repeat, std::uint32_t repeats) {
+    Bytes b{amf3::ARRAY};
+    appendU29(b, ((repeats + 1) << 1) | 1);
+    b.push_back(0x01);  // no named entries
+    b.insert(b.end(), first.begin(), first.end());
+    for (std::uint32_t i = 0; i < repeats; ++i) {
+        b.insert(b.end(), repeat.begin(), repeat.end());
+    }
+    return b;
+}
+
+TEST_F(Amf3Test, WhatReferencesCopyCountsAgainstTheTextCap) {
+    // About 1 MiB of file each, which would make the reader hold some 2 GB of copies.
+    const std::string mib(1u << 20, 'x');
+    Bytes xml{amf3::XML};
+    appendU29(xml, (static_cast<std::uint32_t>(mib.size()) << 1) | 1);
+    xml.insert(xml.end(), mib.begin(), mib.end());
+    const Bytes xmlReference{amf3::XML, 0x02};  // object 1: the XML (object 0 is the array)
+    Bytes traits{amf3::OBJECT, 0x13, 0x01};     // inline traits, one sealed member, anonymous
+    appendU29(traits, (static_cast<std::uint32_t>(mib.size()) << 1) | 1);
+    traits.insert(traits.end(), mib.begin(), mib.end());
+    traits.push_back(amf3::NULL_MARKER);
+    const Bytes traitsReference{amf3::OBJECT, 0x01, amf3::NULL_MARKER};  // traits 0, the member's value
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"2000 references to 1 MiB of XML", arrayOf(xml, xmlReference, 2000)},
+        {"2048 records named by the traits of one 1 MiB member", arrayOf(traits, traitsReference, 2048)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        Value out;
+        EXPECT_FALSE(Amf3Reader::read(c.bytes, out, &error));
+        EXPECT_EQ(error, "too much text");
+    }
+    // A few references to the same text stay well inside the cap and read back.
+    Value few;
+    ASSERT_TRUE(Amf3Reader::read(arrayOf(xml, xmlReference, 3), few));
+    EXPECT_EQ(few.size(), 4u);
+    EXPECT_EQ(few[3].asText(), mib);
+    ASSERT_TRUE(Amf3Reader::read(arrayOf(traits, traitsReference, 3), few));
+    EXPECT_TRUE(few[3].has(mib));
+}
+
+TEST_F(Amf3Test, AValueThatHoldsItselfIsRefusedAndSharedOnesReadBack) {
+    Value record = Value::record({{"pid", "chips_3"}});
+    record.set("self", record);
+    Value list = Value::list({1});
+    list.asList()->push_back(Value::record({{"back", list}}));
+    for (const Value* cyclic : {&record, &list}) {
+        Bytes out;
+        std::string error;
+        EXPECT_FALSE(Amf3Writer::write(*cyclic, out, &error));
+        EXPECT_EQ(error, "a list or record that holds itself cannot be stored");
+    }
+    record.set("self", Value());  // end the cycles, which would leak
+    list.asList()->clear();
+
+    // The same record twice, side by side, is written by reference and reads back as one.
+    const Value shared = Value::record({{"pid", "chips_3"}});
+    const Value back = roundTrip(Value::list({shared, Value::list({shared}), shared}));
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[0]["pid"].asText(), "chips_3");
+    EXPECT_EQ(back[0].asRecord(), back[2].asRecord());
+    EXPECT_EQ(back[1][0].asRecord(), back[0].asRecord());
+}
+
 }  // namespace

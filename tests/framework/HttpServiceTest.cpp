@@ -197,4 +197,43 @@ TEST_F(HttpServiceTest, TransferFailuresReachTheErrorCallbackAndIoErrorsAreCount
     EXPECT_TRUE(s.scope.log->contains("a failing callback is only logged"));
 }
 
+TEST_F(HttpServiceTest, AReplyPastTheCapRunsTheErrorCallbackAndNeverTheResult) {
+    // A login-sized reply with one huge text, sent chunked so that no length warns the client.
+    const std::size_t tooBig = HttpService::DEFAULT_MAX_REPLY_BYTES + 1;
+    server.server().Get("/huge", [tooBig](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider(
+            "application/json",
+            [tooBig, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+                if (sent >= tooBig) {
+                    sink.done();
+                    return true;
+                }
+                const std::string chunk =
+                    sent == 0 ? std::string(R"({"uid":7,"title":")") : std::string(65536, 't');
+                sent += chunk.size();
+                return sink.write(chunk.data(), chunk.size());
+            });
+    });
+    server.server().Get("/kilo", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(1001, 'k'), "text/plain");
+    });
+    for (std::size_t cap : {std::size_t{0}, std::size_t{1000}}) {
+        SCOPED_TRACE(cap);
+        if (cap != 0) {
+            http.setMaxReplyBytes(cap);  // the setting: a smaller cap catches a reply the default lets by
+        }
+        Value error;
+        bool called = false;
+        http.GET_URL(server.url(cap == 0 ? "/huge" : "/kilo"), Value(), noteResult(), [&](const Value& e) {
+            error = e;
+            called = true;
+        });
+        ASSERT_TRUE(pump([&] { return called; }, 20000));
+        EXPECT_EQ(error["type"].asText(), "ioError");
+        EXPECT_EQ(error["message"].asText(), "reply too large");
+        EXPECT_EQ(http.activeRequestNum(), 0);
+    }
+    EXPECT_TRUE(seen.empty());
+}
+
 }  // namespace

@@ -29,7 +29,7 @@ TEST(ShippedLanguage, HoldsTheSettingsAndTheTips) {
         {"COMMON.DEALER_ID", "4"},
         {"COMMON.DEALER_ID_MAP", "1:4"},
         {"COMMON.BAD_NETWORK",
-         "Hey friend, we seem to lose the connection. Please check your network statu."},
+         "Hey friend, we seem to have lost the connection. Please check your network."},
     };
     for (const auto& [key, value] : settings) {
         ASSERT_TRUE(r->textPool.count(key)) << key;

@@ -48,6 +48,7 @@ struct SocketFixture : ::testing::Test {
 
 TEST_F(SocketFixture, SlotServerAnswersOverRealTcp) {
     testsupport::SlotServer server;
+    server.setAnswer({5000, 2500, 1200, 600, 300, 200, 150, 50});
     platform::ByteArray early(testsupport::Wire(4098).packet());
     socket.sendToSvr(early);  // not connected: dropped, nothing raised
     socket.connect("127.0.0.1", server.port());

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,7 @@
 #include "framework/core/task/TaskExecutor.h"
 #include "game/screens/component/common/DefaultPopUp.h"
 #include "game/screens/component/home/BankAmount.h"
+#include "game/screens/component/home/BankReply.h"
 #include "game/screens/component/home/CashPopup.h"
 #include "game/screens/component/home/PassWordPopup.h"
 #include "game/util/Md5.h"
@@ -27,11 +29,41 @@
 
 using framework::Value;
 using game::BankAmount;
+using game::BankReply;
 using game::CashPopup;
 
 namespace {
 
 constexpr int UID = 41;
+
+TEST(BankReplyTest, RepliesOfAnyShapeReadWithoutAThrow) {
+    struct Case {
+        const char* reply;
+        int tag;
+        std::optional<std::string> token;
+        std::optional<double> bankMoney;
+    } cases[] = {
+        {R"({"tag":1,"token":"t0k","bankmoney":12000})", 1, "t0k", 12000},
+        {R"({"tag":"0","bankmoney":"0"})", 0, std::nullopt, 0},
+        {R"({"tag":-3,"bankmoney":"12 chips"})", -3, std::nullopt, std::nullopt},
+        {R"({"tag":"yes","token":5})", BankReply::NO_TAG, std::nullopt, std::nullopt},
+        {R"({"tag":1.5})", BankReply::NO_TAG, std::nullopt, std::nullopt},
+        {R"({"tag":1e300,"bankmoney":"nan"})", BankReply::NO_TAG, std::nullopt, std::nullopt},
+        {R"({"tag":{"a":1},"bankmoney":[1]})", BankReply::NO_TAG, std::nullopt, std::nullopt},
+        {R"({})", BankReply::NO_TAG, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const auto reply = BankReply::read(c.reply);
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->tag, c.tag);
+        EXPECT_EQ(reply->token, c.token);
+        EXPECT_EQ(reply->bankMoney, c.bankMoney);
+    }
+    for (const char* notAnObject : {"", "1", "[1]", "{\"tag\":", "\"text\""}) {
+        EXPECT_FALSE(BankReply::read(notAnObject).has_value()) << notAnObject;
+    }
+}
 
 TEST(BankAmountTest, WholeAmountsAndTheButtonsTheyLeaveUsable) {
     struct Case {

@@ -2,10 +2,15 @@
 
 #include "TableViewTestSupport.h"
 #include "framework/core/model/Model.h"
+#include "game/module/room/SlotPacketDecoder.h"
+#include "game/module/room/SlotSocketDataProvider.h"
 #include "game/screens/component/room/CalculatorPanel.h"
 #include "game/screens/component/room/CardTypeUnit.h"
 #include "game/screens/component/room/LabelLoading.h"
 #include "platform/ui/Button.h"
+#include "support/HandOdds.h"
+#include "support/Pump.h"
+#include "support/SlotServer.h"
 
 using framework::Value;
 using game::CalculatorPanel;
@@ -63,7 +68,7 @@ TEST_F(CalculatorPanelTest, TheLikeliestCategoryIsHighlightedAndSummarisedBeside
     EXPECT_EQ(panel->rows()[5]->probability(), "3.2%");
     EXPECT_TRUE(panel->rows()[3]->highlighted());
     EXPECT_EQ(panel->rows()[0]->name(), "Royal flush");
-    EXPECT_EQ(panel->rows()[7]->name(), "Two pairs");
+    EXPECT_EQ(panel->rows()[7]->name(), "Two pair");
 
     struct Case {
         Value cardType;
@@ -100,6 +105,43 @@ TEST_F(CalculatorPanelTest, TheLikeliestCategoryIsHighlightedAndSummarisedBeside
     model.setData("ROOM_CALCULATOR_DATA", odds({"0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0", "0.0"}));
     EXPECT_EQ(panel->highlightedIndex(), -1);
     EXPECT_FALSE(panel->summaryLabel().visible());
+}
+
+// The odds of a real calculator for five of hearts and six of spades before the flop, asked of the stand-in
+// over the calculator connection: every row shows its class's chance as computed, two pair is highlighted
+// and summarised beside the button, a royal flush is far below 1 %.
+TEST_F(CalculatorPanelTest, TheStandInsOddsForThePlayersCardsReachEveryRowAndTheSummary) {
+    testsupport::SlotServer server;
+    framework::Model& model = framework::Model::instance();
+    model.setData("USER_DATA",
+                  Value::record({{"uid", 1001},
+                                 {"mtkey", "k1"},
+                                 {"TIGER_IP", "127.0.0.1"},
+                                 {"TIGER_PORT", std::to_string(server.port())}}),
+                  true);
+    int published = 0;
+    model.watchData("ROOM_CALCULATOR_DATA", {this, [&](const Value&) { ++published; }}, false);
+    game::SlotSocketDataProvider client(headless.app);
+    client.startConnect();
+    ASSERT_TRUE(testsupport::pumpUntil(headless, [&] { return server.logins() == 1; }));
+    const std::vector<int> cards = {3 * 256 + 5, 4 * 256 + 6};
+    client.requestCalculate(2, cards);
+    ASSERT_TRUE(testsupport::pumpUntil(headless, [&] { return published == 1; }));
+    model.clearWatchersOf(this);
+
+    const auto expected = testsupport::HandOdds::hundredths(cards);
+    open();
+    ASSERT_EQ(panel->rows().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string text = game::SlotPacketDecoder::percentText(expected[i]);
+        EXPECT_EQ(panel->rows()[i]->probability(), game::CardTypeUnit::probabilityText(Value(text))) << i;
+    }
+    EXPECT_EQ(panel->highlightedIndex(), 7);
+    ASSERT_TRUE(panel->summaryLabel().visible());
+    EXPECT_EQ(panel->summaryLabel().text(),
+              "Two pair " + game::SlotPacketDecoder::percentText(expected[7]) + "%");
+    EXPECT_LT(std::stod(game::SlotPacketDecoder::percentText(expected[0])), 1.0);
+    model.clearData("USER_DATA");
 }
 
 TEST_F(CalculatorPanelTest, ItSlidesInFromTheButtonAndOutAtAnyTouch) {

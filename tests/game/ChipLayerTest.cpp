@@ -436,7 +436,7 @@ TEST_F(ChipLayerTest, EachPotLightsItsWinningCardsFramesItsWinnersAndNamesTheirC
     EXPECT_EQ(pairLooks(six), (std::vector<std::string>{lit, lit}));
     EXPECT_NE(six.winAnimation(), nullptr);
     ASSERT_NE(banner(), nullptr);
-    EXPECT_EQ(banner()->cardType(), "Two pairs");
+    EXPECT_EQ(banner()->cardType(), "Two pair");
     h.driver.advance(260);
     EXPECT_FALSE(banner()->clipRect()) << "open";
 
@@ -453,7 +453,7 @@ TEST_F(ChipLayerTest, EachPotLightsItsWinningCardsFramesItsWinnersAndNamesTheirC
     EXPECT_TRUE(ChipManager::userChip(2)->paying());
     EXPECT_TRUE(ChipManager::userChip(6)->paying());
     ASSERT_NE(banner(), nullptr);
-    EXPECT_EQ(banner()->cardType(), "Two pairs");
+    EXPECT_EQ(banner()->cardType(), "Two pair");
     EXPECT_EQ(count(SoundManager::MovingChips), 4);
     h.driver.advance(2500);
     EXPECT_EQ(banner(), nullptr);
@@ -620,7 +620,7 @@ TEST_F(ChipLayerTest, BadRecordsArePaidAsFarAsTheyMakeSense) {
         const char* text;
     };
     for (const Category c :
-         {Category{0, false, ""}, Category{1, true, "No hand"}, Category{12, true, "No hand"},
+         {Category{0, false, ""}, Category{1, true, "Everyone folded"}, Category{12, true, "Everyone folded"},
           Category{-3, false, ""}, Category{11, true, "Royal flush"}}) {
         SeatManager::getUserSeat(1)->setCardType(c.cardType);
         ChipManager::splitPrizePool(gameOver({{10, {winner(1, c.cardType)}}}));

@@ -10,6 +10,7 @@
 #include "framework/util/Layout.h"
 #include "game/LobbyTestSupport.h"
 #include "game/data/room/UserPlayGameData.h"
+#include "game/module/room/ChatHistory.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
@@ -19,6 +20,8 @@
 #include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/BuyInPopUp.h"
+#include "game/screens/component/room/ChatBubble.h"
+#include "game/screens/component/room/ChatBubbleEffect.h"
 #include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/LabelLoading.h"
@@ -174,15 +177,19 @@ TEST_F(GameRoomFlowTest, PlayNowEntersBehindTheOverlayAndTheReturnButtonLeavesTo
     EXPECT_EQ(screen->currentRoundCount(), screen->tempRoundCount());
     EXPECT_TRUE(screen->handledGameOver());
 
-    // The manager layers follow the table group at consecutive depths; the lower-right slot is in the
-    // animation layer.
+    // The table group lies right above the background, under every control; the manager layers follow the
+    // controls at consecutive depths; the lower-right slot is in the animation layer.
     const int group = screen->getChildIndex(screen->tableGroup());
+    EXPECT_EQ(group, screen->getChildIndex(screen->gameBackground()) + 1);
+    EXPECT_LT(group, screen->getChildIndex(screen->calculatorButton()));
     const std::vector<platform::DisplayObject*> layers = {
         game::PublicCardManager::layer(), game::SeatManager::layer(),
         game::DealCardManager::layer(),   game::ChipManager::layer(),
         game::AnimationManager::layer(),  game::OperationManager::buttonContainer()->parent()};
+    const int first = screen->getChildIndex(layers[0]);
+    EXPECT_GT(first, screen->getChildIndex(screen->calculatorButton()));
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(screen->getChildIndex(layers[static_cast<std::size_t>(i)]), group + 1 + i) << "layer " << i;
+        EXPECT_EQ(screen->getChildIndex(layers[static_cast<std::size_t>(i)]), first + i) << "layer " << i;
     }
     EXPECT_EQ(screen->lowerRightAct()->parent(), game::AnimationManager::layer());
 
@@ -274,6 +281,51 @@ TEST_F(GameRoomFlowTest, ALinkTheTableDropsLeavesToTheOriginWithTheBadNetworkNot
     EXPECT_FALSE(flag("USER_IN_ROOM"));
     run(300);
     ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "mainPage"; }, 2000));
+}
+
+// Every bubble on the effect layer.
+std::vector<game::ChatBubble*> bubblesShown() {
+    std::vector<game::ChatBubble*> out;
+    if (auto* layer = game::AnimationManager::layer()) {
+        for (int i = 0; i < layer->numChildren(); ++i) {
+            if (auto* bubble = dynamic_cast<game::ChatBubble*>(layer->getChildAt(i))) {
+                out.push_back(bubble);
+            }
+        }
+    }
+    return out;
+}
+
+TEST_F(GameRoomFlowTest, ABurstOfChatLinesKeepsTheNewestInTheHistoryAndOneBubbleASeat) {
+    playNowToTable();
+    // The stand-in's two opponents sit on seats 8 and 7; seat 8 floods the table.
+    constexpr int kBurst = 10000;
+    table.sayInChat(7, "hello");
+    for (int i = 0; i < kBurst; ++i) {
+        table.sayInChat(8, "line " + std::to_string(i));
+    }
+    const auto newest = [] {
+        const auto lines = game::ChatHistory::newestFirst(Model::instance().getData("ROOM_CHAT_HISTORY"));
+        return lines.empty() ? std::string() : lines.front()["message"].asText();
+    };
+    ASSERT_TRUE(waitFor([&] { return newest() == "line " + std::to_string(kBurst - 1); }, 60000));
+    EXPECT_LE(Model::instance().getData("ROOM_CHAT_HISTORY").size(), game::ChatHistory::MAX_KEPT);
+    const auto lines = game::ChatHistory::newestFirst(Model::instance().getData("ROOM_CHAT_HISTORY"));
+    ASSERT_EQ(lines.size(), game::ChatHistory::LIMIT);
+    EXPECT_EQ(lines.back()["message"].asText(),
+              "line " + std::to_string(kBurst - static_cast<int>(game::ChatHistory::LIMIT)));
+    EXPECT_EQ(lines.front()["name"].asText(), "Bot 1");
+
+    // One bubble for each seat that spoke; the flooding seat's shows its newest line.
+    lobby.h.driver.advanceFrames(2);
+    const auto bubbles = bubblesShown();
+    ASSERT_EQ(bubbles.size(), 2u);
+    const bool newestShown = std::any_of(bubbles.begin(), bubbles.end(), [&](game::ChatBubble* b) {
+        return b->chatText() == "line " + std::to_string(kBurst - 1);
+    });
+    EXPECT_TRUE(newestShown);
+    run(game::ChatBubbleEffect::DURATION_MS + 100);
+    EXPECT_TRUE(bubblesShown().empty()) << "the bubbles go 5 s after their seat's last line";
 }
 
 TEST_F(GameRoomFlowTest, AnUnansweredLoginOffersRetryOrReturnAfterTenSeconds) {

@@ -389,5 +389,5 @@ TEST_F(BroadcastWithRules, AnAchievementIsAnnouncedOnlyWithItsPicture) {
     ASSERT_EQ(count("SHOW_TOP_TIP"), 1) << "achievement 9 has no picture";
     const Value& tip = bus.back().data;
     EXPECT_EQ(tip["image"].asText(), "glory_2");
-    EXPECT_EQ(tip["message"].asText(), "Wow, you obtained new achievement.\n\u2605 Ten wins \u2605");
+    EXPECT_EQ(tip["message"].asText(), "Wow, you earned a new achievement!\n\u2605 Ten wins \u2605");
 }

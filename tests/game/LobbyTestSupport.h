@@ -42,7 +42,8 @@ inline std::string writeLobbyConfig(const std::filesystem::path& folder, const s
 }
 
 // The whole client on the headless backend against the loopback stand-ins: login CGI, web CGI, broadcast
-// and slot servers. The storage and the encrypted store outlive restarts of the entry.
+// and slot servers, over the web CGI's accounts (a table joins them with
+// `table.setAccounts(web.accounts())`). The storage and the encrypted store outlive restarts of the entry.
 class LobbyHarness {
   public:
     static constexpr int kWidth = 480, kHeight = 320;
@@ -50,6 +51,7 @@ class LobbyHarness {
     explicit LobbyHarness(const std::string& extraConfig = "") : login(web) {
         login.setBroadcast("127.0.0.1", broadcast.port());
         login.setTiger("127.0.0.1", slot.port());
+        broadcast.setAccounts(web.accounts());
         configFolder = std::make_unique<TempFolder>();
         framework::RuntimeInfo::setConfigurationFile(
             writeLobbyConfig(configFolder->path(), login.loginUrl(), extraConfig));

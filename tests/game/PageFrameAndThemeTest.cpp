@@ -113,6 +113,6 @@ TEST_F(PageFrameAndThemeTest, TheOlderPopupFrameClosesOnPassiveLeaveAndBadNetwor
     game::Utils::badNetworkHandler();
     ASSERT_TRUE(game::TopTip::instance().showing());
     EXPECT_EQ(game::TopTip::instance().showing()->message,
-              "Hey friend, we seem to lose the connection. Please check your network statu.");
+              "Hey friend, we seem to have lost the connection. Please check your network.");
     EXPECT_TRUE(game::TopTip::instance().waiting().empty());
 }

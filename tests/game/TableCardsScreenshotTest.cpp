@@ -93,7 +93,7 @@ TEST(TableCardsScreenshot, TheBoardTheDealtBacksAndTheTips) {
     const double middle = app.stage().stageWidth() / 2.0;
     tip->setPosition(middle, front - 36);
     SeatManager::layer()->addChildAt(tip, 0);
-    tip->setCardType("Two pairs");
+    tip->setCardType("Two pair");
     PublicCardManager::hightLightPublicCard(0x020D);
     PublicCardManager::hightLightPublicCard(0x040D);
     own->handCard()->hightLightHandCard(0x040E);

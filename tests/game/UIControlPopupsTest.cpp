@@ -240,7 +240,7 @@ TEST_F(UIControlPopupsTest, TheUpdatePromptStacksUpdateNowOverItsTwoOtherChoices
     const auto& later = prompt->laterButton();
     ASSERT_TRUE(now && never && later);
     EXPECT_EQ(now->label(), "Update now");
-    EXPECT_EQ(never->label(), "Don't ask again");
+    EXPECT_EQ(never->label(), "Don't show again");
     EXPECT_EQ(later->label(), "Later");
     // 620 wide, at least 420 high: the free height f centres the message, the buttons close the bottom.
     EXPECT_EQ(prompt->popUpHeight(), 420);

@@ -147,6 +147,35 @@ TEST_F(UserSeatTest, TheTurnBorderGoesBackOnceAfterItsFade) {
     EXPECT_EQ(game::PoolManager::seatTimerPool().retrive().get(), border);
 }
 
+// A turn that comes back to the seat while its last border still fades (the last to act on one street is the
+// first on the next) gets a whole new border, over the fading one, which leaves when its fade ends.
+TEST_F(UserSeatTest, ATurnBackWithinTheFadeStartsANewBorder) {
+    sit("4");
+    seat->startTimer();
+    game::SeatTimer* first = seat->seatTimer();
+    h.driver.advance(2000);
+    seat->stopTimer();
+    h.driver.advance(100);
+    seat->startTimer();
+    game::SeatTimer* second = seat->seatTimer();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second->running());
+    EXPECT_EQ(second->color(), 0x00ff00u);
+    ASSERT_EQ(seat->fadingTimers().size(), 1u);
+    EXPECT_EQ(seat->fadingTimers()[0].get(), first);
+    EXPECT_EQ(seat->getChildIndex(second), 0) << "both below the seat's parts";
+    EXPECT_EQ(seat->getChildIndex(first), 1);
+    h.driver.advance(500);
+    EXPECT_TRUE(seat->fadingTimers().empty());
+    EXPECT_EQ(first->parent(), nullptr);
+    EXPECT_EQ(seat->seatTimer(), second);
+    EXPECT_TRUE(second->running()) << "the new turn runs on";
+    seat->stopTimer();
+    h.driver.advance(600);
+    EXPECT_EQ(game::PoolManager::seatTimerPool().heldCount(), 2u);
+}
+
 TEST_F(UserSeatTest, StandingUpDuringTheSitDownSlideEndsEmpty) {
     auto record = testsupport::tablePlayer(3, 7, "bob", 900, 1, "4");
     record->vip = 1;

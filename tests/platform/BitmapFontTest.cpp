@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "platform/display/BitmapFontTextField.h"
+#include "platform/display/DisplayText.h"
 #include "platform/display/Quad.h"
 #include "support/HeadlessApp.h"
 
@@ -168,6 +169,15 @@ TEST_F(BitmapFontTest, FieldWrapsAutoSizesAndFollowsRegistration) {
     EXPECT_TRUE(later.glyphs().empty());
     BitmapFont::registerFont("LATER", font);
     EXPECT_EQ(later.textWidth(), 22);
+}
+
+TEST_F(BitmapFontTest, AFieldKeepsAtMostTheDisplayCapOfAText) {
+    const std::string huge(1u << 20, 'A');
+    BitmapFontTextField field(100, 30, huge, "TINY");
+    EXPECT_EQ(field.text().size(), DisplayText::MAX_CHARS);
+    field.setText(huge + "B");
+    EXPECT_EQ(field.text(), std::string(DisplayText::MAX_CHARS, 'A'));
+    EXPECT_EQ(field.glyphs().size(), DisplayText::MAX_CHARS);
 }
 
 TEST_F(BitmapFontTest, EachFieldIsOneDrawCall) {

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 
@@ -204,3 +205,57 @@ TEST(HttpClientTls, VerifiesThePeerWithTheExtraCaAndFailsWithoutIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Routes that send `bytes` of body, announced by Content-Length or chunked without any length.
+void addBodyRoutes(testsupport::TestHttpServer& server) {
+    server.server().Get("/sized", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(std::string(std::stoul(req.get_param_value("bytes")), 'x'), "text/plain");
+    });
+    server.server().Get("/chunked", [](const httplib::Request& req, httplib::Response& res) {
+        const std::size_t total = std::stoul(req.get_param_value("bytes"));
+        res.set_chunked_content_provider(
+            "text/plain", [total, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+                const std::size_t n = std::min<std::size_t>(4096, total - sent);
+                if (n == 0) {
+                    sink.done();
+                    return true;
+                }
+                sent += n;
+                return sink.write(std::string(n, 'y').data(), n);
+            });
+    });
+}
+
+}  // namespace
+
+TEST_F(HttpClientTest, ABodyPastTheCapFailsAsTooLargeWithOrWithoutALength) {
+    addBodyRoutes(server);
+    struct Case {
+        std::string path;
+        std::size_t cap;
+        HttpError error;
+    } cases[] = {
+        {"/sized?bytes=20000", 10000, HttpError::TooLarge},
+        {"/chunked?bytes=20000", 10000, HttpError::TooLarge},
+        {"/chunked?bytes=10001", 10000, HttpError::TooLarge},
+        {"/sized?bytes=10000", 10000, HttpError::None},
+        {"/chunked?bytes=10000", 10000, HttpError::None},
+        {"/chunked?bytes=20000", 0, HttpError::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " cap " + std::to_string(c.cap));
+        HttpRequest request = HttpRequest::get(server.url(c.path));
+        request.maxBodyBytes = c.cap;
+        HttpResponse r = fetch(request);
+        EXPECT_EQ(r.error, c.error) << r.message;
+        if (c.error == HttpError::TooLarge) {
+            EXPECT_TRUE(r.body.empty()) << "an oversized body is dropped";
+        } else {
+            EXPECT_EQ(r.body.size(), std::stoul(c.path.substr(c.path.find('=') + 1)));
+        }
+    }
+    EXPECT_TRUE(log.contains("reply too large")) << log.joined();
+    EXPECT_EQ(http.activeCount(), 0u);
+}

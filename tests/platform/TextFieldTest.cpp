@@ -1,6 +1,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include "platform/display/DisplayText.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/TextField.h"
 #include "platform/util/Utf8.h"
@@ -249,6 +250,29 @@ TEST_F(TextFieldTest, EmptyAndMalformedTextAreSafe) {
               (std::u32string{U'a', Utf8::kReplacement, U'z', 0x1F0A1}));
     f->setText("\xe2\x82");
     EXPECT_EQ(f->text(), "\xef\xbf\xbd");
+}
+
+TEST_F(TextFieldTest, AServerTextOfAnyLengthIsCutBeforeItIsLaidOut) {
+    testsupport::HeadlessApp h;
+    // One 8 MiB title without a break, as a hostile login reply can send it; and a cut inside a character.
+    const std::string huge(8u << 20, 't');
+    std::string euros;
+    for (std::size_t i = 0; i < DisplayText::MAX_CHARS + 10; ++i) {
+        euros += "\xe2\x82\xac";
+    }
+    for (const std::string* text : {&huge, static_cast<const std::string*>(&euros)}) {
+        auto f = std::make_shared<TextField>(200, 40, "", "", 20, 0xffffff);
+        f->setAutoSize(TextAutoSize::Both);
+        f->setText(*text);
+        EXPECT_EQ(Utf8::decode(f->text()).size(), DisplayText::MAX_CHARS);
+        EXPECT_EQ(f->text().find("\xef\xbf\xbd"), std::string::npos) << "the cut splits no character";
+        EXPECT_EQ(f->numLines(), 1);
+        h.stage().addChild(f);
+        h.driver.step();
+        EXPECT_LE(f->picture().width, 30 * static_cast<int>(DisplayText::MAX_CHARS));
+        f->removeFromParent(true);
+        EXPECT_EQ(TextField(10, 10, *text).text(), f->text()) << "the constructor cuts the same way";
+    }
 }
 
 TEST_F(TextFieldTest, DrawsIntoPixelsThroughAMatrix) {

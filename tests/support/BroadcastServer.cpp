@@ -1,8 +1,43 @@
 #include "support/BroadcastServer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "support/Wire.h"
 
 namespace testsupport {
+
+BroadcastServer::~BroadcastServer() {
+    if (accounts_) {
+        accounts_->unlisten(listener_);
+    }
+    stop();
+}
+
+void BroadcastServer::setAccounts(std::shared_ptr<AccountStore> accounts) {
+    if (accounts_) {
+        accounts_->unlisten(listener_);
+    }
+    accounts_ = std::move(accounts);
+    listener_ = accounts_->listen([this](const AccountStore::Account& account) { pushBalance(account); });
+}
+
+void BroadcastServer::pushBalance(const AccountStore::Account& account) {
+    const std::string change =
+        nlohmann::json{{"money", static_cast<long long>(account.money)}, {"exp", account.experience}}.dump();
+    const std::string packet = Wire(4099).i32(account.uid).i32(4103).text(change).packetString();
+    post([this, uid = account.uid, packet] {
+        for (const auto& s : sessions()) {
+            const auto it = uidBySession_.find(s->id);
+            if (it != uidBySession_.end() && it->second == uid) {
+                send(s, packet);
+            }
+        }
+    });
+}
+
+void BroadcastServer::onClosed(const SessionPtr& session) {
+    uidBySession_.erase(session->id);
+}
 
 void BroadcastServer::onPacket(const SessionPtr& session, int command, const std::string& body) {
     if (command == 8193) {
@@ -13,6 +48,7 @@ void BroadcastServer::onPacket(const SessionPtr& session, int command, const std
     } else if (command == 4097) {
         WireReader reader(body);
         lastUid_ = reader.i32();
+        uidBySession_[session->id] = lastUid_;
         {
             std::lock_guard lock(mutex_);
             lastMtkey_ = reader.text();

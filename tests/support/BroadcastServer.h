@@ -1,19 +1,26 @@
 #pragma once
 
 #include <atomic>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
+#include "support/AccountStore.h"
 #include "support/PacketServer.h"
 
 namespace testsupport {
 
 // A stand-in broadcast server: answers each heartbeat (8193) with a head-only packet and, on request,
 // pushes the messages the broadcast client handles: a system message (4098) or a single message (4099)
-// with its type and body, and the double-login notice (36865).
+// with its type and body, and the double-login notice (36865). Given the players' AccountStore, it tells a
+// logged-in player each balance the store announces (a balance change, 4099 type 4103, with the chips off the
+// table and the experience).
 class BroadcastServer : public PacketServer {
   public:
-    ~BroadcastServer() override { stop(); }
+    ~BroadcastServer() override;
+
+    void setAccounts(std::shared_ptr<AccountStore> accounts);
 
     int heartbeats() const { return heartbeats_; }
     // Logins (4097) received, and the uid and session key of the last one.
@@ -29,6 +36,7 @@ class BroadcastServer : public PacketServer {
 
   protected:
     void onPacket(const SessionPtr& session, int command, const std::string& body) override;
+    void onClosed(const SessionPtr& session) override;
 
   private:
     std::atomic<int> heartbeats_{0};
@@ -37,6 +45,10 @@ class BroadcastServer : public PacketServer {
     std::atomic<bool> answerHeartbeats_{true};
     mutable std::mutex mutex_;
     std::string lastMtkey_;
+    void pushBalance(const AccountStore::Account& account);
+    std::shared_ptr<AccountStore> accounts_;
+    int listener_ = 0;
+    std::map<int, int> uidBySession_;  // on the server's thread
 };
 
 }  // namespace testsupport

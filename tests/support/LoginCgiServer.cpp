@@ -87,6 +87,7 @@ WebCgiServer::Reply LoginCgiServer::answer(const std::map<std::string, std::stri
     const int uid = at->second;
     lastUid_ = uid;
     const WebCgiServer::Session session = web_.openSession(uid);
+    const AccountStore::Account profile = web_.accounts()->get(uid);
     const std::string root = web_.url("");
     nlohmann::json reply = {
         {"uid", uid},
@@ -107,18 +108,18 @@ WebCgiServer::Reply LoginCgiServer::answer(const std::map<std::string, std::stri
         {"TIGER_IP", tigerHost_},
         {"TIGER_PORT", tigerPort_},
         {"curVersion", "1.0.3"},
-        {"nick", "Lucky Ann"},
-        {"money", 125000},
-        {"experience", 340},
-        {"level", 4},
-        {"title", "Card Shark"},
-        {"vip", 0},
-        {"sex", "f"},
-        {"s_picture", "3"},
+        {"nick", profile.nick},
+        {"money", static_cast<long long>(profile.money)},
+        {"experience", profile.experience},
+        {"level", profile.level},
+        {"title", profile.title},
+        {"vip", profile.vip},
+        {"sex", profile.sex},
+        {"s_picture", profile.picture},
         {"m_picture", ""},
         {"b_picture", ""},
-        {"win", 12},
-        {"lose", 9},
+        {"win", profile.win},
+        {"lose", profile.lose},
         {"firstin", 0},
         {"dailyfirstin", 0},
         {"superLotto", 0},

@@ -16,8 +16,9 @@ namespace testsupport {
 // A stand-in of the login CGI on loopback: form posts to /ulmaroen/mobile.php, a guest login by its
 // `mobile_request` and a social login by its `signed_request`. Each credential keeps its uid (from 1001 on),
 // so a login after a restart reaches the same account; every login opens a fresh session on the web CGI,
-// whose address the reply names as `CGI_ROOT`, with the addresses of the other stand-ins beside it and a
-// profile that lets the lobby show: nick, money, experience, level, title, vip, sex, a built-in face.
+// whose address the reply names as `CGI_ROOT`, with the addresses of the other stand-ins beside it and the
+// profile of the account in the web CGI's AccountStore: nick, money, experience, level, title, vip, sex, the
+// picture (a built-in face), wins and losses.
 //
 // Tests change fields of every reply with setFields (a null field is left out), or script whole replies
 // (`uid` −100 with `msg`, `uid` 0, non-JSON, a delay), used first, in order.

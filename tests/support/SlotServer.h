@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "support/PacketServer.h"
@@ -10,12 +11,14 @@
 namespace testsupport {
 
 // A stand-in slot and calculator server: answers each hand-odds request (4098) with 8193 carrying eight
-// int32 percentages in hundredths of a percent.
+// int32 percentages in hundredths of a percent: the real chances of the cards sent (HandOdds), unless a
+// test fixes the answer.
 class SlotServer : public PacketServer {
   public:
     ~SlotServer() override { stop(); }
 
-    void setAnswer(std::array<int, 8> hundredths) { answer_ = hundredths; }
+    // Every later request gets these values, whatever its cards.
+    void setAnswer(std::array<int, 8> hundredths);
     int requests() const { return requests_; }
     int logins() const { return logins_; }
     // The body of the last hand-odds request, as received.
@@ -29,7 +32,7 @@ class SlotServer : public PacketServer {
     void onPacket(const SessionPtr& session, int command, const std::string& body) override;
 
   private:
-    std::array<int, 8> answer_{5000, 2500, 1200, 600, 300, 200, 150, 50};
+    std::optional<std::array<int, 8>> answer_;  // guarded by mutex_
     std::atomic<int> requests_{0};
     std::atomic<int> logins_{0};
     std::atomic<bool> answering_{true};

@@ -33,11 +33,34 @@ std::vector<int> freshDeck() {
 constexpr int kOpFold = 2, kOpAllIn = 3, kOpCall = 4, kOpSmallBlind = 5, kOpBigBlind = 6, kOpCheck = 7,
               kOpRaise = 8;
 
+// A player this table sees first, when no shared store names the accounts: the configured chips.
+AccountStore::Account newcomer(const TableServer::Config& config) {
+    AccountStore::Account account;
+    account.money = config.playerChips;
+    return account;
+}
+
 }  // namespace
 
 TableServer::TableServer() : TableServer(Config{}) {}
 
-TableServer::TableServer(Config config) : config_(config), random_(config.seed) {
+void TableServer::setAccounts(std::shared_ptr<AccountStore> accounts) {
+    post([this, accounts = std::move(accounts)] { accounts_ = accounts; });
+}
+
+double TableServer::offTable(int uid) const {
+    return accounts_->get(uid).money;
+}
+
+void TableServer::addOffTable(int uid, double chips) {
+    accounts_->update(uid, [chips](AccountStore::Account& account) { account.money += chips; });
+}
+
+TableServer::TableServer(Config config)
+    : config_(config),
+      random_(config.seed),
+      pace_(config.seed),
+      accounts_(std::make_shared<AccountStore>(newcomer(config))) {
     const auto list = seatList(config_.seats);
     post([this, list] {
         if (!config_.seated.empty()) {
@@ -207,8 +230,8 @@ void TableServer::login(const SessionPtr& session, const std::string& body) {
     Player p;
     p.uid = in.i32();
     in.text();  // session key: accepted as it is
-    in.text();  // picture
-    p.name = "Player " + std::to_string(p.uid);
+    in.text();  // picture: the account's own is shown
+    p.name = accounts_->get(p.uid).nick;
     if (refuseCode_) {
         send(session, Wire(8194).u16(static_cast<unsigned>(refuseCode_.load())).packetString());
         return;
@@ -217,7 +240,6 @@ void TableServer::login(const SessionPtr& session, const std::string& body) {
     if (!again) {
         seenUids_.push_back(p.uid);
     }
-    money_.try_emplace(p.uid, config_.playerChips);
     if (knockout_.enabled && tableId == 0) {
         knockoutLogin(session, p);  // a new knockout table
         return;
@@ -243,8 +265,7 @@ std::string TableServer::loginReply(int command, const Player& player) const {
         .text("Loopback table")
         .i32(knockout_.enabled ? 4 : 1)
         .i32(tableLevel_.load())
-        .i64(
-            static_cast<std::int64_t>(money_.count(player.uid) ? money_.at(player.uid) : config_.playerChips))
+        .i64(static_cast<std::int64_t>(accounts_->get(player.uid).money))
         .i32(config_.turnTimeoutMs / 1000)
         .i8(street_)
         .i8(config_.seats)
@@ -281,7 +302,7 @@ std::string TableServer::loginReply(int command, const Player& player) const {
         w.i8(i)
             .i32(s.uid)
             .i64(static_cast<std::int64_t>(s.chips + s.put))
-            .i32(100)
+            .i32(s.exp)
             .i8(s.vip)
             .text(s.name)
             .text(s.gender);
@@ -309,15 +330,14 @@ std::string TableServer::loginReply(int command, const Player& player) const {
 
 std::string TableServer::seatedPacket(int seat) const {
     const Seat& s = seats_[static_cast<std::size_t>(seat)];
-    const auto money = money_.find(s.uid);
-    const double total = s.sessionId && money != money_.end() ? money->second + s.chips : s.chips;
+    const double total = s.sessionId ? offTable(s.uid) + s.chips : s.chips;
     return Wire(8197)
         .i8(seat)
         .i32(s.uid)
         .text(s.name)
         .text(s.gender)
         .i64(static_cast<std::int64_t>(total))
-        .i32(100)
+        .i32(s.exp)
         .i8(s.vip)
         .text(s.photoUrl)
         .i32(0)
@@ -358,12 +378,12 @@ void TableServer::sitDown(const SessionPtr& session, const std::string& body) {
         send(session, Wire(8196).u16(37127).packetString());
         return;
     }
-    const double money = money_[it->second.uid];
+    const double money = offTable(it->second.uid);
     if (chips < config_.smallBlind * 20 || chips > money) {
         send(session, Wire(8196).u16(chips > money ? 37129 : 37136).packetString());
         return;
     }
-    money_[it->second.uid] = money - chips;
+    addOffTable(it->second.uid, -chips);
     Seat& s = seats_[static_cast<std::size_t>(seat)];
     const double dead = s.put;  // what a player who left this seat during the hand put in stays in the pot
     s = Seat{};
@@ -373,6 +393,7 @@ void TableServer::sitDown(const SessionPtr& session, const std::string& body) {
     s.name = it->second.name;
     s.chips = chips;
     s.sessionId = session->id;
+    dressAsAccount(s);
     it->second.seat = seat;
     broadcast(seatedPacket(seat));
     checkMatchStart();
@@ -404,12 +425,28 @@ void TableServer::standUp(int seat) {
     // A player takes the stack back off the table; an opponent's total is its stack.
     double total = s.chips;
     if (s.sessionId) {
-        total = money_[s.uid] += s.chips;
+        addOffTable(s.uid, s.chips);
+        total = offTable(s.uid);
     }
     s.taken = false;
     s.inHand = false;
     s.sessionId = 0;
     broadcast(Wire(8198).i8(seat).i64(static_cast<std::int64_t>(total)).packetString());
+}
+
+int TableServer::opponentThinkMs() {
+    if (config_.opponentDelayMaxMs <= config_.opponentDelayMs) {
+        return config_.opponentDelayMs;
+    }
+    return std::uniform_int_distribution<int>(config_.opponentDelayMs, config_.opponentDelayMaxMs)(pace_);
+}
+
+void TableServer::dressAsAccount(Seat& seat) {
+    const AccountStore::Account account = accounts_->get(seat.uid);
+    seat.photoUrl = account.picture;
+    seat.gender = account.sex;
+    seat.vip = account.vip;
+    seat.exp = account.experience;
 }
 
 int TableServer::draw() {
@@ -570,7 +607,7 @@ void TableServer::turnTo(int seat) {
                   .packetString());
     const int round = round_;
     if (!s.sessionId) {
-        later(config_.opponentDelayMs, [this, seat, round] {
+        later(opponentThinkMs(), [this, seat, round] {
             if (round_ == round && current_ == seat) {
                 if (opponentsPlay_) {
                     const auto [add, fold] = opponentMove(seat);
@@ -1000,7 +1037,7 @@ std::array<double, 9> TableServer::stacks() {
 }
 
 double TableServer::money(int uid) {
-    return onServer<double>([this, uid] { return money_.count(uid) ? money_.at(uid) : 0.0; });
+    return onServer<double>([this, uid] { return accounts_->find(uid) ? offTable(uid) : 0.0; });
 }
 
 int TableServer::potsWon(int uid) {
@@ -1142,6 +1179,7 @@ void TableServer::knockoutLogin(const SessionPtr& session, Player& player) {
             s.name = player.name;
             s.chips = knockout_.matchChips;
             s.sessionId = session->id;
+            dressAsAccount(s);
             player.seat = seat;
             break;
         }

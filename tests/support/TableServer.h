@@ -3,12 +3,14 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "support/AccountStore.h"
 #include "support/PacketServer.h"
 
 namespace testsupport {
@@ -21,6 +23,10 @@ namespace testsupport {
 // left takes all that was put in, so that a client keeps its books from the pots it is paid), the all-in
 // run-out, showdown with its own hand ranking and the hand result; after a hand a player dealt into it may
 // show the hole cards (8212).
+//
+// A player is the account of the AccountStore (the table's own until setAccounts names the one the other
+// stand-ins share): the nick, picture, sex, VIP and experience shown at the seat, and the chips off the table
+// that a buy-in takes and a stand-up returns.
 //
 // Tests script it: a fixed deck, a packet to send, a dropped connection, a stall (nothing answered), garbage.
 class TableServer : public PacketServer {
@@ -43,7 +49,10 @@ class TableServer : public PacketServer {
         double opponentChips = 10000;
         double playerChips = 100000;
         int turnTimeoutMs = 15000;
+        // An opponent acts this long after its turn begins; with a larger maximum, after a time drawn
+        // between the two from a generator seeded with `seed` (a person thinking).
         int opponentDelayMs = 0;
+        int opponentDelayMaxMs = 0;
         // < 0: one hand at a time, a test starts the next; else the next hand follows once the client has
         // ended this one (its run-out, then the pots' payment: pots × 2000 + 2000 ms), and this margin.
         int nextHandDelayMs = -1;
@@ -67,6 +76,9 @@ class TableServer : public PacketServer {
     TableServer();
     explicit TableServer(Config config);
     ~TableServer() override;
+
+    // The players' accounts; set before any player logs in.
+    void setAccounts(std::shared_ptr<AccountStore> accounts);
 
     // Script, callable from any thread.
     void setDeck(std::vector<int> cards);
@@ -119,6 +131,7 @@ class TableServer : public PacketServer {
         int vip = 0;
         int giftId = 0;
         std::string gender = "m";
+        int exp = 100;
     };
     struct Player {
         int uid = 0;
@@ -159,6 +172,8 @@ class TableServer : public PacketServer {
     std::vector<int> fixedDeck_;
     std::vector<int> board_;
     std::mt19937 random_;
+    std::mt19937 pace_;  // the opponents' thinking times, apart from the deal
+    int opponentThinkMs();
     int dealer_ = -1;
     int street_ = 0;  // 0 ready, 1 preflop … 4 river, 6 over
     int current_ = -1;
@@ -177,8 +192,11 @@ class TableServer : public PacketServer {
     std::vector<int> received_;
     std::vector<std::string> betBodies_;
     std::vector<double> chipCounts_;
-    // Seating on request.
-    std::map<int, double> money_;  // a player's chips off the table, by uid
+    // Seating on request: a player's chips off the table are the account's money.
+    std::shared_ptr<AccountStore> accounts_;
+    double offTable(int uid) const;
+    void addOffTable(int uid, double chips);
+    void dressAsAccount(Seat& seat);
     std::atomic<int> sitDownRefusal_{0};
     std::vector<std::pair<int, double>> sitDowns_;
     void placeOpponent(const Opponent& opponent);

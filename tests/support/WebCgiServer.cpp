@@ -90,6 +90,8 @@ WebCgiServer::WebCgiServer() {
         call.mod = call.params["mod"];
         call.act = call.params["act"];
         Reply reply;
+        std::vector<int> announcing;
+        std::shared_ptr<AccountStore> accounts;
         {
             std::lock_guard lock(mutex_);
             int uid = 0;
@@ -108,6 +110,11 @@ WebCgiServer::WebCgiServer() {
             }
             calls_.push_back(call);
             reply = answer(call);
+            announcing.swap(announced_);
+            accounts = accounts_;
+        }
+        for (int uid : announcing) {
+            accounts->announce(uid);
         }
         if (reply.delayMs > 0) {
             sleepUnlessStopped(reply.delayMs);
@@ -249,34 +256,61 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     return {404, "unknown call " + k, 0};
 }
 
+std::shared_ptr<AccountStore> WebCgiServer::accounts() const {
+    std::lock_guard lock(mutex_);
+    return accounts_;
+}
+
+void WebCgiServer::setAccounts(std::shared_ptr<AccountStore> accounts) {
+    std::lock_guard lock(mutex_);
+    accounts_ = std::move(accounts);
+}
+
 void WebCgiServer::setBank(int uid, Bank bank) {
     std::lock_guard lock(mutex_);
-    banks_[uid] = std::move(bank);
+    accounts_->update(uid, [&bank](AccountStore::Account& account) {
+        account.money = static_cast<double>(bank.money);
+        account.bankMoney = static_cast<double>(bank.bankMoney);
+        account.bankPassword = bank.password;
+        account.bankNeedsVip = bank.needsVip;
+    });
+    bankTokens_[uid] = bank.token;
 }
 
 WebCgiServer::Bank WebCgiServer::bank(int uid) const {
     std::lock_guard lock(mutex_);
-    const auto it = banks_.find(uid);
-    return it == banks_.end() ? Bank{} : it->second;
+    const auto account = accounts_->find(uid);
+    if (!account) {
+        return Bank{};
+    }
+    const auto token = bankTokens_.find(uid);
+    return Bank{static_cast<long long>(account->money), static_cast<long long>(account->bankMoney),
+                account->bankPassword, account->bankNeedsVip,
+                token == bankTokens_.end() ? "" : token->second};
 }
 
+// Called with the lock held.
 WebCgiServer::Reply WebCgiServer::answerBank(const std::string& act, const Call& call) {
     using nlohmann::json;
-    Bank& bank = banks_[std::stoi(call.params.at("uid"))];
+    const int uid = std::stoi(call.params.at("uid"));
+    const AccountStore::Account account = accounts_->get(uid);
+    const auto bankMoney = static_cast<long long>(account.bankMoney);
+    std::string& bankToken = bankTokens_[uid];
     if (act == "bankClick") {
         ++serial_;
-        bank.token = "bt-" + std::to_string(serial_);
-        return body(
-            json{{"tag", bank.password.empty() ? 0 : 1}, {"bankmoney", bank.bankMoney}, {"token", bank.token}}
-                .dump());
+        bankToken = "bt-" + std::to_string(serial_);
+        return body(json{
+            {"tag", account.bankPassword.empty() ? 0 : 1}, {"bankmoney", bankMoney}, {"token", bankToken}}
+                        .dump());
     }
     const auto token = call.params.find("token");
-    if (bank.token.empty() || token == call.params.end() || token->second != bank.token) {
+    if (bankToken.empty() || token == call.params.end() || token->second != bankToken) {
         return body(json{{"tag", -1}}.dump());
     }
     if (act == "bankCheckpsw") {
         const auto password = call.params.find("password");
-        const bool right = password != call.params.end() && password->second == md5Hex(md5Hex(bank.password));
+        const bool right =
+            password != call.params.end() && password->second == md5Hex(md5Hex(account.bankPassword));
         return body(json{{"tag", right ? 1 : 0}}.dump());
     }
     const auto money = call.params.find("money");
@@ -284,26 +318,24 @@ WebCgiServer::Reply WebCgiServer::answerBank(const std::string& act, const Call&
     if (amount < 0) {
         return body(json{{"tag", -1}}.dump());
     }
-    if (act == "bankSaveMoney") {
-        if (bank.needsVip) {
-            return body(json{{"tag", 0}}.dump());
-        }
-        if (amount > bank.money) {
-            return body(json{{"tag", -3}, {"bankmoney", bank.bankMoney}}.dump());
-        }
-        bank.money -= amount;
-        bank.bankMoney += amount;
-        return body(json{{"tag", 1}, {"bankmoney", bank.bankMoney}}.dump());
+    const bool deposit = act == "bankSaveMoney";
+    if (!deposit && act != "bankGetMoney") {
+        return {404, "unknown call mobileBank/" + act, 0};
     }
-    if (act == "bankGetMoney") {
-        if (amount > bank.bankMoney) {
-            return body(json{{"tag", -3}, {"bankmoney", bank.bankMoney}}.dump());
-        }
-        bank.bankMoney -= amount;
-        bank.money += amount;
-        return body(json{{"tag", 1}, {"bankmoney", bank.bankMoney}}.dump());
+    if (deposit && account.bankNeedsVip) {
+        return body(json{{"tag", 0}}.dump());
     }
-    return {404, "unknown call mobileBank/" + act, 0};
+    const auto from = static_cast<long long>(deposit ? account.money : account.bankMoney);
+    if (amount > from) {
+        return body(json{{"tag", -3}, {"bankmoney", bankMoney}}.dump());
+    }
+    const double moved = static_cast<double>(deposit ? amount : -amount);
+    const AccountStore::Account after = accounts_->update(uid, [moved](AccountStore::Account& a) {
+        a.money -= moved;
+        a.bankMoney += moved;
+    });
+    announced_.push_back(uid);
+    return body(json{{"tag", 1}, {"bankmoney", static_cast<long long>(after.bankMoney)}}.dump());
 }
 
 // Table widgets: the treasure box.

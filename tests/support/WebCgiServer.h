@@ -2,10 +2,12 @@
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "support/AccountStore.h"
 #include "support/TestHttpServer.h"
 
 namespace testsupport {
@@ -18,11 +20,13 @@ namespace testsupport {
 // friend/setPoker "1"; user/getUserProps a JSON array; user/othermain and user/useprops JSON objects;
 // user/addLevelExp {ret 1, money 1000}; user/setMostStat and tj/loginNineOne "1". Unknown calls get 404.
 //
-// The private bank (mod "mobileBank") keeps each player's chips, bank balance and optional password:
-// bankClick issues a bank token; bankCheckpsw wants that token and the password's double MD5 (the digest
-// text of the digest text, lower-case hex); bankSaveMoney and bankGetMoney want the token and a plain
-// decimal whole amount, and move chips between the two balances (tag -3 when the source is too low, 0 for
-// a deposit by a player marked as needing VIP).
+// The players' accounts live in an AccountStore that the server shares with the other stand-ins (its own
+// until setAccounts names another). The private bank (mod "mobileBank") moves the account's chips and bank
+// balance and checks its optional password: bankClick issues a bank token; bankCheckpsw wants that token and
+// the password's double MD5 (the digest text of the digest text, lower-case hex); bankSaveMoney and
+// bankGetMoney want the token and a plain decimal whole amount, and move chips between the two balances (tag
+// -3 when the source is too low, 0 for a deposit by a player marked as needing VIP); after a move the store
+// announces the account, so that the broadcast stand-in can tell the player the new balance.
 //
 // Play-now tables added with addQuickInTable are handed out by table/quickIn in turn (the one of setTable
 // while none is added). GET /photo/NAME.png serves a player photo, a 100 × 100 PNG.
@@ -50,6 +54,10 @@ class WebCgiServer : public TestHttpServer {
     WebCgiServer();
     ~WebCgiServer() override;
 
+    // The accounts every route reads and writes; set before the client calls.
+    std::shared_ptr<AccountStore> accounts() const;
+    void setAccounts(std::shared_ptr<AccountStore> accounts);
+
     // The address the client posts to.
     std::string cgiUrl() const { return url("/cgi"); }
 
@@ -65,6 +73,7 @@ class WebCgiServer : public TestHttpServer {
     std::string photoUrl(const std::string& name) const { return url("/photo/" + name + ".png"); }
     void script(const std::string& mod, const std::string& act, Reply reply, int times = 1);
 
+    // A view of the account's bank fields (and the bank token); setBank writes them into the account.
     struct Bank {
         long long money = 0;
         long long bankMoney = 0;
@@ -108,7 +117,9 @@ class WebCgiServer : public TestHttpServer {
     mutable std::mutex mutex_;
     std::map<int, Session> sessions_;
     std::map<std::string, std::deque<Reply>> scripts_;
-    std::map<int, Bank> banks_;
+    std::shared_ptr<AccountStore> accounts_ = std::make_shared<AccountStore>();
+    std::map<int, std::string> bankTokens_;  // by uid, issued by bankClick
+    std::vector<int> announced_;             // accounts to announce once the lock is released
     std::vector<Call> calls_;
     int refused_ = 0;
     int serial_ = 0;

@@ -440,15 +440,13 @@ void timerRing(const Canvas& c) {
         cairo_pattern_destroy(p);
         return;
     }
+    // White, so that the timer's tint shows as it is, and as wide as the margin the border leaves around the
+    // seat (8 of its 124 x 180 units), so that the seat covers none of it.
     double w = c.w(), h = c.h();
-    draw::roundedRect(c.cr, 4, 4, w - 8, h - 8, 14);
-    cairo_set_line_width(c.cr, 6);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
-    cairo_pattern_add_color_stop_rgb(p, 0, 0.55, 0.95, 0.35);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.95, 0.75, 0.2);
-    cairo_set_source(c.cr, p);
+    draw::roundedRect(c.cr, 4, 4, w - 8, h - 8, 12);
+    cairo_set_line_width(c.cr, 8);
+    cairo_set_source_rgb(c.cr, 1, 1, 1);
     cairo_stroke(c.cr);
-    cairo_pattern_destroy(p);
 }
 
 void avatar(const Canvas& c) {

@@ -1,12 +1,16 @@
-// The stand-in login CGI, web CGI, broadcast and slot servers as one program, for playing on one machine:
-// prints the login address and, on a second line, the address of a player photo that the web CGI serves,
-// then runs until interrupted. Play-now hands out the local tables in turn: each `--table-port N` names one,
-// and `--table-ports-file FILE` names a file that will hold their ports on one line (read once it appears,
-// so that the tables can be started after this program).
+// The stand-in login CGI, web CGI, broadcast and slot servers as one program, for playing on one machine,
+// over one store of accounts: prints the login address, on a second line the address of a player photo that
+// the web CGI serves, and on a third every stand-in's address, then runs until interrupted. `--with-tables`
+// hosts the play tables here too (see PlayTables), on the same accounts, so that the chips a table pays or
+// the bank moves are the lobby's; `--seats N --opponents M` makes that one table of N seats. Play-now hands
+// out the local tables in turn: besides those, each `--table-port N` names one, and `--table-ports-file FILE`
+// names a file that will hold their ports on one line (read once it appears, so that the tables can be
+// started after this program).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -14,6 +18,7 @@
 
 #include "support/BroadcastServer.h"
 #include "support/LoginCgiServer.h"
+#include "support/PlayTables.h"
 #include "support/SlotServer.h"
 #include "support/WebCgiServer.h"
 
@@ -41,25 +46,53 @@ std::vector<int> portsIn(const std::string& file) {
 int main(int argc, char** argv) {
     std::vector<int> tablePorts;
     std::string portsFile;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool withTables = false;
+    testsupport::PlayTables::Options tableOptions;
+    for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
-        if (flag == "--table-port") {
-            tablePorts.push_back(std::atoi(argv[i + 1]));
+        if (flag == "--with-tables") {
+            withTables = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            break;
+        }
+        if (flag == "--seats") {
+            tableOptions.seats = std::atoi(argv[++i]);
+        } else if (flag == "--opponents") {
+            tableOptions.opponents = std::atoi(argv[++i]);
+        } else if (flag == "--table-port") {
+            tablePorts.push_back(std::atoi(argv[++i]));
         } else if (flag == "--table-ports-file") {
-            portsFile = argv[i + 1];
+            portsFile = argv[++i];
         }
     }
     testsupport::WebCgiServer web;
     testsupport::LoginCgiServer login(web);
     testsupport::BroadcastServer broadcast;
     testsupport::SlotServer slot;
+    broadcast.setAccounts(web.accounts());
+    std::unique_ptr<testsupport::PlayTables> tables;
+    if (withTables) {
+        tableOptions.photoUrl = web.photoUrl("player");
+        tables = std::make_unique<testsupport::PlayTables>(tableOptions, web.accounts());
+        const auto own = tables->ports();
+        tablePorts.insert(tablePorts.begin(), own.begin(), own.end());
+    }
     login.setBroadcast("127.0.0.1", broadcast.port());
     login.setTiger("127.0.0.1", slot.port());
     int tid = 1;
     for (int port : tablePorts) {
         web.addQuickInTable(tid++, "127.0.0.1", port);
     }
-    std::printf("%s\n%s\n", login.loginUrl().c_str(), web.photoUrl("player").c_str());
+    std::string tableList;
+    for (int port : tablePorts) {
+        tableList += " 127.0.0.1:" + std::to_string(port);
+    }
+    std::printf("%s\n%s\nlogin CGI %s, web CGI %s, broadcast 127.0.0.1:%d, slot 127.0.0.1:%d, tables%s\n",
+                login.loginUrl().c_str(), web.photoUrl("player").c_str(), login.loginUrl().c_str(),
+                web.cgiUrl().c_str(), broadcast.port(), slot.port(),
+                tableList.empty() ? " (none yet)" : tableList.c_str());
     std::fflush(stdout);
     std::signal(SIGINT, [](int) { stopping = 1; });
     std::signal(SIGTERM, [](int) { stopping = 1; });

@@ -345,10 +345,12 @@ void GameRoomScreen::initialize() {
     knockoutTip_->setX((W - scaled(kKnockoutTipWidth)) / 2);
     knockoutTip_->setY((H - scaled(kKnockoutTipHeight)) / 2);
 
-    // 9, 10. The table group, then the managers' layers at consecutive depths.
-    addChild(tableGroup_);
-    // Everything up to the table group rarely changes: it is kept as one picture beneath the hand.
-    setStaticLayers(tableGroup_);
+    // 9, 10. The table group, then the managers' layers at consecutive depths. The table picture reaches
+    // past the stage's edges on narrow stages, so the group lies right above the background: the header,
+    // the calculator button and the odds summary beside it stay on top of the table's rail.
+    addChildAt(tableGroup_, getChildIndex(gameBackground_.get()) + 1);
+    // Everything below the managers' layers rarely changes: it is kept as one picture beneath the hand.
+    setStaticLayers(childAt(numChildren() - 1));
     const int n = numChildren();
     PublicCardManager::initialize(*this, n);
     SeatManager::initialize(*this, n + 1);

@@ -120,6 +120,7 @@ class GameRoomScreen : public platform::Control {
     DynamicHitAreaButton* switchButton() const;
     DynamicHitAreaButton* addCashButton() const;
     DynamicHitAreaButton* calculatorButton() const;
+    CalculatorPanel* calculatorPanel() const { return calculatorPanel_.get(); }
     platform::Sprite* addCashHolder() const { return addCashHolder_.get(); }
     platform::Sprite* tableGroup() const { return tableGroup_.get(); }
     platform::Sprite* lowerRightAct() const { return lowerRightAct_.get(); }

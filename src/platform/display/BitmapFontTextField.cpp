@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/DisplayText.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/util/Log.h"
-#include "platform/util/Utf8.h"
 
 namespace platform {
 namespace {
@@ -18,7 +18,7 @@ double finiteOr(double v, double fallback) {
 
 BitmapFontTextField::BitmapFontTextField(double width, double height, std::string_view text,
                                          std::string fontName, double size, std::uint32_t color)
-    : text_(Utf8::sanitize(text)), fontName_(std::move(fontName)), color_(color & 0xffffff) {
+    : text_(DisplayText::fit(text)), fontName_(std::move(fontName)), color_(color & 0xffffff) {
     options_.width = std::max(0.0, finiteOr(width, 0));
     options_.height = std::max(0.0, finiteOr(height, 0));
     options_.size = std::max(0.0, finiteOr(size, 0));
@@ -30,7 +30,7 @@ void BitmapFontTextField::layoutChanged() {
 }
 
 void BitmapFontTextField::setText(std::string_view utf8) {
-    std::string clean = Utf8::sanitize(utf8);
+    std::string clean = DisplayText::fit(utf8);
     if (clean != text_) {
         text_ = std::move(clean);
         layoutChanged();

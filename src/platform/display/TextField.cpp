@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/display/DisplayText.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/display/PixelDraw.h"
 #include "platform/display/RenderSupport.h"
@@ -63,7 +64,7 @@ void blitCoverage(PixelBuffer& dest, SDL_Surface* surface, int ox, int oy) {
 
 TextField::TextField(double width, double height, std::string_view text, std::string fontNames,
                      double fontSize, std::uint32_t color)
-    : text_(Utf8::sanitize(text)),
+    : text_(DisplayText::fit(text)),
       fontName_(std::move(fontNames)),
       fontSize_(std::max(1.0, finiteOr(fontSize, 12))),
       color_(color & 0xffffff),
@@ -79,7 +80,7 @@ void TextField::layoutChanged() {
 }
 
 void TextField::setText(std::string_view utf8) {
-    std::string clean = Utf8::sanitize(utf8);
+    std::string clean = DisplayText::fit(utf8);
     if (clean != text_) {
         text_ = std::move(clean);
         layoutChanged();

@@ -31,7 +31,8 @@ class TextField : public DisplayObject {
               double fontSize = 12, std::uint32_t color = 0x000000);
     ~TextField() override;
 
-    // The text as shown: valid UTF-8 (malformed sequences already replaced).
+    // The text as shown: valid UTF-8 (malformed sequences already replaced), cut after
+    // DisplayText::MAX_CHARS characters.
     const std::string& text() const { return text_; }
     void setText(std::string_view utf8);
     // A comma-separated font list; the first bundled one is used, else the default font.

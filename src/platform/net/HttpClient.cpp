@@ -34,6 +34,8 @@ HttpError errorOf(CURLcode code) {
             return HttpError::ConnectionRefused;
         case CURLE_OPERATION_TIMEDOUT:
             return HttpError::Timeout;
+        case CURLE_FILESIZE_EXCEEDED:  // the announced length is past the cap
+            return HttpError::TooLarge;
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CERTPROBLEM:
@@ -54,11 +56,14 @@ HttpError errorOf(CURLcode code) {
 struct BodySink {
     std::vector<std::uint8_t>* body = nullptr;
     std::size_t maxBytes = 0;
+    bool overCap = false;
 };
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* out) {
     auto* sink = static_cast<BodySink*>(out);
-    if (sink->maxBytes != 0 && sink->body->size() + size * count > sink->maxBytes) {
+    if (sink->maxBytes != 0 && size * count > sink->maxBytes - sink->body->size()) {
+        sink->overCap = true;
+        std::vector<std::uint8_t>().swap(*sink->body);
         return 0;  // libcurl ends the transfer with a write error
     }
     sink->body->insert(sink->body->end(), data, data + size * count);
@@ -171,6 +176,9 @@ HttpClient::RequestId HttpClient::send(HttpRequest request, DoneFn done, Progres
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
     t->sink = {&t->response.body, request.maxBodyBytes};
+    if (request.maxBodyBytes != 0) {
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    }
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->sink);
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, onProgress);
@@ -255,7 +263,10 @@ void HttpClient::poll() {
         long status = 0;
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         r.status = static_cast<int>(status);
-        if (msg->data.result != CURLE_OK) {
+        if (t->sink.overCap) {
+            r.error = HttpError::TooLarge;
+            r.message = "more than " + std::to_string(t->sink.maxBytes) + " bytes";
+        } else if (msg->data.result != CURLE_OK) {
             r.error = errorOf(msg->data.result);
             r.message = t->errorText[0] != '\0' ? t->errorText : curl_easy_strerror(msg->data.result);
         } else if (status >= 400) {

@@ -24,6 +24,8 @@ const char* httpErrorName(HttpError error) {
             return "secure connection failed";
         case HttpError::HttpStatus:
             return "error status";
+        case HttpError::TooLarge:
+            return "reply too large";
         case HttpError::Network:
             return "network failure";
     }

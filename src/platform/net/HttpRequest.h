@@ -35,7 +35,8 @@ struct HttpRequest {
     Fields headers;
     // The request fails with a time-out when no byte has moved for this long (on the app's clock); 0: never.
     double idleTimeoutMs = 0;
-    // The transfer fails (HttpError::Network) once the reply body grows past this many bytes; 0: no cap.
+    // The transfer fails (HttpError::TooLarge) once the reply body would grow past this many bytes, whether
+    // or not the reply announced its length; 0: no cap.
     std::size_t maxBodyBytes = 0;
     std::optional<HttpUpload> upload;
 };
@@ -47,6 +48,7 @@ enum class HttpError {
     Dns,                // the host name could not be resolved
     Tls,                // the secure connection failed: an unverified peer or host name, or a handshake error
     HttpStatus,         // the server answered with a status of 400 or more (the body is kept)
+    TooLarge,           // the reply body passed the request's cap (the body is dropped)
     Network,            // any other transfer failure
 };
 

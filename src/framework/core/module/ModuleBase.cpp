@@ -14,7 +14,7 @@ namespace {
 
 // The English text of "COMMON.BAD_NETWORK", shown until the language service answers for it.
 constexpr const char* kBadNetworkText =
-    "Hey friend, we seem to lose the connection. Please check your network statu.";
+    "Hey friend, we seem to have lost the connection. Please check your network.";
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -25,6 +26,9 @@ class IHttpService : public IService {
     virtual void setDefaultURL(const std::string& url) = 0;
     // Milliseconds; applies to requests started afterwards.
     virtual void setTimeout(int milliseconds) = 0;
+    // The cap on a reply body, in bytes, for requests started afterwards; a longer reply fails as a transfer
+    // failure (error callback, message "reply too large").
+    virtual void setMaxReplyBytes(std::size_t bytes) = 0;
     virtual int activeRequestNum() const = 0;
     virtual void addDefaultParams(const std::string& key, const std::string& value) = 0;
     virtual void clearDefaultParams() = 0;

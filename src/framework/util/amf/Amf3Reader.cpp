@@ -58,6 +58,13 @@ std::size_t Amf3Reader::boundedCount(std::uint32_t count, std::size_t bytesEach)
     return count;
 }
 
+void Amf3Reader::countText(std::size_t bytes) {
+    if (bytes > amf3::MAX_TEXT_BYTES - textBytes_) {
+        throw ReadError("too much text");
+    }
+    textBytes_ += bytes;
+}
+
 std::string Amf3Reader::readString() {
     const std::uint32_t header = readU29();
     if (!(header & 1)) {
@@ -65,20 +72,14 @@ std::string Amf3Reader::readString() {
         if (index >= strings_.size()) {
             throw ReadError("a text reference out of range");
         }
-        textBytes_ += strings_[index].size();
-        if (textBytes_ > amf3::MAX_TEXT_BYTES) {
-            throw ReadError("too much text");
-        }
+        countText(strings_[index].size());
         return strings_[index];
     }
     const std::size_t length = header >> 1;
     if (length == 0) {
         return {};
     }
-    textBytes_ += length;
-    if (textBytes_ > amf3::MAX_TEXT_BYTES) {
-        throw ReadError("too much text");
-    }
+    countText(length);
     std::string text = in_.readUtfBytes(length);
     strings_.push_back(text);
     return text;
@@ -90,6 +91,9 @@ Value Amf3Reader::objectReference(std::uint32_t index) {
     }
     if (!complete_[index]) {
         throw ReadError("a reference to an object still being read");
+    }
+    if (objects_[index].isText()) {
+        countText(objects_[index].asText().size());  // XML: each reference is a copy of the markup
     }
     return objects_[index];
 }
@@ -145,10 +149,7 @@ Value Amf3Reader::readValue(int depth) {
                 value = Value(std::make_shared<std::vector<std::uint8_t>>(in_.readBytes(header >> 1)));
             } else {
                 const std::size_t length = header >> 1;
-                textBytes_ += length;
-                if (textBytes_ > amf3::MAX_TEXT_BYTES) {
-                    throw ReadError("too much text");
-                }
+                countText(length);
                 value = in_.readUtfBytes(length);
             }
             completeObject(addObject({}), value);
@@ -211,18 +212,22 @@ Value Amf3Reader::readObject(int depth) {
         if (ref >= traits_.size()) {
             throw ReadError("a traits reference out of range");
         }
+        countText(traits_[ref].textBytes);  // every record of the traits copies its names
         traits = traits_[ref];
     } else if (header & 4) {
         traits.externalizable = true;
         traits.className = readString();
+        traits.textBytes = traits.className.size();
         traits_.push_back(traits);
     } else {
         traits.dynamic = (header & 8) != 0;
         const std::size_t count = boundedCount(header >> 4, 1);
         traits.className = readString();
+        traits.textBytes = traits.className.size();
         traits.members.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             traits.members.push_back(readString());
+            traits.textBytes += traits.members.back().size();
         }
         traits_.push_back(traits);
     }

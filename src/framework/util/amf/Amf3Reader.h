@@ -15,7 +15,8 @@ namespace framework {
 // objects become records (typed records of a registered alias, else plain ones), externalisable objects of a
 // registered alias their typed object; dates their epoch milliseconds; XML its markup text; byte arrays a
 // std::vector<std::uint8_t> object; vectors lists. A reference to an object still being read (a cycle) and
-// dictionaries are refused.
+// dictionaries are refused. What references bring in (texts, XML, the names of reused traits) counts
+// against the cap on text as often as it is copied.
 class Amf3Reader {
   public:
     static bool read(const std::vector<std::uint8_t>& bytes, Value& out, std::string* error = nullptr);
@@ -26,6 +27,7 @@ class Amf3Reader {
         bool externalizable = false;
         bool dynamic = false;
         std::vector<std::string> members;
+        std::size_t textBytes = 0;  // the class name and member names: what each use of the traits copies
     };
 
     explicit Amf3Reader(const std::vector<std::uint8_t>& bytes) : in_(bytes) {}
@@ -33,6 +35,8 @@ class Amf3Reader {
     Value readValue(int depth);
     std::uint32_t readU29();
     std::string readString();
+    // Counts `bytes` more of decoded text against the cap: refused once all texts together pass it.
+    void countText(std::size_t bytes);
     Value objectReference(std::uint32_t index);
     std::size_t addObject(Value value);
     void completeObject(std::size_t index, Value value);

@@ -68,6 +68,9 @@ void Amf3Writer::writeString(const std::string& text) {
 }
 
 bool Amf3Writer::writeReference(const void* object) {
+    if (open_.count(object) != 0) {
+        throw WriteError("a list or record that holds itself cannot be stored");
+    }
     if (auto it = objects_.find(object); it != objects_.end()) {
         writeU29(it->second << 1);
         return true;
@@ -106,46 +109,21 @@ void Amf3Writer::writeValue(const Value& value, int depth) {
         case Value::Kind::List: {
             auto list = value.asList();
             out_.writeUInt8(amf3::ARRAY);
-            if (writeReference(list.get())) {
-                return;
-            }
-            writeU29((static_cast<std::uint32_t>(list->size()) << 1) | 1);
-            writeString("");  // no named entries
-            for (const Value& item : *list) {
-                writeValue(item, depth + 1);
+            if (!writeReference(list.get())) {
+                open_.insert(list.get());
+                writeList(*list, depth);
+                open_.erase(list.get());
             }
             return;
         }
         case Value::Kind::Record: {
             auto record = value.asRecord();
             out_.writeUInt8(amf3::OBJECT);
-            if (writeReference(record.get())) {
-                return;
+            if (!writeReference(record.get())) {
+                open_.insert(record.get());
+                writeRecord(*record, depth);
+                open_.erase(record.get());
             }
-            const Record& r = *record;
-            const ClassAliasRegistry::Entry* entry = ClassAliasRegistry::instance().byType(typeid(r));
-            if (entry && entry->makeRecord) {
-                // Inline sealed traits: the alias and the field names.
-                writeU29((static_cast<std::uint32_t>(r.size()) << 4) | 0x03);
-                writeString(entry->alias);
-                for (const auto& field : r.fields()) {
-                    writeString(field.first);
-                }
-                for (const auto& field : r.fields()) {
-                    writeValue(field.second, depth + 1);
-                }
-                return;
-            }
-            writeU29(0x0B);  // inline object, inline traits, dynamic, no sealed members
-            writeString("");
-            for (const auto& [name, field] : r.fields()) {
-                if (name.empty()) {
-                    continue;  // the empty name ends the dynamic members
-                }
-                writeString(name);
-                writeValue(field, depth + 1);
-            }
-            writeString("");
             return;
         }
         case Value::Kind::Object: {
@@ -174,6 +152,40 @@ void Amf3Writer::writeValue(const Value& value, int depth) {
             return;
         }
     }
+}
+
+void Amf3Writer::writeList(const List& list, int depth) {
+    writeU29((static_cast<std::uint32_t>(list.size()) << 1) | 1);
+    writeString("");  // no named entries
+    for (const Value& item : list) {
+        writeValue(item, depth + 1);
+    }
+}
+
+void Amf3Writer::writeRecord(const Record& r, int depth) {
+    const ClassAliasRegistry::Entry* entry = ClassAliasRegistry::instance().byType(typeid(r));
+    if (entry && entry->makeRecord) {
+        // Inline sealed traits: the alias and the field names.
+        writeU29((static_cast<std::uint32_t>(r.size()) << 4) | 0x03);
+        writeString(entry->alias);
+        for (const auto& field : r.fields()) {
+            writeString(field.first);
+        }
+        for (const auto& field : r.fields()) {
+            writeValue(field.second, depth + 1);
+        }
+        return;
+    }
+    writeU29(0x0B);  // inline object, inline traits, dynamic, no sealed members
+    writeString("");
+    for (const auto& [name, field] : r.fields()) {
+        if (name.empty()) {
+            continue;  // the empty name ends the dynamic members
+        }
+        writeString(name);
+        writeValue(field, depth + 1);
+    }
+    writeString("");
 }
 
 }  // namespace framework

@@ -182,7 +182,7 @@ void LoginServiceBase::onLoginError(const framework::Value&) {
     }
 }
 
-void LoginServiceBase::storeUserRecord(const framework::Value& reply) {
+void LoginServiceBase::completeUserRecord(const framework::Value& reply) {
     const framework::RuntimeInfo& info = framework::RuntimeInfo::instance();
     const std::string uidText = UserDataUtil::text(reply["uid"]);
     if (reply["nick"].isEmpty() || UserDataUtil::text(reply["nick"]).empty()) {
@@ -201,6 +201,12 @@ void LoginServiceBase::storeUserRecord(const framework::Value& reply) {
         }
         reply.set("itemDiscount", parsed && parsed->isRecord() ? *parsed : framework::Value::record());
     }
+}
+
+void LoginServiceBase::storeUserRecord(const framework::Value& reply) {
+    completeUserRecord(reply);
+    const framework::RuntimeInfo& info = framework::RuntimeInfo::instance();
+    const std::string uidText = UserDataUtil::text(reply["uid"]);
     framework::IHttpService* http = framework::ServiceLocator::httpService();
     if (!http) {
         throw std::runtime_error("no HTTP service");

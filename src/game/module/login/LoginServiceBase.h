@@ -35,6 +35,10 @@ class LoginServiceBase : public framework::ILoginService {
     // The error and time-out callback of the login request.
     void onLoginError(const framework::Value& event = {});
 
+    // Completes a login reply's record for the user record: the default nick, `totalMoney`, and
+    // `itemDiscount` as a record.
+    static void completeUserRecord(const framework::Value& reply);
+
     // Whether the login may be posted to this address: https, or plain http to a loopback host.
     static bool isAcceptedLoginAddress(const std::string& url);
 
@@ -47,7 +51,7 @@ class LoginServiceBase : public framework::ILoginService {
     framework::ILogger& logger() const { return *logger_; }
 
   private:
-    // Steps 1 to 5 of a successful reply: the record completed, the defaults set, the record stored.
+    // A successful reply: the record completed, the defaults set, the record stored.
     void storeUserRecord(const framework::Value& reply);
 
     pugi::xml_node config_;

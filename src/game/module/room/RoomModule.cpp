@@ -12,6 +12,7 @@
 #include "game/data/room/RequestBuyInData.h"
 #include "game/data/room/SendChipsData.h"
 #include "game/model/SuperLottoVO.h"
+#include "game/module/room/ChatHistory.h"
 #include "game/module/room/JsonValue.h"
 #include "game/module/room/LabaSocketDataProvider.h"
 #include "game/module/room/RoomServices.h"
@@ -738,13 +739,7 @@ void RoomModule::onChatData(const Value& value) {
     if (!chat) {
         return;
     }
-    Value history = model().getData("ROOM_CHAT_HISTORY");
-    if (!history.isList()) {
-        history = Value::list();
-    }
-    history.asList()->insert(history.asList()->begin(),
-                             Value::record({{"name", chat->name}, {"message", chat->message}}));
-    model().setData("ROOM_CHAT_HISTORY", history);
+    ChatHistory::add(model(), *chat);
 }
 
 void RoomModule::onLoginSucc(const Value& value) {

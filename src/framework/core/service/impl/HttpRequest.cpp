@@ -83,6 +83,7 @@ void HttpRequest::start() {
     }
     request.headers.emplace_back("Connection", "keep-alive");
     request.idleTimeoutMs = timeoutMs_ > 0 ? timeoutMs_ : 0;
+    request.maxBodyBytes = service_ ? service_->maxReplyBytes() : HttpService::DEFAULT_MAX_REPLY_BYTES;
     std::weak_ptr<HttpRequest> weak = weak_from_this();
     loader_ = platform_.http().send(std::move(request), [weak](const platform::HttpResponse& response) {
         if (auto self = weak.lock()) {

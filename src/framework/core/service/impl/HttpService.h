@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,12 +21,16 @@ class PlatformServices;
 class HttpService : public IHttpService {
   public:
     static constexpr int DEFAULT_TIMEOUT = 10000;
+    // The largest reply body taken by default: a longer reply fails as an I/O error ("reply too large").
+    static constexpr std::size_t DEFAULT_MAX_REPLY_BYTES = 4u << 20;
 
     explicit HttpService(PlatformServices& platform);
     ~HttpService() override;
 
     void setDefaultURL(const std::string& url) override { defaultURL_ = url; }
     void setTimeout(int milliseconds) override { timeout_ = milliseconds; }
+    void setMaxReplyBytes(std::size_t bytes) override { maxReplyBytes_ = bytes; }
+    std::size_t maxReplyBytes() const { return maxReplyBytes_; }
     int activeRequestNum() const override { return static_cast<int>(activeRequestArr_.size()); }
     void addDefaultParams(const std::string& key, const std::string& value) override;
     void clearDefaultParams() override { defaultParams_.clear(); }
@@ -54,6 +59,7 @@ class HttpService : public IHttpService {
     PlatformServices& platform_;
     std::string defaultURL_;
     int timeout_ = DEFAULT_TIMEOUT;
+    std::size_t maxReplyBytes_ = DEFAULT_MAX_REPLY_BYTES;
     std::vector<std::shared_ptr<HttpRequest>> activeRequestArr_;
     Params defaultParams_;
     std::unique_ptr<ILogger> logger_;

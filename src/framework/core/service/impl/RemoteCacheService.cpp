@@ -140,6 +140,7 @@ RemoteCacheService::ContainerPtr RemoteCacheService::cacheImage(const std::strin
     } else {
         platform::HttpRequest request = platform::HttpRequest::get(url);
         request.idleTimeoutMs = 0;
+        request.maxBodyBytes = MAX_PICTURE_BYTES;
         url2LoaderMapping_[key] = platform_.http().send(
             std::move(request), [this, handler](const platform::HttpResponse& r) { onDownload(handler, r); });
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -30,6 +31,9 @@ class PlatformServices;
 // default parameters, no time-out), one load per address however many containers wait for it.
 class RemoteCacheService : public IRemoteCacheService {
   public:
+    // The largest picture download taken; a longer one fails like any other failed download.
+    static constexpr std::size_t MAX_PICTURE_BYTES = 8u << 20;
+
     RemoteCacheService(PlatformServices& platform, IHttpService& http, ILocalFileStorageService& files);
     ~RemoteCacheService() override;
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/localization/Localization.h"
@@ -13,6 +11,7 @@
 #include "framework/util/Layout.h"
 #include "framework/util/Logger.h"
 #include "game/screens/component/common/JuhuaAndHintManager.h"
+#include "game/screens/component/home/BankReply.h"
 #include "game/util/Formatter.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/SoundManager.h"
@@ -64,26 +63,6 @@ void raise(const char* name) {
 std::string balanceText(const char* id, const framework::Value& balance) {
     return text(id, {text("COMMON.CURRENCY_LABEL"),
                      Formatter::formatNumberWithSplit(static_cast<double>(BankAmount::maximumOf(balance)))});
-}
-
-// A reply member that reads as a number.
-std::optional<double> numberOf(const nlohmann::json& reply, const char* member) {
-    const auto it = reply.find(member);
-    if (it == reply.end()) {
-        return std::nullopt;
-    }
-    if (it->is_number()) {
-        return it->get<double>();
-    }
-    if (it->is_string()) {
-        const std::string s = it->get<std::string>();
-        char* end = nullptr;
-        const double v = std::strtod(s.c_str(), &end);
-        if (!s.empty() && end && *end == '\0') {
-            return v;
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -242,20 +221,20 @@ void CashPopup::onBankClickReply(const std::string* reply) {
     if (!reply || reply->empty()) {
         return;
     }
-    const nlohmann::json json = nlohmann::json::parse(*reply, nullptr, false);
-    if (!json.is_object()) {
+    const auto bank = BankReply::read(*reply);
+    if (!bank) {
         framework::Logger::getLogger(this)->error("unreadable bank reply");
         return;
     }
     const framework::Value user = framework::Model::instance().getData(USER_DATA);
-    const int tag = json.value("tag", -1000);
-    if (json.contains("token") && json["token"].is_string()) {
-        user.set("bank_token", json["token"].get<std::string>());
+    const int tag = bank->tag;
+    if (bank->token) {
+        user.set("bank_token", *bank->token);
     }
     user.set("bank_password", tag == 1);
     // Every numeric balance counts, 0 included: an emptied bank must show as empty.
-    if (const auto balance = numberOf(json, "bankmoney")) {
-        user.set("bank_money", *balance);
+    if (bank->bankMoney) {
+        user.set("bank_money", *bank->bankMoney);
     }
     if (tag == 1) {
         hide();
@@ -366,12 +345,12 @@ void CashPopup::onCashReply(int tab, const std::string* reply) {
         Utils::badNetworkHandler();
         return;
     }
-    const nlohmann::json json = nlohmann::json::parse(*reply, nullptr, false);
-    if (!json.is_object()) {
+    const auto bank = BankReply::read(*reply);
+    if (!bank) {
         framework::Logger::getLogger(this)->error("unreadable bank reply");
         return;
     }
-    const int tag = json.value("tag", -1000);
+    const int tag = bank->tag;
     const bool save = tab == TAB_SAVE;
     if (tag == 1) {
         notice(text(save ? "LOGIN.SAVE_MONEY_SUCCESS" : "LOGIN.DRAW_MONEY_SUCCESS"));
@@ -383,8 +362,8 @@ void CashPopup::onCashReply(int tab, const std::string* reply) {
     } else {
         Utils::badNetworkHandler();
     }
-    if (const auto balance = numberOf(json, "bankmoney")) {
-        framework::Model::instance().getData(USER_DATA).set("bank_money", *balance);
+    if (bank->bankMoney) {
+        framework::Model::instance().getData(USER_DATA).set("bank_money", *bank->bankMoney);
     }
 }
 

@@ -1,7 +1,5 @@
 #include "game/screens/component/home/PassWordPopup.h"
 
-#include <nlohmann/json.hpp>
-
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/localization/Localization.h"
@@ -11,6 +9,7 @@
 #include "framework/util/Logger.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
+#include "game/screens/component/home/BankReply.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/Md5.h"
 #include "game/util/TextFormatManager.h"
@@ -201,19 +200,12 @@ void PassWordPopup::getCallback(const std::string* data) {
     if (!data || data->empty()) {
         return;
     }
-    const nlohmann::json reply = nlohmann::json::parse(*data, nullptr, false);
-    if (!reply.is_object()) {
+    const auto reply = BankReply::read(*data);
+    if (!reply) {
         framework::Logger::getLogger(this)->error("unreadable password check reply");
         return;
     }
-    const auto tag = reply.find("tag");
-    int code = -1000;
-    if (tag != reply.end() && tag->is_number()) {
-        code = tag->get<int>();
-    } else if (tag != reply.end() && tag->is_string()) {
-        const std::string s = tag->get<std::string>();
-        code = s == "1" ? 1 : s == "0" ? 0 : -1000;
-    }
+    const int code = reply->tag;
     if (code == 1) {
         hide();
         raise(UIEventNames::SHOW_BANK_POPUP);

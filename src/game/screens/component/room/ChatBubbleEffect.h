@@ -6,7 +6,8 @@ namespace game {
 
 // A seated player's chat line in a bubble beside the seat for 5000 ms: left of the seat, pointing right, on
 // the right side of the table (places 1 to 3); right of it, pointing left, everywhere else. Its top is a
-// little above the seat's place.
+// little above the seat's place. A seat shows one bubble at a time: a new line replaces the one showing
+// (laid out once a frame, however many lines came) and its 5000 ms start again.
 class ChatBubbleEffect {
   public:
     static constexpr double DURATION_MS = 5000;

@@ -116,6 +116,9 @@ UserSeat::UserSeat(int seatId)
 UserSeat::~UserSeat() {
     *_alive = false;
     stopSlide();
+    for (const auto& timer : _fadingTimers) {
+        timer->removeEventListenersOf(this);
+    }
     if (platform::Juggler* j = juggler()) {
         if (_giftFlight) {
             j->remove(_giftFlight.get());
@@ -582,40 +585,43 @@ void UserSeat::onStandUpComplete() {
 }
 
 void UserSeat::startTimer() {
-    if (_seatTimer && _seatTimer->parent() == this) {
+    if (_seatTimer) {
         return;
     }
-    if (_seatTimer) {
-        onTimerRemoved();  // a fading border that has not left yet goes back first
-    }
+    // A border still fading from the turn before stays until its fade ends, under the new one.
     _seatTimer = PoolManager::seatTimerPool().retrive();  // placed by the pool, 8 units up and left
     addChildAt(_seatTimer, 0);
 }
 
 void UserSeat::stopTimer() {
-    if (!_seatTimer || _seatTimer->parent() != this) {
-        return;
-    }
-    if (_timerListener == 0) {
-        _timerListener = _seatTimer->addEventListener(
-            platform::Event::REMOVED, [this](platform::Event&) { onTimerRemoved(); }, this);
-    }
-    _seatTimer->hide();
-}
-
-void UserSeat::onTimerRemoved() {
     if (!_seatTimer) {
         return;
     }
     auto timer = std::move(_seatTimer);
-    if (_timerListener != 0) {
-        timer->removeEventListener(_timerListener);
-        _timerListener = 0;
+    if (timer->parent() != this) {
+        PoolManager::seatTimerPool().recycle(std::move(timer));
+        return;
     }
-    if (timer->parent()) {
-        timer->removeFromParent();
+    SeatTimer* fading = timer.get();
+    fading->addEventListener(
+        platform::Event::REMOVED, [this, fading](platform::Event&) { onTimerRemoved(fading); }, this);
+    _fadingTimers.push_back(std::move(timer));
+    fading->hide();
+}
+
+void UserSeat::onTimerRemoved(SeatTimer* timer) {
+    const auto at = std::find_if(_fadingTimers.begin(), _fadingTimers.end(),
+                                 [timer](const auto& held) { return held.get() == timer; });
+    if (at == _fadingTimers.end()) {
+        return;
     }
-    PoolManager::seatTimerPool().recycle(std::move(timer));
+    auto held = std::move(*at);
+    _fadingTimers.erase(at);
+    held->removeEventListenersOf(this);
+    if (held->parent()) {
+        held->removeFromParent();
+    }
+    PoolManager::seatTimerPool().recycle(std::move(held));
 }
 
 void UserSeat::showHandCard(const ShowHandCardData& record) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/data/room/ShowHandCardData.h"
 #include "game/data/room/TableUserData.h"
@@ -92,7 +93,10 @@ class UserSeat : public platform::Control {
     // The texture of the seat picture, once set up.
     platform::TexturePtr seatPictureTexture() const;
     const std::shared_ptr<PhotoLoader>& photoLoader() const { return _photoLoader; }
+    // The running turn border, none once it was stopped.
     SeatTimer* seatTimer() const { return _seatTimer.get(); }
+    // Borders stopped and still fading out, oldest first.
+    const std::vector<std::shared_ptr<SeatTimer>>& fadingTimers() const { return _fadingTimers; }
     SmallWinAnimation* winAnimation() const { return _winAnimation.get(); }
     platform::DisplayObject* giftButton() const { return _giftButton.get(); }
     platform::DisplayObject* giftSprite() const { return _giftSprite.get(); }
@@ -123,7 +127,7 @@ class UserSeat : public platform::Control {
     void onStandUpComplete();
     void onPhotoComplete();
     void onGiftTouch(platform::TouchEvent& event);
-    void onTimerRemoved();
+    void onTimerRemoved(SeatTimer* timer);
     void later(int frames, void (UserSeat::*step)());
     platform::TexturePtr photoTexture() const;
 
@@ -137,6 +141,7 @@ class UserSeat : public platform::Control {
     bool _compulsoryShowHandCard = false;
 
     std::shared_ptr<SeatTimer> _seatTimer;
+    std::vector<std::shared_ptr<SeatTimer>> _fadingTimers;
     std::shared_ptr<platform::Sprite> _contentContaier;
     platform::ImagePtr _background;
     platform::ImagePtr _sitdownImage;
@@ -161,7 +166,6 @@ class UserSeat : public platform::Control {
     std::shared_ptr<platform::Tween> _slide;
     std::shared_ptr<platform::Tween> _giftFlight;
     platform::ListenerId _photoListener = 0;
-    platform::ListenerId _timerListener = 0;
     bool _setUp = false;
     bool _showingSitDown = false;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

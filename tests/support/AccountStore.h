@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace testsupport {
+
+// The players' accounts behind every stand-in server: one record per uid that the login reply, the web CGI's
+// routes (the bank among them), the table and the broadcast server all read and write, so that a player is
+// the same person with the same chips in the lobby, at the table and in the bank.
+//
+// How a route uses it:
+// - read a player with `get(uid)`: an account the store has never seen is opened from the newcomer record;
+// - change a player with `update(uid, fn)`: `fn` edits the account under the store's lock (keep it short and
+//   call no server from it) and the account as it stands after the change is returned;
+// - after a change the player should see at once while in the lobby (the bank's moves), call
+//   `announce(uid)`: every listener added with `listen` is called with the account, outside the lock, on the
+//   caller's thread (the broadcast stand-in pushes the balance change).
+// `money` is the player's chips off the table: a table takes the buy-in from it and gives the stack back at
+// stand-up. Every member is safe to call from any thread.
+class AccountStore {
+  public:
+    struct Account {
+        int uid = 0;
+        std::string nick = "Lucky Ann";
+        std::string picture = "3";  // a built-in avatar number or a photo address
+        std::string sex = "f";
+        std::string title = "Card Shark";
+        double money = 125000;
+        double bankMoney = 0;
+        std::string bankPassword;  // empty: none
+        bool bankNeedsVip = false;
+        int level = 4;
+        int experience = 340;
+        int vip = 0;
+        int win = 12;
+        int lose = 9;
+    };
+    using Listener = std::function<void(const Account&)>;
+
+    AccountStore() = default;
+    // Every account opened later starts as `newcomer` (its uid aside).
+    explicit AccountStore(Account newcomer) : newcomer_(std::move(newcomer)) {}
+
+    Account get(int uid);
+    // The account when the store has one, without opening it.
+    std::optional<Account> find(int uid) const;
+    // Replaces the account of `account.uid`.
+    void put(Account account);
+    Account update(int uid, const std::function<void(Account&)>& change);
+    void announce(int uid);
+
+    // Returns an id for `unlisten`; a listener outlives no server: remove it in the adder's teardown.
+    int listen(Listener listener);
+    void unlisten(int id);
+
+  private:
+    Account& open(int uid);  // with the lock held
+
+    mutable std::mutex mutex_;
+    Account newcomer_;
+    std::map<int, Account> accounts_;
+    std::map<int, Listener> listeners_;
+    int nextListener_ = 1;
+};
+
+}  // namespace testsupport
