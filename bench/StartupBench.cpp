@@ -105,14 +105,23 @@ class PacedClient {
             app = std::make_unique<platform::Application>(std::move(backend), 52);
         }
     }
-    // Starts the client and runs it until the login screen is up after the start-up picture.
-    bool launchToLoginScreen() {
+    // Starts the client and runs it until the login screen is up after the start-up picture; false (the
+    // benchmark skipped with the reason) when it does not come.
+    bool launchToLoginScreen(benchmark::State& state) {
+        if (!app) {
+            state.SkipWithError("no offscreen window");
+            return false;
+        }
         entry = framework::PlatformEntryBase::launch<game::RalventAndroidPlayStoreEN>(*app);
         framework::FrameworkGlobal::context()->addEventListener(
             framework::FrameworkEventTypes::INITIALIZE_COMPLETE,
             framework::FrameworkContext::Listener(
                 this, [this](const framework::BusEvent&) { initialized = true; }));
-        return runUntil([this] { return initialized && activeScreen() == "loginPage"; }, 60000);
+        if (!runUntil([this] { return initialized && activeScreen() == "loginPage"; }, 60000)) {
+            state.SkipWithError("the login screen did not come");
+            return false;
+        }
+        return true;
     }
     // Runs paced frames until `done` or `limitMs` of the real clock; whether `done` came.
     bool runUntil(const std::function<bool()>& done, double limitMs) {
@@ -149,12 +158,7 @@ void BM_StartupToLoginScreenThenIdle(benchmark::State& state) {
         testsupport::StartupScope scope;
         const auto start = Clock::now();
         PacedClient client;
-        if (!client.app) {
-            state.SkipWithError("no offscreen window");
-            return;
-        }
-        if (!client.launchToLoginScreen()) {
-            state.SkipWithError("the login screen did not come");
+        if (!client.launchToLoginScreen(state)) {
             return;
         }
         client.app->runFrame();
@@ -181,12 +185,7 @@ void BM_IdleHomePageAfterGuestLogin(benchmark::State& state) {
         framework::RuntimeInfo::setConfigurationFile(
             testsupport::writeLobbyConfig(folder.path(), login.loginUrl()));
         PacedClient client;
-        if (!client.app) {
-            state.SkipWithError("no offscreen window");
-            return;
-        }
-        if (!client.launchToLoginScreen()) {
-            state.SkipWithError("the login screen did not come");
+        if (!client.launchToLoginScreen(state)) {
             return;
         }
         framework::FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");

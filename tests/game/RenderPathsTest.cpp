@@ -241,7 +241,10 @@ TEST_F(RenderPaths, TheFastPathDrawsWhatThePlainGeometryPathDraws) {
 
 TEST_F(RenderPaths, AfterAChangeOfOneNodeTheCachedPictureEqualsAFullRedraw) {
     const auto group = tableGroup();
+    const auto lastStatic = screen->lastStaticLayer();
     ASSERT_TRUE(group);
+    ASSERT_TRUE(lastStatic);
+    ASSERT_GT(screen->getChildIndex(lastStatic.get()), screen->getChildIndex(screen->returnButton()));
     picture();
     const int rebuilds = screen->staticLayerRebuilds();
     ASSERT_GE(rebuilds, 1);
@@ -249,7 +252,7 @@ TEST_F(RenderPaths, AfterAChangeOfOneNodeTheCachedPictureEqualsAFullRedraw) {
     auto fullRedraw = [&] {
         screen->setStaticLayers(nullptr);
         platform::PixelBuffer full = picture();
-        screen->setStaticLayers(group);
+        screen->setStaticLayers(lastStatic);
         return full;
     };
     struct Change {

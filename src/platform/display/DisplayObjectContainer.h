@@ -59,6 +59,7 @@ class DisplayObjectContainer : public DisplayObject {
     // pass, they are kept as one opaque picture of the target's size (see StaticLayerCache) and drawn again
     // only when one of them changes. nullptr (or a `last` that is no longer a child) draws them as usual.
     void setStaticLayers(const DisplayObjectPtr& last);
+    DisplayObjectPtr lastStaticLayer() const { return lastStaticLayer_.lock(); }
     // How often the static layers' picture was drawn (0 without static layers).
     int staticLayerRebuilds() const { return staticLayers_ ? staticLayers_->rebuilds() : 0; }
 
