@@ -1,6 +1,6 @@
 // Frames of a full table of nine at 1280 × 720 with everything a hand puts on it, at rest and while a pot is
 // paid out: on the headless backend (update and the walk of the display list into a device that draws
-// nothing) and on SDL's software renderer (update and real drawing, offscreen).
+// nothing) and on SDL's software renderer (update and real drawing, offscreen, of the region that changed).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -129,6 +129,13 @@ class CountingDevice : public platform::RenderDevice {
     }
     int targetWidth() const override { return inner_->targetWidth(); }
     int targetHeight() const override { return inner_->targetHeight(); }
+    bool keepsScreenBetweenFrames() const override { return inner_->keepsScreenBetweenFrames(); }
+    bool cutsExactly(platform::TextureHandle texture, const platform::Vertex* quad) const override {
+        return inner_->cutsExactly(texture, quad);
+    }
+    std::uint64_t textureVersion(platform::TextureHandle texture) const override {
+        return inner_->textureVersion(texture);
+    }
 
   private:
     std::unique_ptr<platform::RenderDevice> inner_;
@@ -299,10 +306,11 @@ class FullTable {
             ChipManager::modifyPot(i, pots[i]);
         }
     }
-    // The acting seat's border runs for the table's turn time; it starts again when it has run out.
+    // The acting seat's border runs for the table's turn time (15 s); it starts again before it runs out.
     void keepTurn() {
-        if (SeatManager::actingSeatId() != 1) {
+        if (SeatManager::actingSeatId() != 1 || ++turnFrames_ >= 10 * kFps) {
             SeatManager::startSeatTimer(1);
+            turnFrames_ = 0;
         }
     }
 
@@ -379,6 +387,7 @@ class FullTable {
     std::shared_ptr<game::GameRoomScreen> screen_;
     platform::TexturePtr wallpaper_;
     long frame_ = 0;
+    int turnFrames_ = 0;
 };
 
 std::unique_ptr<platform::RenderDevice> deviceFor(bool software) {
