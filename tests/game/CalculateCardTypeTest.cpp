@@ -13,6 +13,7 @@
 #include "game/events/CommandEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/util/CalculateCardType.h"
+#include "support/HandRanking.h"
 
 namespace {
 
@@ -364,14 +365,20 @@ std::uint16_t randomCode(std::mt19937& rng) {
     return static_cast<std::uint16_t>((rng() % 4 + 1) << 8 | (rng() % 13 + 2));
 }
 
-TEST(CalculateCardType, MatchesTheReferenceOnRandomHands) {
-    std::mt19937 rng(20240611);
+// The 52 cards, suit by suit.
+std::vector<std::uint16_t> fullDeck() {
     std::vector<std::uint16_t> deck;
     for (int s = 1; s <= 4; ++s) {
         for (int r = 2; r <= 14; ++r) {
             deck.push_back(static_cast<std::uint16_t>(s << 8 | r));
         }
     }
+    return deck;
+}
+
+TEST(CalculateCardType, MatchesTheReferenceOnRandomHands) {
+    std::mt19937 rng(20240611);
+    std::vector<std::uint16_t> deck = fullDeck();
     int checked = 0;
     for (int n = 0; n < 150000; ++n) {
         // Partial shuffle: seven distinct cards, with the turn and river missing in some hands.
@@ -410,6 +417,105 @@ TEST(CalculateCardType, MatchesTheReferenceOnRandomHands) {
         ASSERT_EQ(CalculateCardType::evaluate(h1, h2, board), Reference::evaluate(h1, h2, board))
             << describe(h1, h2, board);
     }
+}
+
+// The evaluator answers from its pattern tables once it has run a few thousand times; the checks below are
+// meant for that path, so they first run it that far.
+void warmUp() {
+    for (int i = 0; i < 4096; ++i) {
+        CalculateCardType::evaluate(0x010E, 0x020D, {0x030C, 0x040B, 0x0109, 0x0207, 0x0305});
+    }
+}
+
+// Every order of seven ranks, as ranks two apart (no straight) in suits that cycle (no flush): the patterns
+// the evaluator answers from its table, including five to seven equal ranks, which only repeated cards make.
+TEST(CalculateCardType, EveryRankPatternMatchesTheReference) {
+    warmUp();
+    int checked = 0;
+    for (int code = 0; code < 823543; ++code) {
+        int level[7];
+        unsigned used = 0;
+        for (int j = 0, rest = code; j < 7; ++j, rest /= 7) {
+            level[j] = rest % 7;
+            used |= 1u << level[j];
+        }
+        if ((used & (used + 1)) != 0) {
+            continue;
+        }
+        std::uint16_t c[7];
+        for (int j = 0; j < 7; ++j) {
+            c[j] = static_cast<std::uint16_t>((1 + j % 4) << 8 | (2 + 2 * level[j]));
+        }
+        const Cards board = {c[2], c[3], c[4], c[5], c[6]};
+        ASSERT_EQ(CalculateCardType::evaluate(c[0], c[1], board), Reference::evaluate(c[0], c[1], board))
+            << describe(c[0], c[1], board);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 47293);  // the orderings of seven ranks, ties allowed
+}
+
+// The stand-in table server's class for the client's: the client counts the other way round and gives a
+// royal flush the straight flush class.
+int serverClass(int cardType) {
+    return cardType == CalculateCardType::STRAIGHT_FLUSH ? 10 : 12 - cardType;
+}
+
+// How many of the best five make the class: these are the key cards.
+int keyCount(int cardType) {
+    switch (cardType) {
+        case CalculateCardType::FOUR_KIND:
+        case CalculateCardType::TWO_PAIRS:
+            return 4;
+        case CalculateCardType::THREE_KIND:
+            return 3;
+        case CalculateCardType::PAIR:
+            return 2;
+        case CalculateCardType::HIGH_CARD:
+            return 0;
+        default:
+            return 5;
+    }
+}
+
+// Dealt hands at the flop, the turn and the river (five, six and seven cards) from a fixed seed: the same
+// evaluation as the plain reference, card for card, and the same class and ranks, in order, as the stand-in
+// dealer's own ranking. One million deals (three million hands) in optimised builds, a tenth of that in
+// unoptimised ones, where the references are slow.
+TEST(CalculateCardType, DealtHandsMatchTheReferenceAndTheDealer) {
+#ifdef NDEBUG
+    constexpr int kDeals = 1'000'000;
+#else
+    constexpr int kDeals = 100'000;
+#endif
+    warmUp();
+    std::mt19937 rng(20260101);
+    std::vector<std::uint16_t> deck = fullDeck();
+    int checked = 0;
+    for (int n = 0; n < kDeals; ++n) {
+        for (int i = 0; i < 7; ++i) {
+            std::swap(deck[static_cast<std::size_t>(i)], deck[i + rng() % (52 - i)]);
+        }
+        for (int known = 3; known <= 5; ++known) {
+            Cards board{};
+            std::vector<int> cards = {deck[0], deck[1]};
+            for (int i = 0; i < known; ++i) {
+                board[static_cast<std::size_t>(i)] = deck[static_cast<std::size_t>(2 + i)];
+                cards.push_back(deck[static_cast<std::size_t>(2 + i)]);
+            }
+            const Evaluation e = CalculateCardType::evaluate(deck[0], deck[1], board);
+            ASSERT_EQ(e, Reference::evaluate(deck[0], deck[1], board)) << describe(deck[0], deck[1], board);
+            const testsupport::HandRanking::Rank dealer = testsupport::HandRanking::best(cards);
+            ASSERT_EQ(serverClass(e.cardType), dealer.cardType == 11 ? 10 : dealer.cardType)
+                << describe(deck[0], deck[1], board);
+            for (std::size_t k = 0; k < 5; ++k) {
+                ASSERT_EQ(e.highCards[k] & 0xFF, dealer.best[k] & 0xFF) << describe(deck[0], deck[1], board);
+                ASSERT_EQ(e.keyCards[k], static_cast<int>(k) < keyCount(e.cardType) ? e.highCards[k] : 0)
+                    << describe(deck[0], deck[1], board);
+            }
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 3 * kDeals);
 }
 
 TEST(CalculateCardType, StoredRecordReading) {

@@ -23,6 +23,7 @@
 #include "platform/display/Image.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/ui/PopUpManager.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
 
@@ -110,9 +111,9 @@ class PhotoServer {
 
   private:
     testsupport::TempFolder folder;
-    testsupport::TestHttpServer http;
-    std::mutex mutex_;
+    std::mutex mutex_;  // with targets_, outlives the server's handler threads
     std::vector<std::string> targets_;
+    testsupport::TestHttpServer http;
 };
 
 TEST_F(HomePageTest, APasswordFoundByTheBanksOwnQueryGuardsEveryLaterOpening) {
@@ -255,11 +256,13 @@ TEST_F(HomePageTest, TheTutorialCoversTheLobbyPageByPageAndTheBackKeyWaits) {
     EXPECT_EQ(topDialog(), nullptr) << "no logout question while the tutorial shows";
 
     int taps = 0;
+    testsupport::LogCapture logs;
     while (app.nativeLayer().hasViews() && taps < 20) {
         lobby.h.driver.tapAt(200, 150);
         ++taps;
     }
     EXPECT_EQ(taps, 5) << "one tap per page; the last one closes";
+    EXPECT_EQ(logs.count(platform::LogLevel::Warn), 0) << "the end is no missing page\n" << logs.joined();
     EXPECT_FALSE(app.displayPaused());
     lobby.h.driver.pressKey(platform::KeyCode::Back);
     EXPECT_NE(topDialog(), nullptr) << "the lobby takes the back key again";

@@ -11,7 +11,6 @@
 #include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/main/BottomTabMenuGroup.h"
 #include "platform/app/Keys.h"
-#include "platform/display/Image.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpManager.h"
 
@@ -20,7 +19,7 @@ using testsupport::LobbyHarness;
 
 namespace {
 
-// The lobby's ways back: the halls' back key and return button, and the main page's pages and bars.
+// The lobby's ways back from the halls: the back key and the return button.
 class LobbyWaysBackTest : public ::testing::Test {
   protected:
     game::MainPageScreen* logIn() {
@@ -34,19 +33,6 @@ class LobbyWaysBackTest : public ::testing::Test {
         return dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
     }
     platform::DisplayObject* activeScreen() { return FrameworkGlobal::screenNavigator()->activeScreen(); }
-    // The visible pictures on the stage, outside `skip`.
-    int visibleImages(const platform::DisplayObject& node, const platform::DisplayObject* skip = nullptr) {
-        if (!node.visible() || node.alpha() <= 0 || &node == skip) {
-            return 0;
-        }
-        int n = dynamic_cast<const platform::Image*>(&node) ? 1 : 0;
-        if (const auto* container = dynamic_cast<const platform::DisplayObjectContainer*>(&node)) {
-            for (const auto& child : container->children()) {
-                n += visibleImages(*child, skip);
-            }
-        }
-        return n;
-    }
 
     LobbyHarness lobby;
 };

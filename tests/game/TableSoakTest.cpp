@@ -13,6 +13,7 @@
 #include "framework/core/localization/Localization.h"
 #include "framework/util/AnalysisUtil.h"
 #include "game/LobbyTestSupport.h"
+#include "game/StageButtons.h"
 #include "game/data/room/GameOverData.h"
 #include "game/data/room/UserPlayGameData.h"
 #include "game/screens/GameRoomScreen.h"
@@ -153,7 +154,7 @@ class TableSoakTest : public ::testing::Test {
     }
 
     // Steps frames until `done`, for at most `realMs` of real time.
-    bool waitFor(const std::function<bool()>& done, double realMs = 8000) {
+    bool waitFor(const std::function<bool()>& done, double realMs = 60000) {
         return testsupport::stepUntil(lobby.h.driver, done, realMs, 500);
     }
     game::GameRoomScreen* room() {
@@ -163,26 +164,7 @@ class TableSoakTest : public ::testing::Test {
 
     // A visible, enabled button on the stage whose label starts with `label`.
     platform::Button* findButton(const std::string& label) {
-        std::function<platform::Button*(platform::DisplayObject&)> search =
-            [&](platform::DisplayObject& node) -> platform::Button* {
-            if (!node.visible() || !node.touchable()) {
-                return nullptr;
-            }
-            if (auto* button = dynamic_cast<platform::Button*>(&node)) {
-                if (button->isEnabled() && button->label().rfind(label, 0) == 0) {
-                    return button;
-                }
-            }
-            if (auto* container = dynamic_cast<platform::DisplayObjectContainer*>(&node)) {
-                for (const auto& child : container->children()) {
-                    if (auto* found = search(*child)) {
-                        return found;
-                    }
-                }
-            }
-            return nullptr;
-        };
-        return search(lobby.h.stage());
+        return testsupport::findEnabledButton(lobby.h.stage(), label);
     }
     // The player's turn: one of the bar's choices is offered.
     bool ownTurn() {

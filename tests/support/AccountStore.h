@@ -38,6 +38,8 @@ class AccountStore {
         int vip = 0;
         int win = 12;
         int lose = 9;
+        std::string homeTown;  // empty: none given
+        int giftId = 0;        // the worn gift
     };
     using Listener = std::function<void(const Account&)>;
 

@@ -22,7 +22,9 @@ LoginCgiServer::LoginCgiServer(WebCgiServer& web) : web_(web) {
     });
 }
 
-LoginCgiServer::~LoginCgiServer() = default;
+LoginCgiServer::~LoginCgiServer() {
+    stop();  // the routes read this server's members
+}
 
 void LoginCgiServer::setBroadcast(const std::string& host, int port) {
     std::lock_guard lock(mutex_);
@@ -110,6 +112,7 @@ WebCgiServer::Reply LoginCgiServer::answer(const std::map<std::string, std::stri
         {"curVersion", "1.0.3"},
         {"nick", profile.nick},
         {"money", static_cast<long long>(profile.money)},
+        {"DEFAULT_TAB", 2},
         {"experience", profile.experience},
         {"level", profile.level},
         {"title", profile.title},
@@ -120,6 +123,8 @@ WebCgiServer::Reply LoginCgiServer::answer(const std::map<std::string, std::stri
         {"b_picture", ""},
         {"win", profile.win},
         {"lose", profile.lose},
+        {"hometownname", profile.homeTown},
+        {"user_gift", profile.giftId},
         {"firstin", 0},
         {"dailyfirstin", 0},
         {"superLotto", 0},

@@ -227,6 +227,10 @@ void TableServer::onClosed(const SessionPtr& session) {
 void TableServer::login(const SessionPtr& session, const std::string& body) {
     WireReader in(body);
     const int tableId = in.i32();
+    {
+        std::lock_guard lock(mutex_);
+        loginTableIds_.push_back(tableId);
+    }
     Player p;
     p.uid = in.i32();
     in.text();  // session key: accepted as it is
@@ -1034,6 +1038,24 @@ std::array<double, 9> TableServer::stacks() {
         }
         return chips;
     });
+}
+
+std::vector<TableServer::SeatedPlayer> TableServer::seatedPlayers() {
+    return onServer<std::vector<SeatedPlayer>>([this] {
+        std::vector<SeatedPlayer> players;
+        for (int i = 0; i < 9; ++i) {
+            const Seat& s = seats_[static_cast<std::size_t>(i)];
+            if (s.taken) {
+                players.push_back({i, s.uid, s.name, s.photoUrl, s.gender});
+            }
+        }
+        return players;
+    });
+}
+
+std::vector<int> TableServer::loginTableIds() const {
+    std::lock_guard lock(mutex_);
+    return loginTableIds_;
 }
 
 double TableServer::money(int uid) {

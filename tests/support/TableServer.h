@@ -298,6 +298,24 @@ class TableServer : public PacketServer {
     int knockoutHands_ = 0;
     std::atomic<int> knockoutTableId_{0};
     std::atomic<int> knockoutLogins_{0};
+
+    // ---- The stand-in hall's view of the table ------------------------------------------------------------
+  public:
+    struct SeatedPlayer {
+        int seat = 0;
+        int uid = 0;
+        std::string name;
+        std::string photoUrl;
+        std::string gender;
+    };
+    // Who sits where now, read on the server's thread.
+    std::vector<SeatedPlayer> seatedPlayers();
+    int seatCount() const { return config_.seats; }
+    // The table id of every login received, in order.
+    std::vector<int> loginTableIds() const;
+
+  private:
+    std::vector<int> loginTableIds_;  // guarded by mutex_
 };
 
 }  // namespace testsupport

@@ -124,7 +124,9 @@ WebCgiServer::WebCgiServer() {
     });
 }
 
-WebCgiServer::~WebCgiServer() = default;
+WebCgiServer::~WebCgiServer() {
+    stop();  // the routes read this server's members
+}
 
 WebCgiServer::Session WebCgiServer::openSession(int uid) {
     std::lock_guard lock(mutex_);
@@ -167,6 +169,11 @@ void WebCgiServer::script(const std::string& mod, const std::string& act, Reply 
     }
 }
 
+void WebCgiServer::setRoute(const std::string& mod, const std::string& act, Route route) {
+    std::lock_guard lock(mutex_);
+    routes_[key(mod, act)] = std::move(route);
+}
+
 WebCgiServer::Reply WebCgiServer::serverStop(const std::string& message) {
     return {200, nlohmann::json{{"uid", -100}, {"msg", message}}.dump(), 0};
 }
@@ -200,6 +207,9 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     }
     using nlohmann::json;
     const std::string k = key(call.mod, call.act);
+    if (const auto route = routes_.find(k); route != routes_.end() && route->second) {
+        return route->second(call);
+    }
     if (k == "table/quickIn") {
         if (!quickInTables_.empty()) {
             const Table& t = quickInTables_[nextQuickIn_++ % quickInTables_.size()];
@@ -219,6 +229,10 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
                          {"ip", seatedIp_},
                          {"port", seatedPort_}}
                         .dump());
+    }
+    // The normal hall's table list and room search without rooms of their own (RoomListRoute sets both).
+    if (k == "table/info" || k == "table/search") {
+        return body("[]");
     }
     if (k == "changeDeinger/DeingerList") {
         return body(R"([{"id":1,"name":"Mia","price":100},{"id":4,"name":"Lou","price":0}])");
@@ -241,6 +255,9 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     }
     if (k == "user/addLevelExp") {
         return body(R"({"ret":1,"money":1000})");
+    }
+    if (k == "knockout/list") {
+        return body(knockoutListXml(knockoutMatches_));
     }
     // Table widgets.
     if (call.mod == "treasureBox") {

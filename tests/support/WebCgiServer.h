@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,11 +15,12 @@ namespace testsupport {
 
 // A stand-in of the game's web CGI on loopback: form posts to /cgi routed by `mod` and `act`. Every call
 // must carry the default parameters `mtkey`, `skey` and `uid` of a session the server issued (else status
-// 403). Built-in answers: table/quickIn names the table set with setTable; user/setmtkey rotates the
-// session's keys and names the table set with setSeatedTable (tid 0 by default); changeDeinger/DeingerList
-// a JSON array of dealers; changeDeinger/signChange "0"; user/getUserFun "3"; user/useUserFun "1";
-// friend/setPoker "1"; user/getUserProps a JSON array; user/othermain and user/useprops JSON objects;
-// user/addLevelExp {ret 1, money 1000}; user/setMostStat and tj/loginNineOne "1". Unknown calls get 404.
+// 403). Built-in answers: table/quickIn names the table set with setTable; table/info and table/search "[]"
+// (a hall without rooms); user/setmtkey rotates the session's keys and names the table set with
+// setSeatedTable (tid 0 by default); changeDeinger/DeingerList a JSON array of dealers;
+// changeDeinger/signChange "0"; user/getUserFun "3"; user/useUserFun "1"; friend/setPoker "1";
+// user/getUserProps a JSON array; user/othermain and user/useprops JSON objects; user/addLevelExp
+// {ret 1, money 1000}; user/setMostStat and tj/loginNineOne "1". Unknown calls get 404.
 //
 // The players' accounts live in an AccountStore that the server shares with the other stand-ins (its own
 // until setAccounts names another). The private bank (mod "mobileBank") moves the account's chips and bank
@@ -72,6 +74,10 @@ class WebCgiServer : public TestHttpServer {
     // The address of a player photo that the server serves.
     std::string photoUrl(const std::string& name) const { return url("/photo/" + name + ".png"); }
     void script(const std::string& mod, const std::string& act, Reply reply, int times = 1);
+    // A call answered by a route of its own (after the scripted replies); the route runs on the server's
+    // thread with the server's lock held.
+    using Route = std::function<Reply(const Call&)>;
+    void setRoute(const std::string& mod, const std::string& act, Route route);
 
     // A view of the account's bank fields (and the bank token); setBank writes them into the account.
     struct Bank {
@@ -101,6 +107,23 @@ class WebCgiServer : public TestHttpServer {
     void setTreasureBox(TreasureBox box, std::vector<TreasureBox> next = {});
     TreasureBox treasureBox() const;
 
+    // Match hall: the open knockout matches, listed by knockout/list as XML (a top-level element with one
+    // `match` child per match, in the order set; an empty value leaves its element out). Scripted replies
+    // (see script) stand in for the odd ones.
+    struct KnockoutMatch {
+        std::string field;
+        std::string name;
+        std::string serviceCharge;
+        std::string minBuyin;
+        std::string maxNum;
+        std::string num;
+        std::string ip = "127.0.0.1";
+        std::string port;
+    };
+    void setKnockoutMatches(std::vector<KnockoutMatch> matches);
+    // The list as knockout/list answers it now.
+    std::string knockoutListXml() const;
+
     // Authorised calls received, in order.
     std::vector<Call> calls() const;
     int count(const std::string& mod, const std::string& act) const;
@@ -117,6 +140,7 @@ class WebCgiServer : public TestHttpServer {
     mutable std::mutex mutex_;
     std::map<int, Session> sessions_;
     std::map<std::string, std::deque<Reply>> scripts_;
+    std::map<std::string, Route> routes_;
     std::shared_ptr<AccountStore> accounts_ = std::make_shared<AccountStore>();
     std::map<int, std::string> bankTokens_;  // by uid, issued by bankClick
     std::vector<int> announced_;             // accounts to announce once the lock is released
@@ -137,6 +161,8 @@ class WebCgiServer : public TestHttpServer {
     std::vector<Table> quickInTables_;
     std::size_t nextQuickIn_ = 0;
     std::string photoPng_;
+    std::vector<KnockoutMatch> knockoutMatches_;  // match hall
+    static std::string knockoutListXml(const std::vector<KnockoutMatch>& matches);
 };
 
 }  // namespace testsupport

@@ -5,7 +5,8 @@
 // the bank moves are the lobby's; `--seats N --opponents M` makes that one table of N seats. Play-now hands
 // out the local tables in turn: besides those, each `--table-port N` names one, and `--table-ports-file FILE`
 // names a file that will hold their ports on one line (read once it appears, so that the tables can be
-// started after this program).
+// started after this program). The match hall lists three knockout matches, each on a knockout table this
+// program runs.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "support/BroadcastServer.h"
+#include "support/KnockoutMatches.h"
 #include "support/LoginCgiServer.h"
 #include "support/PlayTables.h"
 #include "support/SlotServer.h"
@@ -81,6 +83,10 @@ int main(int argc, char** argv) {
     }
     login.setBroadcast("127.0.0.1", broadcast.port());
     login.setTiger("127.0.0.1", slot.port());
+    // The match hall's knockout matches, each on a table of its own, on the same accounts.
+    testsupport::KnockoutMatches matches(testsupport::KnockoutMatches::standard(), true);
+    matches.setAccounts(web.accounts());
+    web.setKnockoutMatches(matches.listing());
     int tid = 1;
     for (int port : tablePorts) {
         web.addQuickInTable(tid++, "127.0.0.1", port);

@@ -204,6 +204,10 @@ GameRoomScreen::GameRoomScreen() {
 }
 
 GameRoomScreen::~GameRoomScreen() {
+    // Before any child goes: the panel listens to its siblings.
+    if (calculatorPanel_) {
+        calculatorPanel_->detach();
+    }
     model().clearWatchersOf(this);
     model().clearWatchersOf(&_gameStartData);
     if (auto* bus = framework::FrameworkGlobal::context()) {

@@ -1,5 +1,8 @@
 #include "game/screens/LoginPageScreen.h"
 
+#include <cmath>
+
+#include <type_traits>
 #include <variant>
 
 #include "framework/core/FrameworkContext.h"
@@ -26,6 +29,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Keys.h"
 #include "platform/display/AssetManager.h"
+#include "platform/display/BitmapFontTextField.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
@@ -96,6 +100,37 @@ DynamicHitAreaButton* LoginPageScreen::buttonOf(const std::string& loginType) co
     return it == buttons_.end() ? nullptr : it->second.get();
 }
 
+namespace {
+
+// Makes the format's size smaller, in proportion, when `text` drawn in its bitmap font would be wider than
+// `room`.
+void shrinkToFit(AnyTextFormat& format, const std::string& text, double room) {
+    const TextFormatPtr bitmap =
+        TextFormatManager::instance().toBitmapFont(std::make_shared<AnyTextFormat>(format));
+    const auto* font = bitmap ? std::get_if<BitmapFontTextFormat>(bitmap.get()) : nullptr;
+    if (!font || room <= 0) {
+        return;
+    }
+    platform::BitmapFontTextField probe(1, 1, text, font->font, font->size);
+    probe.setAutoSize(platform::TextAutoSize::Both);
+    const double width = probe.textWidth();
+    if (width <= room) {
+        return;
+    }
+    const double scale = room / width;
+    std::visit(
+        [scale](auto& f) {
+            if constexpr (std::is_same_v<decltype(f.size), double>) {
+                f.size = std::floor(f.size * scale);
+            } else if (f.size) {
+                f.size = std::floor(*f.size * scale);
+            }
+        },
+        format);
+}
+
+}  // namespace
+
 std::shared_ptr<DynamicHitAreaButton> LoginPageScreen::makeButton(const std::string& labelKey,
                                                                   const std::string& skin,
                                                                   const std::string& icon,
@@ -116,11 +151,13 @@ std::shared_ptr<DynamicHitAreaButton> LoginPageScreen::makeButton(const std::str
     button->setIconPosition(platform::IconPosition::Manual);
     button->setIconOffset(12 * s, static_cast<int>((BUTTON_HEIGHT * s - iconPicture->height()) / 2));
     button->setPadding(0, 0, 0, 12 * s + iconPicture->width());
-    // The label: a copy of the small light format, centred, through the language's text renderer.
+    // The label: a copy of the small light format, centred, through the language's text renderer, made
+    // smaller when the text would run past the skin (12 units kept free at the right edge).
     auto& formats = TextFormatManager::instance();
     TextFormatPtr labelFormat = formats.cloneTextFormat(formats.smallLightTextFormat);
     if (labelFormat) {
         std::visit([](auto& f) { f.align = "center"; }, *labelFormat);
+        shrinkToFit(*labelFormat, button->label(), (BUTTON_WIDTH - 24) * s - iconPicture->width());
         formats.tryUseBitmapFont(*button, labelFormat);
     }
     button->addEventListener(

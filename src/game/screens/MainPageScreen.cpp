@@ -154,7 +154,7 @@ void MainPageScreen::initialize() {
             }
         },
         this);
-    mainMenu_ = std::make_shared<MainMenu>(static_cast<unsigned>(268 * s), static_cast<unsigned>(menuHeight));
+    mainMenu_ = std::make_shared<MainMenu>(static_cast<unsigned>(200 * s), static_cast<unsigned>(menuHeight));
     mainMenu_->addEventListener(
         MainMenu::MENU_CHANGE,
         [this](platform::Event& e) {

@@ -1,8 +1,16 @@
 #include "game/util/CalculateCardType.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 #include <utility>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
@@ -10,6 +18,7 @@
 #include "framework/util/Logger.h"
 #include "game/events/CommandEventNames.h"
 #include "game/model/ModelKeys.h"
+#include "game/util/HandPatternTable.h"
 
 namespace game {
 
@@ -96,6 +105,15 @@ inline void sortStep(std::uint32_t (&v)[7]) {
 // The swaps decide which of two equal-rank cards comes first, and with it the key cards. Each entry carries
 // its rank above its place (7 − position) above its code, so the largest entry of the rest is the first
 // card of the highest rank; the sort then runs in registers, without branches.
+void sortEntries(std::uint32_t (&v)[7]) {
+    sortStep<0>(v);
+    sortStep<1>(v);
+    sortStep<2>(v);
+    sortStep<3>(v);
+    sortStep<4>(v);
+    sortStep<5>(v);
+}
+
 void sortCards(Code HandCard1, Code HandCard2, const CalculateCardType::Cards& CardArr, Code (&c)[8]) {
     const Code input[7] = {clean(HandCard1),  clean(HandCard2),  clean(CardArr[0]), clean(CardArr[1]),
                            clean(CardArr[2]), clean(CardArr[3]), clean(CardArr[4])};
@@ -104,12 +122,7 @@ void sortCards(Code HandCard1, Code HandCard2, const CalculateCardType::Cards& C
     for (unsigned j = 0; j < 7; ++j) {
         v[j] = rankOf(input[j]) << 19 | (7 - j) << 16 | input[j];
     }
-    sortStep<0>(v);
-    sortStep<1>(v);
-    sortStep<2>(v);
-    sortStep<3>(v);
-    sortStep<4>(v);
-    sortStep<5>(v);
+    sortEntries(v);
 #pragma GCC unroll 7
     for (unsigned j = 0; j < 7; ++j) {
         c[j] = static_cast<Code>(v[j]);
@@ -128,16 +141,11 @@ int straightTopOfCounts(std::uint64_t counts) {
     return (present & wheel) == wheel ? 5 : 0;
 }
 
-}  // namespace
+using Evaluation = CalculateCardType::Evaluation;
+using Cards = CalculateCardType::Cards;
 
-CalculateCardType::Evaluation CalculateCardType::evaluate(Code HandCard1, Code HandCard2,
-                                                          const Cards& CardArr) {
-    Code c[8] = {};  // one entry past the seven reads as no card
-    sortCards(HandCard1, HandCard2, CardArr, c);
-    return evaluateSorted(c);
-}
-
-CalculateCardType::Evaluation CalculateCardType::evaluateSorted(const Code (&c)[8]) {
+// The evaluation of seven cards in sorted order (entry 7 is no card), class by class.
+Evaluation evaluateSorted(const Code (&c)[8]) {
     // Rank counts (four bits per rank) and suit counts (four bits per suit). Cards of no code count under
     // rank 0 and suit 0, which no test reads.
     std::uint64_t rankCounts = 0;
@@ -208,7 +216,7 @@ CalculateCardType::Evaluation CalculateCardType::evaluateSorted(const Code (&c)[
                 high[static_cast<std::size_t>(k)] = static_cast<Code>(suit | static_cast<unsigned>(rank));
             }
             key = high;
-            e.cardType = STRAIGHT_FLUSH;
+            e.cardType = CalculateCardType::STRAIGHT_FLUSH;
             return e;
         }
     }
@@ -216,7 +224,7 @@ CalculateCardType::Evaluation CalculateCardType::evaluateSorted(const Code (&c)[
         const unsigned at = first(topRank(fourFlags));
         high = {c[at], c[at + 1], c[at + 2], c[at + 3], at == 0 ? c[4] : c[0]};
         key = {c[at], c[at + 1], c[at + 2], c[at + 3], 0};
-        e.cardType = FOUR_KIND;
+        e.cardType = CalculateCardType::FOUR_KIND;
         return e;
     }
     if (oneThree && (twoThrees || onePair)) {
@@ -224,13 +232,13 @@ CalculateCardType::Evaluation CalculateCardType::evaluateSorted(const Code (&c)[
         const unsigned two = first(twoThrees ? secondRank(threeFlags) : topRank(pairFlags));
         high = {c[three], c[three + 1], c[three + 2], c[two], c[two + 1]};
         key = high;
-        e.cardType = FULL_HOUSE;
+        e.cardType = CalculateCardType::FULL_HOUSE;
         return e;
     }
     if (flushSuit != 0) {
         fillFrom(0, [flushSuit](Code code) { return suitOf(code) == flushSuit; });
         key = high;
-        e.cardType = FLUSH;
+        e.cardType = CalculateCardType::FLUSH;
         return e;
     }
     if (const int top = straightTopOfCounts(rankCounts); top != 0) {
@@ -240,7 +248,7 @@ CalculateCardType::Evaluation CalculateCardType::evaluateSorted(const Code (&c)[
             high = {c[last(top)], c[last(top - 1)], c[last(top - 2)], c[last(top - 3)], c[first(top - 4)]};
         }
         key = high;
-        e.cardType = STRAIGHT;
+        e.cardType = CalculateCardType::STRAIGHT;
         return e;
     }
     if (oneThree) {
@@ -250,7 +258,7 @@ CalculateCardType::Evaluation CalculateCardType::evaluateSorted(const Code (&c)[
         high[2] = key[2] = c[at + 2];
         high[3] = c[outside(0, at, 3)];
         high[4] = c[outside(1, at, 3)];
-        e.cardType = THREE_KIND;
+        e.cardType = CalculateCardType::THREE_KIND;
         return e;
     }
     if (twoPairs) {
@@ -262,7 +270,7 @@ CalculateCardType::Evaluation CalculateCardType::evaluateSorted(const Code (&c)[
         high[3] = key[3] = c[b + 1];
         const unsigned skipA = outside(0, a, count(rankA));
         high[4] = c[outside(skipA, b, count(rankB))];
-        e.cardType = TWO_PAIRS;
+        e.cardType = CalculateCardType::TWO_PAIRS;
         return e;
     }
     if (onePair) {
@@ -273,16 +281,247 @@ CalculateCardType::Evaluation CalculateCardType::evaluateSorted(const Code (&c)[
         high[2] = c[outside(0, at, length)];
         high[3] = c[outside(1, at, length)];
         high[4] = c[outside(2, at, length)];
-        e.cardType = PAIR;
+        e.cardType = CalculateCardType::PAIR;
         return e;
     }
     high = {c[0], c[1], c[2], c[3], c[4]};
-    e.cardType = HIGH_CARD;
+    e.cardType = CalculateCardType::HIGH_CARD;
+    return e;
+}
+
+// Seven ranks as a pattern: three bits a card, in input order, holding how many of the seven rank at or
+// below it (1 to 7). Equal ranks give equal numbers and a higher rank a higher one, so the pattern is the
+// order of the ranks and nothing else, which is all the sort and the choice of the best five look at.
+// `atOrBelow` holds those counts four bits a rank.
+std::uint32_t patternKey(const Code (&in)[8], std::uint64_t atOrBelow) {
+    std::uint32_t key = 0;
+#pragma GCC unroll 7
+    for (unsigned j = 0; j < 7; ++j) {
+        key |= static_cast<std::uint32_t>(atOrBelow >> ((in[j] & 0xFu) * 4) & 7u) << (3 * j);
+    }
+    return key;
+}
+
+// One entry per pattern of seven ranks: `order` is where each sorted place's card came from (three bits a
+// place) and `best` names the best five by input place (three bits each, 7 for no card), then the class
+// (four bits from bit 15) and which of the five are key cards (five bits from bit 19). Built once from the
+// sort and the class-by-class evaluation themselves, on ranks two apart (2, 4 … 14: no straight) and seven
+// suits, one a place (no flush; suits 5 to 7 count for none), so that each card shows where it went.
+[[gnu::noinline]] std::vector<HandPatternTable::Item> patternItems() {
+    std::vector<HandPatternTable::Item> items;
+    unsigned level[7];
+    for (unsigned code = 0; code < 823543; ++code) {  // every 7-digit number base 7: a level per card
+        unsigned rest = code, used = 0;
+        for (unsigned& l : level) {
+            l = rest % 7;
+            rest /= 7;
+            used |= 1u << l;
+        }
+        if ((used & (used + 1)) != 0) {
+            continue;  // the levels in use must run from 0 without a gap
+        }
+        std::uint32_t v[7];
+        std::uint32_t key = 0;
+        for (unsigned j = 0; j < 7; ++j) {
+            v[j] = (2 + 2 * level[j]) << 19 | (7 - j) << 16 | j;
+            const auto atOrBelow = std::count_if(level, level + 7, [&](unsigned l) { return l <= level[j]; });
+            key |= static_cast<std::uint32_t>(atOrBelow) << (3 * j);
+        }
+        sortEntries(v);
+        Code sorted[8] = {};
+        std::uint32_t order = 0;
+        for (unsigned i = 0; i < 7; ++i) {
+            order |= (v[i] & 7u) << (3 * i);
+            sorted[i] = static_cast<Code>((1 + i) << 8 | v[i] >> 19);
+        }
+        const Evaluation e = evaluateSorted(sorted);
+        std::uint32_t best = static_cast<std::uint32_t>(e.cardType) << 15;
+        for (unsigned k = 0; k < 5; ++k) {
+            const unsigned place = e.highCards[k] == 0 ? 7 : (e.highCards[k] >> 8) - 1u;
+            best |= (place == 7 ? 7u : order >> (3 * place) & 7u) << (3 * k);
+            best |= static_cast<std::uint32_t>(e.keyCards[k] != 0) << (19 + k);
+        }
+        items.push_back({key, best, order});
+    }
+    return items;
+}
+
+const HandPatternTable& patterns() {
+    static const HandPatternTable table = [] {
+        HandPatternTable t(patternItems());
+        if (!t.built()) {
+            framework::Logger::getLogger<CalculateCardType>()->error(
+                "no hand pattern table: every hand is sorted the long way");
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The table once the evaluator runs in bulk, null before. The table costs some tens of milliseconds to
+// build, which a table game (a few evaluations a hand) never wins back: the first evaluations go the long
+// way, and the 4096th builds the table. The count is only a rough one (relaxed), which is all it needs.
+const HandPatternTable* bulkTable() {
+    static std::atomic<const HandPatternTable*> ready{nullptr};
+    static std::atomic<unsigned> evaluations{0};
+    const HandPatternTable* table = ready.load(std::memory_order_acquire);
+    if (table == nullptr) [[unlikely]] {
+        const unsigned n = evaluations.load(std::memory_order_relaxed) + 1;
+        evaluations.store(n, std::memory_order_relaxed);
+        if (n >= 4096) {
+            table = &patterns();
+            ready.store(table, std::memory_order_release);
+        }
+    }
+    return table;
+}
+
+// The key-card masks of places 0 to 3, sixteen bits a place, by the key bits of those places.
+constexpr auto kKeyMasks = [] {
+    std::array<std::uint64_t, 16> t{};
+    for (unsigned bits = 0; bits < 16; ++bits) {
+        for (unsigned k = 0; k < 4; ++k) {
+            t[bits] |= static_cast<std::uint64_t>((bits >> k) & 1u) * 0xFFFFu << (16 * k);
+        }
+    }
+    return t;
+}();
+
+static_assert(sizeof(Evaluation) == 24 && offsetof(Evaluation, highCards) == 4 &&
+              offsetof(Evaluation, keyCards) == 14);
+
+// Writes a table entry's evaluation as three 64-bit words: results read back soon after (the last
+// evaluation) then come straight from the stores.
+void writeBest(Evaluation& out, const Code (&in)[8], std::uint32_t best) {
+    std::uint64_t high = 0;
+#pragma GCC unroll 4
+    for (unsigned k = 0; k < 4; ++k) {
+        high |= std::uint64_t{in[best >> (3 * k) & 7u]} << (16 * k);
+    }
+    const std::uint64_t fifth = in[best >> 12 & 7u];
+    const std::uint64_t type = best >> 15 & 0xFu;
+    const std::uint64_t keys = high & kKeyMasks[best >> 19 & 0xFu];
+    const std::uint64_t fifthKey = fifth & (0u - (best >> 23 & 1u));
+    if constexpr (std::endian::native == std::endian::little) {
+        const std::uint64_t words[3] = {type | high << 32, high >> 32 | fifth << 32 | keys << 48,
+                                        keys >> 16 | fifthKey << 48};
+        // One store a word: a wider copy through the stack would make the reads wait for the stores.
+        auto* bytes = reinterpret_cast<unsigned char*>(&out);
+        std::memcpy(bytes, &words[0], 8);
+        std::memcpy(bytes + 8, &words[1], 8);
+        std::memcpy(bytes + 16, &words[2], 8);
+    } else {
+        out.cardType = static_cast<int>(type);
+        for (unsigned k = 0; k < 4; ++k) {
+            out.highCards[k] = static_cast<Code>(high >> (16 * k));
+            out.keyCards[k] = static_cast<Code>(keys >> (16 * k));
+        }
+        out.highCards[4] = static_cast<Code>(fifth);
+        out.keyCards[4] = static_cast<Code>(fifthKey);
+    }
+}
+
+// The sorted order from the pattern table, then the class-by-class evaluation: hands with a flush or a
+// straight. Kept out of line, like the long way below, so that the common path stays in registers.
+[[gnu::noinline]] void evaluateInOrder(Evaluation& out, const Code (&in)[8], std::uint32_t order) {
+    Code sorted[8] = {};
+#pragma GCC unroll 7
+    for (unsigned i = 0; i < 7; ++i) {
+        sorted[i] = in[order >> (3 * i) & 7u];
+    }
+    out = evaluateSorted(sorted);
+}
+
+// Missing or unknown cards: sort, then evaluate class by class.
+[[gnu::noinline]] void evaluateLongWay(Evaluation& out, const Code (&in)[8]) {
+    Code sorted[8] = {};  // one entry past the seven reads as no card
+    sortCards(in[0], in[1], {in[2], in[3], in[4], in[5], in[6]}, sorted);
+    out = evaluateSorted(sorted);
+}
+
+// Seven real cards without a flush or a straight take their whole result from the pattern table.
+// A straight with its top rank `top` (5 for the wheel): the last card, in sorted order, of each of its
+// ranks but the lowest, whose first card it takes; the wheel's ace is the first card of all. `atOrBelow`
+// holds, four bits a rank, how many cards rank at or below it, so a rank's cards start at place 7 minus
+// its count and end before the place of the rank above.
+void writeStraight(Evaluation& out, const Code (&in)[8], std::uint32_t order, std::uint64_t atOrBelow,
+                   unsigned top) {
+    auto below = [&](unsigned rank) { return static_cast<unsigned>(atOrBelow >> (rank * 4) & 0xFu); };
+    auto cardAt = [&](unsigned place) { return in[order >> (3 * place) & 7u]; };
+    Evaluation e;
+    for (unsigned k = 0; k < 4; ++k) {
+        e.highCards[k] = cardAt(6 - below(top - k - 1));
+    }
+    e.highCards[4] = top == 5 ? cardAt(0) : cardAt(7 - below(top - 4));
+    e.keyCards = e.highCards;
+    e.cardType = CalculateCardType::STRAIGHT;
+    out = e;
+}
+
+// Whether all seven codes are real cards: suit 1 to 4 and rank 2 to 14, that is above 0x0102 by less than
+// 0x0400 with a low byte of at most 12.
+bool allReal(const Code (&in)[8]) {
+#if defined(__SSE2__)
+    __m128i codes;
+    std::memcpy(&codes, in, sizeof codes);
+    const __m128i x = _mm_sub_epi16(codes, _mm_set1_epi16(0x0102));
+    const __m128i suitOk =
+        _mm_cmpeq_epi16(_mm_and_si128(x, _mm_set1_epi16(static_cast<short>(0xFC00))), _mm_setzero_si128());
+    const __m128i rankOk = _mm_cmplt_epi16(_mm_and_si128(x, _mm_set1_epi16(0x00FF)), _mm_set1_epi16(13));
+    return (_mm_movemask_epi8(_mm_and_si128(suitOk, rankOk)) & 0x3FFF) == 0x3FFF;
+#else
+    unsigned unknown = 0;
+    for (unsigned j = 0; j < 7; ++j) {
+        const unsigned x = in[j] - 0x0102u;
+        unknown |= (x & ~0x3FFu) | (((x & 0xFFu) + 0xF3u) & 0x100u);
+    }
+    return unknown == 0;
+#endif
+}
+
+// Seven real cards without a flush or a straight take their whole result from the pattern table.
+void evaluateInto(Evaluation& out, Code HandCard1, Code HandCard2, const CalculateCardType::Cards& CardArr) {
+    const Code in[8] = {HandCard1, HandCard2, CardArr[0], CardArr[1], CardArr[2], CardArr[3], CardArr[4], 0};
+    const HandPatternTable* bulk = bulkTable();
+    if (bulk == nullptr || !bulk->built() || !allReal(in)) [[unlikely]] {
+        evaluateLongWay(out, in);
+        return;
+    }
+    const HandPatternTable& table = *bulk;
+    std::uint64_t counts = 0;
+    unsigned suits = 0;
+#pragma GCC unroll 7
+    for (unsigned j = 0; j < 7; ++j) {
+        counts += kRankCount[in[j] & 0xFu];
+        suits += kSuitCount[in[j] >> 8 & 7u];
+    }
+    const std::uint64_t atOrBelow = counts * 0x1111111111111111u;
+    const std::uint32_t slot = table.slotOf(patternKey(in, atOrBelow));
+    if (((suits + 0x33333u) & 0x88880u) != 0) [[unlikely]] {
+        evaluateInOrder(out, in, table.order(slot));
+        return;
+    }
+    const std::uint32_t best = table.best(slot);
+    const int top = straightTopOfCounts(counts);
+    // A straight, unless four of a kind or a full house (which only repeated cards give it) beats it.
+    if (top != 0 && (best >> 15 & 0xFu) > CalculateCardType::FULL_HOUSE) [[unlikely]] {
+        writeStraight(out, in, table.order(slot), atOrBelow, static_cast<unsigned>(top));
+        return;
+    }
+    writeBest(out, in, best);
+}
+
+}  // namespace
+
+CalculateCardType::Evaluation CalculateCardType::evaluate(Code HandCard1, Code HandCard2,
+                                                          const Cards& CardArr) {
+    Evaluation e;
+    evaluateInto(e, HandCard1, HandCard2, CardArr);
     return e;
 }
 
 int CalculateCardType::calculateType(Code HandCard1, Code HandCard2, const Cards& CardArr) {
-    last_ = evaluate(HandCard1, HandCard2, CardArr);
+    evaluateInto(last_, HandCard1, HandCard2, CardArr);
     DISPLAYCARDTYPE = last_.cardType;
     return last_.cardType;
 }

@@ -68,8 +68,6 @@ class CalculateCardType {
     static inline int DISPLAYCARDTYPE = HIGH_CARD;
 
   private:
-    static Evaluation evaluateSorted(const std::uint16_t (&c)[8]);
-
     static Evaluation last_;
 };
 

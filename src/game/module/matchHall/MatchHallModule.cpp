@@ -1,9 +1,144 @@
 #include "game/module/matchHall/MatchHallModule.h"
 
+#include <pugixml.hpp>
+
+#include "framework/core/FrameworkContext.h"
+#include "framework/core/service/IHttpService.h"
+#include "game/data/hall/MatchHallData.h"
+#include "game/events/CommandEventNames.h"
+#include "game/model/KnockoutVO.h"
+
 namespace game {
 
+using framework::Value;
+
+namespace {
+
+// The tab number an event carries; -1 for anything that is not a number.
+int tabOf(const framework::BusEvent& e) {
+    return e.data.isNumber() ? static_cast<int>(e.data.asInteger(-1)) : -1;
+}
+
+bool isBlankText(const char* text) {
+    for (; *text; ++text) {
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+MatchHallModule::MatchHallModule() = default;
+
+MatchHallModule::~MatchHallModule() {
+    if (auto* bus = context()) {
+        bus->removeEventListenersOf(this);
+    }
+}
+
 void MatchHallModule::initialize() {
-    logger().debug("initialized");
+    data_ = std::make_unique<MatchHallData>();
+    if (auto* bus = context()) {
+        bus->addEventListener(CommandEventNames::MATCH_HALL_TAB_CHANGE,
+                              framework::FrameworkContext::Listener(this, &MatchHallModule::onTabChange));
+        bus->addEventListener(CommandEventNames::MATCH_HALL_REFRESH,
+                              framework::FrameworkContext::Listener(this, &MatchHallModule::onRefresh));
+    }
+}
+
+void MatchHallModule::onTabChange(const framework::BusEvent& e) {
+    const int tab = tabOf(e);
+    currentTab_ = tab;
+    const Value stored = data_->getData(tab);
+    if (stored.holdsData()) {
+        data_->setCurrentMatchData(Value::record({{"tab", tab}, {"data", stored}}));
+        return;
+    }
+    requestTab(tab);
+}
+
+void MatchHallModule::onRefresh(const framework::BusEvent& e) {
+    requestTab(tabOf(e));
+}
+
+void MatchHallModule::requestTab(int tab) {
+    switch (tab) {
+        case MatchHallData::MATCH_KNOCKOUT: {
+            data_->setIsLoading(true);
+            framework::IHttpService* http = httpService();
+            if (!http) {
+                logger().error("no http service for the knockout list");
+                return;
+            }
+            http->POST(
+                Value::record({{"mod", "knockout"}, {"act", "list"}}),
+                [this](const std::string& text) { onKnockoutList(text); },
+                [this](const Value& error) { badNetworkHandler(error); }, [this] { badNetworkHandler(); });
+            return;
+        }
+        case MatchHallData::MATCH_TOURNAMENT:
+        case MatchHallData::MATCH_PROMOTION:
+            data_->setCurrentMatchData(MatchHallData::notFoundState());
+            return;
+        default:
+            return;
+    }
+}
+
+void MatchHallModule::onKnockoutList(const std::string& text) {
+    if (currentTab_ != MatchHallData::MATCH_KNOCKOUT) {
+        return;
+    }
+    data_->setIsLoading(false);
+    std::optional<Value> list = readKnockoutList(text);
+    if (!list) {
+        data_->setCurrentMatchData(MatchHallData::notFoundState());
+        return;
+    }
+    data_->storeData(MatchHallData::MATCH_KNOCKOUT, *list, MatchHallData::VALID_TIME_OF_KNOCKOUT);
+    data_->setCurrentMatchData(MatchHallData::knockoutState(*list));
+}
+
+std::optional<Value> MatchHallModule::readKnockoutList(const std::string& text) {
+    if (text == "0") {
+        return std::nullopt;
+    }
+    // Parsed as a fragment so that text without markup (the empty text too) is a document without elements;
+    // the top level is then checked by hand. Nothing outside the text is ever loaded.
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    pugi::xml_node root;
+    int topLevel = 0;
+    for (const pugi::xml_node& node : document.children()) {
+        switch (node.type()) {
+            case pugi::node_element:
+                root = node;
+                ++topLevel;
+                break;
+            case pugi::node_pcdata:
+            case pugi::node_cdata:
+                topLevel += isBlankText(node.value()) ? 0 : 1;
+                break;
+            default:  // declaration, comment, processing instruction, document type
+                break;
+        }
+    }
+    if (topLevel > 1) {
+        return std::nullopt;
+    }
+    framework::List matches;
+    if (root) {
+        for (const pugi::xml_node& match : root.children("match")) {
+            matches.emplace_back(KnockoutVO::parseXML(match));
+        }
+    }
+    return Value(std::move(matches));
 }
 
 }  // namespace game

@@ -521,13 +521,16 @@ void HomePage::draw() {
 
     expBar_->setSize(std::max(40 * s, w * 0.6 - 152 * s - 90 * s), 16 * s);
     expBar_->setX(152 * s);
-    expBar_->setY(frameTop + 108 * s - 16 * s - 50 * s);
+    // The bar and its label stay above the split line under them, so the line never runs through the text.
+    const double splitY = 136 * s;
+    expBar_->setY(std::min(frameTop + 108 * s - 16 * s - 50 * s, splitY - 4 * s - 16 * s));
     expLabel_->validate();
     expLabel_->setX(expBar_->x() + expBar_->width() + 8 * s);
-    expLabel_->setY(expBar_->y() + (16 * s - expLabel_->height()) / 2);
+    expLabel_->setY(
+        std::min(expBar_->y() + (16 * s - expLabel_->height()) / 2, splitY - 2 * s - expLabel_->height()));
 
     splitLine_->setX(152 * s);
-    splitLine_->setY(136 * s);
+    splitLine_->setY(splitY);
     splitLine_->setWidth(std::max(0.0, w - 24 * s - 152 * s));
 
     const double stripY = h - 56 * s - 36 * s;

@@ -5,6 +5,7 @@
 #include "framework/util/Layout.h"
 #include "framework/util/Logger.h"
 #include "game/util/MainAtlas.h"
+#include "game/util/TextFormatManager.h"
 #include "platform/display/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/util/Guard.h"
@@ -90,13 +91,15 @@ void BottomTabMenuGroup::resetRegistry() {
 
 void BottomTabMenuGroup::initialize() {
     CommonTabBar::initialize();
-    platform::TextFormat format;
-    format.size = framework::layoutScale(32) * 0.75;
-    format.bold = true;
+    // The sub-menu bitmap font; a label made without it is measured against no font at all.
+    BitmapFontTextFormat format;
+    format.font = TextFormatManager::BITMAP_FONT_NAME;
+    format.size = framework::layoutScale(32);
     format.color = NORMAL_LABEL_COLOR;
+    const auto shared = std::make_shared<AnyTextFormat>(format);
     for (int i = 0; i < 3; ++i) {
         texts_[i] = std::make_shared<platform::Label>();
-        texts_[i]->setTextFormat(format);
+        TextFormatManager::instance().tryUseBitmapFont(*texts_[i], shared);
         texts_[i]->setText(pendingTexts_[i]);
         texts_[i]->setTouchable(false);
         tabText(i)->addChild(texts_[i]);

@@ -166,7 +166,9 @@ void UserSeat::buildParts() {
     _contentContaier->addChild(_background);
     addChild(_contentContaier);
 
-    _sitdownImage = std::make_shared<platform::Image>(nullptr, "", photoSize, photoSize);
+    // Shows the player's photo or the sit-down picture once the set-up ends; the default photo until then.
+    _sitdownImage = std::make_shared<platform::Image>(MainAtlas::texture("room-default-male-photo"),
+                                                      "room-default-male-photo", photoSize, photoSize);
     _sitdownImage->setTouchable(false);
 
     _statusContainer = std::make_shared<platform::Sprite>();

@@ -50,6 +50,10 @@ void TutorialPage::show() {
 
 bool TutorialPage::showPage(int page) {
     const auto file = std::filesystem::path(folder()) / (std::to_string(page) + ".png");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return false;  // past the last page: the tutorial ends, nothing to warn about
+    }
     std::optional<platform::PixelBuffer> picture = platform::ImageDecoder::decodeFile(file.string());
     if (!picture || picture->width <= 0 || picture->height <= 0) {
         return false;

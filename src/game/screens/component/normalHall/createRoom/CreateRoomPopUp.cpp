@@ -1,0 +1,7 @@
+#include "game/screens/component/normalHall/createRoom/CreateRoomPopUp.h"
+
+namespace game {
+
+CreateRoomPopUp::CreateRoomPopUp() : DefaultPopUp(640, 420, DEFAULT_HEADER_HEIGHT) {}
+
+}  // namespace game

@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "framework/core/FrameworkContext.h"
+#include "framework/core/localization/Localization.h"
+#include "framework/core/model/Model.h"
+#include "framework/core/service/ServiceLocator.h"
+#include "framework/util/Layout.h"
+#include "game/LobbyTestSupport.h"
+#include "game/data/hall/RoomFlag.h"
+#include "game/screens/GameRoomScreen.h"
+#include "game/screens/LoginPageScreen.h"
+#include "game/screens/MainPageScreen.h"
+#include "game/screens/NormalHallScreen.h"
+#include "game/screens/component/common/Dialog.h"
+#include "game/screens/component/common/DialogCallback.h"
+#include "game/screens/component/common/DynamicHitAreaButton.h"
+#include "game/screens/component/common/HeaderMultiStatusButton.h"
+#include "game/screens/component/common/HeaderSmallButton.h"
+#include "game/screens/component/main/BottomMenuGroup.h"
+#include "game/screens/component/normalHall/BottomButtonGroup.h"
+#include "game/screens/component/normalHall/Setting/SettingPanel.h"
+#include "game/screens/component/normalHall/createRoom/CreateRoomPopUp.h"
+#include "game/screens/component/normalHall/listMode/ListRenderContainer.h"
+#include "game/screens/component/normalHall/roomFlag/RoomFlagPanel.h"
+#include "game/screens/component/normalHall/tableMode/TableRenderContainer.h"
+#include "game/screens/component/room/AnimationManager.h"
+#include "game/screens/component/room/ChipManager.h"
+#include "game/screens/component/room/DealCardManager.h"
+#include "game/screens/component/room/OperationManager.h"
+#include "game/screens/component/room/PublicCardManager.h"
+#include "game/screens/component/room/SeatManager.h"
+#include "platform/ui/PopUpManager.h"
+#include "support/Pump.h"
+#include "support/RoomListRoute.h"
+
+using framework::BusEvent;
+using framework::FrameworkGlobal;
+using framework::Value;
+using testsupport::LobbyHarness;
+
+namespace {
+
+// The whole client from the guest login into the normal hall and its rooms at the stand-in tables.
+class NormalHallFlowTest : public ::testing::Test {
+  protected:
+    explicit NormalHallFlowTest(const std::string& extraConfig = "") : lobby(extraConfig) {}
+
+    void SetUp() override {
+        game::GameRoomScreen::resetRunState();
+        game::RoomFlag::resetSupportFlags();
+    }
+    void TearDown() override {
+        if (auto* bus = FrameworkGlobal::context()) {
+            bus->removeEventListenersOf(this);
+        }
+        platform::PopUpManager::removeAllPopUps();
+        game::SeatManager::reset();
+        game::PublicCardManager::reset();
+        game::DealCardManager::reset();
+        game::ChipManager::reset();
+        game::AnimationManager::reset();
+        game::OperationManager::reset();
+        game::RoomFlag::resetSupportFlags();
+    }
+
+    // Logs in as a guest and waits on the main page.
+    void login(const nlohmann::json& fields = nlohmann::json::object()) {
+        lobby.login.setFields(fields);
+        lobby.start();
+        auto* bus = FrameworkGlobal::context();
+        for (const char* name : {"OPEN_DIALOG", "SHOW_TOP_TIP", "PREPARE_LOGIN_ROOM", "GET_ROOM_INFO_LIST",
+                                 "SORT_ROOM_INFO_LIST", "FILTER_ROOM_INFO_LIST"}) {
+            bus->addEventListener(name, {this, [this](const BusEvent& e) { events.push_back(e); }});
+        }
+        auto* page = dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
+        ASSERT_NE(page, nullptr);
+        lobby.h.driver.tap(*page->buttonOf("LOGIN_TYPE_GUEST"));
+        ASSERT_TRUE(
+            waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }));
+        lobby.h.driver.advanceFrames(40);
+    }
+    // From the main page into the hall, until its list is shown.
+    void enterHall() {
+        auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
+        ASSERT_NE(main, nullptr);
+        lobby.h.driver.tap(*main->bottomMenuGroup()->rightButton());
+        ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "normalHall" && hall() && listShown(); }));
+    }
+    bool waitFor(const std::function<bool()>& done, double realMs = 8000) {
+        return testsupport::stepUntil(lobby.h.driver, done, realMs, 15000);
+    }
+    game::NormalHallScreen* hall() {
+        if (auto* s =
+                dynamic_cast<game::NormalHallScreen*>(FrameworkGlobal::screenNavigator()->activeScreen())) {
+            hall_ = s;
+        }
+        return hall_;
+    }
+    bool listShown() {
+        game::IRenderContainer* view = hall()->currentView();
+        return view && !view->isLoading() && !FrameworkGlobal::screenNavigator()->isTransitionActive();
+    }
+    int raised(const std::string& name) {
+        return static_cast<int>(
+            std::count_if(events.begin(), events.end(), [&](const BusEvent& e) { return e.type == name; }));
+    }
+    const BusEvent* last(const std::string& name) {
+        for (auto it = events.rbegin(); it != events.rend(); ++it) {
+            if (it->type == name) {
+                return &*it;
+            }
+        }
+        return nullptr;
+    }
+    std::vector<std::string> fieldsAsked() {
+        std::vector<std::string> fields;
+        for (const auto& call : lobby.web.calls()) {
+            if (call.mod == "table" && call.act == "info") {
+                fields.push_back(call.params.at("field"));
+            }
+        }
+        return fields;
+    }
+    std::vector<int> shownTids() {
+        std::vector<int> tids;
+        auto* list = hall()->listView()->list();
+        for (int i = 0; i < list->dataProvider()->length(); ++i) {
+            tids.push_back(
+                static_cast<int>(std::any_cast<Value>(list->dataProvider()->getItemAt(i))["tid"].asNumber()));
+        }
+        return tids;
+    }
+    // Taps the list row showing `tid`.
+    void tapRoom(int tid) {
+        const auto tids = shownTids();
+        const auto at = std::find(tids.begin(), tids.end(), tid);
+        ASSERT_NE(at, tids.end()) << tid;
+        hall()->listView()->validate();
+        auto* row = dynamic_cast<game::ListRender*>(
+            hall()->listView()->list()->rendererForRow(static_cast<int>(at - tids.begin())));
+        ASSERT_NE(row, nullptr);
+        lobby.h.driver.tap(*row->background());
+    }
+    void tapTab(int index) {
+        lobby.h.driver.tap(*hall()->bottomBar()->tabButton(index));
+        lobby.h.driver.advance(400);
+    }
+
+    LobbyHarness lobby;
+    testsupport::RoomListRoute rooms{lobby.web};
+    std::vector<BusEvent> events;
+    game::NormalHallScreen* hall_ = nullptr;
+};
+
+TEST_F(NormalHallFlowTest, FirstVisitWithDefaultTabThreeShowsTheMiddleFieldInTheListWithTheFullChips) {
+    // The first guest account (uid 1001) holds three billion chips.
+    lobby.web.accounts()->update(1001, [](testsupport::AccountStore::Account& a) { a.money = 3000000000.0; });
+    login({{"DEFAULT_TAB", 3}});
+    enterHall();
+    EXPECT_EQ(hall()->currentView(), hall()->listView()) << "no cookie: the list";
+    EXPECT_EQ(hall()->bottomBar()->selectedTabIndex(), 1);
+    EXPECT_EQ(fieldsAsked(), std::vector<std::string>{"3"});
+    EXPECT_EQ(shownTids(), (std::vector<int>{20301, 20302, 20303}));
+    EXPECT_EQ(hall()->chipsLabel()->text(), "$3,000,000,000");
+    EXPECT_EQ(hall()->nameLabel()->text(), "Lucky Ann");
+    EXPECT_EQ(hall()->flagButton(), nullptr) << "no listed flags: no legend";
+    // The filter was published before the list was asked for.
+    ASSERT_GE(raised("FILTER_ROOM_INFO_LIST"), 1);
+    const auto firstFilter = std::find_if(
+        events.begin(), events.end(), [](const BusEvent& e) { return e.type == "FILTER_ROOM_INFO_LIST"; });
+    const auto firstAsk = std::find_if(events.begin(), events.end(),
+                                       [](const BusEvent& e) { return e.type == "GET_ROOM_INFO_LIST"; });
+    EXPECT_LT(firstFilter - events.begin(), firstAsk - events.begin());
+}
+
+TEST_F(NormalHallFlowTest, AMissingOrOutOfRangeDefaultTabCountsAsTheJuniorField) {
+    login({{"DEFAULT_TAB", 9}});
+    enterHall();
+    EXPECT_EQ(hall()->bottomBar()->selectedTabIndex(), 0);
+    EXPECT_EQ(fieldsAsked(), std::vector<std::string>{"2"});
+}
+
+// The whole road: a field, a sort, a tapped room, a table login at that room, leaving, and the same field
+// again; then play-now from the hall reaches a table too.
+TEST_F(NormalHallFlowTest, ARoomIsEnteredAtItsOwnTableAndTheFieldSurvivesTheVisit) {
+    login();
+    enterHall();
+    tapTab(2);
+    ASSERT_TRUE(waitFor([&] { return listShown() && shownTids() == std::vector<int>{30401, 30402}; }));
+    EXPECT_EQ(hall()->currentField(), 4);
+    // Sort by players, ascending after the second press.
+    auto* players = hall()->listView()->tabGroup()->header(4);
+    lobby.h.driver.tap(*players);
+    EXPECT_EQ(shownTids(), (std::vector<int>{30401, 30402}));
+    lobby.h.driver.tap(*players);
+    EXPECT_EQ(shownTids(), (std::vector<int>{30402, 30401}));
+
+    const int before = raised("PREPARE_LOGIN_ROOM");
+    tapRoom(30402);
+    lobby.h.driver.advanceFrames(2);
+    ASSERT_EQ(raised("PREPARE_LOGIN_ROOM"), before + 1);
+    const Value data = last("PREPARE_LOGIN_ROOM")->data;
+    EXPECT_FALSE(data["playNow"].asFlag());
+    EXPECT_EQ(data["enterFrom"].asNumber(), 2);
+    EXPECT_EQ(data["roomInfo"]["tid"].asNumber(), 30402);
+    ASSERT_TRUE(waitFor([&] {
+        return lobby.activeScreen() == "gameRoom" &&
+               framework::Model::instance().getData("USER_LOGINED_ROOM").asFlag();
+    }));
+    EXPECT_EQ(rooms.table(30402).loginTableIds(), std::vector<int>{30402});
+    lobby.h.driver.advance(1100);
+    platform::PopUpManager::removeAllPopUps();
+    auto* room = dynamic_cast<game::GameRoomScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
+    ASSERT_NE(room, nullptr);
+    const int dialogs = raised("OPEN_DIALOG");
+    lobby.h.driver.tap(*room->returnButton());
+    if (raised("OPEN_DIALOG") > dialogs) {
+        // Seated at the table: the leave is confirmed.
+        const auto callback = last("OPEN_DIALOG")->data["callback"].as<game::DialogCallbackFn>();
+        ASSERT_TRUE(callback);
+        (*callback)(game::DialogCallback::CONFIRM);
+        platform::PopUpManager::removeAllPopUps();  // answered through its callback, still open
+    }
+    ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "normalHall" && listShown(); }, 15000));
+    EXPECT_EQ(hall()->bottomBar()->selectedTabIndex(), 2);
+    EXPECT_EQ(fieldsAsked().back(), "4");
+    EXPECT_EQ(shownTids().size(), 2u);
+
+    lobby.web.setTable(10201, "127.0.0.1", rooms.table(10201).port());
+    lobby.h.driver.tap(*hall()->bottomBar()->rightButtonControl());
+    lobby.h.driver.advanceFrames(2);
+    EXPECT_TRUE(last("PREPARE_LOGIN_ROOM")->data["playNow"].asFlag());
+    EXPECT_EQ(last("PREPARE_LOGIN_ROOM")->data["enterFrom"].asNumber(), 2);
+    EXPECT_FALSE(last("PREPARE_LOGIN_ROOM")->data.has("roomInfo"));
+    ASSERT_TRUE(waitFor(
+        [&] { return lobby.activeScreen() == "gameRoom" && !rooms.table(10201).loginTableIds().empty(); }));
+}
+
+TEST_F(NormalHallFlowTest, ARefusedAccessShowsTheDialogAndNeitherEntersNorMoves) {
+    login({{"chujichang_limit", 1000}});
+    enterHall();
+    const int dialogs = raised("OPEN_DIALOG");
+    tapRoom(10201);
+    lobby.h.driver.advanceFrames(3);
+    EXPECT_EQ(raised("OPEN_DIALOG"), dialogs + 1);
+    EXPECT_EQ(raised("PREPARE_LOGIN_ROOM"), 0);
+    lobby.h.driver.advance(800);
+    EXPECT_EQ(lobby.activeScreen(), "normalHall");
+    EXPECT_EQ(shownTids().size(), 4u) << "the rooms stay";
+}
+
+TEST_F(NormalHallFlowTest, TheBackKeyClosesPopupThenPanelThenReturnsAndTheMenuKeyTogglesThePanel) {
+    login();
+    enterHall();
+    auto& driver = lobby.h.driver;
+    driver.pressKey(platform::KeyCode::Menu);
+    EXPECT_TRUE(hall()->isSettingPanelShown());
+    driver.advance(400);
+    driver.pressKey(platform::KeyCode::Menu);
+    driver.advance(400);
+    EXPECT_FALSE(hall()->isSettingPanelShown()) << "the menu key closes it again";
+
+    // The picker from the table view; the back key closes it and the hall stays.
+    lobby.h.driver.tap(*hall()->switchButton());
+    ASSERT_EQ(hall()->currentView(), hall()->tableView());
+    hall()->tableView()->requestCreateRoom();
+    ASSERT_NE(hall()->createRoomPopUp(), nullptr);
+    EXPECT_TRUE(platform::PopUpManager::isPopUp(hall()->createRoomPopUp()));
+    EXPECT_TRUE(hall()->createRoomPopUp()->roomListDataProvider() == hall()->heldStore());
+    driver.pressKey(platform::KeyCode::Back);
+    EXPECT_FALSE(platform::PopUpManager::isPopUp(hall()->createRoomPopUp()));
+    EXPECT_EQ(lobby.activeScreen(), "normalHall");
+
+    lobby.h.driver.tap(*hall()->settingButton());
+    driver.advance(400);
+    driver.pressKey(platform::KeyCode::Back);
+    driver.advance(400);
+    EXPECT_FALSE(hall()->isSettingPanelShown());
+    EXPECT_EQ(lobby.activeScreen(), "normalHall");
+    driver.pressKey(platform::KeyCode::Back);
+    ASSERT_TRUE(waitFor([&] {
+        return lobby.activeScreen() == "mainPage" &&
+               !FrameworkGlobal::screenNavigator()->isTransitionActive();
+    }));
+    EXPECT_TRUE(framework::Model::instance().getData("HALL_ROOM_LIST").isNone());
+}
+
+TEST_F(NormalHallFlowTest, SwitchingTheViewWhileSortedOrLoadingAndTheModeSurvivesARestart) {
+    login();
+    enterHall();
+    lobby.h.driver.tap(*hall()->listView()->tabGroup()->header(2));  // blinds, descending
+    EXPECT_EQ(shownTids(), (std::vector<int>{10204, 10202, 10201, 10203}));
+    lobby.h.driver.tap(*hall()->switchButton());
+    ASSERT_EQ(hall()->currentView(), hall()->tableView());
+    std::vector<int> carousel;
+    for (const Value& room : hall()->tableView()->shownRooms()) {
+        carousel.push_back(static_cast<int>(room["tid"].asNumber()));
+    }
+    EXPECT_EQ(carousel, (std::vector<int>{10201, 10202, 10203, 10204}))
+        << "the carousel gets the server order";
+    EXPECT_EQ(last("SORT_ROOM_INFO_LIST")->data["status"].asNumber(), 0);
+    lobby.h.driver.tap(*hall()->switchButton());
+    EXPECT_EQ(shownTids(), (std::vector<int>{10201, 10202, 10203, 10204})) << "server order until a press";
+    EXPECT_EQ(hall()->listView()->tabGroup()->header(2)->status(), 0);
+
+    // While loading, the spinner moves with the switch.
+    rooms.delayNextList(5, 600);
+    tapTab(3);
+    ASSERT_TRUE(hall()->listView()->isLoading());
+    lobby.h.driver.tap(*hall()->switchButton());
+    EXPECT_TRUE(hall()->tableView()->isLoading());
+    EXPECT_FALSE(hall()->listView()->isLoading());
+    ASSERT_TRUE(waitFor([&] { return !hall()->tableView()->isLoading(); }));
+    EXPECT_EQ(hall()->tableView()->shownRooms().size(), 2u);
+
+    // The next start logs in by itself with the saved login type.
+    lobby.restart();
+    hall_ = nullptr;
+    ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }));
+    lobby.h.driver.advanceFrames(40);
+    enterHall();
+    EXPECT_EQ(hall()->currentView(), hall()->tableView()) << "the saved mode";
+    EXPECT_EQ(hall()->switchButton()->status(), 1);
+}
+
+// A build that lists room flags offers the legend on the list view.
+class NormalHallLegendTest : public NormalHallFlowTest {
+  protected:
+    NormalHallLegendTest() : NormalHallFlowTest("<roomFlag>2,4</roomFlag>") {}
+};
+
+TEST_F(NormalHallLegendTest, TheFlagButtonOpensTheLegendUncentredAndAnOverlayTapClosesIt) {
+    login();
+    enterHall();
+    ASSERT_NE(hall()->flagButton(), nullptr);
+    EXPECT_EQ(hall()->flagButton()->parent(), hall()->listView());
+    ASSERT_NE(hall()->roomFlagPanel(), nullptr);
+    EXPECT_EQ(hall()->roomFlagPanel()->flags().size(), 2u);
+    lobby.h.driver.tap(*hall()->flagButton());
+    auto* panel = hall()->roomFlagPanel();
+    EXPECT_TRUE(platform::PopUpManager::isPopUp(panel));
+    lobby.h.driver.advance(400);
+    EXPECT_NEAR(panel->x(), framework::layoutScale(8), 1);
+    lobby.h.driver.tapAt(panel->x() + panel->width() / 2, panel->y() + panel->height() / 2);
+    EXPECT_TRUE(platform::PopUpManager::isPopUp(panel)) << "a tap inside keeps it";
+    lobby.h.driver.tapAt(LobbyHarness::kWidth - 4, LobbyHarness::kHeight - 4);
+    EXPECT_FALSE(platform::PopUpManager::isPopUp(panel));
+    // A flag of 4 now shows its own icon in the list.
+    auto* row = dynamic_cast<game::ListRender*>(hall()->listView()->list()->rendererForRow(3));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->flagIconFlag(), 4);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "framework/core/FrameworkEventTypes.h"
+#include "game/LobbyTestSupport.h"
+#include "platform/app/SdlBackend.h"
+#include "platform/app/Snapshot.h"
+#include "platform/media/ImageDecoder.h"
+
+namespace testsupport {
+
+// The whole client on an offscreen SDL window of the given size against the loopback stand-ins (login CGI,
+// web CGI, broadcast and slot servers), on the real clock, for pictures of what the player sees. `app` is
+// none when no window could be made.
+class OffscreenLobby {
+  public:
+    OffscreenLobby(int width, int height) : login(web) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        login.setBroadcast("127.0.0.1", broadcast.port());
+        login.setTiger("127.0.0.1", slot.port());
+        framework::RuntimeInfo::setConfigurationFile(writeLobbyConfig(folder.path(), login.loginUrl()));
+        platform::SdlBackend::Options options;
+        options.width = width;
+        options.height = height;
+        if (auto backend = platform::SdlBackend::create(options)) {
+            app = std::make_unique<platform::Application>(std::move(backend));
+        }
+    }
+    ~OffscreenLobby() {
+        entry.reset();
+        framework::RuntimeInfo::setConfigurationFile({});
+    }
+
+    // Starts the entry and runs until the login screen shows.
+    bool start() {
+        entry = std::make_unique<game::RalventAndroidPlayStoreEN>(*app);
+        entry->assets().setFilesPerFrame(100);
+        entry->start();
+        framework::FrameworkGlobal::context()->addEventListener(
+            framework::FrameworkEventTypes::INITIALIZE_COMPLETE,
+            framework::FrameworkContext::Listener(
+                &initialized_, [this](const framework::BusEvent&) { initialized_ = true; }));
+        return runUntil([&] { return initialized_ && activeScreen() == "loginPage"; }, 3000);
+    }
+    // Logs in as a guest and lets the main page settle.
+    bool logIn() {
+        framework::FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
+        if (!runUntil([&] { return activeScreen() == "mainPage"; }, 30000)) {
+            return false;
+        }
+        runFor(2500);  // the navigator's slide and the page's settling
+        return true;
+    }
+    bool runUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            app->runFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+    void runFor(int ms) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+            app->runFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    std::string activeScreen() const {
+        const auto& navigator = framework::FrameworkGlobal::screenNavigator();
+        return navigator ? navigator->activeScreenID() : std::string();
+    }
+    // Writes what the stage shows into the build folder.
+    void shoot(const std::string& name) {
+        auto picture = platform::Snapshot::ofStage(*app);
+        ASSERT_TRUE(picture);
+        const auto path = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / name;
+        ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, path.string())) << name;
+    }
+
+    StartupScope scope;
+    WebCgiServer web;
+    LoginCgiServer login;
+    BroadcastServer broadcast;
+    SlotServer slot;
+    TempFolder folder;
+    std::unique_ptr<platform::Application> app;
+    std::unique_ptr<game::RalventAndroidPlayStoreEN> entry;
+
+  private:
+    bool initialized_ = false;
+};
+
+}  // namespace testsupport

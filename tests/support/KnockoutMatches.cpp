@@ -1,0 +1,72 @@
+#include "support/KnockoutMatches.h"
+
+#include "framework/util/NumberText.h"
+
+namespace testsupport {
+namespace {
+
+// The seats a table of that size uses, in order.
+std::vector<int> seatOrder(int seats) {
+    if (seats == 2) {
+        return {2, 6};
+    }
+    if (seats == 5) {
+        return {0, 2, 4, 6, 8};
+    }
+    return {0, 1, 2, 3, 4, 5, 6, 7, 8};
+}
+
+const char* const kNames[] = {"Ana", "Ben", "Cleo", "Dario", "Eli", "Fay", "Gus", "Hana"};
+
+}  // namespace
+
+KnockoutMatches::KnockoutMatches(const std::vector<Match>& matches, bool forPlay) : matches_(matches) {
+    for (const Match& match : matches_) {
+        TableServer::Config config;
+        config.seats = match.seats;
+        config.dealOnSitDown = forPlay;
+        if (forPlay) {
+            config.opponentDelayMs = 800;
+            config.nextHandDelayMs = 1000;
+        }
+        const std::vector<int> seats = seatOrder(match.seats);
+        for (int i = 0; i < match.opponents && i + 1 < static_cast<int>(seats.size()); ++i) {
+            config.seated.push_back(
+                {seats[i], kNames[i % 8], std::to_string(2 + i), 0, 0, i % 2 ? "m" : "f", 2000});
+        }
+        auto table = std::make_unique<TableServer>(config);
+        TableServer::KnockoutConfig knockout;
+        knockout.enabled = true;
+        table->setKnockout(knockout);
+        if (forPlay) {
+            table->setOpponentsPlay(true);
+            table->setTimedTurns(true);
+        }
+        tables_.push_back(std::move(table));
+    }
+}
+
+KnockoutMatches::~KnockoutMatches() = default;
+
+void KnockoutMatches::setAccounts(const std::shared_ptr<AccountStore>& accounts) {
+    for (const auto& table : tables_) {
+        table->setAccounts(accounts);
+    }
+}
+
+std::vector<KnockoutMatches::Match> KnockoutMatches::standard() {
+    return {{"Starter", 10, 100, 9, 4}, {"Quick five", 50, 500, 5, 4}, {"High roller", 200, 2000, 9, 5}};
+}
+
+std::vector<WebCgiServer::KnockoutMatch> KnockoutMatches::listing() const {
+    std::vector<WebCgiServer::KnockoutMatch> out;
+    for (std::size_t i = 0; i < matches_.size(); ++i) {
+        const Match& m = matches_[i];
+        out.push_back({std::to_string(i + 1), m.name, framework::shortestDecimal(m.serviceCharge),
+                       framework::shortestDecimal(m.buyIn), std::to_string(m.seats),
+                       std::to_string(m.opponents), "127.0.0.1", std::to_string(tables_[i]->port())});
+    }
+    return out;
+}
+
+}  // namespace testsupport

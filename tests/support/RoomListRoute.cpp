@@ -1,0 +1,138 @@
+#include "support/RoomListRoute.h"
+
+#include <stdexcept>
+
+namespace testsupport {
+namespace {
+
+std::vector<int> seatOrder(int seats) {
+    if (seats == 2) {
+        return {2, 6};
+    }
+    if (seats == 5) {
+        return {0, 2, 4, 6, 8};
+    }
+    return {0, 1, 2, 3, 4, 5, 6, 7, 8};
+}
+
+const char* const kNames[] = {"Ana", "Ben", "Cleo", "Dario", "Eva", "Finn", "Gus", "Hana", "Ivo"};
+
+TableServer::Config configOf(const RoomListRoute::Room& room) {
+    TableServer::Config c;
+    c.seats = room.seats;
+    c.smallBlind = room.smallBlind;
+    c.dealOnSitDown = false;
+    c.opponents = 0;
+    const auto order = seatOrder(room.seats);
+    for (int i = 0; i < room.seated && i < static_cast<int>(order.size()); ++i) {
+        const int seat = order[static_cast<std::size_t>(i)];
+        c.seated.push_back({seat, kNames[seat], std::to_string(seat + 1), 0, 0, seat % 2 ? "f" : "m",
+                            room.smallBlind * 100});
+    }
+    return c;
+}
+
+}  // namespace
+
+std::vector<RoomListRoute::Room> RoomListRoute::standardRooms() {
+    return {
+        {10201, 2, 9, 50, 1, 4},  {10202, 2, 5, 100, 2, 5},  {10203, 2, 2, 50, 1, 0},
+        {10204, 2, 9, 200, 4, 0}, {20301, 3, 9, 500, 1, 2},  {20302, 3, 5, 1000, 9, 0},
+        {20303, 3, 2, 500, 2, 2}, {30401, 4, 9, 5000, 1, 9}, {30402, 4, 5, 2000, 4, 1},
+        {40501, 5, 9, 100, 2, 3}, {40502, 5, 2, 50, 2, 0},
+    };
+}
+
+RoomListRoute::RoomListRoute(WebCgiServer& web, std::vector<Room> rooms)
+    : web_(web), rooms_(std::move(rooms)) {
+    for (const Room& room : rooms_) {
+        tables_.push_back(std::make_unique<TableServer>(configOf(room)));
+        tables_.back()->setAccounts(web_.accounts());
+    }
+    web_.setRoute("table", "info", [this](const WebCgiServer::Call& call) { return info(call); });
+    web_.setRoute("table", "search", [this](const WebCgiServer::Call& call) { return search(call); });
+}
+
+RoomListRoute::~RoomListRoute() {
+    web_.setRoute("table", "info", nullptr);
+    web_.setRoute("table", "search", nullptr);
+}
+
+void RoomListRoute::delayNextList(int field, int ms) {
+    std::lock_guard lock(delaysMutex_);
+    delays_[field] = ms;
+}
+
+TableServer& RoomListRoute::table(int tid) {
+    for (std::size_t i = 0; i < rooms_.size(); ++i) {
+        if (rooms_[i].tid == tid) {
+            return *tables_[i];
+        }
+    }
+    throw std::out_of_range("no stand-in room " + std::to_string(tid));
+}
+
+nlohmann::json RoomListRoute::recordOf(const Room& room) {
+    TableServer& server = table(room.tid);
+    nlohmann::json users = nlohmann::json::array();
+    const auto seated = server.seatedPlayers();
+    for (const auto& player : seated) {
+        users.push_back({{"id", player.seat + 1},
+                         {"uid", player.uid},
+                         {"img", player.photoUrl},
+                         {"nick", player.name},
+                         {"sex", player.gender}});
+    }
+    return {{"tid", room.tid},
+            {"sb", room.smallBlind},
+            {"bb", room.smallBlind * 2},
+            {"minb", room.smallBlind * 20},
+            {"maxb", room.smallBlind * 400},
+            {"all", seated.size()},
+            {"pc", room.seats},
+            {"flag", room.flag},
+            {"fld", room.field},
+            {"ip", "127.0.0.1"},
+            {"port", server.port()},
+            {"users", users}};
+}
+
+nlohmann::json RoomListRoute::recordsOf(int field) {
+    nlohmann::json records = nlohmann::json::array();
+    for (const Room& room : rooms_) {
+        if (room.field == field) {
+            records.push_back(recordOf(room));
+        }
+    }
+    return records;
+}
+
+WebCgiServer::Reply RoomListRoute::info(const WebCgiServer::Call& call) {
+    const auto field = call.params.find("field");
+    int number = 0;
+    try {
+        number = field == call.params.end() ? 0 : std::stoi(field->second);
+    } catch (const std::exception&) {
+        number = 0;
+    }
+    WebCgiServer::Reply reply = WebCgiServer::body(recordsOf(number).dump());
+    std::lock_guard lock(delaysMutex_);
+    if (const auto delay = delays_.find(number); delay != delays_.end()) {
+        reply.delayMs = delay->second;
+        delays_.erase(delay);
+    }
+    return reply;
+}
+
+WebCgiServer::Reply RoomListRoute::search(const WebCgiServer::Call& call) {
+    const auto tid = call.params.find("tid");
+    nlohmann::json found = nlohmann::json::array();
+    for (const Room& room : rooms_) {
+        if (tid != call.params.end() && tid->second == std::to_string(room.tid)) {
+            found.push_back(recordOf(room));
+        }
+    }
+    return WebCgiServer::body(found.dump());
+}
+
+}  // namespace testsupport
