@@ -23,13 +23,11 @@ void DisplayObject::setRotation(double radians) {
     } else if (radians > pi) {
         radians -= 2 * pi;
     }
-    rotation_ = radians;
-    onTransformChanged();
+    assignAndNotify(rotation_, radians);
 }
 
 void DisplayObject::setAlpha(double v) {
-    alpha_ = std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 1.0);
-    onLookChanged();
+    assignAndNotify(alpha_, std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 1.0));
 }
 
 double DisplayObject::width() const {

@@ -35,52 +35,32 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     const std::string& name() const { return name_; }
     BlendMode blendMode() const { return blendMode_; }
 
-    void setX(double v) {
-        x_ = v;
-        onTransformChanged();
-    }
-    void setY(double v) {
-        y_ = v;
-        onTransformChanged();
-    }
+    void setX(double v) { assignAndNotify(x_, v); }
+    void setY(double v) { assignAndNotify(y_, v); }
     void setPosition(double x, double y) {
-        x_ = x;
-        y_ = y;
-        onTransformChanged();
+        if (x_ != x || y_ != y) {
+            x_ = x;
+            y_ = y;
+            onTransformChanged();
+        }
     }
-    void setPivotX(double v) {
-        pivotX_ = v;
-        onTransformChanged();
-    }
-    void setPivotY(double v) {
-        pivotY_ = v;
-        onTransformChanged();
-    }
-    void setScaleX(double v) {
-        scaleX_ = v;
-        onTransformChanged();
-    }
-    void setScaleY(double v) {
-        scaleY_ = v;
-        onTransformChanged();
-    }
+    void setPivotX(double v) { assignAndNotify(pivotX_, v); }
+    void setPivotY(double v) { assignAndNotify(pivotY_, v); }
+    void setScaleX(double v) { assignAndNotify(scaleX_, v); }
+    void setScaleY(double v) { assignAndNotify(scaleY_, v); }
     void setScale(double v) {
-        scaleX_ = scaleY_ = v;
-        onTransformChanged();
+        if (scaleX_ != v || scaleY_ != v) {
+            scaleX_ = scaleY_ = v;
+            onTransformChanged();
+        }
     }
     // Any angle is wrapped into -pi..pi.
     void setRotation(double radians);
     void setAlpha(double v);
-    void setVisible(bool v) {
-        visible_ = v;
-        onLookChanged();
-    }
+    void setVisible(bool v) { assignAndNotify(visible_, v); }
     void setTouchable(bool v) { touchable_ = v; }
     void setName(std::string name) { name_ = std::move(name); }
-    void setBlendMode(BlendMode mode) {
-        blendMode_ = mode;
-        onLookChanged();
-    }
+    void setBlendMode(BlendMode mode) { assignAndNotify(blendMode_, mode); }
 
     // Size of the bounds in the parent's space; setting it scales the object.
     double width() const;
@@ -123,6 +103,15 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     // Called when a property that changes the look of the object changed (flattened ancestors recache).
     void onLookChanged();
     void onTransformChanged() { onLookChanged(); }
+    // Stores the value and reports a change of look only when it differs, so that a setter called with the
+    // value already held (as renderers do every frame) leaves the frame unchanged.
+    template <typename T>
+    void assignAndNotify(T& member, const T& value) {
+        if (!(member == value)) {
+            member = value;
+            onLookChanged();
+        }
+    }
     void collectBubbleChain(std::vector<std::shared_ptr<EventDispatcher>>& chain) override;
     bool hitTestsForTouch() const { return visible_ && touchable_; }
 
