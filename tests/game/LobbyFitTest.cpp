@@ -40,7 +40,8 @@ TEST(LobbyFit, TheHomePageAndTheMenuFitTheStageAtEverySize) {
         ASSERT_TRUE(lobby.pump([&] { return lobby.activeScreen() == "mainPage"; }));
         lobby.h.driver.advance(2500);  // the navigator's slide and the page's settling
 
-        auto* screen = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
+        auto* screen =
+            dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
         ASSERT_NE(screen, nullptr);
         ASSERT_GT(screen->page()->numChildren(), 0);
         auto* home = dynamic_cast<game::HomePage*>(screen->page()->getChildAt(0));
@@ -49,8 +50,9 @@ TEST(LobbyFit, TheHomePageAndTheMenuFitTheStageAtEverySize) {
         platform::Stage* stage = screen->stage();
         ASSERT_NE(stage, nullptr);
 
-        const char* parts[] = {"headImage",  "nick",       "chipBox",    "expBar",     "expLabel",  "levelLabel",
-                               "levelValue", "titleLabel", "titleValue", "bankButton", "messageStrip"};
+        const char* parts[] = {"headImage",  "nick",       "chipBox",     "expBar",
+                               "expLabel",   "levelLabel", "levelValue",  "titleLabel",
+                               "titleValue", "bankButton", "messageStrip"};
         std::vector<std::pair<std::string, platform::Rectangle>> boxes;
         for (const char* name : parts) {
             platform::DisplayObject* part = home->getChildByName(name);
@@ -62,8 +64,8 @@ TEST(LobbyFit, TheHomePageAndTheMenuFitTheStageAtEverySize) {
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             for (std::size_t j = i + 1; j < boxes.size(); ++j) {
                 EXPECT_FALSE(overlap(boxes[i].second, boxes[j].second))
-                    << boxes[i].first << " " << describe(boxes[i].second) << " covers " << boxes[j].first << " "
-                    << describe(boxes[j].second);
+                    << boxes[i].first << " " << describe(boxes[i].second) << " covers " << boxes[j].first
+                    << " " << describe(boxes[j].second);
             }
         }
 
