@@ -1,8 +1,18 @@
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+// The lobby's stand-ins and their configuration, as the tests make them.
+#ifndef POKER_TEST_ASSETS_DIR
+#define POKER_TEST_ASSETS_DIR POKER_BENCH_ASSETS_DIR
+#endif
+#include "game/LobbyTestSupport.h"
 
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkEventTypes.h"
@@ -69,5 +79,127 @@ void BM_StartupToAssetsComplete(benchmark::State& state) {
     state.counters["frames_to_assets"] = framesTotal / n;
 }
 BENCHMARK(BM_StartupToAssetsComplete)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+double processCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+std::string activeScreen() {
+    const auto& navigator = framework::FrameworkGlobal::screenNavigator();
+    return navigator ? navigator->activeScreenID() : std::string();
+}
+
+// The client as its own loop runs it on the real clock: frames at 52 a second, drawn only when something
+// changed, the loop asleep in between.
+class PacedClient {
+  public:
+    PacedClient() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        platform::SdlBackend::Options options;
+        options.width = 1280;
+        options.height = 720;
+        if (auto backend = platform::SdlBackend::create(options)) {
+            app = std::make_unique<platform::Application>(std::move(backend), 52);
+        }
+    }
+    // Starts the client and runs it until the login screen is up after the start-up picture; false (the
+    // benchmark skipped with the reason) when it does not come.
+    bool launchToLoginScreen(benchmark::State& state) {
+        if (!app) {
+            state.SkipWithError("no offscreen window");
+            return false;
+        }
+        entry = framework::PlatformEntryBase::launch<game::RalventAndroidPlayStoreEN>(*app);
+        framework::FrameworkGlobal::context()->addEventListener(
+            framework::FrameworkEventTypes::INITIALIZE_COMPLETE,
+            framework::FrameworkContext::Listener(
+                this, [this](const framework::BusEvent&) { initialized = true; }));
+        if (!runUntil([this] { return initialized && activeScreen() == "loginPage"; }, 60000)) {
+            state.SkipWithError("the login screen did not come");
+            return false;
+        }
+        return true;
+    }
+    // Runs paced frames until `done` or `limitMs` of the real clock; whether `done` came.
+    bool runUntil(const std::function<bool()>& done, double limitMs) {
+        const auto start = Clock::now();
+        double next = app->nowMs();
+        while (!done() && msSince(start) < limitMs) {
+            app->runFrame();
+            next += app->frameIntervalMs();
+            app->backend().waitUntil(next);
+        }
+        return done();
+    }
+    // The share of one core the process used over `ms` of paced frames, and the frames drawn meanwhile.
+    void idle(benchmark::State& state, double ms) {
+        const long rendered = app->framesRendered(), run = app->framesRun();
+        const auto start = Clock::now();
+        const double cpu = processCpuMs();
+        runUntil([] { return false; }, ms);
+        const double used = processCpuMs() - cpu, wall = msSince(start);
+        state.counters["idle_cpu_%"] = 100.0 * used / wall;
+        state.counters["idle_frames"] = static_cast<double>(app->framesRun() - run);
+        state.counters["idle_renders"] = static_cast<double>(app->framesRendered() - rendered);
+    }
+
+    std::unique_ptr<platform::Application> app;
+    std::unique_ptr<game::RalventAndroidPlayStoreEN> entry;
+    bool initialized = false;
+};
+
+// Launch to the login screen's first interactive frame (the start-up picture's frames paced at 52 a second,
+// then the screen), then 10 s of the login screen left alone.
+void BM_StartupToLoginScreenThenIdle(benchmark::State& state) {
+    for (auto _ : state) {
+        testsupport::StartupScope scope;
+        const auto start = Clock::now();
+        PacedClient client;
+        if (!client.launchToLoginScreen(state)) {
+            return;
+        }
+        client.app->runFrame();
+        state.counters["launch_to_login_ms"] = msSince(start);
+        client.runUntil([] { return false; }, 1500);  // the login buttons slide in
+        client.idle(state, 10000);
+        client.entry.reset();
+        framework::Singleton::destroyAll();
+    }
+}
+BENCHMARK(BM_StartupToLoginScreenThenIdle)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The home page after a guest login against the stand-ins, left alone for 10 s.
+void BM_IdleHomePageAfterGuestLogin(benchmark::State& state) {
+    for (auto _ : state) {
+        testsupport::StartupScope scope;
+        testsupport::WebCgiServer web;
+        testsupport::LoginCgiServer login(web);
+        testsupport::BroadcastServer broadcast;
+        testsupport::SlotServer slot;
+        login.setBroadcast("127.0.0.1", broadcast.port());
+        login.setTiger("127.0.0.1", slot.port());
+        testsupport::TempFolder folder;
+        framework::RuntimeInfo::setConfigurationFile(
+            testsupport::writeLobbyConfig(folder.path(), login.loginUrl()));
+        PacedClient client;
+        if (!client.launchToLoginScreen(state)) {
+            return;
+        }
+        framework::FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
+        if (!client.runUntil([] { return activeScreen() == "mainPage"; }, 20000)) {
+            state.SkipWithError("the guest login did not reach the home page");
+            return;
+        }
+        client.runUntil([] { return false; }, 3000);  // the navigator's slide and the page's settling
+        client.idle(state, 10000);
+        client.entry.reset();
+        framework::Singleton::destroyAll();
+        framework::RuntimeInfo::setConfigurationFile({});
+    }
+}
+BENCHMARK(BM_IdleHomePageAfterGuestLogin)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Frames of a full table of nine at 1280 × 720 with everything a hand puts on it, at rest and while a pot is
 // paid out: on the headless backend (update and the walk of the display list into a device that draws
-// nothing) and on SDL's software renderer (update and real drawing, offscreen).
+// nothing) and on SDL's software renderer (update and real drawing, offscreen, of the region that changed).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -82,6 +82,7 @@ class CountingDevice : public platform::RenderDevice {
     explicit CountingDevice(std::unique_ptr<platform::RenderDevice> inner) : inner_(std::move(inner)) {}
 
     int frameDraws() const { return frameDraws_; }
+    long presents() const { return presents_; }
     int frameRuns() const { return frameRuns_; }
     double framePixels() const { return framePixels_; }
 
@@ -118,6 +119,7 @@ class CountingDevice : public platform::RenderDevice {
     }
     bool readPixels(platform::PixelBuffer& out) override { return inner_->readPixels(out); }
     void present() override {
+        ++presents_;
         framePixels_ = pixels_;
         pixels_ = 0;
         frameDraws_ = draws_;
@@ -127,9 +129,17 @@ class CountingDevice : public platform::RenderDevice {
     }
     int targetWidth() const override { return inner_->targetWidth(); }
     int targetHeight() const override { return inner_->targetHeight(); }
+    bool keepsScreenBetweenFrames() const override { return inner_->keepsScreenBetweenFrames(); }
+    bool cutsExactly(platform::TextureHandle texture, const platform::Vertex* quad) const override {
+        return inner_->cutsExactly(texture, quad);
+    }
+    std::uint64_t textureVersion(platform::TextureHandle texture) const override {
+        return inner_->textureVersion(texture);
+    }
 
   private:
     std::unique_ptr<platform::RenderDevice> inner_;
+    long presents_ = 0;
     int draws_ = 0, runs_ = 0;
     int frameDraws_ = 0, frameRuns_ = 0;
     double pixels_ = 0, framePixels_ = 0;
@@ -296,10 +306,11 @@ class FullTable {
             ChipManager::modifyPot(i, pots[i]);
         }
     }
-    // The acting seat's border runs for the table's turn time; it starts again when it has run out.
+    // The acting seat's border runs for the table's turn time (15 s); it starts again before it runs out.
     void keepTurn() {
-        if (SeatManager::actingSeatId() != 1) {
+        if (SeatManager::actingSeatId() != 1 || ++turnFrames_ >= 10 * kFps) {
             SeatManager::startSeatTimer(1);
+            turnFrames_ = 0;
         }
     }
 
@@ -339,6 +350,7 @@ class FullTable {
         }
     }
     const CountingDevice& device() const { return backend_->counting(); }
+    platform::Application& app() { return *app_; }
 
   private:
     void loadPictures() {
@@ -375,6 +387,7 @@ class FullTable {
     std::shared_ptr<game::GameRoomScreen> screen_;
     platform::TexturePtr wallpaper_;
     long frame_ = 0;
+    int turnFrames_ = 0;
 };
 
 std::unique_ptr<platform::RenderDevice> deviceFor(bool software) {
@@ -437,6 +450,43 @@ void duringPayout(benchmark::State& state, bool software) {
     state.counters["splitFrames%"] = frames > 0 ? 100.0 * static_cast<double>(splitFrames) / frames : 0;
 }
 
+// The table as the client's loop runs it, drawing only frames in which something changed: with the turn
+// border stopped nothing does (no frame is drawn or presented); with only the border running, each frame
+// redraws for it.
+void quietTable(benchmark::State& state, bool timerRunning) {
+    auto device = deviceFor(true);
+    if (!device) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    FullTable table(std::move(device));
+    game::AnimationManager::hideTableLight();
+    if (!timerRunning) {
+        SeatManager::stopSeatTimer();
+    }
+    table.app().setSkipsUnchangedFrames(true);
+    table.frames(120);  // the light fades out, the stopped border's last drawing
+    const long rendered = table.app().framesRendered(), presents = table.device().presents();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        if (timerRunning) {
+            table.keepTurn();
+        }
+        table.frame();
+        ++frames;
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["renders"] = static_cast<double>(table.app().framesRendered() - rendered);
+    state.counters["presents"] = static_cast<double>(table.device().presents() - presents);
+}
+
+void BM_FullTableNothingChangesSoftware(benchmark::State& state) {
+    quietTable(state, false);
+}
+void BM_FullTableOnlyTurnTimerSoftware(benchmark::State& state) {
+    quietTable(state, true);
+}
+
 void BM_FullTableAtRestHeadless(benchmark::State& state) {
     atRest(state, false);
 }
@@ -456,3 +506,5 @@ BENCHMARK(BM_FullTableAtRestHeadless)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullTablePayoutHeadless)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullTableAtRestSoftware)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullTablePayoutSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullTableNothingChangesSoftware)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullTableOnlyTurnTimerSoftware)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include <asio.hpp>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -157,6 +158,17 @@ std::vector<Packet> recordStream() {
     return stream;
 }
 
+// The process's peak resident memory so far.
+double vmHwmMb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stod(line.substr(6)) / 1024.0;
+        }
+    }
+    return 0;
+}
+
 double threadCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
@@ -177,6 +189,7 @@ class SteppedSdlBackend : public platform::Backend {
     void pollInput(platform::Application& app) override { inner_->pollInput(app); }
     void waitUntil(double) override {}
     bool runsItself() const override { return false; }
+    bool skipsUnchangedFrames() const override { return inner_->skipsUnchangedFrames(); }
     void setKeepAwake(bool keepAwake) override { inner_->setKeepAwake(keepAwake); }
     void startTextInput() override {}
     void stopTextInput() override {}
@@ -244,6 +257,7 @@ void playStream(benchmark::State& state, bool offscreen) {
     double sum = 0, worst = 0;
     std::int64_t frames = 0, over = 0;
     int hands = 0;
+    double hwmAfterTen = 0;
     for (auto _ : state) {
         std::unique_ptr<platform::Backend> backend;
         platform::ManualClock* clock = nullptr;
@@ -283,6 +297,13 @@ void playStream(benchmark::State& state, bool offscreen) {
             }
             frame();
             const double ms = threadCpuMs() - cpu;
+            if (hwmAfterTen == 0) {
+                if (auto* room = dynamic_cast<game::GameRoomScreen*>(
+                        framework::FrameworkGlobal::screenNavigator()->activeScreen());
+                    room != nullptr && room->handsPlayed() >= 10) {
+                    hwmAfterTen = vmHwmMb();
+                }
+            }
             sum += ms;
             worst = std::max(worst, ms);
             over += ms > kBudgetMs ? 1 : 0;
@@ -303,6 +324,7 @@ void playStream(benchmark::State& state, bool offscreen) {
     state.counters["worst_frame_ms"] = worst;
     state.counters["frames_over_19ms"] = static_cast<double>(over);
     state.counters["hands"] = hands;
+    state.counters["VmHWM_MB_after_10_hands"] = hwmAfterTen;
     state.counters["packets"] = static_cast<double>(stream().size());
 }
 

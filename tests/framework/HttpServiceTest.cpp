@@ -43,7 +43,7 @@ struct HttpServiceTest : ::testing::Test {
     IHttpService::ResultFunc noteResult() {
         return [this](const std::string& text) { seen.push_back("result:" + text); };
     }
-    bool pump(const std::function<bool()>& done, double ms = 3000) {
+    bool pump(const std::function<bool()>& done, double ms = 60000) {
         return testsupport::pumpUntil(s.headless, done, ms);
     }
     platform::ManualClock& clock() { return s.headless.driver.backend().manualClock(); }

@@ -87,6 +87,35 @@ TEST_F(LocalizationCacheTest, FirstStartParsesAndCachesLaterStartsReadTheCacheAN
     });
 }
 
+TEST_F(LocalizationCacheTest, ACacheThatIsADirectoryIsLoggedSetAsideAndBuiltAgain) {
+    start([&](testsupport::HeadlessApp& headless) {
+        ASSERT_TRUE(testsupport::pumpUntil(headless, [&] { return fs::exists(cacheFile); }));
+        ServiceLocator::cookieService()->writeString("INSTALLED_VERSION", "1.0.3");
+    });
+    fs::remove(cacheFile);
+    fs::create_directories(cacheFile / "inside");
+    std::ofstream(cacheFile / "inside" / "kept") << "what the folder held";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the start that finds the folder" : "the next start");
+        testsupport::FrameworkScope scope;
+        testsupport::HeadlessApp headless;
+        RuntimeInfo::setFolders(temp / "app", temp / "storage");
+        {
+            FrameworkContext context;
+            context.initialize(headless.app, InternalTestAccess::key());
+            EXPECT_EQ(Localization::getText("COMMON.CONFIRM"), "Confirm");
+            ASSERT_TRUE(testsupport::pumpUntil(headless, [&] { return fs::is_regular_file(cacheFile); }));
+        }
+        ServiceLocator::reset(InternalTestAccess::key());
+        EXPECT_EQ(scope.log->count("the language cache is a directory"), run == 0 ? 1 : 0);
+    }
+    int setAside = 0;
+    for (const auto& entry : fs::directory_iterator(cacheFile.parent_path())) {
+        setAside += fs::exists(entry.path() / "inside" / "kept") ? 1 : 0;
+    }
+    EXPECT_EQ(setAside, 1) << "the folder is kept beside the cache";
+}
+
 TEST(LanguageCacheBodies, RecordsAndBodiesAsTheFileHoldsThem) {
     testsupport::FrameworkScope scope;
     LocalizationCache::registerClassAliases();

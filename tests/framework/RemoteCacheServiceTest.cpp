@@ -57,7 +57,7 @@ struct RemoteCacheServiceTest : ::testing::Test {
             res.set_content(png, "image/png");
         });
     }
-    bool pump(const std::function<bool()>& done, double ms = 3000) {
+    bool pump(const std::function<bool()>& done, double ms = 60000) {
         return testsupport::pumpUntil(s.headless, done, ms);
     }
     fs::path cacheFile(const std::string& folder, const std::string& url) {

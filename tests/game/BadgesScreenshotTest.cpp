@@ -73,11 +73,7 @@ std::string portraitPng(const std::filesystem::path& folder) {
 }
 
 void settle(platform::Application& app, const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-        app.runFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    testsupport::runFramesUntil(app, done);
 }
 
 void writeShot(platform::Application& app, const char* name) {

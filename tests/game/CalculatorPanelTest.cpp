@@ -39,6 +39,7 @@ struct CalculatorPanelTest : ::testing::Test {
         headless.driver.step();
     }
     void TearDown() override {
+        panel->detach();
         panel->removeFromParent();
         panel.reset();
     }

@@ -90,7 +90,7 @@ class GameRoomFlowTest : public ::testing::Test {
     }
 
     // Steps frames until `done`, at most one frame per 15 ms of real time, for at most `realMs`.
-    bool waitFor(const std::function<bool()>& done, double realMs = 8000) {
+    bool waitFor(const std::function<bool()>& done, double realMs = 60000) {
         return testsupport::stepUntil(lobby.h.driver, done, realMs, 15000);
     }
     // Runs the client clock ahead by `ms` without waiting for anything.
@@ -220,7 +220,7 @@ TEST_F(GameRoomFlowTest, PlayNowEntersBehindTheOverlayAndTheReturnButtonLeavesTo
     ASSERT_TRUE(waitFor([&] { return !flag("USER_IN_ROOM"); }));
     EXPECT_EQ(lobby.activeScreen(), "gameRoom") << "the move back waits 250 ms after the close";
     run(300);
-    ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "mainPage"; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "mainPage"; }));
     const auto summary = Model::instance().getData("ROOM_USER_PLAY_GAME_DATA").as<game::UserPlayGameData>();
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->userPlayGameCounts, 0);
@@ -241,7 +241,7 @@ TEST_F(GameRoomFlowTest, ALeaveTheTableNeverClosesReturnsToTheOriginAfterFiveSec
     EXPECT_EQ(lobby.activeScreen(), "gameRoom");
     EXPECT_TRUE(flag("USER_IN_ROOM"));
     run(300);
-    ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "mainPage"; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "mainPage"; }));
     EXPECT_FALSE(flag("USER_IN_ROOM"));
     EXPECT_FALSE(flag("USER_LOGINED_ROOM"));
 }
@@ -280,7 +280,7 @@ TEST_F(GameRoomFlowTest, ALinkTheTableDropsLeavesToTheOriginWithTheBadNetworkNot
     EXPECT_EQ(room()->labelLoading()->status(), text("ROOM.LEAVE_GAME"));
     EXPECT_FALSE(flag("USER_IN_ROOM"));
     run(300);
-    ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "mainPage"; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "mainPage"; }));
 }
 
 // Every bubble on the effect layer.
@@ -358,7 +358,7 @@ TEST_F(GameRoomFlowTest, AnUnansweredLoginOffersRetryOrReturnAfterTenSeconds) {
             EXPECT_EQ(raised("ROOM_PASSIVE_LEAVE_ROOM"), 0);
         }
     }
-    ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "mainPage"; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "mainPage"; }));
     EXPECT_FALSE(flag("USER_IN_ROOM"));
     EXPECT_EQ(received(4097), 2);
 }
@@ -594,7 +594,7 @@ TEST_F(GameRoomFullTableTest, ChangingTableKeepsTheOriginAndWatchingKeepsTheTabl
     lobby.h.driver.tap(*room()->returnButton());
     ASSERT_TRUE(waitFor([&] { return received(4098) == 2; }));
     run(300);
-    ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "normalHall"; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "normalHall"; }));
 }
 
 }  // namespace

@@ -128,9 +128,10 @@ TEST_F(GameRoomScreenshot, NineSeatsReenteredMidHand) {
     EXPECT_EQ(SeatManager::getUserSeat(1)->positionId(), SeatManager::FRONT_POSITION);
     EXPECT_TRUE(SeatManager::getUserSeat(0)->isFaded());
     EXPECT_TRUE(SeatManager::getUserSeat(1)->handCard()->handCardV()[0]->showsFace());
-    EXPECT_NE(SeatManager::getUserSeat(2)->seatPictureTexture(),
-              game::MainAtlas::texture("room-default-male-photo"))
-        << "the photo from the web CGI";
+    EXPECT_TRUE(testsupport::runFramesUntil(app, [] {
+        return SeatManager::getUserSeat(2)->seatPictureTexture() !=
+               game::MainAtlas::texture("room-default-male-photo");
+    })) << "the photo from the web CGI";
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-game-room-9.png"));
 }
 

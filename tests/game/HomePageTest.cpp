@@ -111,9 +111,9 @@ class PhotoServer {
 
   private:
     testsupport::TempFolder folder;
-    testsupport::TestHttpServer http;
-    std::mutex mutex_;
+    std::mutex mutex_;  // with targets_, outlives the server's handler threads
     std::vector<std::string> targets_;
+    testsupport::TestHttpServer http;
 };
 
 TEST_F(HomePageTest, APasswordFoundByTheBanksOwnQueryGuardsEveryLaterOpening) {

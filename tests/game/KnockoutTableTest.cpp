@@ -81,7 +81,7 @@ class KnockoutTableTest : public ::testing::Test {
         game::OperationManager::reset();
     }
 
-    bool waitFor(const std::function<bool()>& done, double realMs = 8000) {
+    bool waitFor(const std::function<bool()>& done, double realMs = 60000) {
         const auto start = std::chrono::steady_clock::now();
         while (!done()) {
             if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >

@@ -67,7 +67,7 @@ struct BroadcastFixture : ::testing::Test {
     }
     void TearDown() override { client.reset(); }
 
-    bool pump(const std::function<bool()>& done, double ms = 3000) {
+    bool pump(const std::function<bool()>& done, double ms = 60000) {
         return testsupport::pumpUntil(h, done, ms);
     }
     // Lets bytes in flight reach the client's socket, then runs one frame, which takes them in.

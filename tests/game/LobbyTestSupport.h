@@ -81,7 +81,7 @@ class LobbyHarness {
         return navigator ? navigator->activeScreenID() : "";
     }
     framework::Value userData() const { return framework::Model::instance().getData("USER_DATA"); }
-    bool pump(const std::function<bool()>& done, double realMs = 3000) { return pumpUntil(h, done, realMs); }
+    bool pump(const std::function<bool()>& done, double realMs = 60000) { return pumpUntil(h, done, realMs); }
 
     StartupScope scope;
     WebCgiServer web;

@@ -37,6 +37,10 @@ namespace {
 
 // The framework brought up on a headless app, with its folders and encrypted store in a temporary folder.
 struct NativeDeviceServiceTest : ::testing::Test {
+    // What the web CGI's route uses: declared first, so that it outlives the server's handler threads.
+    std::mutex mutex;
+    std::vector<std::map<std::string, std::string>> posts;
+    std::string reply = "0";
     testsupport::TestHttpServer cgi;
     testsupport::FrameworkScope scope;
     testsupport::TempFolder temp;
@@ -44,9 +48,6 @@ struct NativeDeviceServiceTest : ::testing::Test {
     std::unique_ptr<FrameworkContext> context;
     std::shared_ptr<platform::PushDesktop> push;
     std::shared_ptr<platform::CommonUtilsDesktop> utils;
-    std::mutex mutex;
-    std::vector<std::map<std::string, std::string>> posts;
-    std::string reply = "0";
 
     NativeDeviceServiceTest() {
         setenv("POKER_LOCAL_STORE_DIR", (temp / "store").c_str(), 1);

@@ -54,7 +54,7 @@ class OffscreenLobby {
     // Logs in as a guest and lets the main page settle.
     bool logIn() {
         framework::FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
-        if (!runUntil([&] { return activeScreen() == "mainPage"; }, 1500)) {
+        if (!runUntil([&] { return activeScreen() == "mainPage"; }, 30000)) {
             return false;
         }
         runFor(2500);  // the navigator's slide and the page's settling

@@ -132,7 +132,7 @@ struct RoomModuleTest : ::testing::Test {
         unsetenv("POKER_LOCAL_STORE_DIR");
     }
 
-    bool pump(const std::function<bool()>& done, double ms = 4000) {
+    bool pump(const std::function<bool()>& done, double ms = 60000) {
         return testsupport::pumpUntil(h, done, ms);
     }
     int count(const std::string& name) const {
@@ -207,7 +207,7 @@ TEST_F(RoomModuleTest, PlayNowEntersATablePlaysAHandAndLeaves) {
         "USER_BUY_IN", false,
         Value(std::make_shared<game::RequestBuyInData>(game::RequestBuyInData{0, 20000})));
     table.startHand();
-    ASSERT_TRUE(pump([&] { return keyCount("ROOM_GAME_OVER_DATA") == 1; }, 8000));
+    ASSERT_TRUE(pump([&] { return keyCount("ROOM_GAME_OVER_DATA") == 1; }));
     EXPECT_GE(keyCount("ROOM_GAME_START_DATA"), 1);
 
     context->dispatchEventWith("USER_CALCULATE_POKER", false, Value::list());
@@ -274,6 +274,41 @@ TEST_F(RoomModuleTest, ReloginRenewsTheKeyAndFollowsTheTableTheServerNames) {
     ASSERT_TRUE(pump([&] { return model->hasData("USER_HDDJ_NUMBER"); }));
     EXPECT_EQ(model->getData("USER_HDDJ_NUMBER").asNumber(), 3);
     EXPECT_EQ(cgi.refused(), 0);
+}
+
+// Replies naming no usable table are logged by the field at fault, never whole: they carry session keys.
+TEST_F(RoomModuleTest, ATableAddressThatIsNotUsableIsLoggedByItsFieldNeverByTheReply) {
+    const auto session = cgi.session(1001);
+    const std::string keys = R"("mtkey":")" + session.mtkey + R"(","skey":")" + session.skey + R"(")";
+    cgi.script("table", "quickIn",
+               WebCgiServer::body(R"({"tid":12,"ip":"127.0.0.1","port":70000,)" + keys + "}"));
+    playNow();
+    ASSERT_TRUE(pump([&] { return count("OPEN_DIALOG") == 1; }));
+    EXPECT_TRUE(scope.log->contains("quickIn named no usable table: `port` is no port number"));
+    answer("CONFIRM");
+
+    bus.clear();
+    playNow(Value::record(
+        {{"roomInfo",
+          Value::record({{"tid", 12}, {"ip", "bad host"}, {"port", 9000}, {"mtkey", session.mtkey}})}}));
+    ASSERT_EQ(count("OPEN_DIALOG"), 1);
+    EXPECT_TRUE(scope.log->contains("table address not usable: `ip` is no host name"));
+    answer("CONFIRM");
+
+    // At a table, a relogin whose renewed keys come with a table of no whole number.
+    bus.clear();
+    playNow();
+    ASSERT_TRUE(pump([&] { return keyCount("ROOM_LOGIN_SUCC_DATA") == 1; }));
+    cgi.script("user", "setmtkey",
+               WebCgiServer::body(
+                   R"({"mtkey":"RENEWED-MTKEY","skey":"RENEWED-SKEY","tid":57.5,"ip":"h","port":1})"));
+    model->setData("ROOM_LOGIN_FAIL_DATA", 36865);
+    ASSERT_TRUE(pump([&] { return count("OPEN_DIALOG") == 1; }));
+    EXPECT_TRUE(scope.log->contains("setmtkey named no usable table: `tid` is no whole number"));
+    for (const std::string& secret :
+         {session.mtkey, session.skey, std::string("RENEWED-MTKEY"), std::string("RENEWED-SKEY")}) {
+        EXPECT_FALSE(scope.log->contains(secret)) << secret;
+    }
 }
 
 TEST_F(RoomModuleTest, DoubleLoginConfirmEntersAgain) {

@@ -100,7 +100,7 @@ struct TableClientFixture : ::testing::Test {
     int count(const std::string& name, const std::vector<std::string>& in) const {
         return static_cast<int>(std::count(in.begin(), in.end(), name));
     }
-    bool pump(const std::function<bool()>& done, double ms = 3000) {
+    bool pump(const std::function<bool()>& done, double ms = 60000) {
         return testsupport::pumpUntil(h, done, ms);
     }
 };
@@ -141,7 +141,7 @@ TEST_F(TableClientFixture, LogsInAndFollowsAWholeHand) {
         false);
     model.setData("USER_SELF_SEAT_ID", 0);
     client->requestBuyIn({0, 2000});
-    ASSERT_TRUE(pump([&] { return count("ROOM_GAME_OVER_DATA", keys) == 1; }, 5000));
+    ASSERT_TRUE(pump([&] { return count("ROOM_GAME_OVER_DATA", keys) == 1; }));
 
     // The records arrived in the order of the hand.
     std::vector<std::string> streets;

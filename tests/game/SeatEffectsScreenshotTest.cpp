@@ -1,8 +1,4 @@
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
-
 #include "SeatEffectsTestSupport.h"
 #include "SeatViewsTestSupport.h"
 #include "TableScreenshotSetup.h"
@@ -17,15 +13,6 @@ namespace {
 
 using game::SeatManager;
 using testsupport::tablePlayer;
-
-// Runs frames for `ms` of the real clock.
-void play(platform::Application& app, int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        app.runFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
 
 // The gift picture a finished gift download puts into a seat's gift group.
 void showLoadedGift(int seatId) {
@@ -58,7 +45,7 @@ struct SeatEffectsScreenshot : ::testing::Test {
         setup.reset();
     }
 
-    testsupport::ViewScreenshotApp screen;
+    testsupport::ViewScreenshotApp screen{960, 640, testsupport::ViewScreenshotApp::Clock::Manual};
     std::unique_ptr<testsupport::TableScreenshotSetup> setup;
     std::unique_ptr<testsupport::TableScene> scene;
 };
@@ -77,7 +64,7 @@ TEST_F(SeatEffectsScreenshot, PropExpressionChatAndGifts) {
          tablePlayer(7, 17, "Sven", 7600, 1, "11"), tablePlayer(8, 18, "Amara", 990, 1, "12", "f")},
         3));
     testsupport::TableScreenshotSetup::showAsAfterTableLogin(*scene->screen);
-    play(app, 300);  // the seats' set-up; the ring turns on while the gifts fly
+    screen.advance(300);  // the seats' set-up; the ring turns on while the gifts fly
 
     game::SendGiftsData gift;
     gift.sendSeatId = 1;
@@ -87,7 +74,7 @@ TEST_F(SeatEffectsScreenshot, PropExpressionChatAndGifts) {
     SeatManager::sendGift(gift);
     showLoadedGift(3);
     showLoadedGift(8);
-    play(app, 1000);
+    screen.advance(1000);
 
     SeatManager::chatBubble({1, "Tomasz", "Nice hand! I really thought you were bluffing there"});
     SeatManager::chatBubble({8, "Amara", "<b>gg</b>"});
@@ -98,18 +85,14 @@ TEST_F(SeatEffectsScreenshot, PropExpressionChatAndGifts) {
     SeatManager::playExpression(smile);
     SeatManager::startSendChip({2500, 7, 0});
     SeatManager::startHddj({0, 3, 5, 11});
-    play(app, 650);
+    screen.advance(650);
     ASSERT_NE(game::AnimationManager::getChildByName("HDDJ_ICON0_5"), nullptr) << "still in flight";
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-seat-effects.png"));
 
     // The landing over the receiver, a few frames into its run, and the player's experience gain.
     SeatManager::expChangeAnimation(12);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while (!game::AnimationManager::getChildByName("HDDJ_MC0_5") && std::chrono::steady_clock::now() < end) {
-        play(app, 10);
-    }
-    ASSERT_NE(game::AnimationManager::getChildByName("HDDJ_MC0_5"), nullptr);
-    play(app, 120);
+    ASSERT_TRUE(screen.advanceUntil([] { return game::AnimationManager::getChildByName("HDDJ_MC0_5"); }));
+    screen.advance(120);
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-seat-effects-landing.png"));
 }
 

@@ -215,8 +215,10 @@ TEST_F(SeatEffectsTest, FlightsByProp) {
         const Point start = centre(c.from);
         const Point landing = corner(c.to) + Point{c.landX, c.landY};
         SeatManager::startHddj(throwing(c.from, c.prop, c.to));
-        auto* icon = onLayer(HddjEffect::iconName(c.from, c.to));
-        ASSERT_NE(icon, nullptr);
+        // Held here: the effect lets the icon go when it lands, and the loop below looks at it after that.
+        platform::DisplayObject* found = onLayer(HddjEffect::iconName(c.from, c.to));
+        ASSERT_NE(found, nullptr);
+        const std::shared_ptr<platform::DisplayObject> icon = found->shared_from_this();
         EXPECT_DOUBLE_EQ(icon->scaleX(), 0.6);
         const double aim = (HddjEffect::getRotation(start, landing) - 45) * kPi / 180;
         run(300);
@@ -235,15 +237,13 @@ TEST_F(SeatEffectsTest, FlightsByProp) {
         } else {
             EXPECT_NEAR(icon->y(), lineY, 1) << c.prop << " from " << c.from;
         }
-        // The last frames of the flight: on the landing point.
+        // The flight ends on the landing point, where the icon leaves the layer.
         for (int i = 0; i < 30 && icon->parent(); ++i) {
-            const Point last = at(icon);
             h.driver.step();
-            if (!icon->parent()) {
-                EXPECT_NEAR(last.x, landing.x, 12);
-                EXPECT_NEAR(last.y, landing.y, 12);
-            }
         }
+        EXPECT_EQ(icon->parent(), nullptr) << c.prop << " from " << c.from;
+        EXPECT_NEAR(icon->x(), landing.x, 0.5) << c.prop << " from " << c.from;
+        EXPECT_NEAR(icon->y(), landing.y, 0.5) << c.prop << " from " << c.from;
         run(500);
     }
 }

@@ -60,6 +60,29 @@ struct SlotFixture : ::testing::Test {
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         h.driver.advanceFrames(1);
     }
+    // Runs frames with the clock standing still until the client has taken the answer the server pushed in
+    // (the client then sets its publication timer anew), then one frame more.
+    void takeAnswer() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        platform::TimerId last = newestTimerId();
+        for (;;) {
+            h.app.runFrame();
+            const platform::TimerId now = newestTimerId();
+            if (now > last + 1) {  // a timer besides the probe itself
+                break;
+            }
+            last = now;
+            ASSERT_LT(std::chrono::steady_clock::now(), end) << "the answer never reached the client";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        h.driver.advanceFrames(1);
+    }
+    // The id of a timer set and cancelled at once: every timer set later has a larger one.
+    platform::TimerId newestTimerId() {
+        const platform::TimerId id = h.app.timers().setTimeout(1e12, [] {});
+        h.app.timers().cancel(id);
+        return id;
+    }
 };
 
 }  // namespace
@@ -103,11 +126,11 @@ TEST_F(SlotFixture, RequestsCarryTheCountAndTheCardsAsInt32) {
 
 TEST_F(SlotFixture, AnswersWithinASecondArePublishedOnceWithTheLastValues) {
     server.pushAnswer({1234, 500, 0, 0, 0, 0, 0, 0});
-    settle();
+    takeAnswer();
     const double first = h.app.nowMs();
     h.driver.advance(400);
     server.pushAnswer({0, 0, 0, 0, 0, 0, 0, 0});
-    settle();
+    takeAnswer();
     h.driver.advance(900);
     EXPECT_TRUE(published.empty()) << "the first answer's publication was put off";
     h.driver.advance(200);
@@ -116,7 +139,7 @@ TEST_F(SlotFixture, AnswersWithinASecondArePublishedOnceWithTheLastValues) {
     EXPECT_NEAR(published[0].first - first, 1400, 40);
 
     server.pushAnswer({1234, 500, 0, 0, 0, 0, 0, 1});
-    settle();
+    takeAnswer();
     h.driver.advance(1000);
     ASSERT_EQ(published.size(), 2u);
     EXPECT_EQ(published[1].second[0], "12.3");

@@ -96,12 +96,7 @@ TEST(TabNavigatorScreenshot, ThreeTabsWithTheMiddleOneSelected) {
     app.stage().addChild(nav);
     app.runFrame();
     nav->gotoTab(1);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!arrived && std::chrono::steady_clock::now() < until) {
-        app.runFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(arrived);
+    ASSERT_TRUE(testsupport::runFramesUntil(app, [&] { return arrived; }));
     app.runFrame();
     auto picture = platform::Snapshot::ofStage(app);
     ASSERT_TRUE(picture);

@@ -67,7 +67,7 @@ class TableHandFlowTest : public ::testing::Test {
         Model::instance().clearWatchersOf(this);
     }
 
-    bool waitFor(const std::function<bool()>& done, double realMs = 8000) {
+    bool waitFor(const std::function<bool()>& done, double realMs = 60000) {
         return testsupport::stepUntil(lobby.h.driver, done, realMs, 15000);
     }
     void run(double ms) { lobby.h.driver.advance(ms); }

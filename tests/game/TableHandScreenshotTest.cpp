@@ -26,9 +26,9 @@
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/SmallWinAnimation.h"
 #include "game/screens/component/room/UserSeat.h"
-#include "platform/app/SdlBackend.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpManager.h"
+#include "support/SoftwareBackend.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -40,19 +40,19 @@ int card(int suit, int rank) {
     return suit * 256 + rank;
 }
 
-// The whole client on an offscreen window against the stand-in servers, on the real clock: a guest plays
-// now, and one hand dealt by the stand-in table is photographed as it plays.
+// The whole client on SDL's software renderer against the stand-in servers, on a manual clock held to real
+// time: a guest plays now, and one hand dealt by the stand-in table is photographed as it plays.
 class TableHandScreenshot : public ::testing::Test {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        platform::SdlBackend::Options options;
-        options.width = testsupport::TableScreenshotSetup::STAGE_WIDTH;
-        options.height = testsupport::TableScreenshotSetup::STAGE_HEIGHT;
-        auto backend = platform::SdlBackend::create(options);
-        if (!backend) {
-            GTEST_SKIP() << "no offscreen window";
+        auto software = testsupport::SoftwareBackend::create(testsupport::TableScreenshotSetup::STAGE_WIDTH,
+                                                             testsupport::TableScreenshotSetup::STAGE_HEIGHT);
+        if (!software) {
+            GTEST_SKIP() << "no software renderer";
         }
+        backend = software.get();
+        // Only the pictures are drawn in full; the frames between them run without putting pixels on screen.
+        backend->setDrawsScreen(false);
         game::GameRoomScreen::resetRunState();
         resetRoomManagers();
         login.setBroadcast("127.0.0.1", broadcast.port());
@@ -60,7 +60,7 @@ class TableHandScreenshot : public ::testing::Test {
         RuntimeInfo::setConfigurationFile(testsupport::writeLobbyConfig(folder.path(), login.loginUrl()));
         web.setTable(7, "127.0.0.1", table.port());
         table.setOpponentsPlay(true);
-        app = std::make_unique<platform::Application>(std::move(backend));
+        app = std::make_unique<platform::Application>(std::move(software));
         entry = std::make_unique<game::RalventAndroidPlayStoreEN>(*app);
         entry->assets().setFilesPerFrame(100);
         entry->start();
@@ -79,27 +79,42 @@ class TableHandScreenshot : public ::testing::Test {
         game::OperationManager::reset();
     }
 
-    // Runs frames on the real clock until `done`, for at most `ms`.
-    bool runUntil(const std::function<bool()>& done, int ms = 8000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    // One frame, one frame interval after the last on the manual clock. The clock never runs ahead of real
+    // time, since the stand-in servers answer in real time and the client's time-outs run on its clock.
+    void frame() {
+        const double ahead =
+            app->nowMs() -
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        if (ahead > 0) {
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ahead));
+        }
+        backend->manualClock().advance(app->frameIntervalMs());
+        app->runFrame();
+    }
+    // Runs frames until `done`, for at most `ms` of the client's clock: far more than any step here needs.
+    bool runUntil(const std::function<bool()>& done, double ms = 60000) {
+        const double end = app->nowMs() + ms;
         while (!done()) {
-            if (std::chrono::steady_clock::now() > end) {
+            if (app->nowMs() > end) {
                 return false;
             }
-            app->runFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            frame();
         }
         return true;
     }
-    void play(int ms) {
-        runUntil([] { return false; }, ms);
+    // Runs the frames of `ms` on the client's clock.
+    void play(double ms) {
+        const double end = app->nowMs() + ms;
+        while (app->nowMs() + app->frameIntervalMs() <= end + 1e-9) {
+            frame();
+        }
     }
     void tap(const platform::DisplayObject& node) {
         const platform::Rectangle b = node.getBounds(&app->stage());
         app->injectTouch(0, b.x + b.width / 2, b.y + b.height / 2, platform::TouchPhase::Began);
-        app->runFrame();
+        frame();
         app->injectTouch(0, b.x + b.width / 2, b.y + b.height / 2, platform::TouchPhase::Ended);
-        app->runFrame();
+        frame();
     }
     platform::Button* findButton(const std::string& label) {
         return testsupport::findEnabledButton(app->stage(), label);
@@ -125,7 +140,7 @@ class TableHandScreenshot : public ::testing::Test {
         }
     }
     void save(const std::string& name) {
-        app->runFrame();
+        frame();
         EXPECT_TRUE(testsupport::writeStagePicture(*app, name)) << name;
     }
 
@@ -141,19 +156,21 @@ class TableHandScreenshot : public ::testing::Test {
     testsupport::BroadcastServer broadcast;
     testsupport::SlotServer slot;
     testsupport::TempFolder folder;
+    testsupport::SoftwareBackend* backend = nullptr;  // owned by the app
     std::unique_ptr<platform::Application> app;
     std::unique_ptr<game::RalventAndroidPlayStoreEN> entry;
+    const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 // The player's three kings against an opponent's two pairs: the deal, the flop turning over, the showdown
 // with the bettor's hand shown and the winner's cards lit, the pot paid to the winner's framed seat and the
 // player's win banner.
 TEST_F(TableHandScreenshot, AHandFromTheDealToThePlayersWin) {
-    ASSERT_TRUE(runUntil([&] { return activeScreen() == "loginPage"; }, 15000));
+    ASSERT_TRUE(runUntil([&] { return activeScreen() == "loginPage"; }));
     auto* loginPage =
         dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
     ASSERT_NE(loginPage, nullptr);
-    ASSERT_TRUE(runUntil([&] { return !app->displayPaused(); }, 15000)) << "the start-up picture goes";
+    ASSERT_TRUE(runUntil([&] { return !app->displayPaused(); })) << "the start-up picture goes";
     play(1000);  // the login choices fade in
     tap(*loginPage->buttonOf("LOGIN_TYPE_GUEST"));
     ASSERT_TRUE(runUntil([&] { return activeScreen() == "mainPage"; }));

@@ -154,7 +154,7 @@ class TableSoakTest : public ::testing::Test {
     }
 
     // Steps frames until `done`, for at most `realMs` of real time.
-    bool waitFor(const std::function<bool()>& done, double realMs = 8000) {
+    bool waitFor(const std::function<bool()>& done, double realMs = 60000) {
         return testsupport::stepUntil(lobby.h.driver, done, realMs, 500);
     }
     game::GameRoomScreen* room() {

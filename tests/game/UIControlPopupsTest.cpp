@@ -35,16 +35,17 @@ namespace {
 // The popup manager on the real services, with a loopback web CGI that answers the unclaimed-prize request,
 // and a game root below the stage (popups and their overlays lie on the stage beside it).
 struct UIControlPopupsTest : ::testing::Test {
+    // What the web CGI's route uses: declared first, so that it outlives the server's handler threads.
+    std::mutex mutex;
+    std::vector<std::string> acts;
+    std::string reply =
+        R"({"ret":1,"lottery":[{"uid":1001,"userName":"Ann","money":5000,"cards":[270,526]}]})";
     testsupport::TestHttpServer cgi;
     testsupport::FrameworkScope scope;
     testsupport::HeadlessApp headless;
     framework::FrameworkContext context;
     testsupport::GameServices services{headless.app};
     std::shared_ptr<platform::Sprite> gameRoot = std::make_shared<platform::Sprite>();
-    std::mutex mutex;
-    std::vector<std::string> acts;
-    std::string reply =
-        R"({"ret":1,"lottery":[{"uid":1001,"userName":"Ann","money":5000,"cards":[270,526]}]})";
 
     UIControlPopupsTest() {
         cgi.server().Post("/cgi", [this](const httplib::Request& req, httplib::Response& res) {

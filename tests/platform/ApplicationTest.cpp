@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/display/Quad.h"
+#include "platform/display/Texture.h"
 #include "platform/display/TouchEvent.h"
 #include "support/HeadlessApp.h"
 
@@ -49,6 +51,57 @@ TEST(Application, FrameOrderIsInputPollTimersJugglerFrameEventRender) {
     h.driver.advanceFrames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"poll", "timer", "juggler", "frame", "stageFrame"}));
     EXPECT_EQ(h.app.lastDrawCalls(), 1);
+}
+
+TEST(Application, FramesWithNothingChangedAreNeitherDrawnNorPresented) {
+    testsupport::HeadlessApp h;
+    h.app.setSkipsUnchangedFrames(true);
+    auto quad = std::make_shared<Quad>(10, 10);
+    h.stage().addChild(quad);
+    auto texture = Texture::fromPixels(h.app.backend().renderDevice(), PixelBuffer(4, 4, 0xff00ff00));
+    int ticks = 0;
+    h.app.addEventListener(Event::ENTER_FRAME, [&](Event&) { ++ticks; });
+    h.driver.step();
+    const long presents = h.device().presents();
+    EXPECT_EQ(presents, 1);
+
+    // Still: the frame event and timers go on, nothing is drawn.
+    bool fired = false;
+    h.app.timers().setTimeout(20, [&] { fired = true; });
+    h.driver.advanceFrames(5);
+    EXPECT_EQ(h.device().presents(), presents);
+    EXPECT_EQ(h.app.framesRun(), 6);
+    EXPECT_EQ(ticks, 6);
+    EXPECT_TRUE(fired);
+
+    // Each kind of change draws exactly one frame.
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    } changes[] = {
+        {"moved", [&] { quad->setX(3); }},
+        {"recoloured", [&] { quad->setColor(0xff0000); }},
+        {"hidden", [&] { quad->setVisible(false); }},
+        {"added", [&] { h.stage().addChild(std::make_shared<Quad>(2, 2)); }},
+        {"removed", [&] { h.stage().removeChildAt(1); }},
+        {"texture contents", [&] { texture->upload(PixelBuffer(4, 4, 0xffff0000)); }},
+        {"native layer", [&] { h.app.nativeLayer().addBitmap(std::make_shared<PixelBuffer>(2, 2), 0, 0); }},
+        {"native layer emptied", [&] { h.app.nativeLayer().removeAll(); }},
+        {"touch", [&] { h.app.injectTouch(1, 50, 50, TouchPhase::Began); }},
+        {"text input", [&] { h.app.injectText("a"); }},
+        {"requested", [&] { h.app.requestFrame(); }},
+    };
+    for (const Change& c : changes) {
+        const long before = h.device().presents();
+        c.make();
+        h.driver.advanceFrames(3);
+        EXPECT_EQ(h.device().presents(), before + 1) << c.what;
+    }
+    // A hover over a still stage changes nothing.
+    const long before = h.device().presents();
+    h.app.injectTouch(0, 60, 60, TouchPhase::Hover);
+    h.driver.advanceFrames(2);
+    EXPECT_EQ(h.device().presents(), before);
 }
 
 TEST(Application, TimersFireOnTheManualClockAndSurviveFailures) {

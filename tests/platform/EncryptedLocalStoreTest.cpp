@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform/storage/EncryptedLocalStore.h"
 #include "support/LogCapture.h"
@@ -96,6 +97,73 @@ TEST(EncryptedLocalStore, ABrokenOrForeignStoreIsSetAsideAndStartsEmpty) {
         EXPECT_EQ(setAsideCount(temp / "store"), 1);
         EXPECT_TRUE(reopened.setItem("K", bytes("new")));
         EXPECT_EQ(EncryptedLocalStore(temp / "store").getItem("K"), bytes("new"));
+    }
+}
+
+// A key, store or folder that is not what it should be is set aside, never followed, and the store works on
+// from a fresh start: at once and at every later start.
+TEST(EncryptedLocalStore, AKeyStoreOrFolderThatIsALinkOrADirectoryIsSetAsideAndMadeAnew) {
+    struct Case {
+        const char* name;
+        void (*damage)(const fs::path& temp);
+        const char* logged;
+    } cases[] = {
+        {"key cut short", [](const fs::path& t) { fs::resize_file(t / "store" / "store.key", 5); },
+         "the store key is cut short"},
+        {"key a directory",
+         [](const fs::path& t) {
+             fs::remove(t / "store" / "store.key");
+             fs::create_directory(t / "store" / "store.key");
+         },
+         "the store key is a directory"},
+        {"key a link to a key",
+         [](const fs::path& t) {
+             fs::rename(t / "store" / "store.key", t / "elsewhere.key");
+             fs::create_symlink(t / "elsewhere.key", t / "store" / "store.key");
+         },
+         "the store key is a symbolic link"},
+        {"store a link",
+         [](const fs::path& t) {
+             fs::rename(t / "store" / "store.bin", t / "elsewhere.bin");
+             fs::create_symlink(t / "elsewhere.bin", t / "store" / "store.bin");
+         },
+         "it is a symbolic link"},
+        {"folder a link",
+         [](const fs::path& t) {
+             fs::rename(t / "store", t / "elsewhere");
+             fs::create_directory_symlink(t / "elsewhere", t / "store");
+         },
+         "the store folder is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        EncryptedLocalStore(temp / "store").setItem("K", bytes("before"));
+        c.damage(temp.path());
+        std::map<fs::path, std::vector<std::uint8_t>> outside;
+        for (const char* name :
+             {"elsewhere.key", "elsewhere.bin", "elsewhere/store.key", "elsewhere/store.bin"}) {
+            if (fs::exists(temp / name)) {
+                outside[temp / name] = fileBytes(temp / name);
+            }
+        }
+        LogCapture log;
+        {
+            EncryptedLocalStore store(temp / "store");
+            ASSERT_TRUE(store.isSupported()) << log.joined();
+            EXPECT_TRUE(log.contains(c.logged)) << log.joined();
+            EXPECT_FALSE(store.getItem("K").has_value());
+            EXPECT_TRUE(store.setItem("K", bytes("after")));
+        }
+        EXPECT_FALSE(fs::is_symlink(temp / "store"));
+        EXPECT_FALSE(fs::is_symlink(temp / "store" / "store.key"));
+        EXPECT_FALSE(fs::is_symlink(temp / "store" / "store.bin"));
+        for (const auto& [path, content] : outside) {
+            EXPECT_EQ(fileBytes(path), content) << path << " was written through a link";
+        }
+        LogCapture again;
+        EXPECT_EQ(EncryptedLocalStore(temp / "store").getItem("K"), bytes("after"));
+        EXPECT_EQ(again.count(LogLevel::Warn), 0) << again.joined();
     }
 }
 

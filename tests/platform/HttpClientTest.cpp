@@ -160,6 +160,47 @@ TEST_F(HttpClientTest, CancelledRequestsNeverCallBack) {
     EXPECT_EQ(fetch(HttpRequest::get(server.url("/echo"))).text(), "GET ");
 }
 
+TEST_F(HttpClientTest, RedirectHopsGoOnlyToHttpsOrLoopbackAndAreCheckedBeforeTheyAreDialled) {
+    // /to?code=C&target=T answers C with the location T, for a GET and a POST alike.
+    const auto redirect = [](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(req.get_param_value("target"), std::stoi(req.get_param_value("code")));
+    };
+    server.server().Get("/to", redirect);
+    server.server().Post("/to", redirect);
+    server.server().Get("/loop",
+                        [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    testsupport::TestHttpsServer secure;
+    // TEST-NET-1: an address off this machine, which the rule refuses before any connection is made.
+    const std::string offLoopback = "http://192.0.2.1:9/photo.png?mtkey=SESSION-SECRET";
+    struct Case {
+        HttpMethod method;
+        std::string code, target;
+        HttpError error;
+        std::string body;  // the start of the body, or of the message on an error
+    } cases[] = {
+        {HttpMethod::Get, "302", server.url("/echo?hop=2"), HttpError::None, "GET hop=2"},
+        {HttpMethod::Post, "303", server.url("/echo?hop=2"), HttpError::None, "GET hop=2"},
+        {HttpMethod::Post, "307", server.url("/form"), HttpError::None, "POST code=307&target="},
+        {HttpMethod::Get, "301", secure.url("/echo"), HttpError::Tls, ""},  // followed: its CA is not trusted
+        {HttpMethod::Get, "302", offLoopback, HttpError::Network,
+         "redirect to http://192.0.2.1:9/photo.png refused"},
+        {HttpMethod::Post, "308", "http://example.com/cgi", HttpError::Network,
+         "redirect to http://example.com/cgi"},
+        {HttpMethod::Get, "302", server.url("/loop"), HttpError::Network, "more than 5 redirects"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code + " to " + c.target);
+        std::string url = server.url("/to");
+        HttpRequest::Fields form = {{"code", c.code}, {"target", c.target}};
+        const HttpResponse r = fetch(HttpRequest::make(c.method, url, form));
+        EXPECT_EQ(r.error, c.error) << r.message;
+        EXPECT_EQ((r.ok() ? r.text() : r.message).substr(0, c.body.size()), c.body);
+    }
+    EXPECT_EQ(secure.requestCount(), 0) << "the TLS handshake failed before any request";
+    EXPECT_TRUE(log.contains("redirect to http://192.0.2.1:9/photo.png refused")) << log.joined();
+    EXPECT_FALSE(log.contains("SESSION-SECRET"));
+}
+
 TEST(HttpClientAddress, LogFormDropsQueryFragmentAndCredentials) {
     EXPECT_EQ(HttpClient::addressForLog("https://u:p@host:8080/cgi/index.php?mtkey=S#x"),
               "https://host:8080/cgi/index.php");

@@ -56,15 +56,18 @@ TEST(LaunchOptions, RefusesBadValuesWithAClearReason) {
 
 TEST(LaunchOptions, ReadsConfigStorageAndLogLevel) {
     std::string error;
-    auto options = LaunchOptions::parse(
-        std::vector<std::string>{"--config", "other.xml", "--storage", "/tmp/s", "--log", "error"}, error);
+    auto options =
+        LaunchOptions::parse(std::vector<std::string>{"--config", "other.xml", "--storage", "/tmp/s", "--log",
+                                                      "error", "--renderer", "software"},
+                             error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->configPath, "other.xml");
     EXPECT_EQ(options->storagePath, "/tmp/s");
     EXPECT_EQ(options->logLevel, "error");
+    EXPECT_EQ(options->renderer, "software");
     for (const std::vector<std::string>& bad :
          {std::vector<std::string>{"--log", "loud"}, std::vector<std::string>{"--config", ""},
-          std::vector<std::string>{"--storage"}}) {
+          std::vector<std::string>{"--storage"}, std::vector<std::string>{"--renderer", "opengl"}}) {
         EXPECT_FALSE(LaunchOptions::parse(bad, error)) << bad.front();
         EXPECT_NE(error.find(bad.front()), std::string::npos) << error;
     }

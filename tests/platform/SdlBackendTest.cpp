@@ -102,6 +102,46 @@ TEST_F(SdlBackendTest, StageIsTheWindowSizeAndFramesDraw) {
     EXPECT_EQ(app->lastDrawCalls(), 1);
 }
 
+TEST(SdlBackendRenderer, OpenGlOnACpuRasteriserCountsAsSoftware) {
+    struct Case {
+        const char* renderer;
+        const char* gl;
+        bool software;
+    } cases[] = {
+        {"opengl", "llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"opengles2", "Gallium 0.4 on SoftPipe", true},
+        {"opengl", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"direct3d11", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SdlBackend::isSoftwareRasteriser(c.renderer, c.gl), c.software) << c.gl;
+    }
+    EXPECT_EQ(SdlBackend::parseRendererChoice("software"), SdlBackend::RendererChoice::Software);
+    EXPECT_EQ(SdlBackend::parseRendererChoice("gpu"), SdlBackend::RendererChoice::Gpu);
+    EXPECT_EQ(SdlBackend::parseRendererChoice("auto"), SdlBackend::RendererChoice::Auto);
+    EXPECT_FALSE(SdlBackend::parseRendererChoice("vulkan"));
+}
+
+TEST_F(SdlBackendTest, StillFramesAreSkippedUntilTheWindowIsExposedOrTheGpuReset) {
+    EXPECT_TRUE(app->skipsUnchangedFrames());
+    app->stage().addChild(std::make_shared<Quad>(10, 10, 0xff0000));
+    app->runFrame();
+    const long drawn = app->framesRendered();
+    app->runFrame();
+    EXPECT_EQ(app->framesRendered(), drawn);
+    for (Uint32 type : {Uint32(SDL_WINDOWEVENT), Uint32(SDL_RENDER_TARGETS_RESET)}) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;
+        push(e);
+        const long before = app->framesRendered();
+        app->runFrame();
+        EXPECT_EQ(app->framesRendered(), before + 1) << type;
+        app->runFrame();
+        EXPECT_EQ(app->framesRendered(), before + 1) << type;
+    }
+}
+
 TEST_F(SdlBackendTest, EventsBecomeTouchesKeysTextLifecycleAndQuit) {
     std::vector<Seen> touches;
     app->stage().addEventListener(Event::TOUCH, [&](Event& event) {

@@ -22,7 +22,9 @@ LoginCgiServer::LoginCgiServer(WebCgiServer& web) : web_(web) {
     });
 }
 
-LoginCgiServer::~LoginCgiServer() = default;
+LoginCgiServer::~LoginCgiServer() {
+    stop();  // the routes read this server's members
+}
 
 void LoginCgiServer::setBroadcast(const std::string& host, int port) {
     std::lock_guard lock(mutex_);

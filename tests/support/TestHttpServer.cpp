@@ -52,6 +52,10 @@ void TestHttpServer::start() {
 }
 
 TestHttpServer::~TestHttpServer() {
+    stop();
+}
+
+void TestHttpServer::stop() {
     {
         std::lock_guard lock(mutex_);
         stopped_ = true;

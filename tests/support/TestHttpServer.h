@@ -35,6 +35,9 @@ class TestHttpServer {
     // For variants (HTTPS): serve with `server` instead of a plain one.
     explicit TestHttpServer(std::unique_ptr<httplib::Server> server);
     void start();
+    // Stops serving and waits for the handlers in flight. A variant whose routes read its own members calls
+    // it first in its destructor, before those members go. Harmless twice.
+    void stop();
     // Waits `ms` on the server's handler thread, cut short when the server stops.
     void sleepUnlessStopped(int ms);
 

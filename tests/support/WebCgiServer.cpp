@@ -124,7 +124,9 @@ WebCgiServer::WebCgiServer() {
     });
 }
 
-WebCgiServer::~WebCgiServer() = default;
+WebCgiServer::~WebCgiServer() {
+    stop();  // the routes read this server's members
+}
 
 WebCgiServer::Session WebCgiServer::openSession(int uid) {
     std::lock_guard lock(mutex_);

@@ -77,7 +77,12 @@ void HomeModule::onBankResult(const Value& reply) {
         return;
     }
     const int tried = bankRetryTimes_++;
-    logger().error("bank query failed:", reply.toString());
+    // What went wrong, never the reply itself: it may hold the bank token.
+    const Value& type = reply["type"];
+    const std::string why = reply.isText() ? (parsed ? "the reply is no JSON object" : "the reply is no JSON")
+                            : reply.isRecord() ? "the request failed " + (type.isText() ? type.asText() : "")
+                                               : "no reply";
+    logger().error("bank query failed:", why);
     if (tried < MAX_BANK_RETRIES) {
         requestBank();
     }

@@ -204,6 +204,10 @@ GameRoomScreen::GameRoomScreen() {
 }
 
 GameRoomScreen::~GameRoomScreen() {
+    // Before any child goes: the panel listens to its siblings.
+    if (calculatorPanel_) {
+        calculatorPanel_->detach();
+    }
     model().clearWatchersOf(this);
     model().clearWatchersOf(&_gameStartData);
     if (auto* bus = framework::FrameworkGlobal::context()) {
@@ -349,6 +353,8 @@ void GameRoomScreen::initialize() {
     // past the stage's edges on narrow stages, so the group lies right above the background: the header,
     // the calculator button and the odds summary beside it stay on top of the table's rail.
     addChildAt(tableGroup_, getChildIndex(gameBackground_.get()) + 1);
+    // Everything below the managers' layers rarely changes: it is kept as one picture beneath the hand.
+    setStaticLayers(childAt(numChildren() - 1));
     const int n = numChildren();
     PublicCardManager::initialize(*this, n);
     SeatManager::initialize(*this, n + 1);

@@ -18,7 +18,8 @@ Application::Application(std::unique_ptr<Backend> backend, int frameRate, std::u
       timers_(backend_->clock()),
       renderSupport_(backend_->renderDevice()),
       nativeLayer_(std::make_unique<NativeLayer>(backend_->renderDevice(), backend_->screenWidth(),
-                                                 backend_->screenHeight())) {
+                                                 backend_->screenHeight())),
+      skipsUnchangedFrames_(backend_->skipsUnchangedFrames()) {
     gCurrent = this;
 }
 
@@ -67,28 +68,58 @@ void Application::runFrame() {
         stage_->advanceFrame(elapsed);
         validationQueue_.validateAll();
     }
-    if (!displayPaused_ || nativeLayer_->hasViews()) {
-        guarded("Application.render", [&] {
-            renderSupport_.device().setRenderTarget(0);
-            renderSupport_.begin(stage_->color());
-            stage_->render(renderSupport_, 1.0);
-            nativeLayer_->render(renderSupport_);
-            renderSupport_.end();
-            lastDrawCalls_ = renderSupport_.drawCalls();
-            renderSupport_.device().present();
-        });
+    if ((!displayPaused_ || nativeLayer_->hasViews()) && (!skipsUnchangedFrames_ || needsRender())) {
+        render();
     }
     ++framesRun_;
+}
+
+bool Application::needsRender() const {
+    return frameRequested_ || stage_->changedSincePresent() || nativeLayer_->changedSincePresent() ||
+           backend_->renderDevice().contentVersion() != presentedContent_;
+}
+
+void Application::render() {
+    RenderDevice& device = renderSupport_.device();
+    const bool partial = device.keepsScreenBetweenFrames();
+    const bool whole = wholeFrameRequested_ || device.resets() != presentedResets_;
+    guarded("Application.render", [&] {
+        device.setRenderTarget(0);
+        renderSupport_.setCapture(partial ? &frameDamage_.capture() : nullptr);
+        renderSupport_.begin(stage_->color());
+        stage_->render(renderSupport_, 1.0);
+        nativeLayer_->render(renderSupport_);
+        renderSupport_.end();
+        renderSupport_.setCapture(nullptr);
+        lastDrawCalls_ = renderSupport_.drawCalls();
+        if (!partial || frameDamage_.draw(device, stage_->color(), whole)) {
+            device.present();
+        }
+    });
+    if (partial) {
+        frameDamage_.capture().clear();  // what a failed walk left
+    }
+    // What the walk itself uploaded (text pictures, the native layer) is on screen now.
+    frameRequested_ = false;
+    wholeFrameRequested_ = false;
+    presentedResets_ = device.resets();
+    stage_->markPresented();
+    nativeLayer_->markPresented();
+    presentedContent_ = device.contentVersion();
+    ++framesRendered_;
 }
 
 int Application::run() {
     double next = nowMs();
     while (!quitting_ && backend_->runsItself()) {
         runFrame();
-        next += frameIntervalMs();
         double now = nowMs();
-        if (next < now - 4 * frameIntervalMs()) {
-            next = now;  // far behind (a stall): do not try to catch up frame by frame
+        // A frame run early because input woke the loop keeps the next frame's time.
+        if (now >= next) {
+            next += frameIntervalMs();
+            if (next < now - 4 * frameIntervalMs()) {
+                next = now;  // far behind (a stall): do not try to catch up frame by frame
+            }
         }
         backend_->waitUntil(next);
     }
@@ -101,6 +132,9 @@ void Application::quit(int exitCode) {
 }
 
 void Application::injectTouch(int id, double x, double y, TouchPhase phase) {
+    if (phase != TouchPhase::Hover) {
+        requestFrame();
+    }
     if (displayPaused_) {
         // The display list stands still; a native overlay takes the touches instead.
         Touch touch;
@@ -120,12 +154,14 @@ void Application::injectKey(const KeyEventData& key, bool down) {
 }
 
 void Application::injectText(const std::string& utf8) {
+    requestFrame();
     dispatchEventWith(Event::TEXT_INPUT, false, utf8);
 }
 
 void Application::injectLifecycle(LifecycleEvent event) {
     switch (event) {
         case LifecycleEvent::Activate:
+            requestFrame(true);
             dispatchEventWith(Event::ACTIVATE);
             break;
         case LifecycleEvent::Deactivate:
@@ -139,6 +175,7 @@ void Application::injectLifecycle(LifecycleEvent event) {
 }
 
 void Application::setDisplayPaused(bool paused) {
+    requestFrame();
     displayPaused_ = paused;
     stage_->touchProcessor().setEnabled(!paused, nowMs() / 1000.0);
 }

@@ -9,6 +9,7 @@
 #include "platform/app/Keys.h"
 #include "platform/app/TimerQueue.h"
 #include "platform/display/EventDispatcher.h"
+#include "platform/display/FrameDamage.h"
 #include "platform/display/NativeLayer.h"
 #include "platform/display/RenderSupport.h"
 #include "platform/display/Stage.h"
@@ -65,7 +66,23 @@ class Application : public EventDispatcher {
     bool isQuitting() const { return quitting_; }
     int exitCode() const { return exitCode_; }
     long framesRun() const { return framesRun_; }
+    // Frames that drew and presented (with skipping on, frames where nothing changed do not).
+    long framesRendered() const { return framesRendered_; }
     int lastDrawCalls() const { return lastDrawCalls_; }
+
+    // With skipping on, a frame draws and presents only when the display list, a texture's contents or the
+    // native layer changed since the last present, or a frame was requested; otherwise it runs input,
+    // timers, tweens and the frame event only. On by default where the backend says so (a real window).
+    void setSkipsUnchangedFrames(bool on) { skipsUnchangedFrames_ = on; }
+    bool skipsUnchangedFrames() const { return skipsUnchangedFrames_; }
+    // Makes the next frame draw whatever changed (input arrived); `whole` draws all of it (the window was
+    // exposed, the GPU lost its textures).
+    void requestFrame(bool whole = false) {
+        frameRequested_ = true;
+        wholeFrameRequested_ = wholeFrameRequested_ || whole;
+    }
+    // Where the screen keeps its pixels, frames redraw only the region that differs from the last one.
+    const FrameDamage& frameDamage() const { return frameDamage_; }
 
     // Input as backends and tests deliver it.
     void injectTouch(int id, double x, double y, TouchPhase phase);
@@ -100,7 +117,17 @@ class Application : public EventDispatcher {
     std::vector<std::pair<PollHookId, std::function<void()>>> pollHooks_;
     PollHookId nextHookId_ = 1;
     double lastFrameMs_ = -1;
+    bool needsRender() const;
+    void render();
+
     long framesRun_ = 0;
+    long framesRendered_ = 0;
+    bool skipsUnchangedFrames_ = false;
+    bool frameRequested_ = true;
+    bool wholeFrameRequested_ = true;
+    FrameDamage frameDamage_;
+    std::uint64_t presentedResets_ = 0;
+    std::uint64_t presentedContent_ = 0;
     int lastDrawCalls_ = 0;
     bool quitting_ = false;
     int exitCode_ = 0;

@@ -23,10 +23,13 @@ class Backend {
 
     // Feeds pending input into the application (touches, keys, text, lifecycle).
     virtual void pollInput(Application& app) = 0;
-    // Waits until `untilMs` on the clock (real backends sleep; the headless one returns at once).
+    // Waits until `untilMs` on the clock (real backends sleep, and may wake early for input; the headless
+    // one returns at once).
     virtual void waitUntil(double untilMs) = 0;
     // Whether the loop of run() should go on by itself (false for the headless backend, driven by advance()).
     virtual bool runsItself() const = 0;
+    // Whether the application should skip drawing frames in which nothing changed (see Application).
+    virtual bool skipsUnchangedFrames() const { return false; }
 
     virtual void setKeepAwake(bool keepAwake) = 0;
     virtual void startTextInput() = 0;

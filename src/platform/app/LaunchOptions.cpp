@@ -23,7 +23,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
         if (name != "--size" && name != "--screenshot" && name != "--after-ms" && name != "--config" &&
-            name != "--storage" && name != "--log") {
+            name != "--storage" && name != "--log" && name != "--renderer") {
             error = "unknown option \"" + name + "\"";
             return std::nullopt;
         }
@@ -62,6 +62,12 @@ std::optional<LaunchOptions> LaunchOptions::parse(const std::vector<std::string>
                 return std::nullopt;
             }
             options.logLevel = value;
+        } else if (name == "--renderer") {
+            if (value != "software" && value != "gpu" && value != "auto") {
+                error = "--renderer wants software, gpu or auto, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.renderer = value;
         } else if (name == "--screenshot") {
             if (value.empty()) {
                 error = "--screenshot needs a file name";
@@ -92,7 +98,7 @@ std::optional<LaunchOptions> LaunchOptions::parse(int argc, const char* const* a
 const char* LaunchOptions::usage() {
     return "usage: poker_client [--size WxH] [--config FILE] [--storage DIR] [--screenshot FILE [--after-ms "
            "N]] "
-           "[--log LEVEL]";
+           "[--log LEVEL] [--renderer software|gpu|auto]";
 }
 
 }  // namespace platform

@@ -9,7 +9,8 @@ namespace platform {
 // The client's command line: --size WxH (the window), --config FILE (another game-config.xml), --storage DIR
 // (the writable storage folder), --screenshot FILE (run offscreen, write what the player would see as PNG,
 // quit), --after-ms N (how long to run before the screenshot), --log LEVEL (debug, info, warn, error, fatal
-// or none).
+// or none), --renderer software|gpu|auto (which renderer draws; auto, the default, leaves GPU renderers that
+// rasterise on the CPU for SDL's software renderer; the POKER_RENDERER setting gives the same choice).
 struct LaunchOptions {
     int width = 1280;
     int height = 720;
@@ -18,6 +19,7 @@ struct LaunchOptions {
     std::optional<std::string> configPath;
     std::optional<std::string> storagePath;
     std::optional<std::string> logLevel;
+    std::optional<std::string> renderer;
 
     static constexpr int kMaxSide = 8192;
     static constexpr int kMaxAfterMs = 600000;

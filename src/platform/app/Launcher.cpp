@@ -21,6 +21,15 @@ int Launcher::run(const LaunchOptions& options, const std::string& title,
     backendOptions.width = options.width;
     backendOptions.height = options.height;
     backendOptions.title = title;
+    // The command line over the setting; an unknown setting is reported and left at auto.
+    const char* setting = std::getenv("POKER_RENDERER");
+    const std::string renderer = options.renderer ? *options.renderer : setting != nullptr ? setting : "auto";
+    if (auto choice = SdlBackend::parseRendererChoice(renderer)) {
+        backendOptions.renderer = *choice;
+    } else {
+        Log::warn("Launcher",
+                  "POKER_RENDERER wants software, gpu or auto; drawing with the automatic choice");
+    }
     auto backend = SdlBackend::create(backendOptions);
     if (!backend) {
         return 1;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -46,7 +47,80 @@ std::optional<KeyCode> keyCodeFor(SDL_Keycode key) {
     }
 }
 
+std::string lowerCase(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// The OpenGL renderer string of the current context (the renderer's, just made), or empty.
+std::string glRendererString() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    return text != nullptr ? std::string(reinterpret_cast<const char*>(text)) : std::string();
+}
+
 }  // namespace
+
+std::optional<SdlBackend::RendererChoice> SdlBackend::parseRendererChoice(const std::string& name) {
+    if (name == "software") {
+        return RendererChoice::Software;
+    }
+    if (name == "gpu") {
+        return RendererChoice::Gpu;
+    }
+    if (name == "auto") {
+        return RendererChoice::Auto;
+    }
+    return std::nullopt;
+}
+
+bool SdlBackend::isSoftwareRasteriser(const std::string& rendererName, const std::string& glRenderer) {
+    const std::string name = lowerCase(rendererName), gl = lowerCase(glRenderer);
+    for (const char* rasteriser : {"llvmpipe", "softpipe"}) {
+        if (name.find(rasteriser) != std::string::npos || gl.find(rasteriser) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SdlBackend::makeRenderer(RendererChoice choice, bool offscreen) {
+    if (!offscreen && choice != RendererChoice::Software) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (renderer_ == nullptr) {
+            Log::warn(kTag, std::string("no GPU renderer, drawing in software: ") + SDL_GetError());
+        }
+    }
+    if (renderer_ != nullptr) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        const std::string name = info.name != nullptr ? info.name : "";
+        const std::string gl = name.rfind("opengl", 0) == 0 ? glRendererString() : std::string();
+        rendererDescription_ = gl.empty() ? name : name + " on " + gl;
+        if (choice == RendererChoice::Auto && isSoftwareRasteriser(name, gl)) {
+            Log::info(kTag, "the GPU renderer (" + rendererDescription_ +
+                                ") rasterises on the CPU; SDL's software renderer is faster");
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+    }
+    if (renderer_ == nullptr) {
+        // The software renderer draws into the window's own surface, not through a GPU texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        rendererDescription_ = "software";
+    }
+    if (renderer_ == nullptr) {
+        Log::error(kTag, std::string("cannot make a renderer: ") + SDL_GetError());
+        return false;
+    }
+    Log::info(kTag, "drawing with the " + rendererDescription_ + " renderer");
+    return true;
+}
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const Options& options) {
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
@@ -69,23 +143,12 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const Options& options) {
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    if (!offscreen) {
-        backend->renderer_ =
-            SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (backend->renderer_ == nullptr) {
-            Log::warn(kTag, std::string("no GPU renderer, drawing in software: ") + SDL_GetError());
-        }
-    }
-    if (backend->renderer_ == nullptr) {
-        // The software renderer draws into the window's own surface, not through a GPU texture.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        backend->renderer_ =
-            SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    }
-    if (backend->renderer_ == nullptr) {
-        Log::error(kTag, std::string("cannot make a renderer: ") + SDL_GetError());
+    if (!backend->makeRenderer(options.renderer, offscreen)) {
         return nullptr;
     }
+    // The offscreen and dummy drivers cannot sleep until an event arrives; SDL would poll every
+    // millisecond instead.
+    backend->waitsForEvents_ = !offscreen && driver != nullptr && std::strcmp(driver, "dummy") != 0;
     // The stage is the window's size, read once.
     SDL_GetWindowSize(backend->window_, &backend->width_, &backend->height_);
     int outputWidth = backend->width_, outputHeight = backend->height_;
@@ -147,6 +210,11 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& event) {
             app.quit(0);
             break;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                app.requestFrame(true);
+            }
             if (auto lifecycle = lifecycleForWindowEvent(event.window.event)) {
                 app.injectLifecycle(*lifecycle);
             }
@@ -154,6 +222,7 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             device_->handleEvent(event);
+            app.requestFrame(true);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
@@ -206,7 +275,13 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& event) {
 
 void SdlBackend::waitUntil(double untilMs) {
     double wait = untilMs - clock_.nowMs();
-    if (wait >= 1) {
+    if (wait < 1) {
+        return;
+    }
+    if (waitsForEvents_) {
+        // Returns early when input arrives; the event stays queued for the next frame.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+    } else {
         SDL_Delay(static_cast<Uint32>(wait));
     }
 }

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/app/Backend.h"
@@ -14,15 +15,25 @@
 namespace platform {
 
 // A real window on SDL2 with a GPU renderer (vsync off: the application paces its frames). Under the
-// offscreen video driver the window has no display and draws with the software renderer.
+// offscreen video driver the window has no display and draws with the software renderer. A GPU renderer
+// that is OpenGL on a software rasteriser is slower than SDL's own software renderer, which is taken then.
 class SdlBackend : public Backend {
   public:
+    enum class RendererChoice { Auto, Software, Gpu };
+
     struct Options {
         int width = 1280;
         int height = 720;
         std::string title = "Poker";
         bool handleLostContext = false;
+        RendererChoice renderer = RendererChoice::Auto;
     };
+
+    // "software", "gpu" or "auto"; none for anything else.
+    static std::optional<RendererChoice> parseRendererChoice(const std::string& name);
+    // Whether a renderer named `rendererName` whose OpenGL renderer string is `glRenderer` (empty when not
+    // OpenGL) rasterises on the CPU.
+    static bool isSoftwareRasteriser(const std::string& rendererName, const std::string& glRenderer);
 
     // Opens the window; none (with the reason logged) when SDL cannot.
     static std::unique_ptr<SdlBackend> create(const Options& options);
@@ -40,6 +51,9 @@ class SdlBackend : public Backend {
     void pollInput(Application& app) override;
     void waitUntil(double untilMs) override;
     bool runsItself() const override { return true; }
+    bool skipsUnchangedFrames() const override { return true; }
+    // The renderer drawing, as the log names it at start ("software", "opengl on …").
+    const std::string& rendererDescription() const { return rendererDescription_; }
     void setKeepAwake(bool keepAwake) override;
     void startTextInput() override;
     void stopTextInput() override;
@@ -51,6 +65,7 @@ class SdlBackend : public Backend {
   private:
     SdlBackend() = default;
     int touchId(SDL_FingerID finger, bool release);
+    bool makeRenderer(RendererChoice choice, bool offscreen);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -60,6 +75,8 @@ class SdlBackend : public Backend {
     bool mouseDown_ = false;
     std::map<SDL_FingerID, int> fingers_;
     bool videoInitialised_ = false;
+    bool waitsForEvents_ = false;  // the video driver can sleep until an event arrives
+    std::string rendererDescription_;
 };
 
 }  // namespace platform

@@ -104,7 +104,85 @@ bool splitLargeTriangles(const SDL_Vertex* vertices, int vertexCount, const int*
     }
     return true;
 }
+// A pixel edge as the software triangle filler places it: it truncates positions and texture coordinates to
+// whole pixels, and copies must land where its triangles did.
+int edge(float position) {
+    return static_cast<int>(std::floor(position));
+}
+
+bool near(float a, float b) {
+    return std::abs(a - b) < 1e-3f;
+}
+
+bool sameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 }  // namespace
+
+std::optional<SdlRenderDevice::RectangleCopy> SdlRenderDevice::rectangleAt(const SDL_Vertex* vertices,
+                                                                           int vertexCount,
+                                                                           const int* indices, int indexCount,
+                                                                           int textureWidth,
+                                                                           int textureHeight) {
+    // A quad as the display list batches it: corners top-left, top-right, bottom-left, bottom-right,
+    // indexed (0, 1, 2), (1, 3, 2) from its first vertex.
+    if (indexCount < 6) {
+        return std::nullopt;
+    }
+    const int base = indices[0];
+    const int pattern[6] = {0, 1, 2, 1, 3, 2};
+    for (int k = 0; k < 6; ++k) {
+        if (indices[k] != base + pattern[k]) {
+            return std::nullopt;
+        }
+    }
+    if (base < 0 || base + 3 >= vertexCount) {
+        return std::nullopt;
+    }
+    const SDL_Vertex* q = vertices + base;
+    const bool textured = textureWidth > 0 && textureHeight > 0;
+    if (!near(q[0].position.y, q[1].position.y) || !near(q[2].position.y, q[3].position.y) ||
+        !near(q[0].position.x, q[2].position.x) || !near(q[1].position.x, q[3].position.x) ||
+        !sameColor(q[0].color, q[1].color) || !sameColor(q[0].color, q[2].color) ||
+        !sameColor(q[0].color, q[3].color)) {
+        return std::nullopt;
+    }
+    if (textured &&
+        (!near(q[0].tex_coord.x, q[2].tex_coord.x) || !near(q[1].tex_coord.x, q[3].tex_coord.x) ||
+         !near(q[0].tex_coord.y, q[1].tex_coord.y) || !near(q[2].tex_coord.y, q[3].tex_coord.y))) {
+        return std::nullopt;
+    }
+    RectangleCopy copy;
+    copy.color = q[0].color;
+    const auto [left, right] = std::minmax(q[0].position.x, q[1].position.x);
+    const auto [top, bottom] = std::minmax(q[0].position.y, q[2].position.y);
+    copy.dst = {edge(left), edge(top), edge(right) - edge(left), edge(bottom) - edge(top)};
+    if (!textured) {
+        return copy;
+    }
+    const float u0 = q[0].tex_coord.x * textureWidth, u1 = q[1].tex_coord.x * textureWidth;
+    const float v0 = q[0].tex_coord.y * textureHeight, v1 = q[2].tex_coord.y * textureHeight;
+    const auto [srcLeft, srcRight] = std::minmax(u0, u1);
+    const auto [srcTop, srcBottom] = std::minmax(v0, v1);
+    copy.src = {edge(srcLeft), edge(srcTop), std::max(1, edge(srcRight) - edge(srcLeft)),
+                std::max(1, edge(srcBottom) - edge(srcTop))};
+    // A picture shown at its own size is copied texel for texel, whatever rounding its position met.
+    if (std::abs((right - left) - (srcRight - srcLeft)) < 0.01f) {
+        copy.dst.w = copy.src.w;
+    }
+    if (std::abs((bottom - top) - (srcBottom - srcTop)) < 0.01f) {
+        copy.dst.h = copy.src.h;
+    }
+    int flip = SDL_FLIP_NONE;
+    if ((q[1].position.x < q[0].position.x) != (u1 < u0)) {
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if ((q[2].position.y < q[0].position.y) != (v1 < v0)) {
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    copy.flip = static_cast<SDL_RendererFlip>(flip);
+    return copy;
+}
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, int width, int height, bool handleLostContext)
     : renderer_(renderer), width_(width), height_(height), handleLostContext_(handleLostContext) {
@@ -173,6 +251,7 @@ bool SdlRenderDevice::upload(Entry& entry, const PixelBuffer& pixels) {
     if (pixels.width != entry.width || pixels.height != entry.height) {
         return false;
     }
+    ++entry.version;
     if (SDL_UpdateTexture(entry.texture, nullptr, pixels.rgba.data(), pixels.width * 4) != 0) {
         logSdlError("cannot upload pixels");
         return false;
@@ -266,6 +345,7 @@ void SdlRenderDevice::markDrawn() {
     if (target_ != 0) {
         if (Entry* entry = find(target_)) {
             entry->drawnInto = true;
+            ++entry->version;
         }
     }
 }
@@ -332,6 +412,11 @@ void SdlRenderDevice::drawTriangles(TextureHandle texture, BlendMode blend, bool
     }
     ++drawCalls_;
     const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices);
+    if (software_ && blend != BlendMode::Erase && copiesEnabled_) {
+        drawSoftware(sdlTexture, blend, smoothing, sdlVertices, vertexCount, indices, indexCount);
+        markDrawn();
+        return;
+    }
     std::vector<SDL_Vertex> split;
     if (software_ && sdlTexture != nullptr &&
         splitLargeTriangles(sdlVertices, vertexCount, indices, indexCount, split)) {
@@ -362,6 +447,89 @@ void SdlRenderDevice::drawTriangles(TextureHandle texture, BlendMode blend, bool
         logSdlError("cannot draw triangles");
     }
     markDrawn();
+}
+
+void SdlRenderDevice::drawSoftware(SDL_Texture* texture, BlendMode blend, bool smoothing,
+                                   const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                                   int indexCount) {
+    const SDL_BlendMode mode = sdlBlend(blend);
+    int textureWidth = 0, textureHeight = 0;
+    if (texture != nullptr) {
+        SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+        SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetTextureScaleMode(texture, smoothing ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+    }
+    // Runs of triangles that are not plain rectangles are drawn as geometry, in order with the copies.
+    triangles_.clear();
+    auto flushTriangles = [&] {
+        if (triangles_.empty()) {
+            return;
+        }
+        split_.clear();
+        const SDL_Vertex* drawn = triangles_.data();
+        int count = static_cast<int>(triangles_.size());
+        if (texture != nullptr) {
+            for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) {
+                appendSplit(triangles_[i], triangles_[i + 1], triangles_[i + 2], 0, split_);
+            }
+            drawn = split_.data();
+            count = static_cast<int>(split_.size());
+        }
+        if (SDL_RenderGeometry(renderer_, texture, drawn, count, nullptr, 0) != 0) {
+            logSdlError("cannot draw triangles");
+        }
+        triangles_.clear();
+    };
+    bool tinted = false;
+    int i = 0;
+    while (i + 2 < indexCount) {
+        if (std::optional<RectangleCopy> copy = rectangleAt(vertices, vertexCount, indices + i,
+                                                            indexCount - i, textureWidth, textureHeight)) {
+            flushTriangles();
+            if (copy->dst.w > 0 && copy->dst.h > 0) {
+                tinted = drawCopy(texture, *copy) || tinted;
+            }
+            i += 6;
+            continue;
+        }
+        bool valid = true;
+        for (int k = 0; k < 3; ++k) {
+            valid = valid && indices[i + k] >= 0 && indices[i + k] < vertexCount;
+        }
+        if (valid) {
+            triangles_.insert(triangles_.end(),
+                              {vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]});
+        }
+        i += 3;
+    }
+    flushTriangles();
+    if (tinted) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+}
+
+bool SdlRenderDevice::drawCopy(SDL_Texture* texture, const RectangleCopy& copy) {
+    if (texture == nullptr) {
+        SDL_SetRenderDrawColor(renderer_, copy.color.r, copy.color.g, copy.color.b, copy.color.a);
+        if (SDL_RenderFillRect(renderer_, &copy.dst) != 0) {
+            logSdlError("cannot fill a rectangle");
+        }
+        return false;
+    }
+    const bool tint =
+        copy.color.r != 255 || copy.color.g != 255 || copy.color.b != 255 || copy.color.a != 255;
+    SDL_SetTextureColorMod(texture, copy.color.r, copy.color.g, copy.color.b);
+    SDL_SetTextureAlphaMod(texture, copy.color.a);
+    const int result = copy.flip == SDL_FLIP_NONE ? SDL_RenderCopy(renderer_, texture, &copy.src, &copy.dst)
+                                                  : SDL_RenderCopyEx(renderer_, texture, &copy.src, &copy.dst,
+                                                                     0, nullptr, copy.flip);
+    if (result != 0) {
+        logSdlError("cannot copy a picture");
+    }
+    return tint;
 }
 
 void SdlRenderDevice::eraseOnCpu(const SDL_Vertex* vertices, int vertexCount, const int* indices,
@@ -439,6 +607,22 @@ void SdlRenderDevice::present() {
     SDL_RenderPresent(renderer_);
 }
 
+bool SdlRenderDevice::cutsExactly(TextureHandle texture, const Vertex* quad) const {
+    auto it = textures_.find(texture);
+    if (!software_ || !copiesEnabled_ || it == textures_.end()) {
+        return true;
+    }
+    static const int kQuad[6] = {0, 1, 2, 1, 3, 2};
+    const auto copy = rectangleAt(reinterpret_cast<const SDL_Vertex*>(quad), 4, kQuad, 6, it->second.width,
+                                  it->second.height);
+    return !copy || (copy->src.w == copy->dst.w && copy->src.h == copy->dst.h);
+}
+
+std::uint64_t SdlRenderDevice::textureVersion(TextureHandle texture) const {
+    auto it = textures_.find(texture);
+    return it != textures_.end() ? it->second.version : 0;
+}
+
 int SdlRenderDevice::targetWidth() const {
     auto it = textures_.find(target_);
     return target_ != 0 && it != textures_.end() ? it->second.width : width_;
@@ -450,6 +634,7 @@ int SdlRenderDevice::targetHeight() const {
 }
 
 void SdlRenderDevice::handleReset(bool deviceReset) {
+    noteReset();
     if (!handleLostContext_) {
         Log::warn(kTag, "the renderer lost its textures; lost-context handling is off, so they stay blank");
     }

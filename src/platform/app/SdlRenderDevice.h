@@ -4,7 +4,9 @@
 #include <SDL_render.h>
 
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/display/RenderDevice.h"
 
@@ -49,6 +51,10 @@ class SdlRenderDevice : public RenderDevice {
 
     int targetWidth() const override;
     int targetHeight() const override;
+    bool keepsScreenBetweenFrames() const override { return software_; }
+    // Scaled copies are not: the software renderer's stretch picks other texels where the clip cuts it.
+    bool cutsExactly(TextureHandle texture, const Vertex* quad) const override;
+    std::uint64_t textureVersion(TextureHandle texture) const override;
 
     // Affects textures made from then on: only they get a CPU copy.
     void setHandlesLostContext(bool on) { handleLostContext_ = on; }
@@ -58,6 +64,12 @@ class SdlRenderDevice : public RenderDevice {
     void handleReset(bool deviceReset);
     // Handles the event when it is one of the two reset events; true then.
     bool handleEvent(const SDL_Event& event);
+
+    // With the software renderer, axis-aligned quads of one colour are drawn as copies (fills when
+    // untextured) and only the other triangles as geometry. Off, everything is geometry (tests compare the
+    // two).
+    void setRectangleCopies(bool on) { copiesEnabled_ = on; }
+    bool rectangleCopies() const { return copiesEnabled_; }
 
     SDL_Renderer* renderer() const { return renderer_; }
     bool isSoftware() const { return software_; }
@@ -71,8 +83,25 @@ class SdlRenderDevice : public RenderDevice {
         bool renderTarget = false;
         std::unique_ptr<PixelBuffer> copy;  // with lost-context handling
         bool drawnInto = false;             // a render target whose copy is older than its pixels
+        std::uint64_t version = 0;          // bumped when the pixels change
     };
 
+    // A quad that can be drawn as one copy: source texels, destination pixels, flip and tint.
+    struct RectangleCopy {
+        SDL_Rect src{};
+        SDL_Rect dst{};
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        SDL_Color color{255, 255, 255, 255};
+    };
+    // The quad whose six indices start at `indices`, when it is an axis-aligned rectangle of one colour
+    // whose texture coordinates are axis-aligned too (no texture when the sizes are 0).
+    static std::optional<RectangleCopy> rectangleAt(const SDL_Vertex* vertices, int vertexCount,
+                                                    const int* indices, int indexCount, int textureWidth,
+                                                    int textureHeight);
+    void drawSoftware(SDL_Texture* texture, BlendMode blend, bool smoothing, const SDL_Vertex* vertices,
+                      int vertexCount, const int* indices, int indexCount);
+    // Draws one rectangle; true when it left a tint on the texture.
+    bool drawCopy(SDL_Texture* texture, const RectangleCopy& copy);
     SDL_Texture* makeSdlTexture(int width, int height, bool renderTarget);
     bool upload(Entry& entry, const PixelBuffer& pixels);
     Entry* find(TextureHandle handle);
@@ -99,6 +128,9 @@ class SdlRenderDevice : public RenderDevice {
     int scratchWidth_ = 0, scratchHeight_ = 0;
     bool warnedScreenErase_ = false;
     long drawCalls_ = 0;
+    bool copiesEnabled_ = true;
+    std::vector<SDL_Vertex> triangles_;  // scratch of the software path
+    std::vector<SDL_Vertex> split_;
 };
 
 }  // namespace platform

@@ -154,8 +154,9 @@ ListenerId DisplayObject::addTouchListener(std::function<void(TouchEvent&)> list
 }
 
 void DisplayObject::onLookChanged() {
-    for (DisplayObjectContainer* p = parent_; p != nullptr; p = p->parent_) {
-        p->childLookChanged();
+    const DisplayObject* via = this;
+    for (DisplayObjectContainer* p = parent_; p != nullptr; via = p, p = p->parent_) {
+        p->childLookChanged(via);
     }
 }
 

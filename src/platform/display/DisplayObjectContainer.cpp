@@ -38,7 +38,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int in
     DisplayObject* raw = child.get();
     children_.insert(children_.begin() + index, child);
     raw->parent_ = this;
-    childLookChanged();
+    childLookChanged(raw);
     raw->onLookChanged();
     raw->dispatchEventWith(Event::ADDED, true);
     if (stage() != nullptr && raw->parent_ == this) {
@@ -66,9 +66,13 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
     // Listeners may have moved things around: find the child again before taking it out.
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
+        const bool wasStatic = staticLayers_ && isStaticLayer(child.get());
         children_.erase(it);
         child->parent_ = nullptr;
-        childLookChanged();
+        childLookChanged(child.get());
+        if (wasStatic) {
+            staticLayers_->invalidate();
+        }
         onLookChanged();
     }
     if (dispose) {
@@ -161,6 +165,40 @@ void DisplayObjectContainer::setClipRect(std::optional<Rectangle> clip) {
     onLookChanged();
 }
 
+void DisplayObjectContainer::setStaticLayers(const DisplayObjectPtr& last) {
+    lastStaticLayer_ = last;
+    staticLayers_ = last ? std::make_unique<StaticLayerCache>() : nullptr;
+    childLookChanged();
+}
+
+bool DisplayObjectContainer::isStaticLayer(const DisplayObject* child) const {
+    const DisplayObjectPtr last = lastStaticLayer_.lock();
+    if (!last) {
+        return false;
+    }
+    for (const auto& c : children_) {
+        if (c.get() == child) {
+            return true;
+        }
+        if (c == last) {
+            return false;
+        }
+    }
+    return false;
+}
+
+int DisplayObjectContainer::renderStaticLayers(RenderSupport& support, double alpha) {
+    const DisplayObjectPtr last = lastStaticLayer_.lock();
+    const int end = last ? getChildIndex(last.get()) + 1 : 0;
+    const Stage* onStage = stage();
+    if (end <= 0 || onStage == nullptr) {
+        return 0;
+    }
+    const bool drawn = staticLayers_->render(support, alpha, onStage->color(),
+                                             [&](RenderSupport& own) { drawChildren(own, alpha, 0, end); });
+    return drawn ? end : 0;
+}
+
 void DisplayObjectContainer::flatten() {
     flattened_ = true;
     cacheDirty_ = true;
@@ -215,7 +253,8 @@ void DisplayObjectContainer::render(RenderSupport& support, double parentAlpha) 
     if (clipRect_) {
         support.pushClipRect(support.modelViewMatrix().transform(*clipRect_));
     }
-    renderChildren(support, parentAlpha);
+    const int first = staticLayers_ ? renderStaticLayers(support, parentAlpha * alpha()) : 0;
+    drawChildren(support, parentAlpha * alpha(), first);
     if (clipRect_) {
         support.popClipRect();
     }
@@ -245,8 +284,10 @@ void DisplayObjectContainer::renderChildren(RenderSupport& support, double paren
     drawChildren(support, parentAlpha * this->alpha());
 }
 
-void DisplayObjectContainer::drawChildren(RenderSupport& support, double alpha) {
-    for (const auto& child : children_) {
+void DisplayObjectContainer::drawChildren(RenderSupport& support, double alpha, int begin, int end) {
+    end = end < 0 ? numChildren() : std::min(end, numChildren());
+    for (int i = std::max(0, begin); i < end; ++i) {
+        const DisplayObjectPtr& child = children_[i];
         if (!child->visible() || child->alpha() <= 0 || child->scaleX() == 0 || child->scaleY() == 0) {
             continue;
         }

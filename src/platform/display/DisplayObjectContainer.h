@@ -6,6 +6,7 @@
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/RecordedBatch.h"
+#include "platform/display/StaticLayerCache.h"
 
 namespace platform {
 
@@ -54,23 +55,47 @@ class DisplayObjectContainer : public DisplayObject {
     // The recorded batches of a flattened container (empty until its first render).
     const std::vector<RecordedBatch>& flattenedBatches() const { return cache_; }
 
+    // The children from the first up to `last` are static layers: where this container is drawn first in a
+    // pass, they are kept as one opaque picture of the target's size (see StaticLayerCache) and drawn again
+    // only when one of them changes. nullptr (or a `last` that is no longer a child) draws them as usual.
+    void setStaticLayers(const DisplayObjectPtr& last);
+    DisplayObjectPtr lastStaticLayer() const { return lastStaticLayer_.lock(); }
+    // How often the static layers' picture was drawn (0 without static layers).
+    int staticLayerRebuilds() const { return staticLayers_ ? staticLayers_->rebuilds() : 0; }
+
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(Point localPoint, bool forTouch = true) override;
     void render(RenderSupport& support, double parentAlpha) override;
     void dispose() override;
 
+    // Whether anything in this subtree changed its look since markPresented() (the frame loop asks the
+    // stage whether a frame is needed).
+    bool changedSincePresent() const { return changedSincePresent_; }
+    void markPresented() { changedSincePresent_ = false; }
+
     // Sends `event` to this object and every descendant (used for added/removed-to-stage and the frame).
     void broadcastEvent(Event& event);
 
   protected:
+    // Something below changed, through the child `via` (nullptr: the container's own look or the order of
+    // its children): recache when flattened, redraw the frame.
+    void childLookChanged(const DisplayObject* via = nullptr) {
+        cacheDirty_ = true;
+        changedSincePresent_ = true;
+        if (staticLayers_ && (via == nullptr || isStaticLayer(via))) {
+            staticLayers_->invalidate();
+        }
+    }
     // Draws the children in order; a flattened container calls this while it records its cache.
     void renderChildren(RenderSupport& support, double parentAlpha);
 
   private:
     friend class DisplayObject;
 
-    void childLookChanged() { cacheDirty_ = true; }
-    void drawChildren(RenderSupport& support, double alpha);
+    void drawChildren(RenderSupport& support, double alpha, int begin = 0, int end = -1);
+    bool isStaticLayer(const DisplayObject* child) const;
+    // Draws the static layers through their picture; the number of children it stood for (0: none).
+    int renderStaticLayers(RenderSupport& support, double alpha);
     void renderFlattened(RenderSupport& support, double parentAlpha);
     static void broadcastTo(DisplayObject& object, Event& event);
 
@@ -78,7 +103,10 @@ class DisplayObjectContainer : public DisplayObject {
     std::optional<Rectangle> clipRect_;
     bool flattened_ = false;
     bool cacheDirty_ = true;
+    bool changedSincePresent_ = true;
     std::vector<RecordedBatch> cache_;
+    std::weak_ptr<DisplayObject> lastStaticLayer_;
+    std::unique_ptr<StaticLayerCache> staticLayers_;
 };
 
 }  // namespace platform

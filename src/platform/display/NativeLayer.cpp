@@ -16,7 +16,7 @@ NativeLayer::~NativeLayer() = default;
 NativeLayer::ViewId NativeLayer::addView(View view) {
     ViewId id = nextId_++;
     views_.push_back({id, std::move(view)});
-    dirty_ = true;
+    markChanged();
     return id;
 }
 
@@ -46,7 +46,7 @@ bool NativeLayer::setView(ViewId id, View view) {
         return false;
     }
     e->view = std::move(view);
-    dirty_ = true;
+    markChanged();
     return true;
 }
 
@@ -57,7 +57,7 @@ bool NativeLayer::setPosition(ViewId id, double x, double y) {
     }
     e->view.x = x;
     e->view.y = y;
-    dirty_ = true;
+    markChanged();
     return true;
 }
 
@@ -67,7 +67,7 @@ bool NativeLayer::setAlpha(ViewId id, double alpha) {
         return false;
     }
     e->view.alpha = alpha;
-    dirty_ = true;
+    markChanged();
     return true;
 }
 
@@ -77,19 +77,21 @@ bool NativeLayer::setBitmap(ViewId id, std::shared_ptr<const PixelBuffer> bitmap
         return false;
     }
     e->view.bitmap = std::move(bitmap);
-    dirty_ = true;
+    markChanged();
     return true;
 }
 
 void NativeLayer::removeView(ViewId id) {
     auto before = views_.size();
     std::erase_if(views_, [id](const Entry& e) { return e.id == id; });
-    dirty_ = dirty_ || views_.size() != before;
+    if (views_.size() != before) {
+        markChanged();
+    }
 }
 
 void NativeLayer::removeAll() {
     views_.clear();
-    dirty_ = true;
+    markChanged();
 }
 
 void NativeLayer::drawView(PixelBuffer& target, const View& v) {

@@ -54,7 +54,10 @@ class NativeLayer {
     bool hasViews() const { return !views_.empty(); }
     int numViews() const { return static_cast<int>(views_.size()); }
     // Tells the layer that a bitmap it shows was changed in place.
-    void invalidate() { dirty_ = true; }
+    void invalidate() { markChanged(); }
+    // Whether the layer changed since markPresented() (views added, removed or changed).
+    bool changedSincePresent() const { return changed_; }
+    void markPresented() { changed_ = false; }
 
     // Draws `views` once into one picture of width × height (a group shown as one bitmap).
     static PixelBuffer renderGroup(int width, int height, const std::vector<View>& views);
@@ -71,6 +74,10 @@ class NativeLayer {
         View view;
     };
     Entry* find(ViewId id);
+    void markChanged() {
+        dirty_ = true;
+        changed_ = true;
+    }
     static void drawView(PixelBuffer& target, const View& view);
 
     RenderDevice& device_;
@@ -78,6 +85,7 @@ class NativeLayer {
     std::vector<Entry> views_;
     ViewId nextId_ = 1;
     bool dirty_ = true;
+    bool changed_ = false;
     PixelBuffer composed_;
     TexturePtr texture_;
     int compositions_ = 0;

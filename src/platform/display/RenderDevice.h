@@ -55,8 +55,30 @@ class RenderDevice {
     virtual int targetWidth() const = 0;
     virtual int targetHeight() const = 0;
 
+    // Whether the screen keeps its pixels from one frame to the next (a CPU surface does; a GPU's back buffer
+    // is undefined after present), so that a frame may redraw only part of it.
+    virtual bool keepsScreenBetweenFrames() const { return false; }
+    // Whether a quad (corners top-left, top-right, bottom-left, bottom-right) drawn under a clip rectangle
+    // shows exactly the pixels it shows unclipped; a partly redrawn frame does not cut those that do not.
+    virtual bool cutsExactly(TextureHandle, const Vertex*) const { return true; }
+    // A number that changes whenever the texture's contents change (0 where the device does not tell).
+    virtual std::uint64_t textureVersion(TextureHandle) const { return 0; }
+
+    // Counts changes of texture contents (uploads, drawing into render textures), so that a frame loop can
+    // tell whether a picture on screen may have changed.
+    void noteContentChanged() { ++contentVersion_; }
+    std::uint64_t contentVersion() const { return contentVersion_; }
+    // Counts losses of the GPU's textures, so that pictures cached in render textures are drawn again.
+    void noteReset() {
+        ++resets_;
+        ++contentVersion_;
+    }
+    std::uint64_t resets() const { return resets_; }
+
   private:
     std::shared_ptr<char> lifetime_;
+    std::uint64_t contentVersion_ = 0;
+    std::uint64_t resets_ = 0;
 };
 
 }  // namespace platform

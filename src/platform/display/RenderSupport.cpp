@@ -14,8 +14,10 @@ void RenderSupport::begin(std::uint32_t argb) {
     clipStack_.clear();
     recordings_.clear();
     drawCalls_ = 0;
-    device_.setClipRect(std::nullopt);
-    device_.clear(argb);
+    if (capture_ == nullptr) {
+        device_.setClipRect(std::nullopt);
+        device_.clear(argb);
+    }
 }
 
 void RenderSupport::end() {
@@ -70,7 +72,9 @@ void RenderSupport::pushClipRect(const Rectangle& rect) {
     flush();
     clipStack_.push_back(clip_);
     clip_ = clip_ ? clip_->intersection(rect) : rect;
-    device_.setClipRect(clip_);
+    if (capture_ == nullptr) {
+        device_.setClipRect(clip_);
+    }
 }
 
 void RenderSupport::popClipRect() {
@@ -88,7 +92,9 @@ void RenderSupport::popClipRect() {
     flush();
     clip_ = clipStack_.back();
     clipStack_.pop_back();
-    device_.setClipRect(clip_);
+    if (capture_ == nullptr) {
+        device_.setClipRect(clip_);
+    }
 }
 
 void RenderSupport::setBlendModeOverride(std::optional<BlendMode> mode) {
@@ -175,8 +181,20 @@ void RenderSupport::flush() {
     if (vertices_.empty()) {
         return;
     }
-    device_.drawTriangles(texture_, blend_, smoothing_, vertices_.data(), static_cast<int>(vertices_.size()),
-                          indices_.data(), static_cast<int>(indices_.size()));
+    if (capture_ != nullptr) {
+        DrawCommand& c = capture_->emplace_back();
+        c.texture = texture_;
+        c.textureVersion = device_.textureVersion(texture_);
+        c.blend = blend_;
+        c.smoothing = smoothing_;
+        c.clip = clip_;
+        c.vertices.swap(vertices_);
+        c.indices.swap(indices_);
+    } else {
+        device_.drawTriangles(texture_, blend_, smoothing_, vertices_.data(),
+                              static_cast<int>(vertices_.size()), indices_.data(),
+                              static_cast<int>(indices_.size()));
+    }
     ++drawCalls_;
     vertices_.clear();
     indices_.clear();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/display/DrawCommand.h"
 #include "platform/display/RecordedBatch.h"
 #include "platform/display/RenderDevice.h"
 #include "platform/geom/Matrix.h"
@@ -16,6 +17,7 @@ class RenderSupport {
     explicit RenderSupport(RenderDevice& device) : device_(device) {}
 
     RenderDevice& device() { return device_; }
+    const RenderDevice& device() const { return device_; }
 
     // Starts a frame into the device's current target, cleared to `argb`.
     void begin(std::uint32_t argb);
@@ -55,7 +57,13 @@ class RenderSupport {
     void setBlendModeOverride(std::optional<BlendMode> mode);
     const std::optional<BlendMode>& blendModeOverride() const { return blendOverride_; }
 
+    // While set, draw calls are appended to `into` instead of reaching the device, and clearing and clip
+    // rectangles stay with them (FrameDamage replays them).
+    void setCapture(std::vector<DrawCommand>* into) { capture_ = into; }
+
     void flush();
+    // Whether anything was drawn (or is pending) since begin() or resetDrawCalls().
+    bool hasDrawn() const { return drawCalls_ > 0 || !vertices_.empty(); }
     int drawCalls() const { return drawCalls_; }
     void resetDrawCalls() { drawCalls_ = 0; }
 
@@ -84,6 +92,7 @@ class RenderSupport {
     std::vector<int> indices_;
     int drawCalls_ = 0;
     std::vector<Recording> recordings_;
+    std::vector<DrawCommand>* capture_ = nullptr;
     std::vector<Vertex> replayScratch_;
 };
 

@@ -51,6 +51,7 @@ void RenderTexture::endPass() {
     support_->flush();
     lastDrawCalls_ = support_->drawCalls();
     RenderDevice* d = device();
+    d->noteContentChanged();
     d->setRenderTarget(previousTarget_);
     d->setClipRect(previousClip_);
 }
@@ -73,6 +74,14 @@ void RenderTexture::drawBundled(const std::function<void()>& drawing) {
         return;
     }
     guarded("RenderTexture.drawBundled", drawing);
+    endPass();
+}
+
+void RenderTexture::drawWith(const std::function<void(RenderSupport&)>& drawing) {
+    if (!beginPass()) {
+        return;
+    }
+    guarded("RenderTexture.drawWith", [&] { drawing(*support_); });
     endPass();
 }
 

@@ -27,6 +27,8 @@ class RenderTexture : public Texture {
     void draw(DisplayObject& object, const std::optional<Matrix>& matrix = std::nullopt, double alpha = 1);
     // Runs `drawing` as one pass: the draw() and clear() calls inside it share one target switch and batch.
     void drawBundled(const std::function<void()>& drawing);
+    // Runs `drawing` as one pass with the texture's own render support (its matrix in texture pixels).
+    void drawWith(const std::function<void(RenderSupport&)>& drawing);
     // Fills the whole texture with `argb` (transparent by default).
     void clear(std::uint32_t argb = 0);
     // In erase mode whatever is drawn clears the texture where it is opaque (BlendMode::Erase).

@@ -15,7 +15,10 @@ class Stage : public DisplayObjectContainer {
     int stageWidth() const { return width_; }
     int stageHeight() const { return height_; }
     std::uint32_t color() const { return color_; }
-    void setColor(std::uint32_t argb) { color_ = argb; }
+    void setColor(std::uint32_t argb) {
+        color_ = argb;
+        childLookChanged();
+    }
 
     TouchProcessor& touchProcessor() { return touchProcessor_; }
 

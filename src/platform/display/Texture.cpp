@@ -107,6 +107,7 @@ bool Texture::upload(const PixelBuffer& pixels) {
         return false;
     }
     d->updateTexture(handle_, pixels);
+    d->noteContentChanged();
     if (kept_) {
         *kept_ = pixels;
     }

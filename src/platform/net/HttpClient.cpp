@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/app/Application.h"
+#include "platform/net/SessionAddress.h"
 #include "platform/util/Guard.h"
 #include "platform/util/Log.h"
 
@@ -14,6 +15,7 @@ namespace platform {
 namespace {
 
 constexpr char kTag[] = "HttpClient";
+constexpr int kMaxRedirects = 5;
 
 void initialiseCurl() {
     static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
@@ -90,6 +92,8 @@ struct HttpClient::Transfer {
     std::int64_t lastDown = 0, lastUp = 0;
     std::uint64_t upNow = 0, upTotal = 0;
     bool progressPending = false;
+    bool post = false;
+    int redirects = 0;
 };
 
 HttpClient::HttpClient(Application& app, std::string extraCaBundle) : app_(app) {
@@ -153,6 +157,7 @@ HttpClient::RequestId HttpClient::send(HttpRequest request, DoneFn done, Progres
     t->timeoutMs = request.idleTimeoutMs;
     t->lastActivityMs = app_.nowMs();
     t->logAddress = addressForLog(request.url);
+    t->post = request.method == HttpMethod::Post;
     t->easy = curl_easy_init();
     CURL* e = t->easy;
 
@@ -162,9 +167,8 @@ HttpClient::RequestId HttpClient::send(HttpRequest request, DoneFn done, Progres
     }
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed here, hop by hop, so that each hop is checked before it is dialled.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caBlob_.empty()) {
@@ -252,6 +256,7 @@ void HttpClient::poll() {
         HttpResponse response;
     };
     std::vector<Ended> ended;
+    std::vector<std::pair<Transfer*, std::string>> hops;
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(static_cast<CURLM*>(multi_), &left)) {
         if (msg->msg != CURLMSG_DONE) {
@@ -259,9 +264,15 @@ void HttpClient::poll() {
         }
         Transfer* t = nullptr;
         curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-        HttpResponse r = std::move(t->response);
         long status = 0;
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+        if (msg->data.result == CURLE_OK) {
+            if (std::string target = redirectTarget(t->easy, status); !target.empty()) {
+                hops.emplace_back(t, std::move(target));
+                continue;
+            }
+        }
+        HttpResponse r = std::move(t->response);
         r.status = static_cast<int>(status);
         if (t->sink.overCap) {
             r.error = HttpError::TooLarge;
@@ -274,6 +285,11 @@ void HttpClient::poll() {
             r.message = "status " + std::to_string(status);
         }
         ended.push_back({t->id, std::move(r)});
+    }
+    for (auto& [t, target] : hops) {
+        if (std::optional<HttpResponse> refused = follow(*t, target)) {
+            ended.push_back({t->id, std::move(*refused)});
+        }
     }
     const double now = app_.nowMs();
     for (auto& [transferId, t] : transfers_) {
@@ -308,6 +324,44 @@ void HttpClient::poll() {
             finish(*it->second, std::move(e.response));
         }
     }
+}
+
+std::string HttpClient::redirectTarget(void* easy, long status) {
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) {
+        return {};
+    }
+    char* target = nullptr;
+    curl_easy_getinfo(static_cast<CURL*>(easy), CURLINFO_REDIRECT_URL, &target);
+    return target != nullptr ? target : "";
+}
+
+std::optional<HttpResponse> HttpClient::follow(Transfer& t, const std::string& target) {
+    HttpResponse refused;
+    refused.error = HttpError::Network;
+    if (++t.redirects > kMaxRedirects) {
+        refused.message = "more than " + std::to_string(kMaxRedirects) + " redirects";
+        return refused;
+    }
+    if (!SessionAddress::carriesKeys(target)) {
+        refused.message = "redirect to " + addressForLog(target) + " refused: not https nor http on loopback";
+        return refused;
+    }
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    CURLM* multi = static_cast<CURLM*>(multi_);
+    curl_multi_remove_handle(multi, t.easy);
+    // As browsers do: a 303, and a 301 or 302 after a POST, go on as a GET; 307 and 308 repeat the request.
+    if (t.post && (status == 301 || status == 302 || status == 303)) {
+        curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+        t.post = false;
+    }
+    curl_easy_setopt(t.easy, CURLOPT_URL, target.c_str());
+    t.response = HttpResponse{};
+    t.logAddress = addressForLog(target);
+    t.lastActivityMs = app_.nowMs();
+    t.lastDown = t.lastUp = 0;
+    curl_multi_add_handle(multi, t.easy);
+    return std::nullopt;
 }
 
 void HttpClient::finish(Transfer& t, HttpResponse response) {

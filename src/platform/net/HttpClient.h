@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,9 @@ class Application;
 //
 // Secure connections always verify the peer's certificate and host name against the system's CA store and,
 // when one is given, an extra CA bundle (a PEM file); nothing turns that off. Only http and https
-// addresses are fetched, also across redirects. Log lines name the scheme, host and path of an address,
-// never its query, since queries carry session keys.
+// addresses are fetched. Up to five redirects are followed, each hop only to an address that may carry
+// session keys (SessionAddress): any other ends the request as a network error before it is dialled. Log
+// lines name the scheme, host and path of an address, never its query, since queries carry session keys.
 class HttpClient {
   public:
     using RequestId = std::uint64_t;
@@ -52,6 +54,10 @@ class HttpClient {
 
     void poll();
     void finish(Transfer& transfer, HttpResponse response);
+    // The address a finished transfer is sent on to, "" when it is no redirect.
+    static std::string redirectTarget(void* easy, long status);
+    // Sends the transfer on to `target`; the failure that ends it instead, when the hop is refused.
+    std::optional<HttpResponse> follow(Transfer& transfer, const std::string& target);
     void release(Transfer& transfer);
     static int onProgress(void* self, std::int64_t dlTotal, std::int64_t dlNow, std::int64_t ulTotal,
                           std::int64_t ulNow);

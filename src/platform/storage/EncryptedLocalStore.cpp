@@ -40,6 +40,35 @@ bool isInside(const fs::path& root, const fs::path& path) {
     return true;
 }
 
+// What is odd about a path that should be a regular file (or, with `folder`, a directory): "a symbolic
+// link", "a directory", "not a regular file" ("not a directory"); none when it is what it should be or
+// absent.
+const char* oddity(const fs::path& path, bool folder = false) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    if (ec || st.type() == fs::file_type::not_found) {
+        return nullptr;
+    }
+    if (st.type() == fs::file_type::symlink) {
+        return "a symbolic link";
+    }
+    if (folder) {
+        return st.type() == fs::file_type::directory ? nullptr : "not a directory";
+    }
+    if (st.type() == fs::file_type::directory) {
+        return "a directory";
+    }
+    return st.type() == fs::file_type::regular ? nullptr : "not a regular file";
+}
+
+// A name beside `path` for what is set aside there: `path` + `suffix` + "-" + seconds since the epoch.
+fs::path asideName(const fs::path& path, const std::string& suffix) {
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    return fs::path(path).concat(suffix + "-" + std::to_string(stamp));
+}
+
 }  // namespace
 
 fs::path EncryptedLocalStore::defaultFolder(const std::string& appId) {
@@ -70,6 +99,18 @@ bool EncryptedLocalStore::openFolder(const fs::path& storageFolder) {
         return false;
     }
     std::error_code ec;
+    if (const char* odd = oddity(folder_, true)) {
+        // Never followed: the store would be written wherever the link points.
+        const fs::path aside = asideName(folder_, ".unusable");
+        fs::rename(folder_, aside, ec);
+        if (ec) {
+            Log::error(kTag, std::string("the store folder is ") + odd +
+                                 " and cannot be set aside: " + ec.message());
+            return false;
+        }
+        Log::error(kTag, std::string("the store folder is ") + odd + "; set aside as " +
+                             aside.filename().string() + " and made anew");
+    }
     fs::create_directories(folder_, ec);
     if (ec || !fs::is_directory(folder_, ec)) {
         Log::error(kTag, "cannot create the store folder: " + ec.message());
@@ -81,6 +122,9 @@ bool EncryptedLocalStore::openFolder(const fs::path& storageFolder) {
 
 bool EncryptedLocalStore::loadOrCreateKey() {
     const fs::path path = keyFile();
+    if (const char* odd = oddity(path)) {
+        return replaceKey(std::string("the store key is ") + odd);
+    }
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
         struct stat st {};
@@ -97,14 +141,31 @@ bool EncryptedLocalStore::loadOrCreateKey() {
             key_ = std::move(key);
             return true;
         }
-        Log::error(kTag, "the store key file is unusable; starting with a new key and an empty store");
-        setAside("its key file was unusable");
-        std::error_code ec;
-        fs::rename(path, fs::path(path).concat(".unusable"), ec);
-    } else if (errno != ENOENT) {
+        return replaceKey("the store key is cut short, foreign or unreadable");
+    }
+    if (errno != ENOENT) {
         Log::error(kTag, std::string("cannot open the store key: ") + std::strerror(errno));
         return false;
     }
+    return createKey();
+}
+
+bool EncryptedLocalStore::replaceKey(const std::string& why) {
+    const fs::path path = keyFile();
+    std::error_code ec;
+    const fs::path aside = asideName(path, ".unusable");
+    fs::rename(path, aside, ec);
+    if (ec) {
+        Log::error(kTag, why + " and cannot be set aside: " + ec.message());
+        return false;
+    }
+    Log::error(kTag, why + "; set aside as " + aside.filename().string() + ", starting with a new key");
+    setAside("its key was unusable");
+    return createKey();
+}
+
+bool EncryptedLocalStore::createKey() {
+    const fs::path path = keyFile();
     std::vector<std::uint8_t> key(crypto_secretbox_KEYBYTES);
     crypto_secretbox_keygen(key.data());
     std::string error;
@@ -119,7 +180,11 @@ bool EncryptedLocalStore::loadOrCreateKey() {
 void EncryptedLocalStore::load() {
     std::vector<std::uint8_t> sealed;
     std::error_code ec;
-    if (!fs::exists(storeFile(), ec)) {
+    if (!fs::exists(fs::symlink_status(storeFile(), ec))) {
+        return;
+    }
+    if (const char* odd = oddity(storeFile())) {
+        setAside(std::string("it is ") + odd);
         return;
     }
     std::string error;
@@ -159,13 +224,10 @@ void EncryptedLocalStore::load() {
 void EncryptedLocalStore::setAside(const std::string& why) {
     items_.clear();
     std::error_code ec;
-    if (!fs::exists(storeFile(), ec)) {
+    if (!fs::exists(fs::symlink_status(storeFile(), ec))) {
         return;
     }
-    auto stamp =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    fs::path aside = fs::path(storeFile()).concat(".corrupt-" + std::to_string(stamp));
+    const fs::path aside = asideName(storeFile(), ".corrupt");
     fs::rename(storeFile(), aside, ec);
     Log::error(kTag, "the store was set aside as " + aside.filename().string() +
                          " and replaced by an empty one: " + why);

@@ -15,7 +15,10 @@ namespace platform {
 // folder, since the client empties that one. It holds two files: a random key of this installation
 // (owner-only) and the store, sealed with that key (libsodium secretbox). Every change rewrites the store
 // atomically. A store file that cannot be opened with the key (cut short, damaged, from another
-// installation) is logged, kept aside under a new name, and replaced by an empty store.
+// installation, a link) is logged, kept aside under a new name, and replaced by an empty store; a key file
+// that cannot be used (cut short, a directory, a link) is set aside the same way with the store it sealed,
+// and a new key is made. A store folder that is a symbolic link is never followed: it is set aside too and
+// the folder made anew. Each log line says which of these it was.
 class EncryptedLocalStore {
   public:
     // $XDG_CONFIG_HOME/<appId>/local-store, else ~/.config/<appId>/local-store.
@@ -42,6 +45,9 @@ class EncryptedLocalStore {
   private:
     bool openFolder(const std::filesystem::path& storageFolder);
     bool loadOrCreateKey();
+    // Sets the key file aside (logging `why`) with the store it opened, then makes a new key.
+    bool replaceKey(const std::string& why);
+    bool createKey();
     void load();
     void setAside(const std::string& why);
     bool save();

@@ -1,5 +1,6 @@
 #include "framework/core/localization/FolderLocalizationEnvironment.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,6 +78,7 @@ std::optional<std::string> FolderLocalizationEnvironment::readFile(const std::st
 }
 
 std::shared_ptr<LocalizationResource> FolderLocalizationEnvironment::readCache(const std::string& path) {
+    setAsideFolderAt(path);
     ILocalFileStorageService* files = ServiceLocator::localFileStorageService();
     if (!files || !files->isLocalFileExists(path)) {
         return nullptr;
@@ -86,6 +88,30 @@ std::shared_ptr<LocalizationResource> FolderLocalizationEnvironment::readCache(c
         logger_->info("the language cache is not usable and is built again:", path);
     }
     return resource;
+}
+
+void FolderLocalizationEnvironment::setAsideFolderAt(const std::string& path) {
+    const std::filesystem::path storage = RuntimeInfo::instance().applicationStoragePath();
+    if (storage.empty()) {
+        return;
+    }
+    const std::filesystem::path onDisk = storage / path;
+    std::error_code ec;
+    if (std::filesystem::symlink_status(onDisk, ec).type() != std::filesystem::file_type::directory) {
+        return;
+    }
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::filesystem::path aside = onDisk;
+    aside += ".unusable-" + std::to_string(stamp);
+    std::filesystem::rename(onDisk, aside, ec);
+    if (ec) {
+        logger_->error("the language cache is a directory that cannot be set aside:", path, ec.message());
+        return;
+    }
+    logger_->error("the language cache is a directory; set aside as", aside.filename().string(),
+                   "and built again:", path);
 }
 
 void FolderLocalizationEnvironment::writeCache(const std::string& path,

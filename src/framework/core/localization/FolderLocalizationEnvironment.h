@@ -23,6 +23,10 @@ class FolderLocalizationEnvironment : public LocalizationEnvironment {
     void writeCache(const std::string& path, std::shared_ptr<const LocalizationResource> resource) override;
 
   private:
+    // A directory standing where the cache file belongs is renamed aside (and logged), so that the cache
+    // is built in its place.
+    void setAsideFolderAt(const std::string& path);
+
     std::unique_ptr<ILogger> logger_;
 };
 

@@ -21,6 +21,7 @@
 #include "game/module/login/LoginResultTypes.h"
 #include "game/module/room/JsonValue.h"
 #include "game/util/UserDataUtil.h"
+#include "platform/net/SessionAddress.h"
 #include "platform/util/Guard.h"
 
 namespace game {
@@ -44,12 +45,6 @@ std::string localized(const pugi::xml_node& config, const char* group, const cha
     return "";
 }
 
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 }  // namespace
 
 LoginServiceBase::LoginServiceBase() : logger_(framework::Logger::getLogger<LoginServiceBase>()) {}
@@ -69,27 +64,7 @@ std::string LoginServiceBase::providerKey() const {
 }
 
 bool LoginServiceBase::isAcceptedLoginAddress(const std::string& url) {
-    const std::string lower = lowered(url);
-    if (lower.rfind("https://", 0) == 0) {
-        return lower.size() > 8;
-    }
-    if (lower.rfind("http://", 0) != 0) {
-        return false;
-    }
-    std::string rest = lower.substr(7);
-    const std::size_t end = rest.find_first_of("/?#");
-    std::string authority = end == std::string::npos ? rest : rest.substr(0, end);
-    if (authority.find('@') != std::string::npos) {
-        return false;
-    }
-    std::string host;
-    if (!authority.empty() && authority.front() == '[') {
-        const std::size_t close = authority.find(']');
-        host = close == std::string::npos ? "" : authority.substr(0, close + 1);
-    } else {
-        host = authority.substr(0, authority.find(':'));
-    }
-    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+    return platform::SessionAddress::carriesKeys(url);
 }
 
 void LoginServiceBase::sendLoginRequest(const std::string& credentialName, const std::string& credential) {

@@ -64,6 +64,21 @@ std::vector<std::string> characters(const std::string& text) {
     return out;
 }
 
+// Which field of a table address is not usable, for the log: never the reply, which may hold session keys.
+std::string addressProblem(const Value& tid, const Value& ip, const Value& port) {
+    const auto p = wholeNumber(port);
+    if (!wholeNumber(tid)) {
+        return "`tid` is no whole number";
+    }
+    if (!p || *p < 1 || *p > kMaxPort) {
+        return "`port` is no port number";
+    }
+    if (!ip.isText() || !isHostName(ip.asText())) {
+        return "`ip` is no host name";
+    }
+    return "no address";
+}
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
@@ -237,7 +252,8 @@ void RoomModule::onPrepareLoginRoom(const BusEvent& e) {
         if (address) {
             handOver(*address);
         } else {
-            logger().error("table address not usable:", info);
+            logger().error("table address not usable:",
+                           addressProblem(info["tid"], info["ip"], info["port"]));
             retryOrReturn();
         }
     } else {
@@ -262,7 +278,8 @@ void RoomModule::onPrepareLoginRoom(const BusEvent& e) {
                 if (address) {
                     handOver(*address);
                 } else {
-                    logger().error("quickIn named no usable table:", reply);
+                    logger().error("quickIn named no usable table:",
+                                   addressProblem((*json)["tid"], (*json)["ip"], (*json)["port"]));
                     retryOrReturn();
                 }
             },
@@ -338,7 +355,8 @@ void RoomModule::relogin() {
             if (ValueReading::numberOr(r["tid"], 0) != 0) {
                 address = validAddress(r["tid"], r["ip"], r["port"]);
                 if (!address) {
-                    logger().error("setmtkey named no usable table:", reply);
+                    logger().error("setmtkey named no usable table:",
+                                   addressProblem(r["tid"], r["ip"], r["port"]));
                     retryOrReturn();
                     return;
                 }

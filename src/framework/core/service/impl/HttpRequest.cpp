@@ -15,6 +15,7 @@
 #include "framework/util/Logger.h"
 #include "platform/app/Application.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/SessionAddress.h"
 
 namespace framework {
 namespace {
@@ -40,6 +41,17 @@ bool isServerStop(const nlohmann::json& reply) {
             ++end;
         }
         return end != begin && *end == '\0' && number == -100;
+    }
+    return false;
+}
+
+// Whether the variables carry the session: a non-empty `mtkey`, `skey` or `uid`.
+bool carriesSession(const IHttpService::Params& params) {
+    for (const char* key : {"mtkey", "skey", "uid"}) {
+        const auto it = params.find(key);
+        if (it != params.end() && !it->second.empty()) {
+            return true;
+        }
     }
     return false;
 }
@@ -75,6 +87,19 @@ HttpRequest::HttpRequest(HttpService& service, PlatformServices& platform, platf
 HttpRequest::~HttpRequest() = default;
 
 void HttpRequest::start() {
+    std::weak_ptr<HttpRequest> weak = weak_from_this();
+    if (carriesSession(params_) && !platform::SessionAddress::carriesKeys(url_)) {
+        // Reported in a later frame, as a transfer failure would be.
+        logger_.error("session keys go only to https or to http on loopback; nothing sent to",
+                      platform::HttpClient::addressForLog(url_));
+        timeoutId_ = platform_.app().timers().setTimeout(0, [weak] {
+            if (auto self = weak.lock()) {
+                self->timeoutId_ = 0;
+                self->reportError("securityError", "refused");
+            }
+        });
+        return;
+    }
     platform::HttpRequest request;
     request.method = method_;
     request.url = url_;
@@ -84,7 +109,6 @@ void HttpRequest::start() {
     request.headers.emplace_back("Connection", "keep-alive");
     request.idleTimeoutMs = timeoutMs_ > 0 ? timeoutMs_ : 0;
     request.maxBodyBytes = service_ ? service_->maxReplyBytes() : HttpService::DEFAULT_MAX_REPLY_BYTES;
-    std::weak_ptr<HttpRequest> weak = weak_from_this();
     loader_ = platform_.http().send(std::move(request), [weak](const platform::HttpResponse& response) {
         if (auto self = weak.lock()) {
             self->onComplete(response);
@@ -155,10 +179,16 @@ void HttpRequest::onFailure(const platform::HttpResponse& response) {
     }
     logger_.error(security ? "security error" : "io error", platform::httpErrorName(response.error),
                   platform::HttpClient::addressForLog(url_));
+    reportError(security ? "securityError" : "ioError", platform::httpErrorName(response.error),
+                response.status);
+}
+
+void HttpRequest::reportError(const char* type, const std::string& message, int status) {
+    if (ended_) {
+        return;
+    }
     if (errorFunc_) {
-        const Value event = Value::record({{"type", security ? "securityError" : "ioError"},
-                                           {"status", response.status},
-                                           {"message", platform::httpErrorName(response.error)}});
+        const Value event = Value::record({{"type", type}, {"status", status}, {"message", message}});
         const double started = platform_.app().nowMs();
         auto error = errorFunc_;
         guardedCall(logger_, "error callback", [&] { error(event); });

@@ -28,7 +28,9 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
                 ILogger& logger);
     ~HttpRequest();
 
-    // Starts the transfer, then the one-shot timer.
+    // Starts the transfer, then the one-shot timer. Session keys (`mtkey`, `skey`, `uid`) go only where
+    // SessionAddress allows: to any other address nothing is sent and the error callback hears of a
+    // "securityError" in a later frame.
     void start();
     // Ends the transfer without its notifications; with `forceError` the error callback gets none.
     void cancel(bool forceError);
@@ -41,6 +43,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
     void onResultTask(const std::string& text);
     void onTimer();
     void onFailure(const platform::HttpResponse& response);
+    // Calls the error callback with an error event of `type`, then disposes of the request.
+    void reportError(const char* type, const std::string& message, int status = 0);
     std::string taskName() const;
 
     HttpService* service_;

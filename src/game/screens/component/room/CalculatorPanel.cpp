@@ -111,11 +111,9 @@ CalculatorPanel::CalculatorPanel(platform::DisplayObject& button, GameRoomScreen
 }
 
 CalculatorPanel::~CalculatorPanel() {
-    removeListener();
-    if (stageSource_) {
-        stageSource_->removeEventListenersOf(this);
-    }
-    button_.removeEventListenersOf(this);
+    // The button, the background and the stage belong to others, who may have freed them by now: the owner
+    // calls detach() for those. Only what the panel itself holds or registered globally is undone here.
+    summary_->removeEventListenersOf(this);
     if (framework::FrameworkContext* context = framework::FrameworkGlobal::context()) {
         context->removeEventListenersOf(this);
     }
@@ -123,6 +121,15 @@ CalculatorPanel::~CalculatorPanel() {
     if (platform::Application* app = platform::Application::current()) {
         app->juggler().removeTweens(this);
     }
+}
+
+void CalculatorPanel::detach() {
+    removeListener();
+    if (stageSource_) {
+        stageSource_->removeEventListenersOf(this);
+        stageSource_ = nullptr;
+    }
+    button_.removeEventListenersOf(this);
 }
 
 void CalculatorPanel::addListener() {

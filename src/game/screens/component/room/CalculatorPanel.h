@@ -34,7 +34,12 @@ class CalculatorPanel : public platform::Sprite {
     static const std::array<std::array<int, 5>, ROW_COUNT> CARD_TYPE;
 
     CalculatorPanel(platform::DisplayObject& button, GameRoomScreen& screen);
+    // Leaves the button, the table's background and the stage alone: see detach().
     ~CalculatorPanel() override;
+
+    // Removes every listener the panel put on the button, the table's background and the stage. The owner
+    // calls it before it frees any of them.
+    void detach();
 
     // The swipe on the table's background, while the screen is on the stage.
     void addListener();

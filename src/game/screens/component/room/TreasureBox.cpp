@@ -383,13 +383,13 @@ void TreasureBox::requestReward() {
 void TreasureBox::onGetReply(const std::string& text) {
     const auto reply = objectOf(text);
     if (!reply || numberOf(*reply, "code") != 0) {
-        framework::Logger::getLogger<TreasureBox>()->info("treasure box state not given", text);
+        framework::Logger::getLogger<TreasureBox>()->info(
+            "treasure box state not given:", reply ? "`code` is not 0" : "the reply is no JSON object");
         return;
     }
     const double remain = numberOf(*reply, "remainTime");
     if (std::isnan(remain)) {
-        framework::Logger::getLogger<TreasureBox>()->error("treasure box state without a remaining time",
-                                                           text);
+        framework::Logger::getLogger<TreasureBox>()->error("treasure box state without a remaining time");
         return;
     }
     reward_ = textOf(*reply, "rewardChip");
@@ -413,7 +413,11 @@ void TreasureBox::onRewardReply(const std::string& text) {
         setRemainTime(wholeSeconds(remain));
         return;
     }
-    framework::Logger::getLogger<TreasureBox>()->error("treasure box reward refused", text);
+    framework::Logger::getLogger<TreasureBox>()->error(
+        "treasure box reward refused:", !reply ? std::string("the reply is no JSON object")
+                                        : std::isfinite(code)
+                                            ? "`code` " + std::to_string(static_cast<long long>(code))
+                                            : std::string("no `code`"));
     Utils::badNetworkHandler();
 }
 

@@ -1,0 +1,130 @@
+// Frames that redraw only the region that differs from the last one, on SDL's software renderer (a screen
+// that keeps its pixels): after each kind of change the screen equals a whole redraw.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "platform/app/Application.h"
+#include "platform/app/Backend.h"
+#include "platform/app/ManualClock.h"
+#include "platform/app/SdlRenderDevice.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Texture.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 200;
+
+class SoftwareScreen : public Backend {
+  public:
+    explicit SoftwareScreen(std::unique_ptr<SdlRenderDevice> device) : device_(std::move(device)) {}
+    Clock& clock() override { return clock_; }
+    RenderDevice& renderDevice() override { return *device_; }
+    SdlRenderDevice& sdl() { return *device_; }
+    int screenWidth() const override { return kWidth; }
+    int screenHeight() const override { return kHeight; }
+    DeviceInfo deviceInfo() const override { return {}; }
+    void pollInput(Application&) override {}
+    void waitUntil(double) override {}
+    bool runsItself() const override { return false; }
+    bool skipsUnchangedFrames() const override { return true; }
+    void setKeepAwake(bool) override {}
+    void startTextInput() override {}
+    void stopTextInput() override {}
+    bool openUrl(const std::string&) override { return false; }
+
+  private:
+    ManualClock clock_;
+    std::unique_ptr<SdlRenderDevice> device_;
+};
+
+PixelBuffer stripes(int width, int height) {
+    PixelBuffer p(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            p.setPixel(x, y, (x / 3 + y / 5) % 2 == 0 ? 0xff3060a0u : 0xc0e0d040u);
+        }
+    }
+    return p;
+}
+
+TEST(FrameDamage, AFrameAfterAChangeOfOneNodeEqualsAWholeRedraw) {
+    auto device = SdlRenderDevice::createSoftware(kWidth, kHeight);
+    ASSERT_TRUE(device);
+    auto backend = std::make_unique<SoftwareScreen>(std::move(device));
+    SoftwareScreen& screen = *backend;
+    Application app(std::move(backend), 60, 0xff102030);
+    auto backdrop = Texture::fromPixels(screen.renderDevice(), stripes(kWidth, kHeight));
+    auto picture = Texture::fromPixels(screen.renderDevice(), stripes(16, 12));
+
+    app.stage().addChild(std::make_shared<Image>(backdrop));
+    std::vector<std::shared_ptr<Image>> items;
+    for (int i = 0; i < 12; ++i) {
+        auto item = std::make_shared<Image>(picture);
+        item->setPosition(10 + 23.5 * i, 20 + 11 * (i % 4));
+        item->setAlpha(i % 3 == 0 ? 0.6 : 1);
+        item->setScale(i == 4 ? 1.7 : 1);  // a stretched copy, which a partial frame draws whole
+        app.stage().addChild(item);
+        items.push_back(item);
+    }
+    auto turned = std::make_shared<Quad>(30, 20, 0xff8000);
+    turned->setPosition(200, 120);
+    turned->setRotation(0.4);
+    app.stage().addChild(turned);
+    auto clipped = std::make_shared<Sprite>();
+    clipped->setClipRect(Rectangle{40, 120, 60, 40});
+    auto inside = std::make_shared<Quad>(50, 50, 0x20c040);
+    inside->setPosition(70, 110);
+    clipped->addChild(inside);
+    app.stage().addChild(clipped);
+
+    auto screenPixels = [&] {
+        PixelBuffer out;
+        screen.sdl().setRenderTarget(0);
+        EXPECT_TRUE(screen.sdl().readPixels(out));
+        return out;
+    };
+    app.runFrame();
+    ASSERT_FALSE(app.frameDamage().lastRegion());  // the first frame is drawn whole
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    } changes[] = {
+        {"moved", [&] { items[3]->setX(items[3]->x() + 9.25); }},
+        {"recoloured", [&] { items[5]->setColor(0xff4040); }},
+        {"faded", [&] { items[7]->setAlpha(0.3); }},
+        {"hidden", [&] { items[1]->setVisible(false); }},
+        {"turned", [&] { turned->setRotation(1.1); }},
+        {"moved inside a clip", [&] { inside->setY(130); }},
+        {"added", [&] { app.stage().addChildAt(std::make_shared<Quad>(8, 8, 0xffffff), 4); }},
+        {"removed", [&] { app.stage().removeChild(items[9].get()); }},
+        {"texture contents", [&] { picture->upload(stripes(16, 12)); }},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        app.runFrame();
+        const PixelBuffer partial = screenPixels();
+        app.requestFrame(true);
+        app.runFrame();
+        EXPECT_FALSE(app.frameDamage().lastRegion()) << c.what;
+        EXPECT_EQ(partial.rgba, screenPixels().rgba) << c.what;
+    }
+
+    // A small change redraws a small region; no change draws nothing.
+    items[2]->setX(items[2]->x() + 1);
+    app.runFrame();
+    ASSERT_TRUE(app.frameDamage().lastRegion());
+    EXPECT_LT(app.frameDamage().lastRegion()->width * app.frameDamage().lastRegion()->height, 40 * 30);
+    app.requestFrame();
+    app.runFrame();
+    ASSERT_TRUE(app.frameDamage().lastRegion());
+    EXPECT_TRUE(app.frameDamage().lastRegion()->isEmpty());
+}
+
+}  // namespace
