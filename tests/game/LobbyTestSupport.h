@@ -48,7 +48,8 @@ class LobbyHarness {
   public:
     static constexpr int kWidth = 480, kHeight = 320;
 
-    explicit LobbyHarness(const std::string& extraConfig = "") : login(web) {
+    explicit LobbyHarness(const std::string& extraConfig = "", int width = kWidth, int height = kHeight)
+        : login(web), h(width, height) {
         login.setBroadcast("127.0.0.1", broadcast.port());
         login.setTiger("127.0.0.1", slot.port());
         broadcast.setAccounts(web.accounts());
@@ -88,7 +89,7 @@ class LobbyHarness {
     BroadcastServer broadcast;
     SlotServer slot;
     std::unique_ptr<TempFolder> configFolder;
-    HeadlessApp h{kWidth, kHeight};
+    HeadlessApp h;
     std::unique_ptr<game::RalventAndroidPlayStoreEN> entry;
 };
 

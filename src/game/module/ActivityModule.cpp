@@ -24,7 +24,7 @@ std::shared_ptr<ActivityVO> builtIn(const char* id, const char* titleKey, const 
     vo->iconFactory = [made, icon]() {
         if (!*made) {
             auto image = std::make_shared<platform::Image>(MainAtlas::texture(icon), icon);
-            image->setScale(framework::layoutScale(2.2));
+            image->setScale(2.2);
             *made = image;
         }
         return *made;

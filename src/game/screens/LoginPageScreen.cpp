@@ -50,7 +50,6 @@ std::shared_ptr<platform::DisplayObject> picture(const std::string& name) {
         }
     }
     auto image = std::make_shared<platform::Image>(texture, name);
-    image->setScale(framework::layoutScale(1));
     image->setTouchable(false);
     return image;
 }

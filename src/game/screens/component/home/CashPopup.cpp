@@ -144,7 +144,6 @@ void CashPopup::build() {
         auto thumb = std::make_shared<platform::Button>();
         auto skin = std::make_shared<platform::Image>(MainAtlas::texture("common-slider-thumb-horizontal"),
                                                       "common-slider-thumb-horizontal");
-        skin->setScale(layoutScale(1));
         thumb->setDefaultSkin(skin);
         return thumb;
     });

@@ -32,7 +32,6 @@ void HomeActivityItem::initialize() {
 
     badge_ = std::make_shared<platform::Image>(MainAtlas::texture("activity_home_num_background"),
                                                "activity_home_num_background");
-    badge_->setScale(layoutScale(1));
     badge_->setTouchable(false);
     addChild(badge_);
     badgeLabel_ = std::make_shared<platform::Label>();

@@ -41,9 +41,9 @@ namespace {
 
 using framework::Value;
 
+// Atlas textures already count at the layout scale, so pictures are drawn at scale 1.
 std::shared_ptr<platform::Image> picture(const std::string& name) {
     auto image = std::make_shared<platform::Image>(MainAtlas::texture(name), name);
-    image->setScale(framework::layoutScale(1));
     image->setTouchable(false);
     return image;
 }
@@ -55,6 +55,21 @@ std::shared_ptr<platform::Label> label(const TextFormatPtr& format) {
     }
     l->setTouchable(false);
     return l;
+}
+
+// Shows `full` in the label, cut at a character and ended with ".." when the label as drawn would be wider
+// than `room`.
+void fitToWidth(platform::Label& label, const std::string& full, double room) {
+    label.setText(full);
+    label.validate();
+    for (std::size_t end = full.size(); end > 0 && label.width() > room;) {
+        --end;
+        if ((static_cast<unsigned char>(full[end]) & 0xC0) == 0x80) {
+            continue;  // inside a character
+        }
+        label.setText(full.substr(0, end) + "..");
+        label.validate();
+    }
 }
 
 std::string text(const std::string& key, std::initializer_list<Value> args = {}) {
@@ -142,11 +157,11 @@ void HomePage::build() {
         this);
     addChild(logoutButton_);
 
-    // Drawn at the page's picture scale, like the other pictures; the frame lays out its own parts.
+    // The frame lays out its own parts in layout units.
     headImage_ = std::make_shared<HeadImageFrame>();
-    headImage_->setScale(s);
     headImage_->addEventListener(
         platform::Event::TRIGGERED, [this](platform::Event&) { onHeadImageTriggered(); }, this);
+    headImage_->setName("headImage");
     addChild(headImage_);
 
     nick_ = label(formats.homePageNickTF);
@@ -160,6 +175,7 @@ void HomePage::build() {
             }
         },
         this);
+    nick_->setName("nick");
     addChild(nick_);
 
     vipIcon_ = picture("icon_vip_disabled");
@@ -174,14 +190,17 @@ void HomePage::build() {
             }
         },
         this);
+    vipIcon_->setName("vipIcon");
     addChild(vipIcon_);
 
     chipBox_ = createTextBackground();
     chipBox_->setTouchable(false);
+    chipBox_->setName("chipBox");
     addChild(chipBox_);
     chipIcon_ = picture("icon_chip");
     addChild(chipIcon_);
     chips_ = label(formats.homePageChipsTF);
+    chips_->setName("chips");
     addChild(chips_);
 
     expBar_ = std::make_shared<platform::ProgressBar>();
@@ -193,8 +212,10 @@ void HomePage::build() {
         std::make_shared<platform::Scale3Image>(MainAtlas::texture("exp_progress_fill"), 8 * s, 4 * s));
     expBar_->setPadding(1 * s, 2 * s, 1 * s, 2 * s);
     expBar_->setTouchable(false);
+    expBar_->setName("expBar");
     addChild(expBar_);
     expLabel_ = label(formats.homePageExpTF);
+    expLabel_->setName("expLabel");
     addChild(expLabel_);
 
     splitLine_ = picture("h_split_line");
@@ -206,6 +227,10 @@ void HomePage::build() {
     titleLabel_ = label(formats.homePageTitleTF);
     titleLabel_->setText(text("LOGIN.TITLE"));
     titleValue_ = label(formats.homePageContentTF);
+    levelLabel_->setName("levelLabel");
+    levelValue_->setName("levelValue");
+    titleLabel_->setName("titleLabel");
+    titleValue_->setName("titleValue");
     for (const auto& l : {levelLabel_, levelValue_, titleLabel_, titleValue_}) {
         addChild(l);
     }
@@ -214,6 +239,7 @@ void HomePage::build() {
         std::make_shared<DynamicHitAreaButton>(picture("private_bank_up"), picture("private_bank_down"));
     bankButton_->addEventListener(
         platform::Event::TRIGGERED, [this](platform::Event&) { onBank(); }, this);
+    bankButton_->setName("bankButton");
     addChild(bankButton_);
 
     messageStrip_ = createTextBackground();
@@ -226,10 +252,12 @@ void HomePage::build() {
             }
         },
         this);
+    messageStrip_->setName("messageStrip");
     addChild(messageStrip_);
     messageIcon_ = picture("icon_message");
     addChild(messageIcon_);
     message_ = label(formats.homePageMessageTF);
+    message_->setName("message");
     addChild(message_);
 
     activityDesk_ =
@@ -300,7 +328,8 @@ void HomePage::onLevel(const Value& v) {
 }
 
 void HomePage::onTitle(const Value& v) {
-    titleValue_->setText(UserDataUtil::text(v));
+    titleFull_ = UserDataUtil::text(v);
+    titleValue_->setText(titleFull_);
     invalidate(INVALIDATION_FLAG_LAYOUT);
 }
 
@@ -468,76 +497,80 @@ void HomePage::draw() {
     headImage_->setX(28 * s);
     headImage_->setY(frameTop);
 
-    // The title row and the bank button on its right end.
+    // The title row and the bank button on its right end. On a narrow page the title row gives way to the
+    // bank button only as far as the level value, and its value is cut to the room that is left.
     const double rowY = 144 * s;
     levelLabel_->validate();
     levelValue_->validate();
     titleLabel_->validate();
-    titleValue_->validate();
     levelLabel_->setX(152 * s);
     levelLabel_->setY(rowY);
     levelValue_->setX(levelLabel_->x() + levelLabel_->width() + 4 * s);
     levelValue_->setY(rowY);
-    double titleX = static_cast<int>(w * 0.6);
+    const double titleColumn = static_cast<int>(w * 0.6);
     bankButton_->validate();
     bankButton_->setX(w - 24 * s - bankButton_->width());
+    const double valueEnd = bankButton_->x() - 8 * s;
+    titleValue_->setText(titleFull_);
+    titleValue_->validate();
+    const double rowWidth = titleLabel_->width() + 4 * s + titleValue_->width();
+    const double titleX = std::max(std::min(titleColumn, valueEnd - rowWidth),
+                                   std::min(titleColumn, levelValue_->x() + levelValue_->width() + 16 * s));
     titleLabel_->setX(titleX);
     titleValue_->setX(titleX + titleLabel_->width() + 4 * s);
-    const double overlap = titleValue_->x() + titleValue_->width() - (bankButton_->x() - 8 * s);
-    if (overlap > 0) {
-        titleX -= overlap;
-        titleLabel_->setX(titleX);
-        titleValue_->setX(titleX + titleLabel_->width() + 4 * s);
-    }
+    fitToWidth(*titleValue_, titleFull_, valueEnd - titleValue_->x());
     titleLabel_->setY(rowY);
     titleValue_->setY(rowY);
     bankButton_->setY(static_cast<int>(rowY + (titleValue_->height() - bankButton_->height()) / 2));
 
-    // The chip box, level with the frame's top, never right of the title label.
+    // The chip box, level with the frame's top, never right of the title column.
     chips_->validate();
     const double boxW = chips_->width() + chipIcon_->width() + 16 * s;
-    const double boxX = std::min(w - 24 * s - boxW, titleLabel_->x());
+    const double boxX = std::min(w - 24 * s - boxW, titleColumn);
     chipBox_->setSize(boxW, 36 * s);
     chipBox_->setX(boxX);
     chipBox_->setY(frameTop);
-    chipIcon_->setScale(s * 28 / 44);
+    chipIcon_->setScale(28.0 / 44);
     chipIcon_->setX(boxX + 4 * s);
     chipIcon_->setY(frameTop + 4 * s);
     chips_->setX(boxX + 32 * s);
     chips_->setY(frameTop + (36 * s - chips_->height()) / 2);
 
-    if (nickDirty_) {
-        // Cut to the room between its start and the chip box, less the VIP mark.
-        const double room = boxX - 152 * s - vipIcon_->width() - 8 * s;
-        Formatter::spliceSingleLineLongString(nickFull_, static_cast<int>(std::max(0.0, room)), *nick_,
-                                              "left");
-        nickDirty_ = false;
-    }
-    nick_->validate();
-    nick_->setX(152 * s);
-    nick_->setY(frameTop);
-    vipIcon_->setX(nick_->x() + nick_->width() + 4 * s);
-    vipIcon_->setY(frameTop + 10 * s - vipIcon_->height() / 4);
-
-    expBar_->setSize(std::max(40 * s, w * 0.6 - 152 * s - 90 * s), 16 * s);
-    expBar_->setX(152 * s);
-    // The bar and its label stay above the split line under them, so the line never runs through the text.
+    // The experience bar and its label stay above the split line under them, so the line never runs through
+    // the text; the nick stands on the bar, so the bar never runs through its descenders.
     const double splitY = 136 * s;
-    expBar_->setY(std::min(frameTop + 108 * s - 16 * s - 50 * s, splitY - 4 * s - 16 * s));
+    const double barH = 16 * s;
+    expBar_->setSize(std::max(40 * s, w * 0.6 - 152 * s - 90 * s), barH);
+    expBar_->setX(152 * s);
+    expBar_->setY(std::min(frameTop + 108 * s - barH - 50 * s, splitY - 4 * s - barH));
     expLabel_->validate();
     expLabel_->setX(expBar_->x() + expBar_->width() + 8 * s);
     expLabel_->setY(
-        std::min(expBar_->y() + (16 * s - expLabel_->height()) / 2, splitY - 2 * s - expLabel_->height()));
+        std::min(expBar_->y() + (barH - expLabel_->height()) / 2, splitY - 2 * s - expLabel_->height()));
+
+    // Cut to the room between its start and the chip box, less the VIP mark; cut again when that room moves.
+    const double room = std::max(0.0, boxX - 152 * s - vipIcon_->width() - 8 * s);
+    if (nickDirty_ || room != nickRoom_) {
+        Formatter::spliceSingleLineLongString(nickFull_, static_cast<int>(room), *nick_, "left");
+        nickDirty_ = false;
+        nickRoom_ = room;
+    }
+    nick_->validate();
+    nick_->setX(152 * s);
+    nick_->setY(std::min(frameTop, std::min(expBar_->y(), expLabel_->y()) - 2 * s - nick_->height()));
+    vipIcon_->setX(nick_->x() + nick_->width() + 4 * s);
+    vipIcon_->setY(nick_->y() + 10 * s - vipIcon_->height() / 4);
 
     splitLine_->setX(152 * s);
     splitLine_->setY(splitY);
     splitLine_->setWidth(std::max(0.0, w - 24 * s - 152 * s));
 
-    const double stripY = h - 56 * s - 36 * s;
+    // Along the page's bottom, but never over the head frame.
+    const double stripY = std::max(h - 56 * s - 36 * s, frameTop + headImage_->height() + 8 * s);
     messageStrip_->setSize(w - 52 * s, 36 * s);
     messageStrip_->setX(28 * s);
     messageStrip_->setY(stripY);
-    messageIcon_->setScale(s * 28 / 44);
+    messageIcon_->setScale(28.0 / 44);
     messageIcon_->setX(28 * s + messageStrip_->width() - 8 * s - messageIcon_->width());
     messageIcon_->setY(stripY + (36 * s - messageIcon_->height()) / 2);
     if (messageDirty_) {

@@ -35,7 +35,7 @@ class HomePage : public Panel {
     const std::string& nickText() const { return nickFull_; }
     const std::string& chipsText() const { return chips_->text(); }
     const std::string& levelText() const { return levelValue_->text(); }
-    const std::string& titleText() const { return titleValue_->text(); }
+    const std::string& titleText() const { return titleFull_; }
     const std::string& messageText() const { return message_->text(); }
     const std::string& expText() const { return expLabel_->text(); }
     double expProgress() const { return expBar_->value(); }
@@ -88,7 +88,8 @@ class HomePage : public Panel {
     std::array<std::shared_ptr<HomeActivityItem>, 3> activityItems_;
     std::shared_ptr<CashPopup> cashPopup_;
     std::shared_ptr<PassWordPopup> passwordPopup_;
-    std::string nickFull_, messageFull_;
+    std::string nickFull_, titleFull_, messageFull_;
+    double nickRoom_ = -1;  // the width the nick was last cut to
     bool vipEnabled_ = false;
     bool built_ = false;
     bool nickDirty_ = false;

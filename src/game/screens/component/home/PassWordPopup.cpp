@@ -85,7 +85,6 @@ void PassWordPopup::initialize() {
     addChild(prompt_);
     errorMark_ =
         std::make_shared<platform::Image>(MainAtlas::texture("password-error-warm"), "password-error-warm");
-    errorMark_->setScale(layoutScale(1));
     errorMark_->setTouchable(false);
     addChild(errorMark_);
 

@@ -15,7 +15,6 @@ namespace {
 
 std::shared_ptr<platform::Image> picture(const std::string& name) {
     auto image = std::make_shared<platform::Image>(MainAtlas::texture(name), name);
-    image->setScale(framework::layoutScale(1));
     image->setTouchable(false);
     return image;
 }
@@ -64,8 +63,8 @@ BottomMenuGroup::BottomMenuGroup() {
     rightButton_->setDefaultIcon(arrowAndText("bottom_menu_arrow_right", "bottom_menu_right_text", false));
 
     playNowTurnplate_ = picture("play-now-turnplate");
-    playNowTurnplate_->setPivotX(playNowTurnplate_->texture() ? playNowTurnplate_->width() / (2 * s) : 0);
-    playNowTurnplate_->setPivotY(playNowTurnplate_->texture() ? playNowTurnplate_->height() / (2 * s) : 0);
+    playNowTurnplate_->setPivotX(playNowTurnplate_->texture() ? playNowTurnplate_->width() / 2 : 0);
+    playNowTurnplate_->setPivotY(playNowTurnplate_->texture() ? playNowTurnplate_->height() / 2 : 0);
     playNowTurnplateShadow_ = picture("play-now-shadow");
 
     playNowButton_ = makeButton(EVENT_PLAY_NOW);

@@ -33,7 +33,6 @@ const char* tabEventOf(int page, int tab) {
 BottomTabMenuGroup::BottomTabMenuGroup() : CommonTabBar(3, "main-texture", true) {
     auto picture = [](const char* name) {
         auto image = std::make_shared<platform::Image>(MainAtlas::texture(name), name);
-        image->setScale(framework::layoutScale(1));
         image->setTouchable(false);
         return image;
     };

@@ -17,7 +17,6 @@ constexpr const char* ICON_NAMES[] = {"home",     "store",   "ranking",   "setti
 
 std::shared_ptr<platform::Image> picture(const std::string& name) {
     auto image = std::make_shared<platform::Image>(MainAtlas::texture(name), name);
-    image->setScale(framework::layoutScale(1));
     return image;
 }
 
