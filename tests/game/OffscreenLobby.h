@@ -27,6 +27,7 @@ class OffscreenLobby {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         login.setBroadcast("127.0.0.1", broadcast.port());
         login.setTiger("127.0.0.1", slot.port());
+        broadcast.setAccounts(web.accounts());
         framework::RuntimeInfo::setConfigurationFile(writeLobbyConfig(folder.path(), login.loginUrl()));
         platform::SdlBackend::Options options;
         options.width = width;
@@ -78,12 +79,16 @@ class OffscreenLobby {
         const auto& navigator = framework::FrameworkGlobal::screenNavigator();
         return navigator ? navigator->activeScreenID() : std::string();
     }
-    // Writes what the stage shows into the build folder.
-    void shoot(const std::string& name) {
+    // Writes what the stage shows into the build folder, or into a folder of it.
+    void shoot(const std::string& name, const std::string& folderName = {}) {
         auto picture = platform::Snapshot::ofStage(*app);
         ASSERT_TRUE(picture);
-        const auto path = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / name;
-        ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, path.string())) << name;
+        auto dir = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path();
+        if (!folderName.empty()) {
+            dir /= folderName;
+            std::filesystem::create_directories(dir);
+        }
+        ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, (dir / name).string())) << name;
     }
 
     StartupScope scope;
