@@ -26,7 +26,9 @@ RoomListDataProvider::~RoomListDataProvider() {
     for (const auto& expiry : expiries_) {
         expiry->cancel();
     }
-    if (app_) {
+    // The Model can hold the store past the application's end (at shutdown): only a running application
+    // still has the listener to remove.
+    if (app_ && platform::Application::current() == app_) {
         app_->removeEventListenersOf(this);
     }
 }

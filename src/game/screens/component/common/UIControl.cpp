@@ -41,10 +41,17 @@ UIControl::~UIControl() {
     if (framework::Singleton::hasInstance<framework::Model>()) {
         framework::Model::instance().clearWatchersOf(this);
     }
+    if (auto stage = stageRef_.lock()) {
+        stage->removeEventListenersOf(this);
+    }
 }
 
 void UIControl::initialize(platform::Stage& s) {
+    if (auto old = stageRef_.lock()) {
+        old->removeEventListenersOf(this);
+    }
     stage_ = &s;
+    stageRef_ = s.weak_from_this();
     FrameworkContext* context = framework::FrameworkGlobal::context();
     if (context) {
         context->addEventListener("OPEN_DIALOG", FrameworkContext::Listener(this, &UIControl::onOpenDialog));

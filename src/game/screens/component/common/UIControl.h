@@ -46,6 +46,8 @@ class UIControl {
     SuperLottoReward& superLottoReward();
 
     platform::Stage* stage_ = nullptr;
+    // The stage again, to find out at teardown whether the touch listener on it is still there to remove.
+    std::weak_ptr<platform::DisplayObject> stageRef_;
     TouchHelper touchHelper_;
     std::shared_ptr<UserInfoPopUp> userInfoPopUp_;
     std::shared_ptr<UserCrash> userCrash_;
