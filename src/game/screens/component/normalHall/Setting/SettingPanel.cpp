@@ -28,7 +28,7 @@ namespace game {
 
 using framework::layoutScale;
 
-struct SettingPanel::BoxSpec {
+struct SettingPanel::BoxSetup {
     const char* labelKey;
     int labelIndex;  // element of the label array, −1 for a plain text
     const char* cookie;
@@ -60,8 +60,8 @@ bool isRoomId(const std::string& text) {
 
 }  // namespace
 
-const std::array<SettingPanel::BoxSpec, SettingPanel::BOX_COUNT>& SettingPanel::specs() {
-    static const std::array<BoxSpec, BOX_COUNT> table = {{
+const std::array<SettingPanel::BoxSetup, SettingPanel::BOX_COUNT>& SettingPanel::boxSetups() {
+    static const std::array<BoxSetup, BOX_COUNT> table = {{
         {"HALL.PLAYER_SELECT_TEXT_ARR", 1, CookieKeys::ROOM_LIST_NINE_PLAYER, true, &FilterData::ninePlayer,
          9},
         {"HALL.PLAYER_SELECT_TEXT_ARR", 2, CookieKeys::ROOM_LIST_FIVE_PLAYER, true, &FilterData::fivePlayer,
@@ -95,16 +95,16 @@ SettingPanel::~SettingPanel() {
 
 void SettingPanel::readSavedFilter() {
     framework::ICookieService* cookies = framework::ServiceLocator::cookieService();
-    for (const BoxSpec& spec : specs()) {
-        bool on = spec.defaultOn;
+    for (const BoxSetup& setup : boxSetups()) {
+        bool on = setup.defaultOn;
         if (cookies) {
             try {
-                on = cookies->readBoolean(spec.cookie, spec.defaultOn);
+                on = cookies->readBoolean(setup.cookie, setup.defaultOn);
             } catch (const std::exception&) {
-                on = spec.defaultOn;
+                on = setup.defaultOn;
             }
         }
-        (*filter_).*spec.field = on ? spec.checkedValue : 0;
+        (*filter_).*setup.field = on ? setup.checkedValue : 0;
     }
 }
 
@@ -166,13 +166,14 @@ void SettingPanel::initialize() {
     const double rowTop = layoutScale(112);
     const double rowStep = layoutScale(96);
     for (int i = 0; i < BOX_COUNT; ++i) {
-        const BoxSpec& spec = specs()[static_cast<std::size_t>(i)];
+        const BoxSetup& setup = boxSetups()[static_cast<std::size_t>(i)];
         const std::string label =
-            spec.labelIndex >= 0 ? HallText::element(spec.labelKey, static_cast<std::size_t>(spec.labelIndex))
-                                 : HallText::text(spec.labelKey);
+            setup.labelIndex >= 0
+                ? HallText::element(setup.labelKey, static_cast<std::size_t>(setup.labelIndex))
+                : HallText::text(setup.labelKey);
         auto box = std::make_shared<SettingCheck>(label, unchecked, checked);
         // Set from the filter before listening: no cookie written, nothing raised.
-        box->setSelected((*filter_).*spec.field != 0);
+        box->setSelected((*filter_).*setup.field != 0);
         box->setPosition(layoutScale(24) + columnOf[i] * layoutScale(176), rowTop + rowOf[i] * rowStep);
         box->addEventListener(
             platform::Event::CHANGE, [this, i](platform::Event&) { onBoxChange(i); }, this);
@@ -270,16 +271,16 @@ void SettingPanel::onBoxChange(int index) {
     if (!listening_) {
         return;
     }
-    const BoxSpec& spec = specs()[static_cast<std::size_t>(index)];
+    const BoxSetup& setup = boxSetups()[static_cast<std::size_t>(index)];
     const bool on = boxes_[static_cast<std::size_t>(index)]->isSelected();
     if (framework::ICookieService* cookies = framework::ServiceLocator::cookieService()) {
         try {
-            cookies->writeBoolean(spec.cookie, on);
+            cookies->writeBoolean(setup.cookie, on);
         } catch (const std::exception&) {
             // The choice lasts until the app closes.
         }
     }
-    (*filter_).*spec.field = on ? spec.checkedValue : 0;
+    (*filter_).*setup.field = on ? setup.checkedValue : 0;
     publishFilter();
 }
 

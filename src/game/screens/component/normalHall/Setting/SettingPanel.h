@@ -52,8 +52,8 @@ class SettingPanel : public platform::Control {
     void draw() override;
 
   private:
-    struct BoxSpec;
-    static const std::array<BoxSpec, BOX_COUNT>& specs();
+    struct BoxSetup;
+    static const std::array<BoxSetup, BOX_COUNT>& boxSetups();
     void readSavedFilter();
     void publishFilter();
     void onBoxChange(int index);
