@@ -22,16 +22,16 @@ TEST(MatchHallScreenshot, DrawsTheKnockoutCardsAndTheTournamentTip) {
 
     const auto& navigator = framework::FrameworkGlobal::screenNavigator();
     navigator->activeScreen()->dispatchEventWith("mainPage2MatchHall");
-    ASSERT_TRUE(lobby.runUntil([&] { return lobby.activeScreen() == "matchHall"; }, 500));
+    ASSERT_TRUE(lobby.runUntil([&] { return lobby.activeScreen() == "matchHall"; }));
     auto* hall = dynamic_cast<game::MatchHallScreen*>(navigator->activeScreen());
     ASSERT_NE(hall, nullptr);
-    ASSERT_TRUE(lobby.runUntil([&] { return hall->isShown(hall->knockout()); }, 1500));
+    ASSERT_TRUE(lobby.runUntil([&] { return hall->isShown(hall->knockout()); }));
     lobby.runFor(1200);  // the slide and the centre card's growth
     lobby.shoot("match-hall.png");
 
     // The tournament tab, as a tap on it triggers it.
     hall->tabBar()->tabButton(1)->dispatchEventWith(platform::Event::TRIGGERED);
-    ASSERT_TRUE(lobby.runUntil([&] { return hall->isShown(hall->notFoundTip()); }, 600));
+    ASSERT_TRUE(lobby.runUntil([&] { return hall->isShown(hall->notFoundTip()); }));
     lobby.runFor(300);
     lobby.shoot("match-hall-tournament.png");
 }

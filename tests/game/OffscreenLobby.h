@@ -12,6 +12,7 @@
 
 #include "framework/core/FrameworkEventTypes.h"
 #include "game/LobbyTestSupport.h"
+#include "game/ViewScreenshotApp.h"
 #include "platform/app/SdlBackend.h"
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
@@ -23,12 +24,14 @@ namespace testsupport {
 // none when no window could be made.
 class OffscreenLobby {
   public:
-    OffscreenLobby(int width, int height) : login(web) {
+    // `extraConfig` goes into the configuration file as it stands (for a build setting a test needs).
+    OffscreenLobby(int width, int height, const std::string& extraConfig = {}) : login(web) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         login.setBroadcast("127.0.0.1", broadcast.port());
         login.setTiger("127.0.0.1", slot.port());
         broadcast.setAccounts(web.accounts());
-        framework::RuntimeInfo::setConfigurationFile(writeLobbyConfig(folder.path(), login.loginUrl()));
+        framework::RuntimeInfo::setConfigurationFile(
+            writeLobbyConfig(folder.path(), login.loginUrl(), extraConfig));
         platform::SdlBackend::Options options;
         options.width = width;
         options.height = height;
@@ -50,29 +53,28 @@ class OffscreenLobby {
             framework::FrameworkEventTypes::INITIALIZE_COMPLETE,
             framework::FrameworkContext::Listener(
                 &initialized_, [this](const framework::BusEvent&) { initialized_ = true; }));
-        return runUntil([&] { return initialized_ && activeScreen() == "loginPage"; }, 3000);
+        return runUntil([&] { return initialized_ && activeScreen() == "loginPage"; });
     }
     // Logs in as a guest and lets the main page settle.
     bool logIn() {
         framework::FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
-        if (!runUntil([&] { return activeScreen() == "mainPage"; }, 30000)) {
+        if (!runUntil([&] { return activeScreen() == "mainPage"; })) {
             return false;
         }
         runFor(2500);  // the navigator's slide and the page's settling
         return true;
     }
-    bool runUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames && !done(); ++i) {
-            app->runFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
+    // Runs frames until `done`, for at most `realMs` of real time: far more than a loaded machine needs.
+    bool runUntil(const std::function<bool()>& done, int realMs = 60000) {
+        return runFramesUntil(*app, done, realMs);
     }
+    // Runs frames for `ms` of the client's clock, which is the real one here (animations play out in full
+    // however few frames a loaded machine manages).
     void runFor(int ms) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < until) {
             app->runFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::yield();
         }
     }
     std::string activeScreen() const {

@@ -73,7 +73,7 @@ struct SlotFixture : ::testing::Test {
             }
             last = now;
             ASSERT_LT(std::chrono::steady_clock::now(), end) << "the answer never reached the client";
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::yield();
         }
         h.driver.advanceFrames(1);
     }

@@ -82,11 +82,12 @@ class TableHandScreenshot : public ::testing::Test {
     // One frame, one frame interval after the last on the manual clock. The clock never runs ahead of real
     // time, since the stand-in servers answer in real time and the client's time-outs run on its clock.
     void frame() {
-        const double ahead =
-            app->nowMs() -
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-        if (ahead > 0) {
-            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ahead));
+        // While the clock is ahead, frames at a standing clock take in what the servers sent meanwhile.
+        while (
+            app->nowMs() >
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count()) {
+            app->runFrame();
+            std::this_thread::yield();
         }
         backend->manualClock().advance(app->frameIntervalMs());
         app->runFrame();

@@ -79,7 +79,7 @@ inline bool runFramesUntil(platform::Application& app, const std::function<bool(
             return false;
         }
         app.runFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::yield();  // the loopback servers answer on their own threads
     }
     return true;
 }
