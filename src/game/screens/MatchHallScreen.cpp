@@ -7,12 +7,12 @@
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
-#include "framework/core/task/TaskExecutor.h"
 #include "framework/util/Layout.h"
 #include "game/data/room/TableUserData.h"
 #include "game/events/CommandEventNames.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
+#include "game/screens/ScreenMoveLater.h"
 #include "game/screens/ScreenNames.h"
 #include "game/screens/ScreenNavEventNames.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
@@ -323,19 +323,7 @@ void MatchHallScreen::refresh() {
 
 void MatchHallScreen::onReturn() {
     clearMiddle();
-    raiseLater(ScreenNavEventNames::MATCH_HALL_2_MAIN_PAGE);
-}
-
-void MatchHallScreen::raiseLater(const std::string& move) {
-    std::weak_ptr<platform::DisplayObject> self = shared_from_this();
-    framework::TaskExecutor::instance().callLater(
-        framework::FrameCallback(this,
-                                 [self, move] {
-                                     if (auto screen = self.lock()) {
-                                         screen->dispatchEventWith(move);
-                                     }
-                                 }),
-        1);
+    raiseScreenMoveNextFrame(*this, ScreenNavEventNames::MATCH_HALL_2_MAIN_PAGE);
 }
 
 void MatchHallScreen::onOwnCard() {
@@ -361,7 +349,7 @@ void MatchHallScreen::onEnterRoom(const framework::BusEvent& e) {
     clearMiddle();
     raiseOnBus(CommandEventNames::PREPARE_LOGIN_ROOM,
                Value::record({{"playNow", false}, {"enterFrom", 3}, {"roomInfo", e.data}}));
-    raiseLater(ScreenNavEventNames::MATCH_HALL_2_GAME_ROOM);
+    raiseScreenMoveNextFrame(*this, ScreenNavEventNames::MATCH_HALL_2_GAME_ROOM);
 }
 
 // ---- watchers ---------------------------------------------------------------------------------------

@@ -91,7 +91,6 @@ class MatchHallScreen : public platform::Control {
     void onReturn();
     void onOwnCard();
     void onEnterRoom(const framework::BusEvent& e);
-    void raiseLater(const std::string& move);
 
     // Watchers.
     void onLoading(const framework::Value& value);

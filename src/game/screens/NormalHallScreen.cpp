@@ -17,6 +17,7 @@
 #include "game/model/CookieKeys.h"
 #include "game/model/ModelKeys.h"
 #include "game/module/room/ValueReading.h"
+#include "game/screens/ScreenMoveLater.h"
 #include "game/screens/ScreenNames.h"
 #include "game/screens/ScreenNavEventNames.h"
 #include "game/screens/component/common/GameBackground.h"
@@ -406,27 +407,14 @@ void NormalHallScreen::onEnterRoom(const Value& record) {
     current_->removeItems();
     raiseOnBus(CommandEventNames::PREPARE_LOGIN_ROOM,
                Value::record({{"playNow", false}, {"enterFrom", 2}, {"roomInfo", record}}));
-    moveLater(ScreenNavEventNames::NORMAL_HALL_2_GAME_ROOM);
+    raiseScreenMoveNextFrame(*this, ScreenNavEventNames::NORMAL_HALL_2_GAME_ROOM);
 }
 
 void NormalHallScreen::onPlayNow() {
     framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::NORMAL_HALL_PLAY_NOW);
     current_->removeItems();
     raiseOnBus(CommandEventNames::PREPARE_LOGIN_ROOM, Value::record({{"playNow", true}, {"enterFrom", 2}}));
-    moveLater(ScreenNavEventNames::NORMAL_HALL_2_GAME_ROOM);
-}
-
-void NormalHallScreen::moveLater(const char* move) {
-    const std::weak_ptr<platform::DisplayObject> self = shared_from_this();
-    const std::string name = move;
-    framework::TaskExecutor::instance().callLater(
-        framework::FrameCallback(this,
-                                 [self, name] {
-                                     if (auto screen = self.lock()) {
-                                         screen->dispatchEventWith(name);
-                                     }
-                                 }),
-        1);
+    raiseScreenMoveNextFrame(*this, ScreenNavEventNames::NORMAL_HALL_2_GAME_ROOM);
 }
 
 // ---- the view switch, the panel, the picker and the legend ------------------------------------------------
@@ -475,7 +463,7 @@ void NormalHallScreen::onReturn(bool fromButton) {
         return;
     }
     current_->removeItems();
-    moveLater(ScreenNavEventNames::NORMAL_HALL_2_MAIN_PAGE);
+    raiseScreenMoveNextFrame(*this, ScreenNavEventNames::NORMAL_HALL_2_MAIN_PAGE);
 }
 
 void NormalHallScreen::toggleSettingPanel() {

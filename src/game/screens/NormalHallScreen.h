@@ -78,7 +78,6 @@ class NormalHallScreen : public platform::Control {
     void openFlagLegend();
     void onKey(platform::Event& e);
     void refreshUser();
-    void moveLater(const char* move);
     void putView(IRenderContainer& view);
 
     std::shared_ptr<GameBackground> background_;
