@@ -82,11 +82,10 @@ class TableHandScreenshot : public ::testing::Test {
     // One frame, one frame interval after the last on the manual clock. The clock never runs ahead of real
     // time, since the stand-in servers answer in real time and the client's time-outs run on its clock.
     void frame() {
-        // While the clock is ahead, frames at a standing clock take in what the servers sent meanwhile.
+        // While the clock is ahead of real time, the servers' threads have the processor.
         while (
             app->nowMs() >
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count()) {
-            app->runFrame();
             std::this_thread::yield();
         }
         backend->manualClock().advance(app->frameIntervalMs());
