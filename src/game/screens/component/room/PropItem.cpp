@@ -13,6 +13,7 @@
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/module/room/ValueReading.h"
+#include "game/screens/GameRoomScreenSupport.h"
 #include "game/screens/component/common/DefaultPopUp.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
@@ -25,6 +26,7 @@ namespace {
 
 using framework::layoutScale;
 using framework::Value;
+using tableview::raise;
 
 // Design units of the row.
 constexpr double kPictureLeft = 12;
@@ -38,12 +40,6 @@ constexpr double kCorner = 8;
 
 std::string text(const char* key) {
     return framework::Localization::getText(key).value_or("");
-}
-
-void raise(const char* name, Value data = {}) {
-    if (auto* context = framework::FrameworkGlobal::context()) {
-        context->dispatchEventWith(name, false, std::move(data));
-    }
 }
 
 // Set while the card is in use: true or a number other than 0 (a text other than "" as well).

@@ -19,6 +19,7 @@
 #include "game/model/ModelKeys.h"
 #include "game/module/room/RoomServices.h"
 #include "game/module/room/ValueReading.h"
+#include "game/screens/GameRoomScreenSupport.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DialogCallback.h"
 #include "game/screens/component/room/SeatManager.h"
@@ -39,6 +40,7 @@ namespace {
 using framework::layoutScale;
 using framework::Model;
 using framework::Value;
+using tableview::raise;
 
 // Design units of the layout, from the popup's top-left corner.
 constexpr double kColumnLeft = 16;
@@ -67,12 +69,6 @@ constexpr double kAchievementTextGap = 12;
 
 std::string text(const std::string& key, const framework::List& args = {}) {
     return framework::Localization::getText(key, args).value_or("");
-}
-
-void raise(const char* name, Value data = {}) {
-    if (auto* context = framework::FrameworkGlobal::context()) {
-        context->dispatchEventWith(name, false, std::move(data));
-    }
 }
 
 int ownUid() {
