@@ -59,6 +59,20 @@ Value json(const std::string& text) {
     return *game::JsonValue::parse(text);
 }
 
+// The shipped English texts with one text replaced, loaded as the language of `locale`.
+void loadLanguageAs(const std::string& locale, const std::string& from = {}, const std::string& to = {}) {
+    std::ifstream in(std::string(POKER_TEST_ASSETS_DIR) + "/lang/en_EN.xml");
+    std::stringstream read;
+    read << in.rdbuf();
+    std::string language = read.str();
+    if (!from.empty()) {
+        language.replace(language.find(from), from.size(), to);
+    }
+    framework::Localization::setEnvironment(
+        std::make_unique<testsupport::AssetLanguageEnvironment>(language));
+    framework::Localization::initalize({locale}, locale);
+}
+
 // The player popup as the popup controller opens it, with the room controller answering its requests from
 // the stand-in web CGI. Every bus event the popup raises is recorded, with the analytics events and sounds.
 struct PlayerPopupTest : ::testing::Test {
@@ -226,6 +240,17 @@ TEST_F(PlayerPopupTest, EachShowingAsksForTheCountAndTheRankingAndDrawsTheRecord
     info.setSeatData(ben);
     h.driver.advanceFrames(1);
     EXPECT_EQ(info.chipsText(), "$2M");
+}
+
+TEST_F(PlayerPopupTest, RightToLeftAnEmptyHomeTownLosesTheLabelsColon) {
+    loadLanguageAs("en_EN", R"(name="TEXT_DIRECTION" value="ltr")", R"(name="TEXT_DIRECTION" value="rtl")");
+    auto record = player(2, 902);
+    UserInfoPopUp& info = show(record);
+    EXPECT_EQ(info.locationText(), "Location ");
+    close();
+    record->homeTown = "Porto";
+    show(record);
+    EXPECT_EQ(info.locationText(), "Location: Porto");
 }
 
 TEST_F(PlayerPopupTest, ALateRankingReplyForAnEarlierPlayerLeavesTheShownOneAlone) {
@@ -537,12 +562,7 @@ TEST_F(PlayerPopupTest, AnswersFillOnlyTheRowsTheyNameByNumberAndTheVipBuyIsThai
     EXPECT_EQ(info.propItem(2)->stateText(), text("ROOM.PROP_USING"));
 
     // The Thai edition sells the VIP card.
-    std::ifstream in(std::string(POKER_TEST_ASSETS_DIR) + "/lang/en_EN.xml");
-    std::stringstream language;
-    language << in.rdbuf();
-    framework::Localization::setEnvironment(
-        std::make_unique<testsupport::AssetLanguageEnvironment>(language.str()));
-    framework::Localization::initalize({"th_TH"}, "th_TH");
+    loadLanguageAs("th_TH");
     ASSERT_EQ(framework::Localization::currentLocaleId(), "th_TH");
     auto thai = std::make_shared<game::PropItem>(game::PropItem::VIP_CARD);
     EXPECT_TRUE(thai->buyButton()->visible());
