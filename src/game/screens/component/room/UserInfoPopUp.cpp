@@ -10,6 +10,7 @@
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/pattern/Singleton.h"
+#include "framework/util/AnalysisEventIds.h"
 #include "framework/util/AnalysisUtil.h"
 #include "framework/util/Layout.h"
 #include "framework/util/PhotoCache.h"
@@ -511,7 +512,7 @@ void UserInfoPopUp::throwHddj(int hddjId) {
     const int ownSeat = SeatManager::selfSeatId;
     if (ownSeat == -1) {
         framework::AnalysisUtil::onEvent(
-            "ROOM_HDDJ_USE", std::nullopt,
+            framework::AnalysisEventIds::ROOM_HDDJ_USE, std::nullopt,
             Value::record({{"id", hddjId}, {"success", false}, {"reason", "not_sit_down"}}));
         raise(UIEventNames::SHOW_TOP_TIP, text("ROOM.SIT_DOWN_PLAY_HDDJ"));
         return;
@@ -528,7 +529,7 @@ void UserInfoPopUp::throwHddj(int hddjId) {
         hddj->receiveSeatId = receiver;
         hddj->uid = ownUid();
         Model::instance().setData(ModelKeys::ROOM_HDDJ_DATA, Value(hddj));
-        framework::AnalysisUtil::onEvent("ROOM_HDDJ_USE", std::nullopt,
+        framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::ROOM_HDDJ_USE, std::nullopt,
                                          Value::record({{"id", hddjId}, {"success", true}}));
         return;
     }
@@ -538,7 +539,7 @@ void UserInfoPopUp::throwHddj(int hddjId) {
                                                     {"confirm", text("COMMON.BUY")},
                                                     {"callback", Value(std::move(callback))}}));
     framework::AnalysisUtil::onEvent(
-        "ROOM_HDDJ_USE", std::nullopt,
+        framework::AnalysisEventIds::ROOM_HDDJ_USE, std::nullopt,
         Value::record({{"id", hddjId}, {"success", false}, {"reason", "not_enough"}}));
 }
 
@@ -546,7 +547,7 @@ void UserInfoPopUp::onNoHddjDialog(const std::string& result) {
     if (result != DialogCallback::CONFIRM) {
         return;
     }
-    framework::AnalysisUtil::onEvent("ROOM_HDDJ_TO_STORE");
+    framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::ROOM_HDDJ_TO_STORE);
     raise(CommandEventNames::OPEN_STORE_POPUP, PropItem::propsTabIndex());
     close();
 }
@@ -555,11 +556,11 @@ void UserInfoPopUp::addFriend() {
     const int ownSeat = SeatManager::selfSeatId;
     Value request = Value::record({{"sendSeatId", ownSeat}, {"receiveSeatId", seatData_->seatId}});
     if (ownSeat != -1) {
-        framework::AnalysisUtil::onEvent("ROOM_ADD_FRIEND", std::nullopt,
+        framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::ROOM_ADD_FRIEND, std::nullopt,
                                          Value::record({{"is_in_seat", true}}));
         raise(CommandEventNames::ROOM_BROADCAST_ADD_FRIEND, request);
     } else {
-        framework::AnalysisUtil::onEvent("ROOM_ADD_FRIEND", std::nullopt,
+        framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::ROOM_ADD_FRIEND, std::nullopt,
                                          Value::record({{"is_in_seat", false}}));
         request.set("notInSeat", true);
     }
@@ -583,7 +584,7 @@ void UserInfoPopUp::sendChips(double amount) {
     } else {
         raise(UIEventNames::SHOW_TOP_TIP, text("ROOM.SIT_DOWN_SEND_CHIPS"));
     }
-    framework::AnalysisUtil::onEvent("ROOM_CHIPS_PRESENT");
+    framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::ROOM_CHIPS_PRESENT);
 }
 
 }  // namespace game
