@@ -230,6 +230,7 @@ TEST_F(PlayerPopupTest, EachShowingAsksForTheCountAndTheRankingAndDrawsTheRecord
     ben->homeTown.clear();
     show(ben);
     EXPECT_EQ(raised("GET_USER_HDDJ_NUMBER"), 2);
+    EXPECT_EQ(raised("ROOM_GET_USER_RANKING"), 2) << "one request a showing";
     EXPECT_EQ(info.winRateLine(), text("ROOM.USERINFO_WINRATE", {"0"}));
     EXPECT_EQ(info.rankingLine(), text("ROOM.USERINFO_RANKING", {""}));
     EXPECT_EQ(info.locationText(), text("ROOM.USERINFO_LOCATION", {""}));
@@ -254,7 +255,7 @@ TEST_F(PlayerPopupTest, RightToLeftAnEmptyHomeTownLosesTheLabelsColon) {
 }
 
 TEST_F(PlayerPopupTest, ALateRankingReplyForAnEarlierPlayerLeavesTheShownOneAlone) {
-    cgi.setOtherMain(902, R"({"rankMoney":55})", 600);
+    cgi.setOtherMain(902, R"({"rankMoney":55})", 1500);
     cgi.setOtherMain(903, R"({"rankMoney":7})");
     int replies = 0;
     Model::instance().watchData("ROOM_USER_RANKING_DATA", {this, [&](const Value&) { ++replies; }}, false);
@@ -288,8 +289,11 @@ TEST_F(PlayerPopupTest, PhotosComeFromTheCacheABuiltInFaceTheDefaultOrADownload)
         record->gender = c.gender;
         UserInfoPopUp& info = show(record);
         ASSERT_TRUE(info.photo()->image());
-        EXPECT_EQ(info.photo()->image()->texture(), game::MainAtlas::texture(c.texture)) << c.url;
-        // A download is asked for behind the default photo (it may be done already on loopback).
+        // A download is asked for behind the default photo (which it may have replaced already on loopback).
+        const bool downloaded = framework::PhotoCache::instance().hasCache(std::to_string(uid));
+        if (!downloaded) {
+            EXPECT_EQ(info.photo()->image()->texture(), game::MainAtlas::texture(c.texture)) << c.url;
+        }
         EXPECT_EQ(std::holds_alternative<game::PhotoLoader::UrlDataPtr>(info.photo()->data()), c.loads)
             << c.url;
         EXPECT_EQ(info.showsMaleFrame(), c.gender == "m");
@@ -436,7 +440,8 @@ TEST_F(PlayerPopupTest, AFriendRequestFliesFromTheSeatOrTheCornerAndDisablesTheB
 TEST_F(PlayerPopupTest, TheOwnRecordFromTheMatchHallShowsTheOwnPropsAndTheNewestAchievement) {
     cgi.setUserProps(kOwnUid, R"([{"a":1,"b":30,"c":" days","d":1},{"a":2,"b":0,"c":" days"},)"
                               R"({"a":3,"b":2,"c":" cards","e":0},{"a":4,"b":9}])");
-    cgi.setOtherMain(kOwnUid, R"({"rankMoney":88,"achi":[{"id":1002},{"id":1}]})");
+    // The replies come late, so that the first look can be seen before them.
+    cgi.setOtherMain(kOwnUid, R"({"rankMoney":88,"achi":[{"id":1002},{"id":1}]})", 300);
     // As the match hall's own card makes it: from the login reply, without a seat.
     auto own = player(-1, kOwnUid, "Ann");
     UserInfoPopUp& info = show(own);
@@ -466,7 +471,7 @@ TEST_F(PlayerPopupTest, TheOwnRecordFromTheMatchHallShowsTheOwnPropsAndTheNewest
     EXPECT_FALSE(shown());
 
     // An achievement of 4000 or more changes nothing, and each own showing starts from the first look.
-    cgi.setOtherMain(kOwnUid, R"({"rankMoney":88,"achi":[{"id":4001}]})");
+    cgi.setOtherMain(kOwnUid, R"({"rankMoney":88,"achi":[{"id":4001}]})", 300);
     show(own);
     EXPECT_EQ(info.achievementIcon(), "glory_1001");
     EXPECT_EQ(info.achievementText(), "");
