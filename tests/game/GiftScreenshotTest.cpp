@@ -13,6 +13,7 @@
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "support/TableServer.h"
+#include "platform/display/FontRegistry.h"
 
 using testsupport::GiftClient;
 
@@ -28,6 +29,7 @@ TEST(GiftScreenshotTest, ThePopupOverTheTableAndSeatsWearingGifts) {
     if (!lobby.app) {
         GTEST_SKIP() << "no offscreen window";
     }
+    platform::FontRegistry::setFolder(POKER_TEST_ASSETS_DIR "/fonts");  // as the client's own start does
     table.setAccounts(lobby.web.accounts());
     lobby.web.setTable(7, "127.0.0.1", table.port());
     ASSERT_TRUE(lobby.start());
@@ -49,7 +51,6 @@ TEST(GiftScreenshotTest, ThePopupOverTheTableAndSeatsWearingGifts) {
     ASSERT_TRUE(lobby.runUntil([&] { return GiftClient::popup() && GiftClient::picturesDrawn(*GiftClient::popup()); }));
     lobby.runFor(800);
     lobby.shoot("gift-popup.png");
-
     GiftClient::popup()->greenButton()->dispatchEventWith(platform::Event::TRIGGERED);
     const int self = game::SeatManager::selfSeatId;
     ASSERT_TRUE(lobby.runUntil([&] {
@@ -62,6 +63,20 @@ TEST(GiftScreenshotTest, ThePopupOverTheTableAndSeatsWearingGifts) {
     }));
     lobby.runFor(2500);
     lobby.shoot("gift-seats.png");
+
+    // The own gifts with the worn mark.
+    framework::FrameworkGlobal::context()->dispatchEventWith(
+        "OPEN_GIFT_POPUP", false,
+        framework::Value::record({{"isInRoom", true},
+                                  {"uid", framework::Model::instance().getData("USER_DATA")["uid"]},
+                                  {"seatId", self}}));
+    ASSERT_TRUE(lobby.runUntil([&] { return GiftClient::popup() != nullptr; }));
+    GiftClient::popup()->tabs()->tabButtons()[2]->dispatchEventWith(platform::Event::TRIGGERED);
+    ASSERT_TRUE(lobby.runUntil([&] {
+        return GiftClient::popup()->chosenTab() == 2 && GiftClient::picturesDrawn(*GiftClient::popup());
+    }));
+    lobby.runFor(800);
+    lobby.shoot("gift-popup-owned.png");
 
     platform::PopUpManager::removeAllPopUps();
     game::SeatManager::reset();

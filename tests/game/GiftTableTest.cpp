@@ -69,9 +69,10 @@ struct GiftTableTest : ::testing::Test {
         return static_cast<int>(std::count(all.begin(), all.end(), command));
     }
     std::string lastParam(const std::string& act, const std::string& name) const {
-        for (const auto& call : c.lobby.web.calls()) {
-            if (call.mod == "shop" && call.act == act) {
-                return call.params.at(name);
+        const auto calls = c.lobby.web.calls();
+        for (auto call = calls.rbegin(); call != calls.rend(); ++call) {
+            if (call->mod == "shop" && call->act == act) {
+                return call->params.at(name);
             }
         }
         return {};
@@ -104,7 +105,7 @@ TEST_F(GiftTableTest, AGiftToTheTableReachesEverySeatAndTheGiverWearsIt) {
     ASSERT_TRUE(c.waitFor([&] { return c.raised("GIFT_NOTIFY_GIFT_USED") == 1; }));
     EXPECT_EQ(c.lobby.userData()["user_gift"].asText(), "101");
     EXPECT_EQ(c.lobby.web.count("shop", "setHeadGift"), 1);
-    EXPECT_EQ(c.notices(), std::vector<std::string>{GiftClient::mapText("GIFT.BUY_GIFT_TO_TABLE_RESULT_MSG", "1")});
+    EXPECT_EQ(c.giftNotices(), std::vector<std::string>{GiftClient::mapText("GIFT.BUY_GIFT_TO_TABLE_RESULT_MSG", "1")});
 
     // The receivers as whole decimal uids, in the seat list's order: the three seated players.
     std::set<std::string> uids;
@@ -117,7 +118,11 @@ TEST_F(GiftTableTest, AGiftToTheTableReachesEverySeatAndTheGiverWearsIt) {
                                            std::to_string(seat(6).seatData()->uid)}));
 
     // From the own seat: buying for oneself; the My-gift tab lists the gift with the worn mark.
+    ASSERT_EQ(GiftClient::popup(), nullptr);
+    c.lobby.h.driver.advance(1500);  // the gifts' flights from the giver's seat end
+    const int opened = c.raised("OPEN_GIFT_POPUP");
     game::GiftPopupPage& own = openFrom(self());
+    EXPECT_EQ(c.raised("OPEN_GIFT_POPUP"), opened + 1);
     EXPECT_EQ(own.blueButton()->label(), GiftClient::text("GIFT.BUY_LONG"));
     c.lobby.h.driver.tap(*own.tabs()->tabButtons()[2]);
     ASSERT_TRUE(c.waitFor([&] { return own.chosenTab() == 2 && GiftClient::picturesDrawn(own); }));
@@ -135,7 +140,7 @@ TEST_F(GiftTableTest, AFailedTablePurchaseIsNotAnnouncedButStillTriesToWearTheGi
         return c.lobby.web.count("shop", "setHeadGift") == 1 && c.lobby.web.count("user", "getUserGift") > loads;
     }));
     c.lobby.h.driver.advanceFrames(10);
-    EXPECT_EQ(c.notices(), std::vector<std::string>{GiftClient::mapText("GIFT.BUY_GIFT_TO_TABLE_RESULT_MSG", "-1")});
+    EXPECT_EQ(c.giftNotices(), std::vector<std::string>{GiftClient::mapText("GIFT.BUY_GIFT_TO_TABLE_RESULT_MSG", "-1")});
     EXPECT_EQ(c.raised("GIFT_NOTIFY_GIFT_FOR_TABLE"), 0);
     EXPECT_EQ(received(4107), 0);
     EXPECT_EQ(c.raised("GIFT_NOTIFY_GIFT_USED"), 0) << "not owned: refused";

@@ -25,7 +25,7 @@ struct GiftClient {
         lobby.start();
         auto* bus = framework::FrameworkGlobal::context();
         for (const char* name : {"SHOW_TOP_TIP", "GIFT_NOTIFY_GIFT_USED", "GIFT_NOTIFY_GIFT_FOR_TABLE",
-                                 "GIFT_TAB_CHANGE", "GIFT_USE"}) {
+                                 "GIFT_TAB_CHANGE", "GIFT_USE", "OPEN_GIFT_POPUP"}) {
             bus->addEventListener(name, {this, [this](const framework::BusEvent& e) { events.push_back(e); }});
         }
     }
@@ -99,6 +99,23 @@ struct GiftClient {
             if (e.type == "SHOW_TOP_TIP") {
                 out.push_back(e.data.asText());
             }
+        }
+        return out;
+    }
+    // The notices that are texts of the gift maps (the table shows notices of its own).
+    std::vector<std::string> giftNotices() const {
+        std::vector<std::string> out;
+        for (const std::string& notice : notices()) {
+            for (const char* map : {"GIFT.BUY_GIFT_RESULT_MSG", "GIFT.BUY_GIFT_TO_TABLE_RESULT_MSG",
+                                    "GIFT.USE_GIFT_RESULT_MSG"}) {
+                for (const auto& [code, entry] : *framework::Localization::getMap(map)) {
+                    if (entry.getText() == notice) {
+                        out.push_back(notice);
+                        goto next;
+                    }
+                }
+            }
+        next:;
         }
         return out;
     }

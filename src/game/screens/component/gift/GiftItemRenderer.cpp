@@ -182,6 +182,7 @@ void GiftItemRenderer::drawPriceLine() {
     expiredDays_->setPosition((width - expiredDays_->width()) / 2, layoutScale(kExpiredY));
 
     if (record_->isOwn) {
+        priceOrDesc_->setScale(1);
         priceOrDesc_->setText(record_->fromName());
         priceOrDesc_->setSize(width, layoutScale(kLineHeight));
         priceOrDesc_->validate();
@@ -191,16 +192,23 @@ void GiftItemRenderer::drawPriceLine() {
     const auto multiple = ValueReading::numberOf(framework::Value(text("COMMON.CURRENCY_MULTIPLE")));
     priceOrDesc_->setText(multiple && *multiple > 10 ? Formatter::formatBigNumber(record_->price)
                                                      : Formatter::formatNumberWithSplit(record_->price));
+    priceOrDesc_->setScale(1);
     priceOrDesc_->validate();
     const platform::Image* icon = chipIcon_->visible() ? chipIcon_.get() : orvelaIcon_->visible() ? orvelaIcon_.get() : nullptr;
     const double iconWidth = icon ? icon->width() + layoutScale(kIconGap) : 0;
+    // A long price is shrunk to stay inside the tile.
+    const double room = width - layoutScale(2 * kIconGap) - iconWidth;
+    const double fullHeight = priceOrDesc_->height();
+    if (priceOrDesc_->width() > room && room > 0) {
+        priceOrDesc_->setScale(room / priceOrDesc_->width());
+    }
     const double left = (width - iconWidth - priceOrDesc_->width()) / 2;
     if (icon) {
         for (platform::Image* i : {chipIcon_.get(), orvelaIcon_.get()}) {
             i->setPosition(left, layoutScale(kPriceY) + (layoutScale(kLineHeight) - i->height()) / 2);
         }
     }
-    priceOrDesc_->setPosition(left + iconWidth, layoutScale(kPriceY));
+    priceOrDesc_->setPosition(left + iconWidth, layoutScale(kPriceY) + (fullHeight - priceOrDesc_->height()) / 2);
 }
 
 void GiftItemRenderer::applySelectionLook(bool selected) {
@@ -214,6 +222,8 @@ void GiftItemRenderer::applySelectionLook(bool selected) {
         *priceOrDesc_, selected ? formats.giftPriceOrDescSelectedFmt : formats.giftPriceOrDescNormalFmt);
     TextFormatManager::instance().tryUseTextField(
         *expiredDays_, selected ? formats.giftExpiredDaysSelectedFmt : formats.giftExpiredDaysNormalFmt);
+    // Sender names come from other players: shown as plain text, never read as markup.
+    priceOrDesc_->setTextRendererFactory(&textFieldTextRenderFactory);
     content_->setY(selected ? -layoutScale(RAISE) : 0);
 }
 
