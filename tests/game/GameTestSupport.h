@@ -53,7 +53,8 @@ inline void loadLanguage(std::string text = {}) {
 struct GameServices {
     explicit GameServices(platform::Application& app, const std::filesystem::path& storage = {}) {
         setenv("POKER_LOCAL_STORE_DIR", (temp / "store").c_str(), 1);
-        framework::RuntimeInfo::setFolders(POKER_TEST_ASSETS_DIR, storage.empty() ? temp / "storage" : storage);
+        framework::RuntimeInfo::setFolders(POKER_TEST_ASSETS_DIR,
+                                           storage.empty() ? temp / "storage" : storage);
         framework::RuntimeInfo::instance().initialize(app, framework::InternalTestAccess::key());
         framework::ServiceLocator::initialize(app, framework::InternalTestAccess::key());
     }

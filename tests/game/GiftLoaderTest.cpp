@@ -7,11 +7,11 @@
 
 #include "GameTestSupport.h"
 #include "framework/core/model/Model.h"
-#include "framework/util/Layout.h"
 #include "framework/core/service/ILocalFileStorageService.h"
 #include "framework/core/service/impl/BitmapdataPersistantWrapper.h"
 #include "framework/core/service/impl/PlatformServices.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "framework/util/Layout.h"
 #include "game/screens/component/gift/GiftLoader.h"
 #include "platform/display/Event.h"
 #include "platform/display/Image.h"
@@ -62,7 +62,8 @@ struct GiftLoaderTest : ::testing::Test {
         return c;
     }
     // Counts "complete" on a container, noting the order among several.
-    static std::shared_ptr<int> completions(const SpritePtr& c, std::vector<int>* order = nullptr, int tag = 0) {
+    static std::shared_ptr<int> completions(const SpritePtr& c, std::vector<int>* order = nullptr,
+                                            int tag = 0) {
         auto count = std::make_shared<int>(0);
         c->addEventListener(platform::Event::COMPLETE, [count, order, tag](platform::Event&) {
             ++*count;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/GiftTestSupport.h"
 #include "framework/util/Layout.h"
+#include "game/GiftTestSupport.h"
 #include "game/model/GiftVO.h"
 #include "platform/display/Image.h"
 
@@ -14,14 +14,14 @@ namespace {
 struct GiftLobbyTest : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(c.logIn()); }
     bool listsLoaded() {
-        return GiftClient::list("GIFT_LIST_HOT").holdsData() && GiftClient::list("GIFT_LIST_OWNED").holdsData();
+        return GiftClient::list("GIFT_LIST_HOT").holdsData() &&
+               GiftClient::list("GIFT_LIST_OWNED").holdsData();
     }
     void giveOwned(std::vector<testsupport::AccountStore::Account::OwnedGift> gifts) {
-        c.lobby.web.accounts()->update(c.uid(), [&](testsupport::AccountStore::Account& a) { a.gifts = gifts; });
+        c.lobby.web.accounts()->update(c.uid(),
+                                       [&](testsupport::AccountStore::Account& a) { a.gifts = gifts; });
     }
-    long long now() const {
-        return static_cast<long long>(c.lobby.h.app.clock().epochMs() / 1000);
-    }
+    long long now() const { return static_cast<long long>(c.lobby.h.app.clock().epochMs() / 1000); }
     GiftClient c;
 };
 
@@ -33,8 +33,10 @@ TEST_F(GiftLobbyTest, TheCatalogueLoadsOncePerLoginAndTheOwnedGiftsAtEveryOpenin
     giveOwned({{"103", "", "2", t + 36 * 3600, t}, {"101", "present:Bea", "1", t, t}});
     c.open(false, c.uid(), -1);
     ASSERT_TRUE(c.waitFor([&] { return listsLoaded(); }));
-    EXPECT_EQ(GiftClient::ids(GiftClient::list("GIFT_LIST_HOT")), (std::vector<std::string>{"101", "102", "108"}));
-    EXPECT_EQ(GiftClient::ids(GiftClient::list("GIFT_LIST_FUN")), (std::vector<std::string>{"103", "104", "105"}));
+    EXPECT_EQ(GiftClient::ids(GiftClient::list("GIFT_LIST_HOT")),
+              (std::vector<std::string>{"101", "102", "108"}));
+    EXPECT_EQ(GiftClient::ids(GiftClient::list("GIFT_LIST_FUN")),
+              (std::vector<std::string>{"103", "104", "105"}));
     // The one that ends at the server's time and the stand-in's expired one are not kept.
     EXPECT_EQ(GiftClient::ids(GiftClient::list("GIFT_LIST_OWNED")), std::vector<std::string>{"103"});
     EXPECT_EQ(GiftClient::ids(GiftClient::list("GIFT_LIST_DISPLAYING")),
@@ -139,7 +141,9 @@ TEST_F(GiftLobbyTest, ThePopupShowsTilesAndButtonsByTabAndTargetAndSwitchesTabsA
     });
     c.lobby.userData().set("user_gift", 105);
     c.open(false, c.uid(), -1);
-    ASSERT_TRUE(c.waitFor([&] { return listsLoaded() && GiftClient::popup() && GiftClient::picturesDrawn(*GiftClient::popup()); }));
+    ASSERT_TRUE(c.waitFor([&] {
+        return listsLoaded() && GiftClient::popup() && GiftClient::picturesDrawn(*GiftClient::popup());
+    }));
     game::GiftPopupPage& p = *GiftClient::popup();
     using Role = game::GiftPopupPage::Role;
     // Three tabs with premium cash; the first tile is selected, so the buttons work.
@@ -201,7 +205,8 @@ TEST_F(GiftLobbyTest, ThePopupShowsTilesAndButtonsByTabAndTargetAndSwitchesTabsA
 
     // Tapping a tile selects it (raised after the move); wearing it moves the mark.
     c.lobby.h.driver.tap(given);
-    ASSERT_TRUE(c.waitFor([&] { return p.tileList()->selectedIndex() == 0 && given.showsSelectedBackground(); }));
+    ASSERT_TRUE(
+        c.waitFor([&] { return p.tileList()->selectedIndex() == 0 && given.showsSelectedBackground(); }));
     c.lobby.h.driver.tap(bought);
     ASSERT_TRUE(c.waitFor([&] { return p.tileList()->selectedIndex() == 1; }));
     c.lobby.h.driver.advance(400);

@@ -40,7 +40,8 @@ TEST(GiftRecordsTest, TheCatalogueSplitsByTypeInFileOrderAndDropsOtherTypes) {
     EXPECT_FALSE(catalogue.fun[0].as<GiftVO>()->isHot);
 
     // Missing and non-numeric numbers read as 0; attributes and unknown children are not read.
-    ASSERT_TRUE(doc.load_string(R"(<g><a b="9"><b>7</b><d>1</d><e>lots</e><z>x</z></a><x><b>8</b><d>1</d></x></g>)"));
+    ASSERT_TRUE(
+        doc.load_string(R"(<g><a b="9"><b>7</b><d>1</d><e>lots</e><z>x</z></a><x><b>8</b><d>1</d></x></g>)"));
     const GiftModule::Catalogue odd = GiftModule::readCatalogue(doc.document_element());
     ASSERT_EQ(ids(odd.hot), std::vector<std::string>{"7"});
     EXPECT_EQ(odd.hot[0].as<GiftVO>()->price, 0);

@@ -12,8 +12,8 @@
 #include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
-#include "support/TableServer.h"
 #include "platform/display/FontRegistry.h"
+#include "support/TableServer.h"
 
 using testsupport::GiftClient;
 
@@ -45,10 +45,10 @@ TEST(GiftScreenshotTest, ThePopupOverTheTableAndSeatsWearingGifts) {
     ASSERT_NE(cy, nullptr);
     framework::FrameworkGlobal::context()->dispatchEventWith(
         "OPEN_GIFT_POPUP", false,
-        framework::Value::record({{"isInRoom", true},
-                                  {"uid", static_cast<double>(cy->seatData()->uid)},
-                                  {"seatId", 6}}));
-    ASSERT_TRUE(lobby.runUntil([&] { return GiftClient::popup() && GiftClient::picturesDrawn(*GiftClient::popup()); }));
+        framework::Value::record(
+            {{"isInRoom", true}, {"uid", static_cast<double>(cy->seatData()->uid)}, {"seatId", 6}}));
+    ASSERT_TRUE(lobby.runUntil(
+        [&] { return GiftClient::popup() && GiftClient::picturesDrawn(*GiftClient::popup()); }));
     lobby.runFor(800);
     lobby.shoot("gift-popup.png");
     GiftClient::popup()->greenButton()->dispatchEventWith(platform::Event::TRIGGERED);

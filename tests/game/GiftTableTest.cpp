@@ -41,7 +41,8 @@ struct GiftTableTest : ::testing::Test {
         ASSERT_NE(main, nullptr);
         c.lobby.h.driver.tap(*main->bottomMenuGroup()->playNowButton());
         ASSERT_TRUE(c.waitFor([&] {
-            return c.lobby.activeScreen() == "gameRoom" && framework::Model::instance().getData("USER_LOGINED_ROOM").asFlag();
+            return c.lobby.activeScreen() == "gameRoom" &&
+                   framework::Model::instance().getData("USER_LOGINED_ROOM").asFlag();
         }));
         c.lobby.h.driver.advance(1100);
         ASSERT_TRUE(c.waitFor([&] { return game::SeatManager::selfInSeat; }));
@@ -80,7 +81,8 @@ struct GiftTableTest : ::testing::Test {
     game::GiftPopupPage& openFrom(int seatId) {
         c.lobby.h.driver.tap(seat(seatId).giftSprite()->parent() ? *seat(seatId).giftSprite()
                                                                  : *seat(seatId).giftButton());
-        EXPECT_TRUE(c.waitFor([&] { return GiftClient::popup() && GiftClient::picturesDrawn(*GiftClient::popup()); }));
+        EXPECT_TRUE(c.waitFor(
+            [&] { return GiftClient::popup() && GiftClient::picturesDrawn(*GiftClient::popup()); }));
         return *GiftClient::popup();
     }
 
@@ -105,7 +107,8 @@ TEST_F(GiftTableTest, AGiftToTheTableReachesEverySeatAndTheGiverWearsIt) {
     ASSERT_TRUE(c.waitFor([&] { return c.raised("GIFT_NOTIFY_GIFT_USED") == 1; }));
     EXPECT_EQ(c.lobby.userData()["user_gift"].asText(), "101");
     EXPECT_EQ(c.lobby.web.count("shop", "setHeadGift"), 1);
-    EXPECT_EQ(c.giftNotices(), std::vector<std::string>{GiftClient::mapText("GIFT.BUY_GIFT_TO_TABLE_RESULT_MSG", "1")});
+    EXPECT_EQ(c.giftNotices(),
+              std::vector<std::string>{GiftClient::mapText("GIFT.BUY_GIFT_TO_TABLE_RESULT_MSG", "1")});
 
     // The receivers as whole decimal uids, in the seat list's order: the three seated players.
     std::set<std::string> uids;
@@ -137,10 +140,12 @@ TEST_F(GiftTableTest, AFailedTablePurchaseIsNotAnnouncedButStillTriesToWearTheGi
     const int loads = c.lobby.web.count("user", "getUserGift");
     c.lobby.h.driver.tap(*p.greenButton());
     ASSERT_TRUE(c.waitFor([&] {
-        return c.lobby.web.count("shop", "setHeadGift") == 1 && c.lobby.web.count("user", "getUserGift") > loads;
+        return c.lobby.web.count("shop", "setHeadGift") == 1 &&
+               c.lobby.web.count("user", "getUserGift") > loads;
     }));
     c.lobby.h.driver.advanceFrames(10);
-    EXPECT_EQ(c.giftNotices(), std::vector<std::string>{GiftClient::mapText("GIFT.BUY_GIFT_TO_TABLE_RESULT_MSG", "-1")});
+    EXPECT_EQ(c.giftNotices(),
+              std::vector<std::string>{GiftClient::mapText("GIFT.BUY_GIFT_TO_TABLE_RESULT_MSG", "-1")});
     EXPECT_EQ(c.raised("GIFT_NOTIFY_GIFT_FOR_TABLE"), 0);
     EXPECT_EQ(received(4107), 0);
     EXPECT_EQ(c.raised("GIFT_NOTIFY_GIFT_USED"), 0) << "not owned: refused";

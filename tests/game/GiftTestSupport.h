@@ -10,9 +10,9 @@
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
 #include "game/LobbyTestSupport.h"
+#include "game/screens/LoginPageScreen.h"
 #include "game/screens/component/gift/GiftItemRenderer.h"
 #include "game/screens/component/gift/GiftPopupPage.h"
-#include "game/screens/LoginPageScreen.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
 
@@ -26,7 +26,8 @@ struct GiftClient {
         auto* bus = framework::FrameworkGlobal::context();
         for (const char* name : {"SHOW_TOP_TIP", "GIFT_NOTIFY_GIFT_USED", "GIFT_NOTIFY_GIFT_FOR_TABLE",
                                  "GIFT_TAB_CHANGE", "GIFT_USE", "OPEN_GIFT_POPUP"}) {
-            bus->addEventListener(name, {this, [this](const framework::BusEvent& e) { events.push_back(e); }});
+            bus->addEventListener(name,
+                                  {this, [this](const framework::BusEvent& e) { events.push_back(e); }});
         }
     }
     ~GiftClient() {
@@ -34,13 +35,14 @@ struct GiftClient {
         platform::PopUpManager::removeAllPopUps();
     }
     bool logIn() {
-        auto* login =
-            dynamic_cast<game::LoginPageScreen*>(framework::FrameworkGlobal::screenNavigator()->activeScreen());
+        auto* login = dynamic_cast<game::LoginPageScreen*>(
+            framework::FrameworkGlobal::screenNavigator()->activeScreen());
         if (!login) {
             return false;
         }
         lobby.h.driver.tap(*login->buttonOf("LOGIN_TYPE_GUEST"));
-        const bool in = waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); });
+        const bool in =
+            waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); });
         lobby.h.driver.advanceFrames(40);
         return in;
     }

@@ -42,13 +42,16 @@ TEST(AnimationFileTest, WhatIsNotAnAnimationInTheFrameFormatIsRefusedWithAReason
         {"an unknown version", FrameFile::file({{0, 0, FrameFile::gradient(4, 4), {}}}, 2)},
         {"no frames", withHeader("", 0)},
         {"too many frames", withHeader("", AnimationFile::MAX_FRAMES + 1)},
-        {"a frame cut short", withHeader(frameRecord(0, 0, png, static_cast<std::uint32_t>(png.size() + 10)), 1)},
-        {"fewer frames than counted", withHeader(frameRecord(0, 0, png, static_cast<std::uint32_t>(png.size())), 2)},
-        {"a frame too far out", withHeader(frameRecord(4097, 0, png, static_cast<std::uint32_t>(png.size())), 1)},
-        {"a frame far left", withHeader(frameRecord(0, -4097, png, static_cast<std::uint32_t>(png.size())), 1)},
+        {"a frame cut short",
+         withHeader(frameRecord(0, 0, png, static_cast<std::uint32_t>(png.size() + 10)), 1)},
+        {"fewer frames than counted",
+         withHeader(frameRecord(0, 0, png, static_cast<std::uint32_t>(png.size())), 2)},
+        {"a frame too far out",
+         withHeader(frameRecord(4097, 0, png, static_cast<std::uint32_t>(png.size())), 1)},
+        {"a frame far left",
+         withHeader(frameRecord(0, -4097, png, static_cast<std::uint32_t>(png.size())), 1)},
         {"a frame that is no PNG", withHeader(frameRecord(0, 0, std::string(40, 'p'), 40), 1)},
-        {"a picture over 512 wide",
-         withHeader(frameRecord(0, 0, FrameFile::pngHeaderOnly(513, 10), 33), 1)},
+        {"a picture over 512 wide", withHeader(frameRecord(0, 0, FrameFile::pngHeaderOnly(513, 10), 33), 1)},
         {"a picture of no height", withHeader(frameRecord(0, 0, FrameFile::pngHeaderOnly(10, 0), 33), 1)},
         {"a file over 2 MiB", big},
     };
@@ -97,7 +100,8 @@ TEST(AnimationFileTest, FramesAreSteppedMeasuredAndDrawnAtTheOriginClippedToTheB
 TEST(AnimationFileTest, AFrameWhosePictureDoesNotMatchItsHeaderIsNotDrawn) {
     // The header says 4 × 4 but the picture data is missing: measured from the header, refused at drawing.
     AnimationFile animation;
-    ASSERT_TRUE(animation.load(FrameFile::bytes(withHeader(frameRecord(0, 0, FrameFile::pngHeaderOnly(4, 4), 33), 1))));
+    ASSERT_TRUE(animation.load(
+        FrameFile::bytes(withHeader(frameRecord(0, 0, FrameFile::pngHeaderOnly(4, 4), 33), 1))));
     EXPECT_EQ(animation.bounds(), (platform::Rectangle{0, 0, 4, 4}));
     platform::PixelBuffer target(8, 8);
     EXPECT_FALSE(animation.draw(target));

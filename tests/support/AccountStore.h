@@ -44,8 +44,8 @@ class AccountStore {
         // The gifts the player owns, as user/getUserGift lists them.
         struct OwnedGift {
             std::string id;
-            std::string desc;  // "present:" and the giver's nick, or empty
-            std::string type;  // "2": bought by the player himself
+            std::string desc;      // "present:" and the giver's nick, or empty
+            std::string type;      // "2": bought by the player himself
             long long expire = 0;  // Unix seconds
             long long time = 0;    // when it was got
         };

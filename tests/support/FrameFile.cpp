@@ -21,8 +21,9 @@ platform::PixelBuffer FrameFile::gradient(int w, int h) {
     platform::PixelBuffer p(w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            p.setPixel(x, y, 0xff000000u | static_cast<std::uint32_t>(x & 0xff) << 16 |
-                                 static_cast<std::uint32_t>(y & 0xff) << 8);
+            p.setPixel(x, y,
+                       0xff000000u | static_cast<std::uint32_t>(x & 0xff) << 16 |
+                           static_cast<std::uint32_t>(y & 0xff) << 8);
         }
     }
     return p;

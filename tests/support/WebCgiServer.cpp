@@ -439,9 +439,9 @@ namespace testsupport {
 // Gifts.
 const std::vector<WebCgiServer::Gift>& WebCgiServer::giftCatalogue() {
     static const std::vector<Gift> gifts{
-        {"101", "Rose", "1", 5000, 7},      {"102", "Crown", "3", 20000, 0}, {"103", "Teddy", "2", 12, 30},
-        {"104", "Cake", "4", 8000, 15},     {"105", "Star", "5", 3000, 3},   {"106", "Ghost", "6", 100, 1},
-        {"107", "Mystery", "", 100, 1},     {"108", "Diamond", "1", 1200000, 30},
+        {"101", "Rose", "1", 5000, 7},  {"102", "Crown", "3", 20000, 0},      {"103", "Teddy", "2", 12, 30},
+        {"104", "Cake", "4", 8000, 15}, {"105", "Star", "5", 3000, 3},        {"106", "Ghost", "6", 100, 1},
+        {"107", "Mystery", "", 100, 1}, {"108", "Diamond", "1", 1200000, 30},
     };
     return gifts;
 }
@@ -453,7 +453,8 @@ std::string WebCgiServer::giftCatalogueXml() {
         if (!g.type.empty()) {
             xml += "<d>" + g.type + "</d>";
         }
-        xml += "<e>" + std::to_string(g.price) + "</e><f>t</f><g>g</g><h>" + std::to_string(g.days) + "</h></a>";
+        xml +=
+            "<e>" + std::to_string(g.price) + "</e><f>t</f><g>g</g><h>" + std::to_string(g.days) + "</h></a>";
     }
     return xml + "</gifts>";
 }
@@ -479,7 +480,8 @@ long long WebCgiServer::giftTime() const {
     if (giftTime_ != 0) {
         return giftTime_;
     }
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -497,7 +499,8 @@ WebCgiServer::Reply WebCgiServer::answerGift(const std::string& act, const Call&
                                    [&id](const Gift& g) { return g.id == id; });
     const auto owned = [&](const Gift& g, std::string desc, std::string type) {
         const long long days = g.days > 0 ? g.days : 3650;
-        return AccountStore::Account::OwnedGift{g.id, std::move(desc), std::move(type), now + days * 86400, now};
+        return AccountStore::Account::OwnedGift{g.id, std::move(desc), std::move(type), now + days * 86400,
+                                                now};
     };
     if (act == "pay") {
         if (gift == giftCatalogue().end()) {
@@ -541,9 +544,13 @@ WebCgiServer::Reply WebCgiServer::answerGift(const std::string& act, const Call&
     if (act == "getUserGift") {
         json items = json::array();
         for (const auto& g : accounts_->get(uid).gifts) {
-            items.push_back({{"id", g.id}, {"desc", g.desc}, {"type", g.type}, {"expire", g.expire}, {"time", g.time}});
+            items.push_back(
+                {{"id", g.id}, {"desc", g.desc}, {"type", g.type}, {"expire", g.expire}, {"time", g.time}});
         }
-        items.push_back({{"id", "104"}, {"desc", "present:Old Friend"}, {"type", "1"}, {"expire", now - 3600},
+        items.push_back({{"id", "104"},
+                         {"desc", "present:Old Friend"},
+                         {"type", "1"},
+                         {"expire", now - 3600},
                          {"time", now - 90000}});
         return body(json{{"time", now}, {"a", items}}.dump());
     }

@@ -27,8 +27,8 @@ cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int 
 std::string drawFrame(int id, int w, int h, int frame) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
-    static const std::uint32_t colours[] = {0xE74C3C, 0xF1C40F, 0x9B59B6, 0x2ECC71, 0x3498DB, 0xE67E22,
-                                            0x1ABC9C, 0xEC407A};
+    static const std::uint32_t colours[] = {0xE74C3C, 0xF1C40F, 0x9B59B6, 0x2ECC71,
+                                            0x3498DB, 0xE67E22, 0x1ABC9C, 0xEC407A};
     const Colour base = Colour::rgb(colours[id % 8]);
     const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) * 0.42;
     const double tilt = (frame - 1) * 0.08;

@@ -52,7 +52,8 @@ std::string GiftVO::fromName() const {
         return {};
     }
     const std::size_t next = name.find(':', colon + 1);
-    const std::string sender = name.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
+    const std::string sender =
+        name.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
     const std::string text = framework::Localization::getText("GIFT.GIFT_FROM", {sender}).value_or("");
     const std::u32string characters = platform::Utf8::decode(text);
     if (characters.size() <= kFromNameLength) {

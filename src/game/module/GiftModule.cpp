@@ -173,8 +173,8 @@ void GiftModule::loadOwnGift() {
     }
     http->POST(
         Value::record({{"mod", "user"}, {"act", "getUserGift"}}),
-        [this](const std::string& reply) { onOwnedGifts(reply); }, [this](const Value&) { onOwnedGiftsFailed(); },
-        [this] { onOwnedGiftsFailed(); });
+        [this](const std::string& reply) { onOwnedGifts(reply); },
+        [this](const Value&) { onOwnedGiftsFailed(); }, [this] { onOwnedGiftsFailed(); });
 }
 
 void GiftModule::onOwnedGifts(const std::string& reply) {
@@ -205,8 +205,8 @@ void GiftModule::reloadOwnedGifts() {
 
 void GiftModule::onUserLoggedIn(const framework::BusEvent&) {
     busy_ = false;
-    for (const char* key : {ModelKeys::GIFT_LIST_DISPLAYING, ModelKeys::GIFT_LIST_FUN, ModelKeys::GIFT_LIST_HOT,
-                            ModelKeys::GIFT_LIST_OWNED}) {
+    for (const char* key : {ModelKeys::GIFT_LIST_DISPLAYING, ModelKeys::GIFT_LIST_FUN,
+                            ModelKeys::GIFT_LIST_HOT, ModelKeys::GIFT_LIST_OWNED}) {
         model().clearData(key);
     }
 }

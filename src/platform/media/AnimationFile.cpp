@@ -139,8 +139,8 @@ bool AnimationFile::draw(PixelBuffer& target) {
     }
     const Frame& f = frames_[static_cast<std::size_t>(current_ - 1)];
     const auto begin = data_.begin() + static_cast<std::ptrdiff_t>(f.offset);
-    const std::optional<PixelBuffer> picture =
-        ImageDecoder::decodeBytes(std::vector<std::uint8_t>(begin, begin + static_cast<std::ptrdiff_t>(f.length)));
+    const std::optional<PixelBuffer> picture = ImageDecoder::decodeBytes(
+        std::vector<std::uint8_t>(begin, begin + static_cast<std::ptrdiff_t>(f.length)));
     if (!picture || picture->width != f.width || picture->height != f.height) {
         Log::error("AnimationFile", "frame " + std::to_string(current_) + " cannot be decoded");
         return false;

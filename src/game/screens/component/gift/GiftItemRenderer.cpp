@@ -119,10 +119,9 @@ void GiftItemRenderer::build() {
     hotMark_ = picture("gift_corner_hot");
     priceOrDesc_ = line();
     expiredDays_ = line();
-    for (const platform::DisplayObjectPtr& part :
-         std::initializer_list<platform::DisplayObjectPtr>{normalBackground_, selectedBackground_, picture_,
-                                                           chipIcon_, orvelaIcon_, wornMark_, hotMark_,
-                                                           priceOrDesc_, expiredDays_}) {
+    for (const platform::DisplayObjectPtr& part : std::initializer_list<platform::DisplayObjectPtr>{
+             normalBackground_, selectedBackground_, picture_, chipIcon_, orvelaIcon_, wornMark_, hotMark_,
+             priceOrDesc_, expiredDays_}) {
         content_->addChild(part);
     }
     addChild(content_);
@@ -133,8 +132,8 @@ void GiftItemRenderer::build() {
     selectedBackground_->setSize(width, backgroundHeight);
     setSize(width, backgroundHeight - layoutScale(20));
     addTouchListener([this](platform::TouchEvent& e) { onTouch(e); }, this);
-    framework::Model::instance().watchProperty(ModelKeys::USER_DATA, "user_gift",
-                                               framework::IModel::Watcher(this, &GiftItemRenderer::onWornGift));
+    framework::Model::instance().watchProperty(
+        ModelKeys::USER_DATA, "user_gift", framework::IModel::Watcher(this, &GiftItemRenderer::onWornGift));
     redraw();
 }
 
@@ -161,8 +160,9 @@ void GiftItemRenderer::drawMarks() {
     const bool catalogue = record_ && !record_->isOwn;
     chipIcon_->setVisible(catalogue && record_->type == "1");
     orvelaIcon_->setVisible(catalogue && record_->type == "2");
-    const bool worn = record_ && record_->isOwn &&
-                      sameId(framework::Model::instance().getData(ModelKeys::USER_DATA)["user_gift"], record_->id);
+    const bool worn =
+        record_ && record_->isOwn &&
+        sameId(framework::Model::instance().getData(ModelKeys::USER_DATA)["user_gift"], record_->id);
     wornMark_->setVisible(worn);
     hotMark_->setVisible(!worn && record_ && record_->isHot);
 }
@@ -175,9 +175,9 @@ void GiftItemRenderer::drawPriceLine() {
         return;
     }
     const std::optional<long long> days = daysShown(*record_, nowMs());
-    expiredDays_->setText(text("GIFT.EXPIRED_DAYS",
-                               {days ? text("GIFT.EXPIRED_DAYS_NUM", {static_cast<double>(*days)})
-                                     : text("GIFT.EXPIRED_DAYS_FOREVER")}));
+    expiredDays_->setText(
+        text("GIFT.EXPIRED_DAYS", {days ? text("GIFT.EXPIRED_DAYS_NUM", {static_cast<double>(*days)})
+                                        : text("GIFT.EXPIRED_DAYS_FOREVER")}));
     expiredDays_->validate();
     expiredDays_->setPosition((width - expiredDays_->width()) / 2, layoutScale(kExpiredY));
 
@@ -194,7 +194,9 @@ void GiftItemRenderer::drawPriceLine() {
                                                      : Formatter::formatNumberWithSplit(record_->price));
     priceOrDesc_->setScale(1);
     priceOrDesc_->validate();
-    const platform::Image* icon = chipIcon_->visible() ? chipIcon_.get() : orvelaIcon_->visible() ? orvelaIcon_.get() : nullptr;
+    const platform::Image* icon = chipIcon_->visible()     ? chipIcon_.get()
+                                  : orvelaIcon_->visible() ? orvelaIcon_.get()
+                                                           : nullptr;
     const double iconWidth = icon ? icon->width() + layoutScale(kIconGap) : 0;
     // A long price is shrunk to stay inside the tile.
     const double room = width - layoutScale(2 * kIconGap) - iconWidth;
@@ -208,7 +210,8 @@ void GiftItemRenderer::drawPriceLine() {
             i->setPosition(left, layoutScale(kPriceY) + (layoutScale(kLineHeight) - i->height()) / 2);
         }
     }
-    priceOrDesc_->setPosition(left + iconWidth, layoutScale(kPriceY) + (fullHeight - priceOrDesc_->height()) / 2);
+    priceOrDesc_->setPosition(left + iconWidth,
+                              layoutScale(kPriceY) + (fullHeight - priceOrDesc_->height()) / 2);
 }
 
 void GiftItemRenderer::applySelectionLook(bool selected) {

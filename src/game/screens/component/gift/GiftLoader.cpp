@@ -106,7 +106,8 @@ void GiftLoader::load(platform::DisplayObjectContainer& container, const std::st
         return;
     }
     container.removeChildren(0, -1, true);
-    auto shared = std::dynamic_pointer_cast<platform::DisplayObjectContainer>(container.weak_from_this().lock());
+    auto shared =
+        std::dynamic_pointer_cast<platform::DisplayObjectContainer>(container.weak_from_this().lock());
     if (!shared) {
         logger().error("a container that no one shares cannot wait for a gift picture");
         return;
@@ -182,20 +183,20 @@ void GiftLoader::download(const std::string& key) {
     request.idleTimeoutMs = DOWNLOAD_IDLE_MS;
     request.maxBodyBytes = platform::AnimationFile::MAX_FILE_BYTES;
     std::weak_ptr<bool> alive = alive_;
-    request_ = services->http().send(std::move(request),
-                                     [this, alive, key](const platform::HttpResponse& response) {
-                                         if (alive.expired()) {
-                                             return;
-                                         }
-                                         request_ = 0;
-                                         onDownload(key, response);
-                                     });
+    request_ =
+        services->http().send(std::move(request), [this, alive, key](const platform::HttpResponse& response) {
+            if (alive.expired()) {
+                return;
+            }
+            request_ = 0;
+            onDownload(key, response);
+        });
 }
 
 void GiftLoader::onDownload(const std::string& key, const platform::HttpResponse& response) {
     if (!response.ok()) {
         logger().error(std::string("gift animation download failed: ") +
-                                       platform::httpErrorName(response.error));
+                       platform::httpErrorName(response.error));
         failed(key);
         return;
     }
@@ -304,7 +305,8 @@ platform::TexturePtr GiftLoader::makeTexture(const platform::PixelBuffer& pixels
         throw std::runtime_error("no display for a gift picture");
     }
     // 100 drawn pixels take 80 design units on screen.
-    return platform::Texture::fromPixels(app->backend().renderDevice(), pixels, 100 / framework::layoutScale(80),
+    return platform::Texture::fromPixels(app->backend().renderDevice(), pixels,
+                                         100 / framework::layoutScale(80),
                                          framework::GpuDisplay::handleLostContext);
 }
 
@@ -317,14 +319,13 @@ void GiftLoader::fill(platform::DisplayObjectContainer& container, const platfor
 
 void GiftLoader::later(std::function<void()> step) {
     std::weak_ptr<bool> alive = alive_;
-    framework::TaskExecutor::instance().callLater(
-        framework::FrameCallback(this,
-                                 [alive, step = std::move(step)] {
-                                     if (!alive.expired()) {
-                                         step();
-                                     }
-                                 }),
-        STEP_FRAMES);
+    framework::TaskExecutor::instance().callLater(framework::FrameCallback(this,
+                                                                           [alive, step = std::move(step)] {
+                                                                               if (!alive.expired()) {
+                                                                                   step();
+                                                                               }
+                                                                           }),
+                                                  STEP_FRAMES);
 }
 
 }  // namespace game

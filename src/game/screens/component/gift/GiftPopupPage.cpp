@@ -34,8 +34,9 @@ std::string text(const std::string& id) {
 }
 
 std::shared_ptr<DynamicHitAreaButton> button(const std::string& colour) {
-    auto b = std::make_shared<DynamicHitAreaButton>(DefaultPopUp::nineSliceSkin("common-" + colour + "-btn-up"),
-                                                    DefaultPopUp::nineSliceSkin("common-" + colour + "-btn-down"));
+    auto b =
+        std::make_shared<DynamicHitAreaButton>(DefaultPopUp::nineSliceSkin("common-" + colour + "-btn-up"),
+                                               DefaultPopUp::nineSliceSkin("common-" + colour + "-btn-down"));
     b->setDisabledSkin(DefaultPopUp::nineSliceSkin("common-btn-disabled"));
     TextFormatManager::instance().tryUseTextField(*b, TextFormatManager::instance().giftButtonLabelFmt);
     b->setSize(layoutScale(GiftPopupPage::BUTTON_WIDTH), layoutScale(GiftPopupPage::BUTTON_HEIGHT));
@@ -60,7 +61,8 @@ const char* labelOf(GiftPopupPage::Role role) {
 
 }  // namespace
 
-GiftPopupPage::GiftPopupPage() : DefaultPopUp(POPUP_WIDTH_UNITS, POPUP_HEIGHT_UNITS, HEADER_UNITS, kListBottom) {}
+GiftPopupPage::GiftPopupPage()
+    : DefaultPopUp(POPUP_WIDTH_UNITS, POPUP_HEIGHT_UNITS, HEADER_UNITS, kListBottom) {}
 
 GiftPopupPage::~GiftPopupPage() {
     if (framework::Singleton::hasInstance<framework::Model>()) {
@@ -195,7 +197,8 @@ bool GiftPopupPage::onLastTab() const {
 }
 
 bool GiftPopupPage::targetIsSelf() const {
-    const auto self = ValueReading::numberOf(framework::Model::instance().getData(ModelKeys::USER_DATA)["uid"]);
+    const auto self =
+        ValueReading::numberOf(framework::Model::instance().getData(ModelKeys::USER_DATA)["uid"]);
     const auto target = ValueReading::numberOf(framework::Value(uid_));
     return self && target && *self == *target;
 }
