@@ -5,11 +5,6 @@
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
-#include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/display/FontRegistry.h"
@@ -78,11 +73,5 @@ TEST(GiftScreenshotTest, ThePopupOverTheTableAndSeatsWearingGifts) {
     lobby.runFor(800);
     lobby.shoot("gift-popup-owned.png");
 
-    platform::PopUpManager::removeAllPopUps();
-    game::SeatManager::reset();
-    game::PublicCardManager::reset();
-    game::DealCardManager::reset();
-    game::ChipManager::reset();
-    game::AnimationManager::reset();
-    game::OperationManager::reset();
+    testsupport::leaveTableState();
 }

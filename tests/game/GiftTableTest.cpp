@@ -7,11 +7,6 @@
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
-#include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/display/Image.h"
@@ -47,15 +42,7 @@ struct GiftTableTest : ::testing::Test {
         c.lobby.h.driver.advance(1100);
         ASSERT_TRUE(c.waitFor([&] { return game::SeatManager::selfInSeat; }));
     }
-    void TearDown() override {
-        platform::PopUpManager::removeAllPopUps();
-        game::SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        game::OperationManager::reset();
-    }
+    void TearDown() override { testsupport::leaveTableState(); }
     static game::UserSeat& seat(int id) { return *game::SeatManager::getUserSeat(id); }
     static int self() { return game::SeatManager::selfSeatId; }
     // Whether the seat shows gift `id` as a picture.
