@@ -40,7 +40,7 @@ struct GiftRun {
     }
     bool pump(const std::function<bool()>& done) { return testsupport::pumpUntil(h, done); }
     bool settle() {
-        return pump([this] {
+        return pump([] {
             return GiftLoader::instance().isIdle() &&
                    framework::ServiceLocator::platformServices()->files().pendingCount() == 0;
         });

@@ -53,6 +53,10 @@ TEST(AnimationFileTest, WhatIsNotAnAnimationInTheFrameFormatIsRefusedWithAReason
         {"a frame that is no PNG", withHeader(frameRecord(0, 0, std::string(40, 'p'), 40), 1)},
         {"a picture over 512 wide", withHeader(frameRecord(0, 0, FrameFile::pngHeaderOnly(513, 10), 33), 1)},
         {"a picture of no height", withHeader(frameRecord(0, 0, FrameFile::pngHeaderOnly(10, 0), 33), 1)},
+        {"a picture without its end", withHeader(frameRecord(0, 0, FrameFile::pngHeaderOnly(4, 4), 33), 1)},
+        {"a picture whose part claims more than there is",
+         withHeader(frameRecord(0, 0, FrameFile::pngHeaderOnly(4, 4) + std::string("\x7f\0\0\0IDAT", 8), 41),
+                    1)},
         {"a file over 2 MiB", big},
     };
     for (const Case& c : cases) {
@@ -97,11 +101,12 @@ TEST(AnimationFileTest, FramesAreSteppedMeasuredAndDrawnAtTheOriginClippedToTheB
     EXPECT_EQ(animation.bounds(), platform::Rectangle{});
 }
 
-TEST(AnimationFileTest, AFrameWhosePictureDoesNotMatchItsHeaderIsNotDrawn) {
-    // The header says 4 × 4 but the picture data is missing: measured from the header, refused at drawing.
+TEST(AnimationFileTest, AFramePictureThatCannotBeDecodedIsNotDrawn) {
+    // Measured from its header, refused at drawing: its picture data is junk.
+    const std::string png = FrameFile::brokenPng(4, 4);
     AnimationFile animation;
     ASSERT_TRUE(animation.load(
-        FrameFile::bytes(withHeader(frameRecord(0, 0, FrameFile::pngHeaderOnly(4, 4), 33), 1))));
+        FrameFile::bytes(withHeader(frameRecord(0, 0, png, static_cast<std::uint32_t>(png.size())), 1))));
     EXPECT_EQ(animation.bounds(), (platform::Rectangle{0, 0, 4, 4}));
     platform::PixelBuffer target(8, 8);
     EXPECT_FALSE(animation.draw(target));

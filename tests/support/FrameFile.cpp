@@ -48,6 +48,17 @@ std::string FrameFile::pngHeaderOnly(std::uint32_t w, std::uint32_t h) {
     return out;
 }
 
+std::string FrameFile::brokenPng(std::uint32_t w, std::uint32_t h) {
+    std::string out = pngHeaderOnly(w, h);
+    put32(out, 4);
+    out += "IDATjunk";
+    put32(out, 0);
+    put32(out, 0);
+    out += "IEND";
+    put32(out, 0);
+    return out;
+}
+
 std::string FrameFile::file(const std::vector<Frame>& frames, int version) {
     std::string out = "GFRM";
     out.push_back(static_cast<char>(version >> 8));

@@ -23,6 +23,8 @@ struct FrameFile {
     static std::string png(const platform::PixelBuffer& picture);
     // The bytes of a PNG signature and header claiming w × h, without picture data.
     static std::string pngHeaderOnly(std::uint32_t w, std::uint32_t h);
+    // A PNG of w × h whose parts are all there but whose picture data is junk: it cannot be decoded.
+    static std::string brokenPng(std::uint32_t w, std::uint32_t h);
     static std::string file(const std::vector<Frame>& frames, int version = 1);
     // Frames of w × h at the origin, one per size.
     static std::string ofSizes(const std::vector<std::pair<int, int>>& sizes);

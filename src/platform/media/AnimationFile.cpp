@@ -44,6 +44,24 @@ std::uint32_t bigEndian32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 8 | p[3];
 }
 
+// Whether the PNG's chunks, from the signature to IEND, each lie wholly inside its bytes: a chunk that
+// claims more than is there would have the decoder read on and on.
+bool chunksFit(const std::uint8_t* png, std::size_t length) {
+    std::size_t at = 8;
+    while (length - at >= 12) {
+        const std::uint32_t size = bigEndian32(png + at);
+        if (size > length - at - 12) {
+            return false;
+        }
+        const bool end = std::memcmp(png + at + 4, "IEND", 4) == 0;
+        at += 12 + static_cast<std::size_t>(size);
+        if (end) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool AnimationFile::fail(std::string why) {
@@ -95,6 +113,9 @@ bool AnimationFile::load(const std::vector<std::uint8_t>& bytes) {
         const std::uint32_t height = bigEndian32(png + 20);
         if (width < 1 || height < 1 || width > MAX_FRAME_SIDE || height > MAX_FRAME_SIDE) {
             return fail("frame " + std::to_string(i + 1) + " has a picture of a bad size");
+        }
+        if (!chunksFit(png, length)) {
+            return fail("frame " + std::to_string(i + 1) + " has a picture whose parts overrun it");
         }
         f.width = static_cast<int>(width);
         f.height = static_cast<int>(height);

@@ -15,7 +15,8 @@ namespace platform {
 // Format, all big-endian: the magic "GFRM", a 16-bit version (1), a 16-bit frame count (1 to MAX_FRAMES),
 // then each frame: a 32-bit signed x and y (the top-left corner of its content, within ±MAX_OFFSET), a
 // 32-bit byte count and that many bytes of one PNG picture (at most MAX_FRAME_SIDE on each side, checked
-// from its header before it is decoded). A whole file is at most MAX_FILE_BYTES.
+// from its header before it is decoded, its chunks each inside its bytes up to IEND). A whole file is at
+// most MAX_FILE_BYTES.
 class AnimationFile {
   public:
     static constexpr std::size_t MAX_FILE_BYTES = 2u << 20;
