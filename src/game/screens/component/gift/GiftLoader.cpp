@@ -51,14 +51,9 @@ GiftLoader::GiftLoader() {
         framework::BitmapdataPersistantWrapper::ALIAS);
 }
 
-GiftLoader::~GiftLoader() {
-    *alive_ = false;
-    if (request_ != 0) {
-        if (framework::PlatformServices* services = framework::ServiceLocator::platformServices()) {
-            services->http().cancel(request_);
-        }
-    }
-}
+// A download still under way finds the loader gone through `alive_` and does nothing; it is not cancelled
+// here, as the HTTP client may already have gone at the end of the run.
+GiftLoader::~GiftLoader() = default;
 
 GiftLoader& GiftLoader::instance() {
     return framework::Singleton::getInstance<GiftLoader>();
@@ -183,14 +178,11 @@ void GiftLoader::download(const std::string& key) {
     request.idleTimeoutMs = DOWNLOAD_IDLE_MS;
     request.maxBodyBytes = platform::AnimationFile::MAX_FILE_BYTES;
     std::weak_ptr<bool> alive = alive_;
-    request_ =
-        services->http().send(std::move(request), [this, alive, key](const platform::HttpResponse& response) {
-            if (alive.expired()) {
-                return;
-            }
-            request_ = 0;
+    services->http().send(std::move(request), [this, alive, key](const platform::HttpResponse& response) {
+        if (!alive.expired()) {
             onDownload(key, response);
-        });
+        }
+    });
 }
 
 void GiftLoader::onDownload(const std::string& key, const platform::HttpResponse& response) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -84,7 +83,6 @@ class GiftLoader {
     std::set<std::string> loading_;
     std::deque<std::string> queue_;
     bool running_ = false;
-    std::uint64_t request_ = 0;
     // Callbacks that outlive the loader find this gone and do nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
