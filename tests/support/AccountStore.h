@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -40,6 +41,15 @@ class AccountStore {
         int lose = 9;
         std::string homeTown;  // empty: none given
         int giftId = 0;        // the worn gift
+        // The gifts the player owns, as user/getUserGift lists them.
+        struct OwnedGift {
+            std::string id;
+            std::string desc;      // "present:" and the giver's nick, or empty
+            std::string type;      // "2": bought by the player himself
+            long long expire = 0;  // Unix seconds
+            long long time = 0;    // when it was got
+        };
+        std::vector<OwnedGift> gifts;
     };
     using Listener = std::function<void(const Account&)>;
 
