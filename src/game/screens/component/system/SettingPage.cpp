@@ -178,12 +178,8 @@ double SettingPage::addSettingRow(const char* key, const std::shared_ptr<platfor
     background->setTouchable(false);
     content.addContent(background);
     rowBackgrounds_.push_back(background);
-    auto title = ViewParts::label(TextFormatManager::instance().settingTitleFmt);
-    title->setText(ViewParts::text(key));
-    content.addContent(title);  // measured once on the stage
-    title->validate();
     const double inset = units(24);
-    title->setPosition(inset, y + std::floor((h - title->height()) / 2));
+    const auto title = addRowTitle(key, y);
     if (control.get() == soundSlider_.get()) {
         // The slider fills what the text leaves of the row.
         const double left = inset + title->width() + units(40);
@@ -204,6 +200,16 @@ double SettingPage::addSettingRow(const char* key, const std::shared_ptr<platfor
     return y + h;
 }
 
+std::shared_ptr<platform::Label> SettingPage::addRowTitle(const char* key, double y) {
+    auto& content = static_cast<platform::ScrollContainer&>(container_->container());
+    auto title = ViewParts::label(TextFormatManager::instance().settingTitleFmt);
+    title->setText(ViewParts::text(key));
+    content.addContent(title);  // measured once on the stage
+    title->validate();
+    title->setPosition(units(24), y + std::floor((units(ROW_HEIGHT) - title->height()) / 2));
+    return title;
+}
+
 std::shared_ptr<platform::Button> SettingPage::addButtonRow(const char* key, double& y) {
     auto& content = static_cast<platform::ScrollContainer&>(container_->container());
     const double h = units(ROW_HEIGHT);
@@ -217,12 +223,8 @@ std::shared_ptr<platform::Button> SettingPage::addButtonRow(const char* key, dou
     button->setSize(rowWidth_, h);
     button->setPosition(0, y);
     content.addContent(button);
-    auto title = ViewParts::label(TextFormatManager::instance().settingTitleFmt);
-    title->setText(ViewParts::text(key));
-    content.addContent(title);  // measured once on the stage
-    title->validate();
     const double inset = units(24);
-    title->setPosition(inset, y + std::floor((h - title->height()) / 2));
+    addRowTitle(key, y);
     auto arrow = ViewParts::picture("clear_cache_button");
     arrow->setPosition(rowWidth_ - inset - arrow->width(), y + std::floor((h - arrow->height()) / 2));
     content.addContent(arrow);

@@ -53,6 +53,8 @@ class SettingPage : public Panel {
     double addGroupHeader(const char* key, double y);
     double addSettingRow(const char* key, const std::shared_ptr<platform::DisplayObject>& control, double y);
     std::shared_ptr<platform::Button> addButtonRow(const char* key, double& y);
+    // The row's text at its left, centred in the row's height.
+    std::shared_ptr<platform::Label> addRowTitle(const char* key, double y);
     std::shared_ptr<platform::ToggleSwitch> makeSwitch(bool selected);
     void layoutTrack();
     void onSoundSliderChange();
