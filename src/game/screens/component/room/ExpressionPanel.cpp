@@ -6,6 +6,7 @@
 #include "framework/util/Layout.h"
 #include "game/screens/component/room/ExpressionButton.h"
 #include "game/util/MainAtlas.h"
+#include "platform/display/Quad.h"
 #include "platform/ui/Scale9Image.h"
 #include "platform/ui/ScrollContainer.h"
 
@@ -73,6 +74,12 @@ void ExpressionPanel::build() {
         grid_->addContent(button);
         buttons_.push_back(button);
     }
+    // As much room below the last row as above the first.
+    auto spacer = std::make_shared<platform::Quad>(1, layoutScale(kGridInset), 0x000000);
+    spacer->setAlpha(0);
+    spacer->setTouchable(false);
+    spacer->setY(layoutScale(kGridInset) + rows * tile);
+    grid_->addContent(spacer);
 }
 
 }  // namespace game
