@@ -1,5 +1,5 @@
 // The chat panel's history while it is on view: one new line reloads the list from the room controller's
-// history and the next frame lays out the rows that show.
+// history, and the next frame lays out the rows that show.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -53,11 +53,17 @@ void BM_ChatHistoryNewLineReload(benchmark::State& state) {
     auto line = std::make_shared<game::ChatData>(game::ChatData{3, "Player 3", ""});
     long n = 0;
     for (auto _ : state) {
+        if (state.range(0) == 2) {
+            app.runFrame();  // nothing new: nothing to lay out
+            continue;
+        }
         line->message = "new line " + std::to_string(n++);
         history.asList()->push_back(
             framework::Value::record({{"name", line->name}, {"message", line->message}}));
         model.setData("ROOM_CHAT_DATA", framework::Value(line));
-        app.runFrame();
+        if (state.range(0) != 0) {
+            app.runFrame();
+        }
     }
     state.counters["reloads"] = panel->historyReloads();
     panel->removeFromParent();
@@ -65,6 +71,8 @@ void BM_ChatHistoryNewLineReload(benchmark::State& state) {
     model.clearData("ROOM_CHAT_DATA");
     model.clearData("ROOM_CHAT_HISTORY");
 }
-BENCHMARK(BM_ChatHistoryNewLineReload)->Unit(benchmark::kMicrosecond);
+// 0: the reload alone; 1: the reload and the frame that lays out the rows it moved; 2: a frame without a
+// new line.
+BENCHMARK(BM_ChatHistoryNewLineReload)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
