@@ -254,6 +254,19 @@ TEST_F(TableChatTest, TheHistoryReloadsOnATabChangeAnOpeningOnItAndALineWhileItS
     EXPECT_EQ(panel().historyReloads(), atStart + 3) << "it opens on its history";
     EXPECT_EQ(historyTop(), "Cy : three");
 
+    // Scrolled down to older lines, the next opening starts at the newest again.
+    for (int i = 0; i < 30; ++i) {
+        line(4, "Dee", "line " + std::to_string(i));
+    }
+    platform::List& list = panel().historyList();
+    list.validate();
+    ASSERT_GT(list.maxVerticalScrollPosition(), 0);
+    list.scrollToPosition(0, list.maxVerticalScrollPosition());
+    h.driver.tapAt(900, 600);
+    run(400);
+    openChat();
+    EXPECT_DOUBLE_EQ(list.verticalScrollPosition(), 0);
+
     // Back at the lobby the history is gone: the tab shows an empty list.
     framework::Model::instance().setData("ROOM_CHAT_HISTORY", framework::Value());
     h.driver.tap(panel().tabButton(ChatPanel::QUICK_TAB));
