@@ -41,6 +41,7 @@ class TableServer : public PacketServer {
         int giftId = 0;
         std::string gender = "m";
         double chips = 10000;
+        int uid = 0;  // 0: 900 + seat
     };
     struct Config {
         int seats = 9;
