@@ -185,6 +185,11 @@ TEST_F(TableRenderTest, AShrinkDuringThePopInStartsNoDownloadAndReturnsEveryLabe
     // The name goes above the frame at place 0 and below it at place 2.
     const HallImageLoader& top = *t->photoAt(0);
     const HallImageLoader& side = *t->photoAt(2);
+    ASSERT_NE(top.nameLabel(), nullptr);
+    EXPECT_EQ(top.nameLabel()->text(), "Nick");
+    EXPECT_TRUE(top.nameLabel()->visible());
+    EXPECT_GT(top.nameLabel()->width(), 10);
+    EXPECT_NEAR(top.nameLabel()->x() + top.nameLabel()->width() / 2, 0, 1) << "centred over the frame";
     EXPECT_LT(top.nameLabel()->y() + top.nameLabel()->height(), -34 + 0.01);
     EXPECT_GT(side.nameLabel()->y(), 34 - 0.01);
     h.driver.advance(150);
