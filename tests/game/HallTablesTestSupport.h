@@ -40,6 +40,8 @@ struct HallTablesFixture : ::testing::Test {
         game::RoomServices::wireRules();  // the dealer pictures
     }
     ~HallTablesFixture() override {
+        // The views go while the HTTP client their downloads use still exists.
+        h.stage().removeChildren();
         game::DealerUtil::setWiring({});
         for (const std::string& uid : cachedUids) {
             framework::PhotoCache::instance().removeFromCache(uid);
