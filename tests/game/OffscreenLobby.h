@@ -28,7 +28,8 @@ class OffscreenLobby {
     // `extraConfig` goes into the configuration file as it stands (for a build setting a test needs).
     OffscreenLobby(int width, int height, const std::string& extraConfig = {}) : login(web) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        // The bundled fonts, as the client's own start-up registers them.
+        // The device fonts, as the client's own start-up registers them: typed texts (nicks, input boxes)
+        // are drawn with them.
         platform::FontRegistry::setFolder(POKER_TEST_ASSETS_DIR "/fonts");
         login.setBroadcast("127.0.0.1", broadcast.port());
         login.setTiger("127.0.0.1", slot.port());
