@@ -950,7 +950,7 @@ void TableServer::placeOpponent(const Opponent& opponent) {
     Seat& s = seats_[static_cast<std::size_t>(opponent.seat)];
     s = Seat{};
     s.taken = true;
-    s.uid = 900 + opponent.seat;
+    s.uid = opponent.uid != 0 ? opponent.uid : 900 + opponent.seat;
     s.name = opponent.name.empty() ? "Bot " + std::to_string(opponent.seat + 1) : opponent.name;
     s.chips = opponent.chips;
     s.photoUrl = opponent.photoUrl;

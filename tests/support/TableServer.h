@@ -42,6 +42,7 @@ class TableServer : public PacketServer {
         int giftId = 0;
         std::string gender = "m";
         double chips = 10000;
+        int uid = 0;  // 0: 900 + seat
     };
     // The rest of an opponent's seat record, as the player popup shows it.
     struct OpponentProfile {

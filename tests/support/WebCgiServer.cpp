@@ -82,9 +82,28 @@ std::string photoPng() {
 
 WebCgiServer::WebCgiServer() {
     photoPng_ = photoPng();
-    server().Get(R"(/photo/[A-Za-z0-9_-]+\.png)", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content(photoPng_, "image/png");
-    });
+    // The NAME of a photo address, counted.
+    const auto counted = [this](const httplib::Request& req) {
+        std::lock_guard lock(mutex_);
+        photoGets_.push_back(req.matches.size() > 1 ? req.matches[1].str() : std::string());
+    };
+    server().Get(R"(/photo/([A-Za-z0-9_-]+)\.png)",
+                 [this, counted](const httplib::Request& req, httplib::Response& res) {
+                     counted(req);
+                     res.set_content(photoPng_, "image/png");
+                 });
+    server().Get(R"(/photo/missing/([A-Za-z0-9_-]+)\.png)",
+                 [counted](const httplib::Request& req, httplib::Response& res) {
+                     counted(req);
+                     res.status = 404;
+                     res.set_content("no such photo", "text/plain");
+                 });
+    server().Get(R"(/photo/stall/([A-Za-z0-9_-]+)\.png)",
+                 [this, counted](const httplib::Request& req, httplib::Response& res) {
+                     counted(req);
+                     sleepUnlessStopped(600000);
+                     res.set_content(photoPng_, "image/png");
+                 });
     server().Get(R"(/files/([A-Za-z0-9_./-]+))", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string path = req.matches[1];
         std::string content;
@@ -154,6 +173,16 @@ WebCgiServer::WebCgiServer() {
         res.status = reply.status;
         res.set_content(reply.body, "text/plain");
     });
+}
+
+int WebCgiServer::photoGets(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count(photoGets_.begin(), photoGets_.end(), name));
+}
+
+std::vector<std::string> WebCgiServer::photoGetLog() const {
+    std::lock_guard lock(mutex_);
+    return photoGets_;
 }
 
 WebCgiServer::~WebCgiServer() {

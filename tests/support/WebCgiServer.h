@@ -32,7 +32,9 @@ namespace testsupport {
 // announces the account, so that the broadcast stand-in can tell the player the new balance.
 //
 // Play-now tables added with addQuickInTable are handed out by table/quickIn in turn (the one of setTable
-// while none is added). GET /photo/NAME.png serves a player photo, a 100 × 100 PNG.
+// while none is added). GET /photo/NAME.png serves a player photo, a 100 × 100 PNG; /photo/missing/NAME.png
+// answers 404 and /photo/stall/NAME.png answers only when the server stops. Every photo GET is counted by
+// NAME (a player's uid by convention), for tests to read.
 //
 // Tests script replies per call: an error status, a non-JSON body, a delay (past the client's time-out),
 // the server-stop reply (`uid` −100), or any body; scripted replies are used first, in order.
@@ -74,6 +76,15 @@ class WebCgiServer : public TestHttpServer {
     void addQuickInTable(int tid, const std::string& ip, int port);
     // The address of a player photo that the server serves.
     std::string photoUrl(const std::string& name) const { return url("/photo/" + name + ".png"); }
+    std::string missingPhotoUrl(const std::string& name) const {
+        return url("/photo/missing/" + name + ".png");
+    }
+    std::string stallingPhotoUrl(const std::string& name) const {
+        return url("/photo/stall/" + name + ".png");
+    }
+    // Photo GETs received for NAME, of any of the three kinds; and every NAME asked for, in order.
+    int photoGets(const std::string& name) const;
+    std::vector<std::string> photoGetLog() const;
     void script(const std::string& mod, const std::string& act, Reply reply, int times = 1);
     // A call answered by a route of its own (after the scripted replies); the route runs on the server's
     // thread with the server's lock held.
@@ -209,6 +220,7 @@ class WebCgiServer : public TestHttpServer {
     std::vector<Table> quickInTables_;
     std::size_t nextQuickIn_ = 0;
     std::string photoPng_;
+    std::vector<std::string> photoGets_;          // NAME of each photo GET, in order
     std::vector<KnockoutMatch> knockoutMatches_;  // match hall
     static std::string knockoutListXml(const std::vector<KnockoutMatch>& matches);
 };
