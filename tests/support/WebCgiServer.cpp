@@ -122,6 +122,7 @@ WebCgiServer::WebCgiServer() {
         res.status = reply.status;
         res.set_content(reply.body, "text/plain");
     });
+    addProfileRoutes();
 }
 
 WebCgiServer::~WebCgiServer() {
@@ -265,6 +266,9 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     }
     if (call.mod == "mobileBank") {
         return answerBank(call.act, call);
+    }
+    if (auto profile = answerProfile(call)) {
+        return *profile;
     }
     if (k == "user/useUserFun" || k == "friend/setPoker" || k == "user/setMostStat" ||
         k == "tj/loginNineOne") {
