@@ -94,8 +94,8 @@ std::optional<WebCgiServer::Reply> WebCgiServer::answerProfile(const Call& call)
     if (call.act == "uploadpic") {
         const auto url = call.params.find("url");
         const auto key = call.params.find("key");
-        const bool issued = url != call.params.end() && key != call.params.end() && photoKeys_.count(url->second) &&
-                            photoKeys_.at(url->second) == key->second;
+        const bool issued = url != call.params.end() && key != call.params.end() &&
+                            photoKeys_.count(url->second) && photoKeys_.at(url->second) == key->second;
         if (issued) {
             accounts_->update(uid, [&url](AccountStore::Account& account) { account.picture = url->second; });
         }
@@ -157,22 +157,22 @@ void WebCgiServer::addProfileRoutes() {
             return;
         }
         switch (script) {
-        case UploadReply::PlainText:
-            res.set_content("upload ok", "text/plain");
-            return;
-        case UploadReply::NoUrl:
-            res.set_content(R"({"key":"pk-0"})", "application/json");
-            return;
-        case UploadReply::Drop:
-            // Announces a body and closes the connection before any of it.
-            res.set_content_provider(
-                64, "application/json", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
-            return;
-        case UploadReply::NoAnswer:
-            sleepUnlessStopped(600000);
-            return;
-        case UploadReply::Normal:
-            break;
+            case UploadReply::PlainText:
+                res.set_content("upload ok", "text/plain");
+                return;
+            case UploadReply::NoUrl:
+                res.set_content(R"({"key":"pk-0"})", "application/json");
+                return;
+            case UploadReply::Drop:
+                // Announces a body and closes the connection before any of it.
+                res.set_content_provider(64, "application/json",
+                                         [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+                return;
+            case UploadReply::NoAnswer:
+                sleepUnlessStopped(600000);
+                return;
+            case UploadReply::Normal:
+                break;
         }
         std::lock_guard lock(mutex_);
         res.set_content(nlohmann::json{{"url", upload.url}, {"key", photoKeys_[upload.url]}}.dump(),

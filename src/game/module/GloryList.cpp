@@ -135,8 +135,9 @@ Value GloryList::groupsValue(const Groups& groups) {
         }
         return Value(std::move(list));
     };
-    return Value::list({Value::record({{"header", text("LOGIN.SHENGYA")}, {"children", children(groups.career)}}),
-                        Value::record({{"header", text("LOGIN.ZHANJI")}, {"children", children(groups.record)}})});
+    return Value::list(
+        {Value::record({{"header", text("LOGIN.SHENGYA")}, {"children", children(groups.career)}}),
+         Value::record({{"header", text("LOGIN.ZHANJI")}, {"children", children(groups.record)}})});
 }
 
 }  // namespace game

@@ -30,7 +30,8 @@ struct GloryList {
     // a list of records or a record of them.
     static void build(pugi::xml_node table, const framework::Value& records, Groups& groups, Counts& counts);
     // The row of one table entry, counting it.
-    static std::shared_ptr<GloryVO> row(pugi::xml_node entry, const framework::Value& records, Counts& counts);
+    static std::shared_ptr<GloryVO> row(pugi::xml_node entry, const framework::Value& records,
+                                        Counts& counts);
 
     // The published forms: a record of the five counts, and the two groups {header, children}.
     static framework::Value countsValue(const Counts& counts);

@@ -52,7 +52,8 @@ Value StatisticsGroups::create() {
             vo->title = text("LOGIN.STAT" + n + "." + std::to_string(r + 1));
             rows.emplace_back(vo);
         }
-        groups.push_back(Value::record({{"header", text("LOGIN.DT_STAT_MENU" + n)}, {"children", Value(rows)}}));
+        groups.push_back(
+            Value::record({{"header", text("LOGIN.DT_STAT_MENU" + n)}, {"children", Value(rows)}}));
     }
     return Value(std::move(groups));
 }
@@ -69,7 +70,8 @@ std::string StatisticsGroups::percent(double count, double base) {
 }
 
 std::string StatisticsGroups::countText(const Value& count) {
-    return count.isNumber() && std::isfinite(count.asNumber()) ? framework::shortestDecimal(count.asNumber()) : "";
+    return count.isNumber() && std::isfinite(count.asNumber()) ? framework::shortestDecimal(count.asNumber())
+                                                               : "";
 }
 
 void StatisticsGroups::fill(const Value& groups, const Value& window) {

@@ -56,7 +56,8 @@ void UserInfoModule::initialize() {
         using L = framework::FrameworkContext::Listener;
         bus->addEventListener(CommandEventNames::PREPARE_USERINFO_PAGE, L(this, &UserInfoModule::onPrepare));
         bus->addEventListener(CommandEventNames::ENTER_USERINFO_PAGE, L(this, &UserInfoModule::onEnter));
-        bus->addEventListener(CommandEventNames::MODIFY_USER_INFO, L(this, &UserInfoModule::onModifyUserInfo));
+        bus->addEventListener(CommandEventNames::MODIFY_USER_INFO,
+                              L(this, &UserInfoModule::onModifyUserInfo));
         bus->addEventListener(CommandEventNames::USER_STAT_TIME_SCOPE_CHANGE,
                               L(this, &UserInfoModule::onStatTimescopeChange));
         bus->addEventListener(CommandEventNames::USER_LOGGED_IN, L(this, &UserInfoModule::onUserLoggedIn));
@@ -90,8 +91,8 @@ void UserInfoModule::post(const Value& params, void (UserInfoModule::*onReply)(c
 // [SECTION] Page events and tabs
 
 void UserInfoModule::onUserLoggedIn(const framework::BusEvent&) {
-    for (const char* key : {ModelKeys::USER_STAT_INFO, ModelKeys::USER_DETAIL_INFO, ModelKeys::USER_GLORY_INFO,
-                            ModelKeys::USER_GLORY_LIST}) {
+    for (const char* key : {ModelKeys::USER_STAT_INFO, ModelKeys::USER_DETAIL_INFO,
+                            ModelKeys::USER_GLORY_INFO, ModelKeys::USER_GLORY_LIST}) {
         model().clearData(key);
     }
     userInfoPage_->setHeadImageEditable(model().getData(ModelKeys::HEAD_IMAGE_EDITABLE).asFlag());
@@ -129,21 +130,21 @@ void UserInfoModule::onTabChange(int tabIdx) {
     }
     std::shared_ptr<platform::Control> view;
     switch (tabIdx) {
-    case TAB_DETAIL:
-        userInfoPage_->setEditing(false);
-        loadUserDetailInfo();
-        view = userInfoPage_;
-        break;
-    case TAB_GLORY:
-        loadGloryIfNeeded();
-        view = gloryPage_;
-        break;
-    case TAB_STAT:
-        loadStatIfNeeded();
-        view = statPage_;
-        break;
-    default:
-        break;
+        case TAB_DETAIL:
+            userInfoPage_->setEditing(false);
+            loadUserDetailInfo();
+            view = userInfoPage_;
+            break;
+        case TAB_GLORY:
+            loadGloryIfNeeded();
+            view = gloryPage_;
+            break;
+        case TAB_STAT:
+            loadStatIfNeeded();
+            view = statPage_;
+            break;
+        default:
+            break;
     }
     if (container && view) {
         container->addChild(view);
@@ -155,7 +156,8 @@ void UserInfoModule::onTabChange(int tabIdx) {
 
 void UserInfoModule::loadUserDetailInfo() {
     model().clearData(ModelKeys::USER_DETAIL_INFO);
-    post(Value::record({{"mod", "user"}, {"act", "main"}}), &UserInfoModule::loadUserDetailInfoCallback, &UserInfoModule::loadUserDetailInfoFailed);
+    post(Value::record({{"mod", "user"}, {"act", "main"}}), &UserInfoModule::loadUserDetailInfoCallback,
+         &UserInfoModule::loadUserDetailInfoFailed);
 }
 
 void UserInfoModule::loadUserDetailInfoCallback(const std::string& reply) {
@@ -191,7 +193,8 @@ void UserInfoModule::onModifyUserInfo(const framework::BusEvent& e) {
         const char* field;
         const char* variable;
     };
-    for (const Edit& edit : {Edit{"nick", "nick", "nick"}, Edit{"sex", "sex", "s"}, Edit{"img", "s_picture", "pic"}}) {
+    for (const Edit& edit :
+         {Edit{"nick", "nick", "nick"}, Edit{"sex", "sex", "s"}, Edit{"img", "s_picture", "pic"}}) {
         const Value& value = e.data[edit.given];
         if (!value.isText() || value.asText().empty() || !user.isRecord() ||
             value.asText() == UserDataUtil::text(user[edit.field])) {
@@ -212,14 +215,16 @@ void UserInfoModule::onModifyUserInfo(const framework::BusEvent& e) {
 void UserInfoModule::loadGloryIfNeeded() {
     model().clearData(ModelKeys::USER_GLORY_INFO);
     model().clearData(ModelKeys::USER_GLORY_LIST);
-    post(Value::record({{"mod", "user"}, {"act", "GetUserChengJiu"}}), &UserInfoModule::loadUserGloryCallback, &UserInfoModule::defaultGloryErrorHandler);
+    post(Value::record({{"mod", "user"}, {"act", "GetUserChengJiu"}}), &UserInfoModule::loadUserGloryCallback,
+         &UserInfoModule::defaultGloryErrorHandler);
 }
 
 void UserInfoModule::loadUserGloryCallback(const std::string& reply) {
     const auto records = JsonValue::parse(reply);
     const auto table = framework::Localization::getXml("XML_RESOURCE.GLORY_LIST");
     if (!records || !table || !table->hasXml()) {
-        logger().error(!records ? "the achievements reply is no JSON" : "the language file has no achievement table");
+        logger().error(!records ? "the achievements reply is no JSON"
+                                : "the language file has no achievement table");
         defaultGloryErrorHandler();
         return;
     }
@@ -229,17 +234,21 @@ void UserInfoModule::loadUserGloryCallback(const std::string& reply) {
     const Value countsValue = GloryList::countsValue(counts);
     const Value groupsValue = GloryList::groupsValue(groups);
     std::weak_ptr<bool> alive = alive_;
-    taskExecutor().callLater(framework::FrameCallback(this, [this, alive, countsValue] {
-                                 if (alive.lock()) {
-                                     model().setData(ModelKeys::USER_GLORY_INFO, countsValue);
-                                 }
-                             }),
+    taskExecutor().callLater(framework::FrameCallback(this,
+                                                      [this, alive, countsValue] {
+                                                          if (alive.lock()) {
+                                                              model().setData(ModelKeys::USER_GLORY_INFO,
+                                                                              countsValue);
+                                                          }
+                                                      }),
                              kGloryCountsDelayFrames);
-    taskExecutor().callLater(framework::FrameCallback(this, [this, alive, groupsValue] {
-                                 if (alive.lock()) {
-                                     model().setData(ModelKeys::USER_GLORY_LIST, groupsValue);
-                                 }
-                             }),
+    taskExecutor().callLater(framework::FrameCallback(this,
+                                                      [this, alive, groupsValue] {
+                                                          if (alive.lock()) {
+                                                              model().setData(ModelKeys::USER_GLORY_LIST,
+                                                                              groupsValue);
+                                                          }
+                                                      }),
                              kGloryListDelayFrames);
 }
 
@@ -252,7 +261,8 @@ void UserInfoModule::defaultGloryErrorHandler() {
 void UserInfoModule::loadStatIfNeeded() {
     model().clearData(ModelKeys::USER_STAT_INFO);
     model().clearData(ModelKeys::USER_STAT_INFO_DISPLAYING);
-    post(Value::record({{"mod", "user"}, {"act", "getPokerStat"}}), &UserInfoModule::loadStatCallback, &UserInfoModule::defaultStatErrorHandler);
+    post(Value::record({{"mod", "user"}, {"act", "getPokerStat"}}), &UserInfoModule::loadStatCallback,
+         &UserInfoModule::defaultStatErrorHandler);
 }
 
 void UserInfoModule::loadStatCallback(const std::string& reply) {

@@ -37,7 +37,8 @@ bool onPath(const std::string& program) {
     std::string folders = path;
     for (std::size_t start = 0; start <= folders.size();) {
         const std::size_t end = std::min(folders.find(':', start), folders.size());
-        const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / program;
+        const std::filesystem::path candidate =
+            std::filesystem::path(folders.substr(start, end - start)) / program;
         if (end > start && ::access(candidate.c_str(), X_OK) == 0) {
             return true;
         }
@@ -70,8 +71,8 @@ std::optional<std::pair<int, int>> headerSize(const std::vector<std::uint8_t>& b
             return std::nullopt;
         }
         int w = 0, h = 0, subsamp = 0, colorspace = 0;
-        const int rc = tjDecompressHeader3(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), &w, &h,
-                                           &subsamp, &colorspace);
+        const int rc = tjDecompressHeader3(handle, bytes.data(), static_cast<unsigned long>(bytes.size()), &w,
+                                           &h, &subsamp, &colorspace);
         tjDestroy(handle);
         if (rc != 0 || w <= 0 || h <= 0) {
             return std::nullopt;
@@ -91,7 +92,8 @@ PixelBuffer centredSquare(const PixelBuffer& source) {
     const int top = (source.height - side) / 2;
     for (int y = 0; y < side; ++y) {
         const auto* from = &source.rgba[(static_cast<std::size_t>(y + top) * source.width + left) * 4];
-        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * side * 4], from, static_cast<std::size_t>(side) * 4);
+        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * side * 4], from,
+                    static_cast<std::size_t>(side) * 4);
     }
     return out;
 }
@@ -104,12 +106,14 @@ ImagePickerDesktop::ImagePickerDesktop(Application& app) : ExtensionContext(ID),
         return {};
     });
     addCall("isSupported", [this](const ExtensionArgs&) -> ExtensionValue { return chooserAvailable(); });
-    addCall("isImagePickerAvailable", [this](const ExtensionArgs&) -> ExtensionValue { return chooserAvailable(); });
+    addCall("isImagePickerAvailable",
+            [this](const ExtensionArgs&) -> ExtensionValue { return chooserAvailable(); });
     addCall("displayOverlay", [this](const ExtensionArgs& args) -> ExtensionValue {
         removeOverlay();
         const int w = static_cast<int>(numberArg(args, 0));
         const int h = static_cast<int>(numberArg(args, 1));
-        if (args.size() < 3 || !std::holds_alternative<std::vector<std::uint8_t>>(args[2]) || w <= 0 || h <= 0) {
+        if (args.size() < 3 || !std::holds_alternative<std::vector<std::uint8_t>>(args[2]) || w <= 0 ||
+            h <= 0) {
             return false;
         }
         const auto& bytes = std::get<std::vector<std::uint8_t>>(args[2]);
@@ -137,10 +141,12 @@ ImagePickerDesktop::ImagePickerDesktop(Application& app) : ExtensionContext(ID),
         startChooser();
         return child_ > 0;
     });
-    addCall("getPickedImageWidth",
-            [this](const ExtensionArgs&) -> ExtensionValue { return picked_ ? double(picked_->picture.width) : 0.0; });
-    addCall("getPickedImageHeight",
-            [this](const ExtensionArgs&) -> ExtensionValue { return picked_ ? double(picked_->picture.height) : 0.0; });
+    addCall("getPickedImageWidth", [this](const ExtensionArgs&) -> ExtensionValue {
+        return picked_ ? double(picked_->picture.width) : 0.0;
+    });
+    addCall("getPickedImageHeight", [this](const ExtensionArgs&) -> ExtensionValue {
+        return picked_ ? double(picked_->picture.height) : 0.0;
+    });
     addCall("getPickedImagePixels", [this](const ExtensionArgs&) -> ExtensionValue {
         if (!picked_) {
             return {};
@@ -248,7 +254,8 @@ void ImagePickerDesktop::poll() {
     finish(chosen ? std::optional<std::filesystem::path>(output_) : std::nullopt);
 }
 
-std::optional<ImagePickerDesktop::Picked> ImagePickerDesktop::open(const std::filesystem::path& path, bool crop) {
+std::optional<ImagePickerDesktop::Picked> ImagePickerDesktop::open(const std::filesystem::path& path,
+                                                                   bool crop) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || !std::filesystem::is_regular_file(path, ec) || size == 0 || size > MAX_FILE_BYTES) {

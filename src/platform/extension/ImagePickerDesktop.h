@@ -63,8 +63,8 @@ class ImagePickerDesktop : public ExtensionContext {
     std::optional<Picked> picked_;
     NativeLayer::ViewId overlay_ = 0;
     bool pausedDisplay_ = false;
-    int child_ = -1;    // the chooser's process id while it runs
-    int outFd_ = -1;    // its standard output
+    int child_ = -1;  // the chooser's process id while it runs
+    int outFd_ = -1;  // its standard output
     std::string output_;
 };
 

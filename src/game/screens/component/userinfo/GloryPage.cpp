@@ -48,7 +48,8 @@ void GloryPage::initialize() {
                                                     platform::Rectangle{16 * s, 16 * s, 88 * s, 48 * s});
     backgroundLayer->addChild(band_);
     for (auto& split : splits_) {
-        split = std::make_shared<platform::Image>(MainAtlas::texture("glory_title_split"), "glory_title_split");
+        split =
+            std::make_shared<platform::Image>(MainAtlas::texture("glory_title_split"), "glory_title_split");
         split->setRotation(3.14159265358979 / 2);
         backgroundLayer->addChild(split);
     }
@@ -87,8 +88,9 @@ void GloryPage::onCounts(const Value& v) {
         counts_[i]->setText(n > 0 ? std::to_string(n) : "0");
     }
     const long long all = v["allCount"].asInteger(0);
-    owned_->setText(text("LOGIN.CURRENT_ACHI") +
-                    (all > 0 ? std::to_string(v["getCount"].asInteger(0)) + "/" + std::to_string(all) : "0/0"));
+    owned_->setText(
+        text("LOGIN.CURRENT_ACHI") +
+        (all > 0 ? std::to_string(v["getCount"].asInteger(0)) + "/" + std::to_string(all) : "0/0"));
     invalidate(INVALIDATION_FLAG_LAYOUT);
 }
 

@@ -65,16 +65,16 @@ GloryRowRenderer::GloryRowRenderer() {
     auto skin = [s](const char* name) {
         return std::make_shared<platform::Scale3Image>(MainAtlas::texture(name), 24 * s, 4 * s);
     };
-    button_ = std::make_shared<DynamicHitAreaButton>(skin("button_skin_green_up"), skin("button_skin_green_down"),
-                                                     text("LOGIN.DRAW_REWARD"));
+    button_ = std::make_shared<DynamicHitAreaButton>(
+        skin("button_skin_green_up"), skin("button_skin_green_down"), text("LOGIN.DRAW_REWARD"));
     if (formats.gloryButtonDefaultFmt) {
         button_->setDefaultLabelFormat(toPlatformFormat(*formats.gloryButtonDefaultFmt));
     }
     button_->setPadding(0, 16 * s, 0, 16 * s);
     button_->addEventListener(
         platform::Event::TRIGGERED, [this](platform::Event&) { onGloryButtonTriggered(); }, this);
-    for (const auto& part : std::initializer_list<platform::DisplayObjectPtr>{title_, goal_, reward_, medal_, state_,
-                                                                             button_}) {
+    for (const auto& part :
+         std::initializer_list<platform::DisplayObjectPtr>{title_, goal_, reward_, medal_, state_, button_}) {
         addChild(part);
     }
     setHeight(ROW_HEIGHT * s);
@@ -137,6 +137,7 @@ void GloryRowRenderer::redraw() {
         }
     } else if (auto texture = MainAtlas::texture("glory_" + vo_->id)) {
         medalImage_ = std::make_shared<platform::Image>(texture, "glory_" + vo_->id);
+        medalImage_->setName("glory_" + vo_->id);
         medalImage_->setTouchable(false);
         addChild(medalImage_);
     }
@@ -256,7 +257,8 @@ void GloryRowRenderer::draw() {
     const double w = width();
     const double h = height();
     // Left: the medal or the lock with the medal's name under it.
-    platform::DisplayObject* icon = lock_ ? static_cast<platform::DisplayObject*>(lock_.get()) : medalImage_.get();
+    platform::DisplayObject* icon =
+        lock_ ? static_cast<platform::DisplayObject*>(lock_.get()) : medalImage_.get();
     medal_->validate();
     const double iconH = icon ? icon->height() : 0;
     const double blockH = iconH + 4 * s + medal_->height();
@@ -287,13 +289,15 @@ void GloryRowRenderer::draw() {
     const double right = w - 24 * s;
     button_->validate();
     state_->validate();
-    platform::DisplayObject& face = button_->visible() ? static_cast<platform::DisplayObject&>(*button_) : *state_;
+    platform::DisplayObject& face =
+        button_->visible() ? static_cast<platform::DisplayObject&>(*button_) : *state_;
     const double barH = progress_ ? 12 * s : 0;
     const double faceTop = (h - face.height() - (progress_ ? barH + 6 * s : 0)) / 2;
     face.setPosition(right - 140 * s + (140 * s - face.width()) / 2, faceTop);
     if (progress_) {
         progress_->setSize(PROGRESS_WIDTH * s, barH);
-        progress_->setPosition(right - 140 * s + (140 * s - PROGRESS_WIDTH * s) / 2, faceTop + face.height() + 6 * s);
+        progress_->setPosition(right - 140 * s + (140 * s - PROGRESS_WIDTH * s) / 2,
+                               faceTop + face.height() + 6 * s);
     }
     if (spinner_ && spinner_->parent() == this) {
         spinner_->setPosition(w / 2, h / 2);

@@ -17,8 +17,8 @@ HeadImageSelector::HeadImageSelector(int id, std::shared_ptr<platform::DisplayOb
         face_->setTouchable(false);
         addChild(face_);
     }
+    // The frames take the tile's touches (they cover it whole).
     for (const auto& frame : {upFrame_, downFrame_}) {
-        frame->setTouchable(false);
         addChild(frame);
     }
     setSize(upFrame_->width(), upFrame_->height());

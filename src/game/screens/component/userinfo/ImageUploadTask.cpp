@@ -55,7 +55,8 @@ platform::PixelBuffer stretchOntoWhite(const platform::PixelBuffer& source, int 
     for (std::size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
         const unsigned a = out.rgba[i + 3];
         for (std::size_t c = 0; c < 3; ++c) {
-            out.rgba[i + c] = static_cast<std::uint8_t>((out.rgba[i + c] * a + 255u * (255u - a) + 127u) / 255u);
+            out.rgba[i + c] =
+                static_cast<std::uint8_t>((out.rgba[i + c] * a + 255u * (255u - a) + 127u) / 255u);
         }
         out.rgba[i + 3] = 255;
     }
@@ -76,8 +77,17 @@ ImageUploadTask::~ImageUploadTask() {
     }
 }
 
-std::size_t ImageUploadTask::runningCount() {
-    return running().size();
+std::filesystem::path& lastTemp() {
+    static std::filesystem::path path;
+    return path;
+}
+
+const std::filesystem::path& ImageUploadTask::lastTempFile() {
+    return lastTemp();
+}
+
+const std::vector<std::shared_ptr<ImageUploadTask>>& ImageUploadTask::runningTasks() {
+    return running();
 }
 
 void ImageUploadTask::execute() {
@@ -86,21 +96,21 @@ void ImageUploadTask::execute() {
     }
     try {
         switch (step_) {
-        case 0:
-            stepShowAndScale();
-            break;
-        case 1:
-            stepEncode();
-            break;
-        case 2:
-            stepWriteFile();
-            break;
-        case 3:
-            stepUpload();
-            break;
-        default:
-            fail("an unknown step");
-            break;
+            case 0:
+                stepShowAndScale();
+                break;
+            case 1:
+                stepEncode();
+                break;
+            case 2:
+                stepWriteFile();
+                break;
+            case 3:
+                stepUpload();
+                break;
+            default:
+                fail("an unknown step");
+                break;
         }
     } catch (const std::exception& e) {
         fail(std::string("a step failed: ") + e.what());
@@ -155,6 +165,7 @@ void ImageUploadTask::stepWriteFile() {
         fail("no temporary file: " + error);
         return;
     }
+    lastTemp() = *tempFile_;
     std::ofstream out(*tempFile_, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(jpeg_.data()), static_cast<std::streamsize>(jpeg_.size()));
     out.close();
@@ -185,8 +196,8 @@ void ImageUploadTask::stepUpload() {
         return;
     }
     const std::string query = platform::HttpClient::encodeForm({{"mtkey", UserDataUtil::text(user["mtkey"])},
-                                                                 {"skey", UserDataUtil::text(user["skey"])},
-                                                                 {"uid", UserDataUtil::text(user["uid"])}});
+                                                                {"skey", UserDataUtil::text(user["skey"])},
+                                                                {"uid", UserDataUtil::text(user["uid"])}});
     platform::HttpRequest request =
         platform::HttpRequest::post(address + (address.find('?') == std::string::npos ? "?" : "&") + query);
     request.maxBodyBytes = MAX_REPLY_BYTES;

@@ -17,9 +17,9 @@ namespace game {
 // overlay and stretches the picture onto a white 100 × 100 one (a picture of that size keeps its JPEG
 // bytes); 1 encodes it as JPEG; 2 writes a temporary file; 3 starts the multipart upload to USER_DATA's
 // `UPLOAD_PIC` (the session keys in its query) and hands over. The upload's reply {url, key} is registered
-// with user/uploadpic; its "1" puts `url` into `b_picture`, `m_picture` and `s_picture`. The task ends exactly
-// once, by success or failure: a notice, the overlay gone, the temporary file deleted. An upload that has
-// given no reply text UPLOAD_TIMEOUT_MS after it started fails.
+// with user/uploadpic; its "1" puts `url` into `b_picture`, `m_picture` and `s_picture`. The task ends
+// exactly once, by success or failure: a notice, the overlay gone, the temporary file deleted. An upload that
+// has given no reply text UPLOAD_TIMEOUT_MS after it started fails.
 class ImageUploadTask : public framework::ITask, public std::enable_shared_from_this<ImageUploadTask> {
   public:
     static constexpr int PHOTO_SIZE = 100;
@@ -36,10 +36,12 @@ class ImageUploadTask : public framework::ITask, public std::enable_shared_from_
     bool isFinished() const override { return step_ == STEP_DONE; }
     std::string name() const override { return "ImageUploadTask"; }
 
-    // Tasks that have run their first step and not yet ended.
-    static std::size_t runningCount();
-    // The temporary file while it exists (tests).
+    // Tasks that have run their first step and not yet ended; the list keeps them alive while their upload
+    // goes on.
+    static const std::vector<std::shared_ptr<ImageUploadTask>>& runningTasks();
+    // The temporary file while it exists, and the last one any task made (for checks that it is gone).
     const std::optional<std::filesystem::path>& tempFile() const { return tempFile_; }
+    static const std::filesystem::path& lastTempFile();
     bool ended() const { return ended_; }
 
   private:

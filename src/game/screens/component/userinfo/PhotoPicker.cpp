@@ -98,8 +98,9 @@ void PhotoPicker::onStatus(const std::string& code) {
     };
     auto bytes = [this](const char* call) {
         platform::ExtensionValue v = context_->call(call);
-        return std::holds_alternative<std::vector<std::uint8_t>>(v) ? std::get<std::vector<std::uint8_t>>(std::move(v))
-                                                                    : std::vector<std::uint8_t>{};
+        return std::holds_alternative<std::vector<std::uint8_t>>(v)
+                   ? std::get<std::vector<std::uint8_t>>(std::move(v))
+                   : std::vector<std::uint8_t>{};
     };
     auto picture = std::make_shared<platform::PixelBuffer>();
     try {
@@ -107,8 +108,9 @@ void PhotoPicker::onStatus(const std::string& code) {
         picture->height = number("getPickedImageHeight");
         picture->rgba = bytes("getPickedImagePixels");
         std::vector<std::uint8_t> jpeg = bytes("getPickedImageJpeg");
-        const bool whole = !picture->isEmpty() && picture->rgba.size() == static_cast<std::size_t>(picture->width) *
-                                                                             static_cast<std::size_t>(picture->height) * 4;
+        const bool whole =
+            !picture->isEmpty() && picture->rgba.size() == static_cast<std::size_t>(picture->width) *
+                                                               static_cast<std::size_t>(picture->height) * 4;
         done(whole ? picture : nullptr, std::move(jpeg));
     } catch (const std::exception& e) {
         log().error("the picked picture could not be read:", e.what());

@@ -21,8 +21,9 @@
 namespace game {
 namespace {
 
-constexpr const char* kScopeLabels[] = {"LOGIN.ONE_DAY",     "LOGIN.TWO_DAY",   "LOGIN.ONE_WEEK", "LOGIN.ONE_MONTH",
-                                        "LOGIN.THREE_MONTH", "LOGIN.HALF_YEAR", "LOGIN.ONE_YEAR"};
+constexpr const char* kScopeLabels[] = {"LOGIN.ONE_DAY",   "LOGIN.TWO_DAY",     "LOGIN.ONE_WEEK",
+                                        "LOGIN.ONE_MONTH", "LOGIN.THREE_MONTH", "LOGIN.HALF_YEAR",
+                                        "LOGIN.ONE_YEAR"};
 
 platform::TabBar::TabFactory tabFactory(const char* part) {
     return [part] {
@@ -44,7 +45,8 @@ platform::TabBar::TabFactory tabFactory(const char* part) {
         }
         tab->setLabelStyle("wordWrap", true);
         tab->addEventListener(
-            platform::Event::TRIGGERED, [](platform::Event&) { SoundManager::playButtonClickSound(); }, tab.get());
+            platform::Event::TRIGGERED, [](platform::Event&) { SoundManager::playButtonClickSound(); },
+            tab.get());
         return tab;
     };
 }
@@ -74,7 +76,8 @@ void StatisticsPage::initialize() {
         platform::Event::CHANGE,
         [this](platform::Event&) {
             if (auto* bus = framework::FrameworkGlobal::context(); bus && bar_->selectedIndex() >= 0) {
-                bus->dispatchEventWith(CommandEventNames::USER_STAT_TIME_SCOPE_CHANGE, false, bar_->selectedIndex());
+                bus->dispatchEventWith(CommandEventNames::USER_STAT_TIME_SCOPE_CHANGE, false,
+                                       bar_->selectedIndex());
             }
         },
         this);
@@ -83,11 +86,14 @@ void StatisticsPage::initialize() {
     list_->setName("statList");
     addChild(list_);
     built_ = true;
-    framework::TaskExecutor::instance().callLater(framework::FrameCallback(this, [this] {
-        framework::Model::instance().watchData(ModelKeys::USER_STAT_INFO_DISPLAYING,
-                                               framework::IModel::Watcher(this, &StatisticsPage::onDisplaying));
-    }),
-                                                  2);
+    framework::TaskExecutor::instance().callLater(
+        framework::FrameCallback(this,
+                                 [this] {
+                                     framework::Model::instance().watchData(
+                                         ModelKeys::USER_STAT_INFO_DISPLAYING,
+                                         framework::IModel::Watcher(this, &StatisticsPage::onDisplaying));
+                                 }),
+        2);
 }
 
 void StatisticsPage::onDisplaying(const framework::Value& v) {

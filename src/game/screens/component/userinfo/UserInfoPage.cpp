@@ -213,7 +213,8 @@ void UserInfoPage::buildViewHeader() {
     orvela_ = label(formats.userInfoPageChipsFmt, "0");
     for (const auto& part : std::initializer_list<platform::DisplayObjectPtr>{
              nick_, viewEditIcon_, uid_, splitLine_, levelLabel_, levelValue_, titleLabel_, titleValue_,
-             rankingLabel_, rankingValue_, chipsPlate_, chipIcon_, chips_, orvelaPlate_, orvelaIcon_, orvela_}) {
+             rankingLabel_, rankingValue_, chipsPlate_, chipIcon_, chips_, orvelaPlate_, orvelaIcon_,
+             orvela_}) {
         viewHeader_->addChild(part);
     }
 }
@@ -241,8 +242,8 @@ void UserInfoPage::buildInfoBox() {
     bestPoker_ = std::make_shared<BestPoker>();
     achievements_ = std::make_shared<platform::Sprite>();
     achievements_->setTouchable(false);
-    for (const auto& part : std::initializer_list<platform::DisplayObjectPtr>{maxChips_, maxWin_, winRate_, bestPoker_,
-                                                                             achievements_}) {
+    for (const auto& part : std::initializer_list<platform::DisplayObjectPtr>{maxChips_, maxWin_, winRate_,
+                                                                              bestPoker_, achievements_}) {
         infoContent_->addChild(part);
     }
     for (auto& slot : giftSlots_) {
@@ -302,6 +303,8 @@ void UserInfoPage::buildAvatarGrid() {
     uploadUp_ = picture("ingface_upload_m_up");
     uploadDown_ = picture("ingface_upload_m_down");
     uploadDown_->setVisible(false);
+    uploadUp_->setTouchable(true);  // the pictures take the tile's touches
+    uploadDown_->setTouchable(true);
     uploadTile_->addChild(uploadUp_);
     uploadTile_->addChild(uploadDown_);
     uploadTile_->setSize(uploadUp_->width(), uploadUp_->height());
@@ -322,6 +325,8 @@ void UserInfoPage::buildAvatarGrid() {
                 [this](bool isClick) {
                     uploadUp_->setVisible(true);
                     uploadDown_->setVisible(false);
+                    uploadUp_->setTouchable(true);  // the pictures take the tile's touches
+                    uploadDown_->setTouchable(true);
                     if (isClick) {
                         onUploadTriggered();
                     }
@@ -332,10 +337,13 @@ void UserInfoPage::buildAvatarGrid() {
     const auto up = MainAtlas::texture("user_info_head_img_selector_up");
     const auto down = MainAtlas::texture("user_info_head_img_selector_down");
     for (int id = 1; id <= AVATAR_COUNT; ++id) {
-        auto tile = std::make_shared<HeadImageSelector>(id, picture("imgface_" + std::to_string(id)), up, down);
+        auto tile =
+            std::make_shared<HeadImageSelector>(id, picture("imgface_" + std::to_string(id)), up, down);
         tile->addEventListener(
             HeadImageSelector::CHANGE,
-            [this, tile = tile.get()](platform::Event&) { selectAvatar(tile->isSelected() ? tile->id() : 0); },
+            [this, tile = tile.get()](platform::Event&) {
+                selectAvatar(tile->isSelected() ? tile->id() : 0);
+            },
             this);
         avatarTiles_.push_back(tile);
         avatarGrid_->addContent(tile);
@@ -358,7 +366,8 @@ void UserInfoPage::addWatchers() {
     watch("sex", &UserInfoPage::onSex);
     watch("s_picture", &UserInfoPage::onPicture);
     watch("UPLOAD_PIC", &UserInfoPage::onUploadPic);
-    model.watchData(ModelKeys::USER_DETAIL_INFO, framework::IModel::Watcher(this, &UserInfoPage::onDetailInfo));
+    model.watchData(ModelKeys::USER_DETAIL_INFO,
+                    framework::IModel::Watcher(this, &UserInfoPage::onDetailInfo));
 }
 
 // [SECTION] USER_DATA watchers
@@ -418,7 +427,8 @@ void UserInfoPage::selectSexFromUser() {
 
 void UserInfoPage::onPicture(const Value& v) {
     const std::string pictureName = UserDataUtil::text(v);
-    if (!pictureName.empty() && UserDataUtil::isBuiltInAvatar(pictureName) && UserDataUtil::leadingNumber(v)) {
+    if (!pictureName.empty() && UserDataUtil::isBuiltInAvatar(pictureName) &&
+        UserDataUtil::leadingNumber(v)) {
         const std::string name = "imgface_" + pictureName;
         platform::TexturePtr texture = MainAtlas::texture(name);
         headImage_->setImage(texture ? std::make_shared<platform::Image>(texture, name) : nullptr);
@@ -432,8 +442,9 @@ void UserInfoPage::onPicture(const Value& v) {
     }
     framework::ICookieService* cookies = framework::ServiceLocator::cookieService();
     const std::string loginType = cookies ? cookies->readString(CookieKeys::LOGIN_TYPE).value_or("") : "";
-    headImage_->loadImage(loginType == LoginTypes::LOGIN_TYPE_FACEBOOK ? pictureName + "?width=100&height=100"
-                                                                       : UserDataUtil::text(user["b_picture"]));
+    headImage_->loadImage(loginType == LoginTypes::LOGIN_TYPE_FACEBOOK
+                              ? pictureName + "?width=100&height=100"
+                              : UserDataUtil::text(user["b_picture"]));
 }
 
 void UserInfoPage::selectAvatarFromPicture(const Value& picture) {
@@ -504,6 +515,7 @@ void UserInfoPage::showAchievements(const Value& achi) {
             continue;
         }
         auto image = std::make_shared<platform::Image>(texture, name);
+        image->setName(name);
         image->setX(x);
         x += image->width() + framework::layoutScale(16);
         achievements_->addChild(image);
@@ -578,9 +590,10 @@ void UserInfoPage::onUploadTriggered() {
             still = std::make_shared<platform::PixelBuffer>(std::move(*snapshot));
         }
     }
-    picker_->pick(std::move(still), [this](std::shared_ptr<platform::PixelBuffer> picked, std::vector<std::uint8_t> jpeg) {
-        onPicked(std::move(picked), std::move(jpeg));
-    });
+    picker_->pick(std::move(still),
+                  [this](std::shared_ptr<platform::PixelBuffer> picked, std::vector<std::uint8_t> jpeg) {
+                      onPicked(std::move(picked), std::move(jpeg));
+                  });
 }
 
 void UserInfoPage::onPicked(std::shared_ptr<platform::PixelBuffer> picked, std::vector<std::uint8_t> jpeg) {
@@ -661,15 +674,17 @@ void UserInfoPage::layoutHeader() {
     splitLine_->setPosition(0, 44 * s);
     splitLine_->setWidth(std::max(0.0, w));
     double x = 0;
-    for (const auto& [title, value] : {std::pair{levelLabel_, levelValue_}, std::pair{titleLabel_, titleValue_},
-                                       std::pair{rankingLabel_, rankingValue_}}) {
+    for (const auto& [title, value] :
+         {std::pair{levelLabel_, levelValue_}, std::pair{titleLabel_, titleValue_},
+          std::pair{rankingLabel_, rankingValue_}}) {
         title->validate();
         value->validate();
         title->setPosition(x, 54 * s);
         value->setPosition(x + title->width() + 4 * s, 54 * s);
         x = value->x() + value->width() + 24 * s;
     }
-    auto layoutPlate = [s](platform::Scale9Image& plate, platform::Image& icon, platform::Label& amount, double px) {
+    auto layoutPlate = [s](platform::Scale9Image& plate, platform::Image& icon, platform::Label& amount,
+                           double px) {
         amount.validate();
         icon.setScale(28.0 / 44);
         const double plateW = icon.width() + amount.width() + 24 * s;
@@ -720,8 +735,8 @@ void UserInfoPage::layoutInfoBox() {
             values[i]->setPosition(24 * s + inner - values[i]->width(), y + (rowH - values[i]->height()) / 2);
         }
     }
-    const double cardsW = framework::layoutScale(BestPoker::CARD_GAP) * 4 +
-                          framework::layoutScale(80) * BestPoker::CARD_SCALE;
+    const double cardsW =
+        framework::layoutScale(BestPoker::CARD_GAP) * 4 + framework::layoutScale(80) * BestPoker::CARD_SCALE;
     bestPoker_->setPosition(24 * s + inner - cardsW, 3 * rowH + (rowH - 108 * s * BestPoker::CARD_SCALE) / 2);
     const double top = 4 * rowH + 8 * s;
     infoTitles_[4]->setPosition(24 * s, top);

@@ -74,7 +74,9 @@ class UserInfoPage : public Panel {
     platform::TextInput* nickInput() const { return nickInput_.get(); }
     platform::Label* nickLabel() const { return nick_.get(); }
     SexSelector* sexSelector(int i) const { return sexSelectors_.at(static_cast<std::size_t>(i)).get(); }
-    HeadImageSelector* avatarTile(int id) const { return avatarTiles_.at(static_cast<std::size_t>(id - 1)).get(); }
+    HeadImageSelector* avatarTile(int id) const {
+        return avatarTiles_.at(static_cast<std::size_t>(id - 1)).get();
+    }
     platform::DisplayObject* uploadTile() const { return uploadTile_.get(); }
     DynamicHitAreaButton* confirmButton() const { return confirmButton_.get(); }
     DynamicHitAreaButton* backButton() const { return backButton_.get(); }
