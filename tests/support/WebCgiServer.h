@@ -129,9 +129,9 @@ class WebCgiServer : public TestHttpServer {
     // win, lose, bestpoker, achi, gift} (the chip count, 0, the account's hands, "" and no achievements or
     // gifts, overlaid by setDetail); modifyInfo writes nick, s and pic into the account and answers "1";
     // GetUserChengJiu answers the records set with setGloryRecords ([] by default); getUserAchiReward answers
-    // "0" (count them with count()); getPokerStat answers the statistics set with setPokerStat (0 by default);
-    // uploadpic answers "1" for a url and key that the photo upload issued (and makes the url the account's
-    // picture), else "0".
+    // "0" (count them with count()); getPokerStat answers the statistics set with setPokerStat (0 by
+    // default); uploadpic answers "1" for a url and key that the photo upload issued (and makes the url the
+    // account's picture), else "0".
     void setDetail(int uid, const std::string& json);
     void setGloryRecords(const std::string& json);
     void setPokerStat(const std::string& json);
@@ -172,7 +172,7 @@ class WebCgiServer : public TestHttpServer {
     std::string pokerStat_ = "0";
     std::deque<UploadReply> uploadScripts_;
     std::vector<Upload> uploads_;
-    std::map<std::string, std::string> photos_;  // url -> bytes
+    std::map<std::string, std::string> photos_;     // url -> bytes
     std::map<std::string, std::string> photoKeys_;  // url -> key
     Reply answerBank(const std::string& act, const Call& call);
 

@@ -1,9 +1,17 @@
 #include "game/screens/component/userinfo/ProfileList.h"
 
+#include <cmath>
+
 #include "game/model/GloryVO.h"
 #include "game/model/StatisticsVO.h"
 #include "game/screens/component/common/JuhuaAndHintManager.h"
 #include "game/screens/component/common/TabHeaderRenderer.h"
+#include "game/util/MainAtlas.h"
+#include "game/util/TextFormatManager.h"
+#include "game/util/TextFormats.h"
+#include "platform/display/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/ListItemRenderer.h"
 
 namespace game {
@@ -20,11 +28,57 @@ std::any rowObject(const framework::Value& child) {
     return {};
 }
 
+// The group header: the tab title band with the group's text centred on it, as wide as the list.
+class GroupHeader : public platform::Control, public platform::ListItemRenderer {
+  public:
+    GroupHeader() {
+        band_ = std::make_shared<platform::Image>(MainAtlas::texture("tab_title_background"),
+                                                  "tab_title_background");
+        band_->setTouchable(false);
+        label_ = std::make_shared<platform::Label>();
+        if (const auto& format = TextFormatManager::instance().tabTitleFmt) {
+            label_->setTextFormat(toPlatformFormat(*format));
+        }
+        label_->setTouchable(false);
+        addChild(band_);
+        addChild(label_);
+    }
+    void setData(std::any data) override {
+        label_->setText(TabHeaderRenderer::textOf(data));
+        ListItemRenderer::setData(std::move(data));
+        invalidate(INVALIDATION_FLAG_DATA);
+    }
+    bool isSelected() const override { return false; }
+    void setSelected(bool) override {}
+
+  protected:
+    void draw() override {
+        double w = explicitWidth();
+        if (std::isnan(w) && owner()) {
+            const platform::LayoutPtr& layout = owner()->layout();
+            w = owner()->actualWidth() - (layout ? layout->paddingLeft() + layout->paddingRight() : 0);
+        }
+        if (!std::isnan(w)) {
+            band_->setWidth(w);
+        }
+        setSizeInternal(band_->width(), band_->height(), false);
+        label_->validate();
+        label_->setX(std::trunc((band_->width() - label_->width()) / 2));
+        label_->setY(std::trunc((band_->height() - label_->height()) / 2));
+    }
+
+  private:
+    platform::ImagePtr band_;
+    platform::LabelPtr label_;
+};
+
 }  // namespace
 
 ProfileList::ProfileList(RendererFactory rowFactory) {
     setItemRendererFactory(std::move(rowFactory));
-    setHeaderRendererFactory([] { return std::make_shared<TabHeaderRenderer>(); });
+    setHeaderRendererFactory([] { return std::make_shared<GroupHeader>(); });
+    // Headers and rows differ in height.
+    setHasVariableItemDimensions(true);
     setVerticalScrollPolicy(platform::ScrollPolicy::On);
     setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     setScrollBarDisplayMode(platform::ScrollBarDisplayMode::Fixed);

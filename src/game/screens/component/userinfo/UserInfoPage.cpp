@@ -722,10 +722,13 @@ void UserInfoPage::layoutInfoBox() {
     infoBox_->setSize(w, h);
     contentBackground_->setSize(w, h);
     const double inner = w - 48 * s;
-    const double rowH = 48 * s;
+    const double cardH = framework::layoutScale(108) * BestPoker::CARD_SCALE;
+    // Three value rows, then the best-hand row tall enough for its cards.
+    const std::array<double, 4> rowHeights = {48 * s, 48 * s, 48 * s, cardH + 16 * s};
     std::array<std::shared_ptr<platform::Label>, 3> values = {maxChips_, maxWin_, winRate_};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const double y = static_cast<double>(i) * rowH;
+    double y = 0;
+    for (std::size_t i = 0; i < rowHeights.size(); ++i) {
+        const double rowH = rowHeights[i];
         infoTitles_[i]->validate();
         infoTitles_[i]->setPosition(24 * s, y + (rowH - infoTitles_[i]->height()) / 2);
         infoLines_[i]->setPosition(16 * s, y + rowH - 1 * s);
@@ -733,18 +736,23 @@ void UserInfoPage::layoutInfoBox() {
         if (i < values.size()) {
             values[i]->validate();
             values[i]->setPosition(24 * s + inner - values[i]->width(), y + (rowH - values[i]->height()) / 2);
+        } else {
+            const double cardsW = framework::layoutScale(BestPoker::CARD_GAP) * 4 +
+                                  framework::layoutScale(80) * BestPoker::CARD_SCALE;
+            bestPoker_->setPosition(24 * s + inner - cardsW, y + (rowH - cardH) / 2);
         }
+        y += rowH;
     }
-    const double cardsW =
-        framework::layoutScale(BestPoker::CARD_GAP) * 4 + framework::layoutScale(80) * BestPoker::CARD_SCALE;
-    bestPoker_->setPosition(24 * s + inner - cardsW, 3 * rowH + (rowH - 108 * s * BestPoker::CARD_SCALE) / 2);
-    const double top = 4 * rowH + 8 * s;
-    infoTitles_[4]->setPosition(24 * s, top);
+    // The newest achievements at the left, the gifts from the middle on (or after the first title).
+    const double top = y + 8 * s;
+    infoTitles_[4]->validate();
     infoTitles_[5]->validate();
-    infoTitles_[5]->setPosition(w / 2, top);
+    infoTitles_[4]->setPosition(24 * s, top);
+    const double giftX = std::max(w / 2, infoTitles_[4]->x() + infoTitles_[4]->width() + 24 * s);
+    infoTitles_[5]->setPosition(giftX, top);
     achievements_->setPosition(24 * s, top + infoTitles_[4]->height() + 8 * s);
     for (std::size_t i = 0; i < giftSlots_.size(); ++i) {
-        giftSlots_[i]->setPosition(w / 2 + static_cast<double>(i) * 96 * s, achievements_->y());
+        giftSlots_[i]->setPosition(giftX + static_cast<double>(i) * 96 * s, achievements_->y());
     }
 }
 
