@@ -67,6 +67,20 @@ game::GloryRowRenderer* gloryRow(game::ProfileList& list, const std::string& id)
 
 class UserInfoFlowTest : public ::testing::Test {
   protected:
+    // The row that shows an achievement, the list scrolled until it is on view; none when no position shows
+    // it.
+    game::GloryRowRenderer* findGloryRow(game::ProfileList& list, const std::string& id) {
+        for (double pos = 0;; pos += 40) {
+            list.scrollToPosition(0, std::min(pos, list.maxVerticalScrollPosition()));
+            p.lobby.h.driver.advance(50);
+            if (auto* row = gloryRow(list, id)) {
+                return row;
+            }
+            if (pos >= list.maxVerticalScrollPosition()) {
+                return nullptr;
+            }
+        }
+    }
     void SetUp() override { ASSERT_TRUE(p.logIn()); }
     Value user() { return p.lobby.userData(); }
     void modify(Value data) {
@@ -279,18 +293,18 @@ TEST_F(UserInfoFlowTest, AchievementsShowEveryStateAndAClaimRunsOnceAndStays) {
     for (const State& s : {State{"1", "LOGIN.DRAW_REWARD", true}, State{"2", "LOGIN.DRAWED_REWARD", false},
                            State{"1001", "LOGIN.GLORY_IN_PROGRESS", false},
                            State{"1002", "LOGIN.GLORY_NOT_COMPLETE", false}}) {
-        auto* row = gloryRow(list, s.id);
+        auto* row = findGloryRow(list, s.id);
         ASSERT_NE(row, nullptr) << s.id;
         EXPECT_EQ(row->buttonLabel(), p.text(s.label)) << s.id;
         EXPECT_EQ(row->buttonEnabled(), s.enabled) << s.id;
     }
-    EXPECT_TRUE(gloryRow(list, "1001")->showsProgress());
-    EXPECT_DOUBLE_EQ(gloryRow(list, "1001")->progressValue(), 0.4);
-    EXPECT_TRUE(gloryRow(list, "1001")->showsLock());
-    EXPECT_EQ(gloryRow(list, "1")->medalPicture(), "glory_1");
+    EXPECT_TRUE(findGloryRow(list, "1001")->showsProgress());
+    EXPECT_DOUBLE_EQ(findGloryRow(list, "1001")->progressValue(), 0.4);
+    EXPECT_TRUE(findGloryRow(list, "1001")->showsLock());
+    EXPECT_EQ(findGloryRow(list, "1")->medalPicture(), "glory_1");
 
     // A double tap claims once; "0" marks the row claimed.
-    auto* row = gloryRow(list, "1");
+    auto* row = findGloryRow(list, "1");
     row->button()->dispatchEventWith(platform::Event::TRIGGERED);
     row->button()->dispatchEventWith(platform::Event::TRIGGERED);
     EXPECT_TRUE(row->showsSpinner());
@@ -298,7 +312,7 @@ TEST_F(UserInfoFlowTest, AchievementsShowEveryStateAndAClaimRunsOnceAndStays) {
     p.lobby.h.driver.advance(300);
     EXPECT_EQ(p.lobby.web.count("user", "getUserAchiReward"), 1);
     EXPECT_TRUE(p.tipShown("LOGIN.GLORY_REWARD_CLAIM_SUCCESS"));
-    row = gloryRow(list, "1");
+    row = findGloryRow(list, "1");
     EXPECT_EQ(row->buttonLabel(), p.text("LOGIN.DRAWED_REWARD"));
     EXPECT_FALSE(row->showsSpinner());
 
@@ -307,8 +321,8 @@ TEST_F(UserInfoFlowTest, AchievementsShowEveryStateAndAClaimRunsOnceAndStays) {
     p.lobby.h.driver.advance(200);
     list.scrollToPosition(0, 0);
     p.lobby.h.driver.advance(200);
-    ASSERT_NE(gloryRow(list, "1"), nullptr);
-    EXPECT_EQ(gloryRow(list, "1")->buttonLabel(), p.text("LOGIN.DRAWED_REWARD"));
+    ASSERT_NE(findGloryRow(list, "1"), nullptr);
+    EXPECT_EQ(findGloryRow(list, "1")->buttonLabel(), p.text("LOGIN.DRAWED_REWARD"));
 
     // Refused and failed claims leave the row claimable.
     struct Claim {
@@ -320,11 +334,11 @@ TEST_F(UserInfoFlowTest, AchievementsShowEveryStateAndAClaimRunsOnceAndStays) {
                            Claim{WebCgiServer::body(""), "COMMON.BAD_NETWORK"}}) {
         p.tips.clear();
         p.lobby.web.script("user", "getUserAchiReward", c.reply);
-        gloryRow(list, "3")->onGloryButtonTriggered();
+        findGloryRow(list, "3")->onGloryButtonTriggered();
         ASSERT_TRUE(p.lobby.pump([&] { return p.tipShown(c.notice); })) << c.notice;
         p.lobby.h.driver.advance(100);
-        EXPECT_TRUE(gloryRow(list, "3")->buttonEnabled()) << c.notice;
-        EXPECT_FALSE(gloryRow(list, "3")->showsSpinner()) << c.notice;
+        EXPECT_TRUE(findGloryRow(list, "3")->buttonEnabled()) << c.notice;
+        EXPECT_FALSE(findGloryRow(list, "3")->showsSpinner()) << c.notice;
     }
 }
 

@@ -6,7 +6,9 @@
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/HeadImageFrame.h"
 #include "game/screens/component/main/BottomTabMenuGroup.h"
+#include "game/screens/component/userinfo/GloryPage.h"
 #include "game/screens/component/userinfo/ImageUploadTask.h"
+#include "game/screens/component/userinfo/ProfileList.h"
 #include "game/screens/component/userinfo/UserInfoPage.h"
 
 namespace {
@@ -82,6 +84,11 @@ TEST(UserInfoScreenshot, TheProfileItsEditModeAchievementsAndStatistics) {
         lobby.runUntil([&] { return framework::Model::instance().getData("USER_GLORY_LIST").isList(); }));
     lobby.runFor(1200);
     lobby.shoot("achievements.png", "profile");
+    if (auto* glory = dynamic_cast<game::GloryPage*>(page())) {
+        glory->list()->scrollToPosition(0, glory->list()->maxVerticalScrollPosition() * 0.45);
+        lobby.runFor(600);
+        lobby.shoot("achievements-scrolled.png", "profile");
+    }
 
     game::BottomTabMenuGroup::gotoTabOfInstance(2);
     ASSERT_TRUE(lobby.runUntil(

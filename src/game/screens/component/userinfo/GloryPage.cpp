@@ -1,4 +1,5 @@
 #include "game/screens/component/userinfo/GloryPage.h"
+#include "game/screens/component/userinfo/ProfileParts.h"
 
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
@@ -16,20 +17,6 @@ namespace {
 
 using framework::Value;
 
-std::string text(const std::string& key) {
-    return framework::Localization::getText(key).value_or("");
-}
-
-std::shared_ptr<platform::Label> label(const TextFormatPtr& format, const std::string& value = {}) {
-    auto l = std::make_shared<platform::Label>();
-    if (format) {
-        l->setTextFormat(toPlatformFormat(*format));
-    }
-    l->setTouchable(false);
-    l->setText(value);
-    return l;
-}
-
 }  // namespace
 
 GloryPage::GloryPage() : Panel(static_cast<int>(framework::layoutScale(HEADER_HEIGHT)), false) {}
@@ -41,8 +28,8 @@ GloryPage::~GloryPage() {
 void GloryPage::initialize() {
     Panel::initialize();
     auto& formats = TextFormatManager::instance();
-    nick_ = label(formats.subMenuNickFmt);
-    owned_ = label(formats.gloryDescFmt, text("LOGIN.CURRENT_ACHI") + "0/0");
+    nick_ = ProfileParts::label(formats.subMenuNickFmt);
+    owned_ = ProfileParts::label(formats.gloryDescFmt, ProfileParts::text("LOGIN.CURRENT_ACHI") + "0/0");
     const double s = framework::layoutScale(1);
     band_ = std::make_shared<platform::Scale9Image>(MainAtlas::texture("glory_title_background"),
                                                     platform::Rectangle{16 * s, 16 * s, 88 * s, 48 * s});
@@ -59,8 +46,8 @@ void GloryPage::initialize() {
         icons_[i] = std::make_shared<platform::Image>(MainAtlas::texture(iconNames[i]), iconNames[i]);
         icons_[i]->setScale(0.75);
         backgroundLayer->addChild(icons_[i]);
-        names_[i] = label(formats.gloryTypeFmt, text(medalNames[i]));
-        counts_[i] = label(formats.gloryTitleFmt, "0");
+        names_[i] = ProfileParts::label(formats.gloryTypeFmt, ProfileParts::text(medalNames[i]));
+        counts_[i] = ProfileParts::label(formats.gloryTitleFmt, "0");
         addChild(names_[i]);
         addChild(counts_[i]);
     }
@@ -89,14 +76,14 @@ void GloryPage::onCounts(const Value& v) {
     }
     const long long all = v["allCount"].asInteger(0);
     owned_->setText(
-        text("LOGIN.CURRENT_ACHI") +
+        ProfileParts::text("LOGIN.CURRENT_ACHI") +
         (all > 0 ? std::to_string(v["getCount"].asInteger(0)) + "/" + std::to_string(all) : "0/0"));
     invalidate(INVALIDATION_FLAG_LAYOUT);
 }
 
 void GloryPage::onList(const Value& v) {
     // An empty list of groups is a reply the page cannot show: the failure hint.
-    list_->showState(v, text("COMMON.PHP_REQUEST_ERROR_MSG"));
+    list_->showState(v, ProfileParts::text("COMMON.PHP_REQUEST_ERROR_MSG"));
 }
 
 void GloryPage::draw() {

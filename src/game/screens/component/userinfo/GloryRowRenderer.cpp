@@ -1,4 +1,5 @@
 #include "game/screens/component/userinfo/GloryRowRenderer.h"
+#include "game/screens/component/userinfo/ProfileParts.h"
 
 #include <algorithm>
 
@@ -23,25 +24,6 @@ namespace {
 
 using framework::Value;
 
-std::string text(const std::string& key) {
-    return framework::Localization::getText(key).value_or("");
-}
-
-std::shared_ptr<platform::Label> label(const TextFormatPtr& format) {
-    auto l = std::make_shared<platform::Label>();
-    if (format) {
-        l->setTextFormat(toPlatformFormat(*format));
-    }
-    l->setTouchable(false);
-    return l;
-}
-
-void notice(const std::string& key) {
-    if (auto* bus = framework::FrameworkGlobal::context()) {
-        bus->dispatchEventWith(UIEventNames::SHOW_TOP_TIP, false, text(key));
-    }
-}
-
 }  // namespace
 
 std::vector<std::string>& GloryRowRenderer::drawingGloryIds() {
@@ -56,17 +38,18 @@ std::vector<GloryRowRenderer*>& GloryRowRenderer::live() {
 
 GloryRowRenderer::GloryRowRenderer() {
     auto& formats = TextFormatManager::instance();
-    title_ = label(formats.gloryTitleFmt);
-    goal_ = label(formats.gloryDescFmt);
-    reward_ = label(formats.gloryRewardFmt);
-    medal_ = label(formats.gloryTypeFmt);
-    state_ = label(formats.gloryButtonDisabledNoProgressFmt);
+    title_ = ProfileParts::label(formats.gloryTitleFmt);
+    goal_ = ProfileParts::label(formats.gloryDescFmt);
+    reward_ = ProfileParts::label(formats.gloryRewardFmt);
+    medal_ = ProfileParts::label(formats.gloryTypeFmt);
+    state_ = ProfileParts::label(formats.gloryButtonDisabledNoProgressFmt);
     const double s = framework::layoutScale(1);
     auto skin = [s](const char* name) {
         return std::make_shared<platform::Scale3Image>(MainAtlas::texture(name), 24 * s, 4 * s);
     };
-    button_ = std::make_shared<DynamicHitAreaButton>(
-        skin("button_skin_green_up"), skin("button_skin_green_down"), text("LOGIN.DRAW_REWARD"));
+    button_ =
+        std::make_shared<DynamicHitAreaButton>(skin("button_skin_green_up"), skin("button_skin_green_down"),
+                                               ProfileParts::text("LOGIN.DRAW_REWARD"));
     if (formats.gloryButtonDefaultFmt) {
         button_->setDefaultLabelFormat(toPlatformFormat(*formats.gloryButtonDefaultFmt));
     }
@@ -126,9 +109,9 @@ void GloryRowRenderer::redraw() {
     goal_->setText(vo_->description);
     reward_->setText(vo_->reward.value_or(""));
     reward_->setVisible(vo_->reward.has_value());
-    medal_->setText(text(vo_->type == GloryVO::GLORY_TYPE_COPPER   ? "LOGIN.COPPER"
-                         : vo_->type == GloryVO::GLORY_TYPE_SILVER ? "LOGIN.SILVER"
-                                                                   : "LOGIN.GOLD"));
+    medal_->setText(ProfileParts::text(vo_->type == GloryVO::GLORY_TYPE_COPPER   ? "LOGIN.COPPER"
+                                       : vo_->type == GloryVO::GLORY_TYPE_SILVER ? "LOGIN.SILVER"
+                                                                                 : "LOGIN.GOLD"));
     if (vo_->isLocked) {
         lock_ = PoolManager::gloryLockIconPool().retrive();
         if (lock_) {
@@ -146,7 +129,7 @@ void GloryRowRenderer::redraw() {
     state_->setVisible(!claimable);
     TextFormatPtr stateFormat = formats.gloryButtonDisabledNoProgressFmt;
     if (vo_->isLocked && vo_->hasProgress) {
-        state_->setText(text("LOGIN.GLORY_IN_PROGRESS"));
+        state_->setText(ProfileParts::text("LOGIN.GLORY_IN_PROGRESS"));
         stateFormat = formats.gloryButtonDisabledHasProgressFmt;
         progress_ = PoolManager::progressPool().retrive();
         if (progress_) {
@@ -157,12 +140,12 @@ void GloryRowRenderer::redraw() {
             addChild(progress_);
         }
     } else if (vo_->isLocked) {
-        state_->setText(text("LOGIN.GLORY_NOT_COMPLETE"));
+        state_->setText(ProfileParts::text("LOGIN.GLORY_NOT_COMPLETE"));
     } else if (vo_->hasClaimed) {
-        state_->setText(text("LOGIN.DRAWED_REWARD"));
+        state_->setText(ProfileParts::text("LOGIN.DRAWED_REWARD"));
         stateFormat = formats.gloryButtonDisabledHasClaimedFmt;
     } else if (!vo_->reward) {
-        state_->setText(text("ACTIVITY.ACTIVITY_BTN_MISSION_COMPLETE"));
+        state_->setText(ProfileParts::text("ACTIVITY.ACTIVITY_BTN_MISSION_COMPLETE"));
         stateFormat = formats.gloryButtonDisabledHasClaimedFmt;
     }
     if (stateFormat) {
@@ -227,12 +210,12 @@ void GloryRowRenderer::onGloryButtonTriggered() {
         auto& inFlight = drawingGloryIds();
         inFlight.erase(std::remove(inFlight.begin(), inFlight.end(), id), inFlight.end());
         if (!reply || reply->empty()) {
-            notice("COMMON.BAD_NETWORK");
+            ProfileParts::notice("COMMON.BAD_NETWORK");
         } else if (DecimalText::wholePart(DecimalText::read(*reply)) >= 0) {
             claimed->hasClaimed = true;
-            notice("LOGIN.GLORY_REWARD_CLAIM_SUCCESS");
+            ProfileParts::notice("LOGIN.GLORY_REWARD_CLAIM_SUCCESS");
         } else {
-            notice("LOGIN.GLORY_REWARD_CLAIM_FAIL");
+            ProfileParts::notice("LOGIN.GLORY_REWARD_CLAIM_FAIL");
         }
         redrawRowsOf(id);
     };

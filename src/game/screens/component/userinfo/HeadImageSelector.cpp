@@ -1,6 +1,7 @@
 #include "game/screens/component/userinfo/HeadImageSelector.h"
 
 #include "framework/util/Layout.h"
+#include "game/screens/component/userinfo/ProfileParts.h"
 #include "game/util/SoundManager.h"
 #include "platform/display/TouchEvent.h"
 
@@ -23,14 +24,7 @@ HeadImageSelector::HeadImageSelector(int id, std::shared_ptr<platform::DisplayOb
     }
     setSize(upFrame_->width(), upFrame_->height());
     showLook(false);
-    addEventListener(
-        platform::Event::TOUCH,
-        [this](platform::Event& e) {
-            if (auto* touch = dynamic_cast<platform::TouchEvent*>(&e)) {
-                onTouch(*touch);
-            }
-        },
-        this);
+    ProfileParts::onTouch(*this, [this](platform::TouchEvent& touch) { onTouch(touch); });
 }
 
 HeadImageSelector::~HeadImageSelector() = default;

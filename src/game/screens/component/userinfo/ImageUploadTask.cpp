@@ -1,4 +1,5 @@
 #include "game/screens/component/userinfo/ImageUploadTask.h"
+#include "game/screens/component/userinfo/ProfileParts.h"
 
 #include <algorithm>
 #include <fstream>
@@ -40,13 +41,6 @@ framework::ILogger& log() {
 std::vector<std::shared_ptr<ImageUploadTask>>& running() {
     static std::vector<std::shared_ptr<ImageUploadTask>> tasks;
     return tasks;
-}
-
-void notice(const char* key) {
-    if (auto* bus = framework::FrameworkGlobal::context()) {
-        bus->dispatchEventWith(UIEventNames::SHOW_TOP_TIP, false,
-                               framework::Localization::getText(key).value_or(""));
-    }
 }
 
 // The picture stretched to size × size over opaque white.
@@ -271,7 +265,7 @@ void ImageUploadTask::succeed(const std::string& url) {
     user.set("b_picture", url);
     user.set("m_picture", url);
     user.set("s_picture", url);
-    notice("LOGIN.HEAD_IMG_UPLOAD_SUCCESS");
+    ProfileParts::notice("LOGIN.HEAD_IMG_UPLOAD_SUCCESS");
     framework::PhotoCache::instance().removeFromCache(UserDataUtil::text(user["uid"]));
     end();
 }
@@ -282,7 +276,7 @@ void ImageUploadTask::fail(const std::string& why) {
     }
     step_ = STEP_DONE;
     log().error("photo upload failed:", why);
-    notice("LOGIN.HEAD_IMG_UPLOAD_FAILED");
+    ProfileParts::notice("LOGIN.HEAD_IMG_UPLOAD_FAILED");
     end();
 }
 

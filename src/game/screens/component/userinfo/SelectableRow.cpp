@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/screens/component/userinfo/ProfileParts.h"
 #include "game/util/PoolManager.h"
 #include "game/util/SoundManager.h"
 #include "platform/app/Application.h"
@@ -27,14 +28,7 @@ SelectableRow::SelectableRow() {
         dark_->setTouchable(false);
         addChildAt(dark_, 0);
     }
-    addEventListener(
-        platform::Event::TOUCH,
-        [this](platform::Event& e) {
-            if (auto* touch = dynamic_cast<platform::TouchEvent*>(&e)) {
-                onTouch(*touch);
-            }
-        },
-        this);
+    ProfileParts::onTouch(*this, [this](platform::TouchEvent& touch) { onTouch(touch); });
 }
 
 SelectableRow::~SelectableRow() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/util/Layout.h"
+#include "game/screens/component/userinfo/ProfileParts.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/SoundManager.h"
 #include "game/util/TextFormatManager.h"
@@ -38,14 +39,7 @@ SexSelector::SexSelector() {
         addChild(part);
     }
     mark_->setVisible(false);
-    addEventListener(
-        platform::Event::TOUCH,
-        [this](platform::Event& e) {
-            if (auto* touch = dynamic_cast<platform::TouchEvent*>(&e)) {
-                onTouch(*touch);
-            }
-        },
-        this);
+    ProfileParts::onTouch(*this, [this](platform::TouchEvent& touch) { onTouch(touch); });
 }
 
 SexSelector::~SexSelector() = default;

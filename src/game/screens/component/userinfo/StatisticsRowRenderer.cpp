@@ -1,4 +1,5 @@
 #include "game/screens/component/userinfo/StatisticsRowRenderer.h"
+#include "game/screens/component/userinfo/ProfileParts.h"
 
 #include "framework/core/localization/Localization.h"
 #include "framework/util/Layout.h"
@@ -6,24 +7,11 @@
 #include "game/util/TextFormats.h"
 
 namespace game {
-namespace {
-
-std::shared_ptr<platform::Label> label(const TextFormatPtr& format) {
-    auto l = std::make_shared<platform::Label>();
-    if (format) {
-        l->setTextFormat(toPlatformFormat(*format));
-    }
-    l->setTouchable(false);
-    return l;
-}
-
-}  // namespace
-
 StatisticsRowRenderer::StatisticsRowRenderer() {
     auto& formats = TextFormatManager::instance();
-    title_ = label(formats.statContentLeftFmt);
-    times_ = label(formats.statContentCenterFmt);
-    progress_ = label(formats.statContentRightFmt);
+    title_ = ProfileParts::label(formats.statContentLeftFmt);
+    times_ = ProfileParts::label(formats.statContentCenterFmt);
+    progress_ = ProfileParts::label(formats.statContentRightFmt);
     addChild(title_);
     addChild(times_);
     addChild(progress_);

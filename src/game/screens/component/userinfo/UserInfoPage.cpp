@@ -1,4 +1,5 @@
 #include "game/screens/component/userinfo/UserInfoPage.h"
+#include "game/screens/component/userinfo/ProfileParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,26 +46,6 @@ namespace game {
 namespace {
 
 using framework::Value;
-
-std::shared_ptr<platform::Image> picture(const std::string& name) {
-    auto image = std::make_shared<platform::Image>(MainAtlas::texture(name), name);
-    image->setTouchable(false);
-    return image;
-}
-
-std::shared_ptr<platform::Label> label(const TextFormatPtr& format, const std::string& textValue = {}) {
-    auto l = std::make_shared<platform::Label>();
-    if (format) {
-        l->setTextFormat(toPlatformFormat(*format));
-    }
-    l->setTouchable(false);
-    l->setText(textValue);
-    return l;
-}
-
-std::string text(const std::string& key, std::initializer_list<Value> args = {}) {
-    return framework::Localization::getText(key, args).value_or("");
-}
 
 void raise(const std::string& name, Value data = {}) {
     if (auto* bus = framework::FrameworkGlobal::context()) {
@@ -177,7 +158,7 @@ void UserInfoPage::build() {
 void UserInfoPage::buildViewHeader() {
     auto& formats = TextFormatManager::instance();
     viewHeader_ = std::make_shared<platform::Sprite>();
-    nick_ = label(formats.homePageNickTF);
+    nick_ = ProfileParts::label(formats.homePageNickTF);
     nick_->setName("nick");
     nick_->setTouchable(true);
     nick_->addEventListener(
@@ -189,15 +170,15 @@ void UserInfoPage::buildViewHeader() {
             }
         },
         this);
-    viewEditIcon_ = picture("icon_edit");
-    uid_ = label(formats.userInfoPageUID4ViewFmt, "UID:");
-    splitLine_ = picture("h_split_line");
-    levelLabel_ = label(formats.userInfoPage2ndTitleFmt, text("LOGIN.LEVEL"));
-    titleLabel_ = label(formats.userInfoPage2ndTitleFmt, text("LOGIN.TITLE"));
-    rankingLabel_ = label(formats.userInfoPage2ndTitleFmt, text("LOGIN.RANKING"));
-    levelValue_ = label(formats.userInfoPage2ndContentFmt);
-    titleValue_ = label(formats.userInfoPage2ndContentFmt);
-    rankingValue_ = label(formats.userInfoPage2ndContentFmt);
+    viewEditIcon_ = ProfileParts::picture("icon_edit");
+    uid_ = ProfileParts::label(formats.userInfoPageUID4ViewFmt, "UID:");
+    splitLine_ = ProfileParts::picture("h_split_line");
+    levelLabel_ = ProfileParts::label(formats.userInfoPage2ndTitleFmt, ProfileParts::text("LOGIN.LEVEL"));
+    titleLabel_ = ProfileParts::label(formats.userInfoPage2ndTitleFmt, ProfileParts::text("LOGIN.TITLE"));
+    rankingLabel_ = ProfileParts::label(formats.userInfoPage2ndTitleFmt, ProfileParts::text("LOGIN.RANKING"));
+    levelValue_ = ProfileParts::label(formats.userInfoPage2ndContentFmt);
+    titleValue_ = ProfileParts::label(formats.userInfoPage2ndContentFmt);
+    rankingValue_ = ProfileParts::label(formats.userInfoPage2ndContentFmt);
     const double s = framework::layoutScale(1);
     auto plate = [s] {
         auto p = std::make_shared<platform::Scale9Image>(MainAtlas::texture("user_info_chips_background"),
@@ -207,10 +188,10 @@ void UserInfoPage::buildViewHeader() {
     };
     chipsPlate_ = plate();
     orvelaPlate_ = plate();
-    chipIcon_ = picture("icon_chip");
-    orvelaIcon_ = picture("icon_orvela");
-    chips_ = label(formats.userInfoPageChipsFmt, "0");
-    orvela_ = label(formats.userInfoPageChipsFmt, "0");
+    chipIcon_ = ProfileParts::picture("icon_chip");
+    orvelaIcon_ = ProfileParts::picture("icon_orvela");
+    chips_ = ProfileParts::label(formats.userInfoPageChipsFmt, "0");
+    orvela_ = ProfileParts::label(formats.userInfoPageChipsFmt, "0");
     for (const auto& part : std::initializer_list<platform::DisplayObjectPtr>{
              nick_, viewEditIcon_, uid_, splitLine_, levelLabel_, levelValue_, titleLabel_, titleValue_,
              rankingLabel_, rankingValue_, chipsPlate_, chipIcon_, chips_, orvelaPlate_, orvelaIcon_,
@@ -229,16 +210,17 @@ void UserInfoPage::buildInfoBox() {
     infoBox_->addContent(infoContent_);
     for (const char* key : {"LOGIN.MAX_CHIPS_TEXT", "LOGIN.MAX_WIN_CHIPS_TEXT", "LOGIN.CARD_WIN_RATE_TEXT",
                             "LOGIN.BEST_CARD_TEXT", "LOGIN.NEWEST_ACHI_TEXT", "LOGIN.NEWEST_GIFT_TEXT"}) {
-        infoTitles_.push_back(label(formats.userInfoPageInfoDetailLabelFmt, text(key)));
+        infoTitles_.push_back(
+            ProfileParts::label(formats.userInfoPageInfoDetailLabelFmt, ProfileParts::text(key)));
         infoContent_->addChild(infoTitles_.back());
     }
     for (int i = 0; i < 4; ++i) {
-        infoLines_.push_back(picture("panel_blue_h_split_line"));
+        infoLines_.push_back(ProfileParts::picture("panel_blue_h_split_line"));
         infoContent_->addChild(infoLines_.back());
     }
-    maxChips_ = label(formats.userInfoPageInfoDetailContentFmt, "0");
-    maxWin_ = label(formats.userInfoPageInfoDetailContentFmt, "0");
-    winRate_ = label(formats.userInfoPageInfoDetailContentFmt, "0%");
+    maxChips_ = ProfileParts::label(formats.userInfoPageInfoDetailContentFmt, "0");
+    maxWin_ = ProfileParts::label(formats.userInfoPageInfoDetailContentFmt, "0");
+    winRate_ = ProfileParts::label(formats.userInfoPageInfoDetailContentFmt, "0%");
     bestPoker_ = std::make_shared<BestPoker>();
     achievements_ = std::make_shared<platform::Sprite>();
     achievements_->setTouchable(false);
@@ -268,20 +250,22 @@ void UserInfoPage::buildEditHeader() {
         nickInput_->setTextFormat(format);
     }
     nickInput_->setPadding(6 * s);
-    editNick_ = label(formats.homePageNickTF);
-    editEditIcon_ = picture("icon_edit");
+    editNick_ = ProfileParts::label(formats.homePageNickTF);
+    editEditIcon_ = ProfileParts::picture("icon_edit");
     for (std::size_t i = 0; i < sexSelectors_.size(); ++i) {
         auto selector = std::make_shared<SexSelector>();
-        selector->setLabel(text(i == 0 ? "LOGIN.MALE" : "LOGIN.FEMALE"));
+        selector->setLabel(ProfileParts::text(i == 0 ? "LOGIN.MALE" : "LOGIN.FEMALE"));
         selector->addEventListener(
             SexSelector::CHANGE, [this, i](platform::Event&) { selectSex(static_cast<int>(i)); }, this);
         sexSelectors_[i] = selector;
     }
-    confirmButton_ = skinButton("button_skin_green_up", "button_skin_green_down", text("COMMON.CONFIRM"));
+    confirmButton_ =
+        skinButton("button_skin_green_up", "button_skin_green_down", ProfileParts::text("COMMON.CONFIRM"));
     confirmButton_->setName("confirm");
     confirmButton_->addEventListener(
         platform::Event::TRIGGERED, [this](platform::Event&) { onSubmit(); }, this);
-    backButton_ = skinButton("button_skin_grey_up", "button_skin_grey_down", text("COMMON.RETURN"));
+    backButton_ =
+        skinButton("button_skin_grey_up", "button_skin_grey_down", ProfileParts::text("COMMON.RETURN"));
     backButton_->setName("back");
     backButton_->addEventListener(
         platform::Event::TRIGGERED, [this](platform::Event&) { onCancel(); }, this);
@@ -300,8 +284,8 @@ void UserInfoPage::buildAvatarGrid() {
 
     uploadTile_ = std::make_shared<platform::Control>();
     uploadTile_->setName("uploadTile");
-    uploadUp_ = picture("ingface_upload_m_up");
-    uploadDown_ = picture("ingface_upload_m_down");
+    uploadUp_ = ProfileParts::picture("ingface_upload_m_up");
+    uploadDown_ = ProfileParts::picture("ingface_upload_m_down");
     uploadDown_->setVisible(false);
     uploadUp_->setTouchable(true);  // the pictures take the tile's touches
     uploadDown_->setTouchable(true);
@@ -309,36 +293,27 @@ void UserInfoPage::buildAvatarGrid() {
     uploadTile_->addChild(uploadDown_);
     uploadTile_->setSize(uploadUp_->width(), uploadUp_->height());
     auto helper = std::make_shared<TouchHelper>();
-    uploadTile_->addEventListener(
-        platform::Event::TOUCH,
-        [this, helper](platform::Event& e) {
-            auto* touch = dynamic_cast<platform::TouchEvent*>(&e);
-            if (!touch) {
-                return;
-            }
-            helper->delayCheck(
-                *touch, uploadTile_.get(),
-                [this] {
-                    uploadUp_->setVisible(false);
-                    uploadDown_->setVisible(true);
-                },
-                [this](bool isClick) {
-                    uploadUp_->setVisible(true);
-                    uploadDown_->setVisible(false);
-                    uploadUp_->setTouchable(true);  // the pictures take the tile's touches
-                    uploadDown_->setTouchable(true);
-                    if (isClick) {
-                        onUploadTriggered();
-                    }
-                });
-        },
-        this);
+    ProfileParts::onTouch(*uploadTile_, [this, helper](platform::TouchEvent& touch) {
+        helper->delayCheck(
+            touch, uploadTile_.get(),
+            [this] {
+                uploadUp_->setVisible(false);
+                uploadDown_->setVisible(true);
+            },
+            [this](bool isClick) {
+                uploadUp_->setVisible(true);
+                uploadDown_->setVisible(false);
+                if (isClick) {
+                    onUploadTriggered();
+                }
+            });
+    });
 
     const auto up = MainAtlas::texture("user_info_head_img_selector_up");
     const auto down = MainAtlas::texture("user_info_head_img_selector_down");
     for (int id = 1; id <= AVATAR_COUNT; ++id) {
-        auto tile =
-            std::make_shared<HeadImageSelector>(id, picture("imgface_" + std::to_string(id)), up, down);
+        auto tile = std::make_shared<HeadImageSelector>(
+            id, ProfileParts::picture("imgface_" + std::to_string(id)), up, down);
         tile->addEventListener(
             HeadImageSelector::CHANGE,
             [this, tile = tile.get()](platform::Event&) {
@@ -387,7 +362,7 @@ void UserInfoPage::onUid(const Value& v) {
 
 void UserInfoPage::onLevel(const Value& v) {
     const std::string level = UserDataUtil::text(v);
-    levelValue_->setText(text("LOGIN.LEVEL_TEXT", {level.empty() ? "0" : level}));
+    levelValue_->setText(ProfileParts::text("LOGIN.LEVEL_TEXT", {level.empty() ? "0" : level}));
     invalidate(INVALIDATION_FLAG_LAYOUT);
 }
 
@@ -426,25 +401,8 @@ void UserInfoPage::selectSexFromUser() {
 }
 
 void UserInfoPage::onPicture(const Value& v) {
-    const std::string pictureName = UserDataUtil::text(v);
-    if (!pictureName.empty() && UserDataUtil::isBuiltInAvatar(pictureName) &&
-        UserDataUtil::leadingNumber(v)) {
-        const std::string name = "imgface_" + pictureName;
-        platform::TexturePtr texture = MainAtlas::texture(name);
-        headImage_->setImage(texture ? std::make_shared<platform::Image>(texture, name) : nullptr);
-        selectAvatarFromPicture(v);
-        return;
-    }
+    headImage_->showUserPicture(v);
     selectAvatarFromPicture(v);
-    const Value user = framework::Model::instance().getData(ModelKeys::USER_DATA);
-    if (!user.isRecord()) {
-        return;
-    }
-    framework::ICookieService* cookies = framework::ServiceLocator::cookieService();
-    const std::string loginType = cookies ? cookies->readString(CookieKeys::LOGIN_TYPE).value_or("") : "";
-    headImage_->loadImage(loginType == LoginTypes::LOGIN_TYPE_FACEBOOK
-                              ? pictureName + "?width=100&height=100"
-                              : UserDataUtil::text(user["b_picture"]));
 }
 
 void UserInfoPage::selectAvatarFromPicture(const Value& picture) {
@@ -556,7 +514,7 @@ void UserInfoPage::selectAvatar(int id) {
     for (const auto& tile : avatarTiles_) {
         tile->setSelected(tile->id() == id);
     }
-    headImage_->setEditingImage(id > 0 ? picture("imgface_" + std::to_string(id)) : nullptr);
+    headImage_->setEditingImage(id > 0 ? ProfileParts::picture("imgface_" + std::to_string(id)) : nullptr);
 }
 
 void UserInfoPage::onSubmit() {
@@ -598,10 +556,10 @@ void UserInfoPage::onUploadTriggered() {
 
 void UserInfoPage::onPicked(std::shared_ptr<platform::PixelBuffer> picked, std::vector<std::uint8_t> jpeg) {
     if (!picked && jpeg.empty()) {
-        raise(UIEventNames::SHOW_TOP_TIP, text("LOGIN.HEAD_IMG_UPLOAD_CANCELED"));
+        raise(UIEventNames::SHOW_TOP_TIP, ProfileParts::text("LOGIN.HEAD_IMG_UPLOAD_CANCELED"));
         return;
     }
-    raise(UIEventNames::SHOW_TOP_TIP, text("LOGIN.HEAD_IMG_UPLOADING"));
+    raise(UIEventNames::SHOW_TOP_TIP, ProfileParts::text("LOGIN.HEAD_IMG_UPLOADING"));
     setEditing(false);
     auto task = std::make_shared<ImageUploadTask>(std::move(picked), std::move(jpeg));
     framework::TaskExecutor::instance().callLater(
