@@ -42,6 +42,13 @@ class TableServer : public PacketServer {
         std::string gender = "m";
         double chips = 10000;
     };
+    // The rest of an opponent's seat record, as the player popup shows it.
+    struct OpponentProfile {
+        int exp = 100;
+        int winRound = 0;
+        int loseRound = 0;
+        std::string homeTown;  // empty: none given
+    };
     struct Config {
         int seats = 9;
         int opponents = 2;
@@ -63,6 +70,8 @@ class TableServer : public PacketServer {
         // A player whose link drops without a leave keeps the seat (and a hand being played) until the
         // same uid logs in again, which takes the seat back.
         bool keepSeatOnDrop = false;
+        // Profiles of the opponents by seat (a seat left out gets the default one).
+        std::map<int, OpponentProfile> profiles;
     };
 
     // The tables that play-now hands out on one machine: nine seats with opponents on seats 0, 2, 5 and 7
@@ -132,6 +141,9 @@ class TableServer : public PacketServer {
         int giftId = 0;
         std::string gender = "m";
         int exp = 100;
+        int winRound = 0;
+        int loseRound = 0;
+        std::string homeTown;
     };
     struct Player {
         int uid = 0;
@@ -316,6 +328,28 @@ class TableServer : public PacketServer {
 
   private:
     std::vector<int> loginTableIds_;  // guarded by mutex_
+
+    // ---- The player popup's requests
+    // ------------------------------------------------------------------------
+    //
+    // A prop thrown (4109) is passed on to the table as 8215 and a friend request (4111) as 8218, both with
+    // the sender's seat. A chip gift (4108) moves the chips between the two stacks and is announced to the
+    // whole table, the giver included (8214); the giver alone is refused (8216) with 37889 when the gift
+    // would leave him under the small blind, 37890 once the table has taken `setChipGiftLimit` gifts from
+    // him, and 37891 for more than 1000 chips.
+  public:
+    // The gifts one player may give at this table (none refused for their number until set).
+    void setChipGiftLimit(int gifts) { chipGiftLimit_ = gifts; }
+    // The chip gifts the table announced so far.
+    int chipGiftsAnnounced() const { return chipGiftsAnnounced_; }
+
+  private:
+    void throwPropOf(const SessionPtr& session, const std::string& body);
+    void askFriendOf(const SessionPtr& session, const std::string& body);
+    void giveChipsOf(const SessionPtr& session, const std::string& body);
+    std::atomic<int> chipGiftLimit_{-1};
+    std::atomic<int> chipGiftsAnnounced_{0};
+    std::map<int, int> chipGiftsBy_;  // by uid, on the server's thread
 };
 
 }  // namespace testsupport

@@ -241,18 +241,9 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     if (k == "changeDeinger/signChange") {
         return body("0");
     }
-    if (k == "user/getUserFun") {
-        return body("3");
-    }
-    if (k == "user/getUserProps") {
-        return body(R"([{"id":3,"num":2}])");
-    }
-    if (k == "user/othermain") {
-        return body(
-            json{{"uid", call.params.count("puid") ? call.params.at("puid") : ""}, {"win", 12}}.dump());
-    }
-    if (k == "user/useprops") {
-        return body(R"({"ret":1})");
+    if (k == "user/getUserFun" || k == "user/useUserFun" || k == "user/getUserProps" ||
+        k == "user/useprops" || k == "user/othermain") {
+        return answerPlayerPopup(call.act, call);
     }
     if (k == "user/addLevelExp") {
         return body(R"({"ret":1,"money":1000})");
@@ -270,8 +261,7 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     if (auto profile = answerProfile(call)) {
         return *profile;
     }
-    if (k == "user/useUserFun" || k == "friend/setPoker" || k == "user/setMostStat" ||
-        k == "tj/loginNineOne") {
+    if (k == "friend/setPoker" || k == "user/setMostStat" || k == "tj/loginNineOne") {
         return body("1");
     }
     return {404, "unknown call " + k, 0};
@@ -399,6 +389,81 @@ WebCgiServer::Reply WebCgiServer::answerTreasureBox(const std::string& act) {
         return body("1");
     }
     return {404, "unknown call treasureBox/" + act, 0};
+}
+
+// Player popup.
+void WebCgiServer::setHddjCount(int uid, std::string count) {
+    std::lock_guard lock(mutex_);
+    hddjCounts_[uid] = std::move(count);
+}
+
+std::string WebCgiServer::hddjCount(int uid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = hddjCounts_.find(uid);
+    return it == hddjCounts_.end() ? "3" : it->second;
+}
+
+void WebCgiServer::setUserProps(int uid, std::string jsonArray) {
+    std::lock_guard lock(mutex_);
+    userProps_[uid] = std::move(jsonArray);
+}
+
+std::string WebCgiServer::userProps(int uid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = userProps_.find(uid);
+    return it == userProps_.end() ? "[]" : it->second;
+}
+
+void WebCgiServer::setOtherMain(int puid, std::string jsonObject, int delayMs) {
+    std::lock_guard lock(mutex_);
+    otherMains_[puid] = Reply{200, std::move(jsonObject), delayMs};
+}
+
+// Called with the lock held.
+WebCgiServer::Reply WebCgiServer::answerPlayerPopup(const std::string& act, const Call& call) {
+    using nlohmann::json;
+    const int uid = std::stoi(call.params.at("uid"));
+    if (act == "getUserFun" || act == "useUserFun") {
+        const auto it = hddjCounts_.emplace(uid, "3").first;
+        if (act == "getUserFun") {
+            return body(it->second);
+        }
+        const auto count = amountOf(it->second);
+        if (count > 0) {
+            it->second = std::to_string(count - 1);
+        }
+        return body("1");
+    }
+    if (act == "getUserProps") {
+        const auto it = userProps_.find(uid);
+        return body(it == userProps_.end() ? "[]" : it->second);
+    }
+    if (act == "useprops") {
+        const auto it = userProps_.find(uid);
+        json props = it == userProps_.end() ? json::array() : json::parse(it->second, nullptr, false);
+        const auto id = call.params.find("id");
+        if (props.is_array() && id != call.params.end() && id->second == "3") {
+            for (json& entry : props) {
+                const json& a = entry.contains("a") ? entry["a"] : json();
+                if (a.is_number() && a.get<int>() == 3 && entry.value("b", 0) > 0) {
+                    entry["b"] = entry.value("b", 0) - 1;
+                    const long long expire = entry.value("e", 0LL) + 3600;
+                    entry["e"] = expire;
+                    userProps_[uid] = props.dump();
+                    return body(json{{"ret", 0}, {"expire", expire}}.dump());
+                }
+            }
+        }
+        return body(R"({"ret":1})");
+    }
+    int puid = 0;
+    try {
+        puid = std::stoi(call.params.count("puid") ? call.params.at("puid") : "");
+    } catch (const std::exception&) {
+        puid = 0;
+    }
+    const auto it = otherMains_.find(puid);
+    return it == otherMains_.end() ? body(R"({"rankMoney":1234,"achi":[]})") : it->second;
 }
 
 }  // namespace testsupport

@@ -19,8 +19,8 @@ namespace testsupport {
 // 403). Built-in answers: table/quickIn names the table set with setTable; table/info and table/search "[]"
 // (a hall without rooms); user/setmtkey rotates the session's keys and names the table set with
 // setSeatedTable (tid 0 by default); changeDeinger/DeingerList a JSON array of dealers;
-// changeDeinger/signChange "0"; user/getUserFun "3"; user/useUserFun "1"; friend/setPoker "1";
-// user/getUserProps a JSON array; user/othermain and user/useprops JSON objects; user/addLevelExp
+// changeDeinger/signChange "0"; friend/setPoker "1"; the player popup's records of user/getUserFun,
+// useUserFun, getUserProps, useprops and othermain (below); user/addLevelExp
 // {ret 1, money 1000}; user/setMostStat and tj/loginNineOne "1". Unknown calls get 404.
 //
 // The players' accounts live in an AccountStore that the server shares with the other stand-ins (its own
@@ -157,6 +157,18 @@ class WebCgiServer : public TestHttpServer {
     // The bytes served at a photo address the upload issued; empty when unknown.
     std::string uploadedPhoto(const std::string& photoUrl) const;
 
+    // Player popup: each player's side records. user/getUserFun answers the player's throw count ("3" until
+    // set; any text, "abc" too, as it is set), which user/useUserFun lowers by one while it is a number above
+    // 0. user/getUserProps lists the player's prop cards, a JSON array as set ("[]" until set); user/useprops
+    // with id 3 takes one card from the entry whose `a` is the number 3 while its `b` is above 0, adds an
+    // hour to its `e` and answers {ret 0, expire}, else {ret 1}. user/othermain answers the JSON object set
+    // for the asked `puid` ({rankMoney 1234, achi []} until set), after that player's delay.
+    void setHddjCount(int uid, std::string count);
+    std::string hddjCount(int uid) const;
+    void setUserProps(int uid, std::string jsonArray);
+    std::string userProps(int uid) const;
+    void setOtherMain(int puid, std::string jsonObject, int delayMs = 0);
+
     // Authorised calls received, in order.
     std::vector<Call> calls() const;
     int count(const std::string& mod, const std::string& act) const;
@@ -175,6 +187,12 @@ class WebCgiServer : public TestHttpServer {
     std::map<std::string, std::string> photos_;     // url -> bytes
     std::map<std::string, std::string> photoKeys_;  // url -> key
     Reply answerBank(const std::string& act, const Call& call);
+
+    // Player popup.
+    Reply answerPlayerPopup(const std::string& act, const Call& call);
+    std::map<int, std::string> hddjCounts_;
+    std::map<int, std::string> userProps_;
+    std::map<int, Reply> otherMains_;
 
     // Table widgets.
     Reply answerTreasureBox(const std::string& act);
