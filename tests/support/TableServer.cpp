@@ -206,6 +206,9 @@ void TableServer::onPacket(const SessionPtr& session, int command, const std::st
                               .packetString());
                 break;
             }
+            case 4107:
+                relayGift(body);
+                break;
             case 4104: {
                 WireReader in(body);
                 const std::string line = in.text();
@@ -244,6 +247,7 @@ void TableServer::login(const SessionPtr& session, const std::string& body) {
     p.uid = in.i32();
     in.text();  // session key: accepted as it is
     in.text();  // picture: the account's own is shown
+    p.giftId = in.left() >= 4 ? in.i32() : 0;
     p.name = accounts_->get(p.uid).nick;
     if (refuseCode_) {
         send(session, Wire(8194).u16(static_cast<unsigned>(refuseCode_.load())).packetString());
@@ -406,6 +410,7 @@ void TableServer::sitDown(const SessionPtr& session, const std::string& body) {
     s.name = it->second.name;
     s.chips = chips;
     s.sessionId = session->id;
+    s.giftId = it->second.giftId;
     dressAsAccount(s);
     it->second.seat = seat;
     broadcast(seatedPacket(seat));
@@ -1436,6 +1441,25 @@ void TableServer::sendGift(int from, int giftId, const std::vector<int>& to) {
         }
         broadcast(w.packetString());
     });
+}
+
+// A gift a player gave: the receivers wear it from now on, and the whole table hears the same body.
+void TableServer::relayGift(const std::string& body) {
+    WireReader in(body);
+    in.i8();  // the giver's seat
+    const int giftId = in.i32();
+    const int count = in.i8();
+    for (int i = 0; i < count; ++i) {
+        const int seat = in.i8();
+        const int uid = in.i32();
+        if (seat >= 0 && seat <= 8 && seats_[static_cast<std::size_t>(seat)].taken &&
+            seats_[static_cast<std::size_t>(seat)].uid == uid) {
+            seats_[static_cast<std::size_t>(seat)].giftId = giftId;
+        }
+    }
+    Wire w(8213);
+    w.raw(body);
+    broadcast(w.packetString());
 }
 
 void TableServer::giveChips(int from, int to, double amount) {

@@ -16,13 +16,14 @@
 namespace testsupport {
 
 // A stand-in table server on loopback. It logs players in (8193 with the seated players, 8207 for a uid seen
-// before, 8194 with a code when told to refuse), seats and stands them, closes the connection after a leave,
-// echoes expressions to the table, and deals whole hands of hold'em at a 9-, 5- or 2-seat table with simple
-// seated opponents (they check or call): blinds, hole cards, turns with a time-out, action results, streets,
-// pots with side pots (chips nobody called make a pot that only their player can win, and the last player
-// left takes all that was put in, so that a client keeps its books from the pots it is paid), the all-in
-// run-out, showdown with its own hand ranking and the hand result; after a hand a player dealt into it may
-// show the hole cards (8212).
+// before, 8194 with a code when told to refuse), seats and stands them (each seat wearing the gift of its
+// player's table login), closes the connection after a leave, echoes expressions to the table, relays a
+// gift (4107) to the whole table as 8213 with the same body, and deals whole hands of hold'em at a 9-, 5- or
+// 2-seat table with simple seated opponents (they check or call): blinds, hole cards, turns with a time-out,
+// action results, streets, pots with side pots (chips nobody called make a pot that only their player can
+// win, and the last player left takes all that was put in, so that a client keeps its books from the pots it
+// is paid), the all-in run-out, showdown with its own hand ranking and the hand result; after a hand a player
+// dealt into it may show the hole cards (8212).
 //
 // A player is the account of the AccountStore (the table's own until setAccounts names the one the other
 // stand-ins share): the nick, picture, sex, VIP and experience shown at the seat, and the chips off the table
@@ -149,6 +150,7 @@ class TableServer : public PacketServer {
         int uid = 0;
         std::string name;
         int seat = -1;
+        int giftId = 0;  // the gift of the table login, worn at the seat
     };
 
     void login(const SessionPtr& session, const std::string& body);
@@ -156,6 +158,7 @@ class TableServer : public PacketServer {
     void standUp(int seat);
     void action(const SessionPtr& session, const std::string& body);
     void showHand(const SessionPtr& session);
+    void relayGift(const std::string& body);
     void broadcast(const std::string& packet);
     std::string loginReply(int command, const Player& player) const;
     std::string seatedPacket(int seat) const;

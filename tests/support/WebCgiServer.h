@@ -169,6 +169,30 @@ class WebCgiServer : public TestHttpServer {
     std::string userProps(int uid) const;
     void setOtherMain(int puid, std::string jsonObject, int delayMs = 0);
 
+    // Gifts. The file server at /files/: "gift.xml" the catalogue (an `a` element per gift with `b` id, `c`
+    // name, `d` type, `e` price, `f`, `g` tags and `h` days of validity), "flash/gift/<id>.swf" the gift
+    // animations drawn into the stand-in's folder, and any file set with setFile (which wins). shop/pay
+    // (`id`) adds the gift to the buyer's own gifts (type "2") and answers {"ret":"1"}, or a refusal:
+    // {"ret":"-2"} for a gift not on sale, {"ret":"-1"} when the chips do not cover its price;
+    // shop/present (`list`, `id`) adds it to each receiver's gifts with `desc` "present:" + the giver's nick;
+    // shop/setHeadGift (`id`) answers "1" and sets the worn gift when the player owns it, else "0";
+    // user/getUserGift lists the player's gifts with the server's `time`, and always one expired gift.
+    struct Gift {
+        std::string id;
+        std::string name;
+        std::string type;  // empty: the entry has no `d`
+        long long price = 0;
+        int days = 0;  // 0: without end
+    };
+    static const std::vector<Gift>& giftCatalogue();
+    static std::string giftCatalogueXml();
+    std::string filesUrl() const { return url("/files/"); }
+    void setFile(const std::string& path, std::string bytes);
+    // GET requests of a file under /files/ (its path there).
+    int fileRequests(const std::string& path) const;
+    // The server's time for gifts (Unix seconds); the machine's clock unless set.
+    void setGiftTime(long long unixSeconds);
+
     // Authorised calls received, in order.
     std::vector<Call> calls() const;
     int count(const std::string& mod, const std::string& act) const;
@@ -187,6 +211,11 @@ class WebCgiServer : public TestHttpServer {
     std::map<std::string, std::string> photos_;     // url -> bytes
     std::map<std::string, std::string> photoKeys_;  // url -> key
     Reply answerBank(const std::string& act, const Call& call);
+    Reply answerGift(const std::string& act, const Call& call);
+    long long giftTime() const;
+    std::map<std::string, std::string> files_;
+    std::map<std::string, int> fileRequests_;
+    long long giftTime_ = 0;
 
     // Player popup.
     Reply answerPlayerPopup(const std::string& act, const Call& call);
