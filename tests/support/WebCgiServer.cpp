@@ -173,6 +173,7 @@ WebCgiServer::WebCgiServer() {
         res.status = reply.status;
         res.set_content(reply.body, "text/plain");
     });
+    addProfileRoutes();
 }
 
 int WebCgiServer::photoGets(const std::string& name) const {
@@ -331,6 +332,9 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     }
     if (call.mod == "mobileBank") {
         return answerBank(call.act, call);
+    }
+    if (auto profile = answerProfile(call)) {
+        return *profile;
     }
     if (call.mod == "shop" || k == "user/getUserGift") {
         return answerGift(call.act, call);
