@@ -97,6 +97,19 @@ class SuperLottoFlowTest : public ::testing::Test {
         ASSERT_TRUE(waitFor([&] { return game::SeatManager::selfInSeat; }));
     }
     game::SuperLottoIcon& icon() { return *room()->superLottoIcon(); }
+    // Plays the hand out (every turn times out at once: checks, else folds) until the client has reset
+    // the table after it.
+    bool playOut(int hand) {
+        int frames = 0;
+        return waitFor(
+            [&] {
+                if (++frames % 10 == 0 && table.handsPlayed() < hand) {
+                    table.timeOutTurn();
+                }
+                return table.handsPlayed() == hand && !flag("LOTTO_IS_CURRENT_BUY");
+            },
+            120000);
+    }
     void openPanel() {
         if (!icon().checked()) {
             lobby.h.driver.tap(*icon().button());
@@ -127,10 +140,12 @@ TEST_F(SuperLottoFlowTest, ATickBuysATicketEachHandAndAStandingTickIsRefusedWith
         table.startHand();
         ASSERT_TRUE(waitFor([&] { return flag("LOTTO_IS_CURRENT_BUY"); })) << hand;
         EXPECT_TRUE(icon().light());
-        EXPECT_EQ(game::SeatManager::getSelfSeat()->seatData()->seatChips, chips - 100) << "the seat pays";
+        // The seat pays from its chips (the blinds follow in the same hand).
+        const Value bought = Model::instance().getData("LOTTO_BUY_SUCCEED");
+        EXPECT_EQ(bought["money"].asNumber(), chips - 100);
+        EXPECT_EQ(bought["seatId"].asInteger(), game::SeatManager::selfSeatId);
         EXPECT_EQ(std::count(notices.begin(), notices.end(), text("LOTTO.BUY_SUCCEED")), hand);
-        ASSERT_TRUE(
-            waitFor([&] { return table.handsPlayed() == hand && !flag("LOTTO_IS_CURRENT_BUY"); }, 120000));
+        ASSERT_TRUE(playOut(hand)) << hand;
         EXPECT_FALSE(icon().light());
     }
     EXPECT_EQ(table.lottoSold(), 200);
@@ -165,9 +180,9 @@ TEST_F(SuperLottoFlowTest, AOneOffTicketKeepsTheButtonDisabledThroughLaterHands)
     EXPECT_FALSE(icon().checked()) << "the panel closes";
     table.startHand();
     ASSERT_TRUE(waitFor([&] { return flag("LOTTO_IS_CURRENT_BUY") && icon().shining(); }));
-    ASSERT_TRUE(waitFor([&] { return table.handsPlayed() == 1 && !flag("LOTTO_IS_CURRENT_BUY"); }, 120000));
+    ASSERT_TRUE(playOut(1));
     table.startHand();
-    ASSERT_TRUE(waitFor([&] { return table.handsPlayed() == 2; }, 120000));
+    ASSERT_TRUE(playOut(2));
     openPanel();
     EXPECT_FALSE(icon().panel()->buyButton()->isEnabled());
     EXPECT_EQ(icon().panel()->buyButton()->label(), text("LOTTO.BUY_SUCCEED"));

@@ -104,7 +104,9 @@ struct SuperLottoTest : ::testing::Test {
     }
     game::SuperLottoIcon& icon() {
         game::SuperLottoIcon* icon = table->screen->superLottoIcon();
+        // The slot where a table login slides it.
         table->screen->lowerRightAct()->setVisible(true);
+        table->screen->lowerRightAct()->setY(h.stage().stageHeight() - framework::layoutScale(88 + 64));
         if (!icon->stage()) {
             table->screen->lowerRightAct()->addChild(icon->shared_from_this());
         }
@@ -287,6 +289,7 @@ TEST_F(SuperLottoTest, OutsideTapsCloseThePanelButNotTapsInsideIt) {
 
 TEST_F(SuperLottoTest, TheDetailsPopupShowsTheRulesFirstAndLoadsTheWinnersOncePerShowing) {
     game::SuperLotto& popUp = *table->screen->superLottoPopUp();
+    web.script("duojindao", "getRewardUids", testsupport::WebCgiServer::body(R"({"ret":0})"));
     context.dispatchEventWith("SHOW_SUPER_LOTTO");
     ASSERT_TRUE(PopUpManager::isPopUp(&popUp));
     EXPECT_EQ(Model::instance().getData("HAS_POP_UP").asFlag(), false) << "not a common popup";
@@ -294,17 +297,18 @@ TEST_F(SuperLottoTest, TheDetailsPopupShowsTheRulesFirstAndLoadsTheWinnersOncePe
     EXPECT_TRUE(popUp.rewardListButton()->visible());
     EXPECT_FALSE(popUp.ruleButton()->visible());
     EXPECT_EQ(popUp.rule()->attendText(), text("LOTTO.RULE_ATTEND_TEXT", {"100"}));
+    // The opening put both views in the container: the winners are asked for at once. A refused reply
+    // shows the notice and an empty list, and the next showing of the list asks again.
+    ASSERT_TRUE(pump([&] { return !notices().empty(); }));
+    EXPECT_EQ(web.count("duojindao", "getRewardUids"), 1);
+    EXPECT_EQ(notices().back(), text("COMMON.BAD_NETWORK"));
     EXPECT_EQ(popUp.rewardList()->parent(), nullptr);
-    EXPECT_EQ(web.count("duojindao", "getRewardUids"), 0);
-
-    // A refused reply: the notice, an empty list, and the next showing of the list asks again.
-    web.script("duojindao", "getRewardUids", testsupport::WebCgiServer::body(R"({"ret":0})"));
+    EXPECT_EQ(popUp.rewardList()->collection()->length(), 0);
     h.driver.tap(*popUp.rewardListButton());
     EXPECT_TRUE(popUp.sliding());
     EXPECT_FALSE(popUp.slideContainer()->touchable()) << "no touches during a slide";
-    ASSERT_TRUE(pump([&] { return !notices().empty(); }));
-    EXPECT_EQ(notices().back(), text("COMMON.BAD_NETWORK"));
-    EXPECT_EQ(popUp.rewardList()->collection()->length(), 0);
+    ASSERT_TRUE(pump([&] { return popUp.rewardList()->collection()->length() == 4; }));
+    EXPECT_EQ(web.count("duojindao", "getRewardUids"), 2);
     h.driver.advance(600);
     EXPECT_FALSE(popUp.sliding());
     EXPECT_TRUE(popUp.slideContainer()->touchable());
@@ -312,8 +316,7 @@ TEST_F(SuperLottoTest, TheDetailsPopupShowsTheRulesFirstAndLoadsTheWinnersOncePe
     EXPECT_EQ(popUp.clipOffset(), framework::layoutScale(304 + 32));
     EXPECT_EQ(popUp.titleLabel()->text(), text("LOTTO.REWARD_LIST_TITLE"));
 
-    h.driver.tap(*popUp.ruleButton());  // both views are in the container: the list asks again
-    ASSERT_TRUE(pump([&] { return popUp.rewardList()->collection()->length() == 4; }));
+    h.driver.tap(*popUp.ruleButton());
     h.driver.advance(600);
     EXPECT_EQ(popUp.rewardList()->parent(), nullptr);
     const int asked = web.count("duojindao", "getRewardUids");
@@ -329,9 +332,7 @@ TEST_F(SuperLottoTest, TheDetailsPopupShowsTheRulesFirstAndLoadsTheWinnersOncePe
     ASSERT_TRUE(stored.isList());
     EXPECT_TRUE(stored[0].as<game::SuperLottoVO>());
 
-    // A passive leave keeps it; a new showing starts on the rules and reloads the winners.
-    context.dispatchEventWith("ROOM_PASSIVE_LEAVE_ROOM", false, Value(true));
-    EXPECT_TRUE(PopUpManager::isPopUp(&popUp));
+    // A new showing starts on the rules and reloads the winners.
     h.driver.tap(*popUp.rewardListButton());
     h.driver.advance(600);
     PopUpManager::removePopUp(&popUp);
@@ -340,6 +341,10 @@ TEST_F(SuperLottoTest, TheDetailsPopupShowsTheRulesFirstAndLoadsTheWinnersOncePe
     EXPECT_TRUE(popUp.rewardList()->refresh());
     h.driver.tap(*popUp.rewardListButton());
     ASSERT_TRUE(pump([&] { return web.count("duojindao", "getRewardUids") == asked + 1; }));
+
+    // A passive leave of the table keeps it open.
+    context.dispatchEventWith("ROOM_PASSIVE_LEAVE_ROOM", false, Value(true));
+    EXPECT_TRUE(PopUpManager::isPopUp(&popUp));
 }
 
 TEST_F(SuperLottoTest, WinnerRowsShowFacesPhotosCutNamesAndTwoLineTimes) {

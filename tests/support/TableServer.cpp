@@ -525,10 +525,6 @@ void TableServer::dealHand() {
         street_ = 0;
         return;
     }
-    sellLottoTickets();
-    for (Seat& s : seats_) {
-        s.inHand = s.dealt = s.taken && s.chips > 0;  // a ticket may have taken the last chips
-    }
     ++round_;
     board_.clear();
     allInSent_ = false;
@@ -585,6 +581,8 @@ void TableServer::dealHand() {
         w.i64(static_cast<std::int64_t>(config_.playerChips));
         send(session, w.packetString());
     }
+    // Tickets are sold once the hand has started, so a client sees them after its own reset of the table.
+    sellLottoTickets();
     const int small = ready == 2 ? dealer_ : nextSeat(dealer_, false);
     const int big = nextSeat(small, false);
     postBlind(small, config_.smallBlind, kOpSmallBlind);

@@ -242,7 +242,7 @@ void SuperLotto::draw() {
     title_->validate();
     title_->setPosition(std::round((width - title_->width()) / 2),
                         std::round((header - title_->height()) / 2));
-    const double bandTop = layoutScale(POPUP_HEIGHT - BUTTON_BAND);
+    const double bandTop = layoutScale(POPUP_HEIGHT - EDGE - BUTTON_BAND);
     for (DynamicHitAreaButton* button : {listButton_.get(), ruleButton_.get()}) {
         button->validate();
         button->setPosition(std::round((width - button->width()) / 2),

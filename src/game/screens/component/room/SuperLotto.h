@@ -34,8 +34,9 @@ class SuperLotto : public platform::Control {
     static constexpr double HEADER_HEIGHT = 68;
     static constexpr double EDGE = 16;
     static constexpr double BUTTON_BAND = 76;
-    static constexpr double CONTENT_WIDTH = POPUP_WIDTH - 2 * EDGE;                              // 744
-    static constexpr double CONTENT_HEIGHT = POPUP_HEIGHT - HEADER_HEIGHT - EDGE - BUTTON_BAND;  // 304
+    static constexpr double CONTENT_WIDTH = POPUP_WIDTH - 2 * EDGE;  // 744
+    // The content window under the header band; the button band lies 16 above the bottom edge.
+    static constexpr double CONTENT_HEIGHT = 304;
     static constexpr double SLIDE_SECONDS = 0.4;
     static constexpr double SLIDE_DELAY = 0.02;
 

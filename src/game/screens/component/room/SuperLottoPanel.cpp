@@ -15,10 +15,10 @@
 #include "game/screens/component/room/SuperLottoParts.h"
 #include "game/util/MainAtlas.h"
 #include "platform/display/Image.h"
+#include "platform/display/Sprite.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Scale3Image.h"
 #include "platform/ui/Scale9Image.h"
-#include "platform/ui/TiledImage.h"
 
 namespace game {
 
@@ -28,13 +28,17 @@ using framework::layoutScale;
 using Parts = SuperLottoParts;
 
 // Design units inside the panel, top to bottom.
-constexpr double INSET = 10;
-constexpr double DETAILS_HEIGHT = 52;
-constexpr double ROW_HEIGHT = 40;
-constexpr double ROW_GAP = 6;
-constexpr double CHECK_ROW_HEIGHT = 44;
-constexpr double BUY_HEIGHT = 56;
-constexpr double SHADOW_HEIGHT = 20;
+constexpr double INSET = 8;
+constexpr double ROW_INSET = 4;
+constexpr double TEXT_INSET = 6;
+constexpr double DETAILS_HEIGHT = 44;
+constexpr double ROW_HEIGHT = 34;
+constexpr double ROW_GAP = 4;
+constexpr double CHECK_ROW_HEIGHT = 40;
+constexpr double CHECK_GAP = 8;
+constexpr double BUY_HEIGHT = 48;
+constexpr double SHADOW_HEIGHT = 12;
+constexpr double ARROWS_HEIGHT = 16;
 
 platform::Scale9ImagePtr nineSlice(const char* name, double corner = 12) {
     auto image = std::make_shared<platform::Scale9Image>(
@@ -42,10 +46,6 @@ platform::Scale9ImagePtr nineSlice(const char* name, double corner = 12) {
         platform::Rectangle{layoutScale(corner), layoutScale(corner), layoutScale(8), layoutScale(8)});
     image->setTouchable(false);
     return image;
-}
-
-platform::DisplayObjectPtr skin(const char* name) {
-    return Parts::picture(name);
 }
 
 }  // namespace
@@ -85,10 +85,11 @@ void SuperLottoPanel::initialize() {
     auto background = nineSlice("super-lotto-panel-bg");
     background->setPosition(0, tabRow);
     background->setSize(width, layoutScale(PANEL_HEIGHT) - tabRow);
+    background->setTouchable(true);  // taps on the rows and texts stay in the panel
     background_ = background;
     addChild(background_);
-    auto tiled = std::make_shared<platform::TiledImage>(MainAtlas::texture("super-lotto-panel-bg-up"));
-    tiled->setTouchable(false);
+    // The inner layer: the picture is a framed panel, not a seamless tile, so it is stretched.
+    auto tiled = nineSlice("super-lotto-panel-bg-up");
     tiled->setPosition(inset / 2, tabRow + inset / 2);
     tiled->setSize(width - inset, layoutScale(PANEL_HEIGHT) - tabRow - inset);
     backgroundUp_ = tiled;
@@ -110,7 +111,7 @@ void SuperLottoPanel::initialize() {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const std::string n = std::to_string(i + 1);
         auto row = nineSlice("super-lotto-item-bg", 10);
-        row->setSize(inner, layoutScale(ROW_HEIGHT));
+        row->setSize(width - 2 * layoutScale(ROW_INSET), layoutScale(ROW_HEIGHT));
         rows_[i] = row;
         addChild(rows_[i]);
         names_[i] = Parts::label(formats.lottoContentFmt);
@@ -121,19 +122,34 @@ void SuperLottoPanel::initialize() {
         addChild(shares_[i]);
     }
     shadow_ = Parts::picture("super-lotto-panel-shadow");
-    shadow_->setWidth(inner);
+    shadow_->setWidth(width - 2 * layoutScale(ROW_INSET));
     shadow_->setHeight(layoutScale(SHADOW_HEIGHT));
     addChild(shadow_);
     arrows_ = Parts::picture("super-lotto-panel-arrows");
+    if (arrows_->height() > 0) {
+        arrows_->setScale(layoutScale(ARROWS_HEIGHT) / arrows_->height());
+    }
     addChild(arrows_);
 
+    // The box and its tick are the check's icons, left of its label.
+    auto box = [](const char* name, bool ticked) {
+        auto icon = std::make_shared<platform::Sprite>();
+        icon->setTouchable(false);
+        icon->addChild(Parts::picture(name));
+        if (ticked) {
+            auto tick = Parts::picture("super-lotto-check-selected-icon");
+            tick->setPosition(std::round((icon->width() - tick->width()) / 2),
+                              std::round((icon->height() - tick->height()) / 2));
+            icon->addChild(tick);
+        }
+        return icon;
+    };
     check_ = std::make_shared<NoScaleCheck>();
-    check_->setDefaultSkin(skin("super-lotto-check-default"));
-    check_->setSelectedDownSkin(skin("super-lotto-check-default"));
-    check_->setDownSkin(skin("super-lotto-check-down"));
-    check_->setDefaultSelectedSkin(skin("super-lotto-check-down"));
-    check_->setIcon(std::nullopt, true, Parts::picture("super-lotto-check-selected-icon"));
-    check_->setIconPosition(platform::IconPosition::Manual);
+    check_->setIcon(std::nullopt, false, box("super-lotto-check-default", false));
+    check_->setIcon(platform::ButtonState::Down, false, box("super-lotto-check-down", false));
+    check_->setIcon(std::nullopt, true, box("super-lotto-check-down", true));
+    check_->setIcon(platform::ButtonState::Down, true, box("super-lotto-check-default", true));
+    check_->setGap(layoutScale(CHECK_GAP));
     check_->setLabel(Parts::text("LOTTO.BUY_AUTO"));
     refreshCheckFormat();
     check_->addEventListener(
@@ -147,15 +163,26 @@ void SuperLottoPanel::initialize() {
     auto disabled = std::make_shared<platform::Scale3Image>(
         MainAtlas::texture("super-lotto-auto-buy-btn-disabled"), layoutScale(20), layoutScale(80));
     disabled->setTouchable(false);
+    // The button keeps its skins' own size: they are cut to the button's.
+    const double buyHeight = layoutScale(BUY_HEIGHT);
+    auto up = nineSlice("super-lotto-buy-btn-up");
+    auto down = nineSlice("super-lotto-buy-btn-down");
+    for (platform::DisplayObject* skin :
+         {static_cast<platform::DisplayObject*>(up.get()), static_cast<platform::DisplayObject*>(down.get()),
+          static_cast<platform::DisplayObject*>(disabled.get())}) {
+        skin->setWidth(inner);
+        skin->setHeight(buyHeight);
+    }
     buyButton_ = std::make_shared<NoScaleButton>();
-    buyButton_->setUpSkin(nineSlice("super-lotto-buy-btn-up"));
-    buyButton_->setDownSkin(nineSlice("super-lotto-buy-btn-down"));
+    buyButton_->setUpSkin(up);
+    buyButton_->setDownSkin(down);
     buyButton_->setDisabledSkin(disabled);
     buyButton_->setLabel(Parts::text("LOTTO.BUY_BUTTON"));
     formats.tryUseTextField(*buyButton_, formats.lottoBuyNextBtnFmt, nullptr,
                             formats.lottoBuyNextBtnDisabledFmt);
     buyButton_->setLabelStyle("wordWrap", true);
     buyButton_->setSize(inner, layoutScale(BUY_HEIGHT));
+    buyButton_->setPadding(0, layoutScale(TEXT_INSET), 0, layoutScale(TEXT_INSET));
     buyButton_->addEventListener(
         platform::Event::TRIGGERED, [this](platform::Event&) { onBuy(); }, this);
     addChild(buyButton_);
@@ -218,20 +245,23 @@ void SuperLottoPanel::draw() {
     double y = SuperLottoPanelTitle::viewHeight() + inset;
     detailsButton_->setPosition(inset, y);
     y += layoutScale(DETAILS_HEIGHT) + layoutScale(ROW_GAP);
+    const double rowInset = layoutScale(ROW_INSET);
+    const double textInset = rowInset + layoutScale(TEXT_INSET);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        rows_[i]->setPosition(inset, y);
+        rows_[i]->setPosition(rowInset, y);
         const double middle = y + layoutScale(ROW_HEIGHT) / 2;
         names_[i]->validate();
         shares_[i]->validate();
-        names_[i]->setPosition(std::round(inset * 2), std::round(middle - names_[i]->height() / 2));
-        shares_[i]->setPosition(std::round(width - inset * 2 - shares_[i]->width()),
+        names_[i]->setPosition(std::round(textInset), std::round(middle - names_[i]->height() / 2));
+        shares_[i]->setPosition(std::round(width - textInset - shares_[i]->width()),
                                 std::round(middle - shares_[i]->height() / 2));
         y += layoutScale(ROW_HEIGHT) + layoutScale(ROW_GAP);
     }
-    shadow_->setPosition(inset, std::round(y - layoutScale(ROW_GAP) - shadow_->height() / 2));
-    arrows_->setPosition(std::round((width - arrows_->width()) / 2),
-                         std::round(y - layoutScale(ROW_GAP) - arrows_->height() / 2));
-    y += layoutScale(ROW_GAP);
+    // The shadow and the arrows across the bottom of the rows.
+    const double rowsBottom = y - layoutScale(ROW_GAP);
+    shadow_->setPosition(rowInset, std::round(rowsBottom));
+    arrows_->setPosition(std::round((width - arrows_->width()) / 2), std::round(rowsBottom));
+    y = rowsBottom + arrows_->height();
 
     check_->validate();
     const double checkRow = layoutScale(CHECK_ROW_HEIGHT);

@@ -42,7 +42,7 @@ SuperLottoPanelTitle::SuperLottoPanelTitle(const std::string& look) : look_(look
     label_ = SuperLottoParts::label(formatOf(look));
     label_->setText(SuperLottoParts::text("LOTTO.TITLE"));
     addChild(label_);
-    redraw();
+    setSize(layoutScale(TAB_WIDTH), layoutScale(TAB_HEIGHT));
 }
 
 double SuperLottoPanelTitle::viewHeight() {
@@ -54,6 +54,10 @@ bool SuperLottoPanelTitle::sideIconsShown() const {
 }
 
 void SuperLottoPanelTitle::redraw() {
+    invalidate(INVALIDATION_FLAG_LAYOUT);
+}
+
+void SuperLottoPanelTitle::draw() {
     label_->validate();
     const double width = layoutScale(TAB_WIDTH);
     const double row = viewHeight();

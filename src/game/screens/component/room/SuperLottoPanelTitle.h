@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/display/Sprite.h"
+#include "platform/ui/Control.h"
 
 namespace platform {
 class Image;
@@ -15,7 +15,7 @@ namespace game {
 // The title tab of the lotto button and of its buy panel (180 × 55 design units) in one of three looks: the
 // tab picture, the title centred in its top 28 units and, while the title is narrower than 140 units, a
 // side icon near each end (the right one mirrored).
-class SuperLottoPanelTitle : public platform::Sprite {
+class SuperLottoPanelTitle : public platform::Control {
   public:
     static constexpr const char* DARK = "dark";
     static constexpr const char* LIGHT = "light";
@@ -32,8 +32,11 @@ class SuperLottoPanelTitle : public platform::Sprite {
     const std::string& look() const { return look_; }
     platform::Label* label() const { return label_.get(); }
     bool sideIconsShown() const;
-    // Lays the title out again (after a change of its text).
+    // Lays the title out again at the next redraw (after a change of its text).
     void redraw();
+
+  protected:
+    void draw() override;
 
   private:
     std::string look_;
