@@ -209,3 +209,35 @@ TEST_F(SuperLottoFlowTest, APrizeForThePlayerOpensThePopupOnTheMainPage) {
     EXPECT_EQ(lobby.activeScreen(), "mainPage");
     EXPECT_EQ(lotto.claims("9007199254740993"), 1) << "the id came back exact";
 }
+
+TEST_F(SuperLottoFlowTest, AutomaticBuyingFollowsThePlayerToTheNextLottoTableOnly) {
+    seatedAtTable();
+    openPanel();
+    lobby.h.driver.tap(*icon().panel()->autoBuyCheck());
+    ASSERT_TRUE(waitFor([&] { return received(4129) == 1; }));
+    auto leave = [&] {
+        lobby.h.driver.tap(*room()->returnButton());
+        ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "mainPage"; }));
+        lobby.h.driver.advanceFrames(40);
+    };
+    leave();
+    EXPECT_TRUE(flag("LOTTO_IS_AUTO_BUY")) << "leaving keeps automatic buying";
+
+    // Back at a lotto table: the delayed request after the login.
+    seatedAtTable();
+    ASSERT_TRUE(waitFor([&] { return received(4131) == 1; }));
+    leave();
+
+    // A table whose small blind is below the minimum: nothing sent, the flag kept.
+    testsupport::TableServer::Config c = config();
+    c.smallBlind = 50;
+    testsupport::TableServer low(c);
+    low.setAccounts(lobby.web.accounts());
+    lobby.web.setTable(8, "127.0.0.1", low.port());
+    seatedAtTable();
+    EXPECT_NE(icon().parent(), room()->lowerRightAct()) << "no lotto button at this table";
+    lobby.h.driver.advance(500);
+    const auto sent = low.receivedCommands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), 4131), 0);
+    EXPECT_TRUE(flag("LOTTO_IS_AUTO_BUY"));
+}
