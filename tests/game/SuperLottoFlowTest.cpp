@@ -216,6 +216,10 @@ TEST_F(SuperLottoFlowTest, AutomaticBuyingFollowsThePlayerToTheNextLottoTableOnl
     lobby.h.driver.tap(*icon().panel()->autoBuyCheck());
     ASSERT_TRUE(waitFor([&] { return received(4129) == 1; }));
     auto leave = [&] {
+        icon().setChecked(false, false);
+        lobby.h.driver.tap(*room()->standUpButton());
+        ASSERT_TRUE(
+            waitFor([&] { return !game::SeatManager::selfInSeat && room()->switchButton()->visible(); }));
         lobby.h.driver.tap(*room()->returnButton());
         ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "mainPage"; }));
         lobby.h.driver.advanceFrames(40);

@@ -195,6 +195,17 @@ TEST_F(SuperLottoTest, TheButtonShowsThePoolAndShinesAtEachTicket) {
     model.setData("LOTTO_IS_CURRENT_BUY", false);
     EXPECT_FALSE(button.light());
     EXPECT_EQ(button.defaultTab()->look(), game::SuperLottoPanelTitle::DARK);
+
+    // The tab's side icons show only while its title is narrower than 140 units.
+    auto title = std::make_shared<game::SuperLottoPanelTitle>(game::SuperLottoPanelTitle::LIGHT);
+    h.stage().addChild(title);
+    h.driver.step();
+    EXPECT_TRUE(title->sideIconsShown());
+    title->label()->setText("SUPER LOTTO JACKPOT OF THE WEEK");
+    title->redraw();
+    h.driver.step();
+    EXPECT_FALSE(title->sideIconsShown());
+    title->removeFromParent();
 }
 
 TEST_F(SuperLottoTest, ThePanelFollowsTheFlagsAndRaisesOnlyThePlayersChoices) {
