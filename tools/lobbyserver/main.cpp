@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/BroadcastServer.h"
+#include "support/FeedbackRoute.h"
 #include "support/KnockoutMatches.h"
 #include "support/LoginCgiServer.h"
 #include "support/LottoRoute.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     testsupport::LottoRoute lotto(web);
     login.setFields({{"superLotto", "1"}, {"superLottoSB", 50}});
     broadcast.setLottoPool(1286400);
+    testsupport::FeedbackRoute feedback(web);  // the system page's messages to the team
     std::unique_ptr<testsupport::PlayTables> tables;
     if (withTables) {
         tableOptions.photoUrl = web.photoUrl("player");
