@@ -350,8 +350,10 @@ TEST_F(SuperLottoTest, TheDetailsPopupShowsTheRulesFirstAndLoadsTheWinnersOncePe
     popUp.show();
     EXPECT_EQ(popUp.clipOffset(), 0) << "the rules at once, without a slide";
     EXPECT_TRUE(popUp.rewardList()->refresh());
+    h.driver.advance(100);  // the popup laid out again before the player's tap
     h.driver.tap(*popUp.rewardListButton());
-    ASSERT_TRUE(pump([&] { return web.count("duojindao", "getRewardUids") == asked + 1; }));
+    ASSERT_TRUE(pump([&] { return web.count("duojindao", "getRewardUids") >= asked + 1; }));
+    EXPECT_EQ(web.count("duojindao", "getRewardUids"), asked + 1);
 
     // A passive leave of the table keeps it open.
     context.dispatchEventWith("ROOM_PASSIVE_LEAVE_ROOM", false, Value(true));
