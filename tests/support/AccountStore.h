@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -23,6 +24,17 @@ namespace testsupport {
 // stand-up. Every member is safe to call from any thread.
 class AccountStore {
   public:
+    // One store order of the player, as the purchase history lists it.
+    struct Order {
+        std::string appOrderId;
+        double buyMoney = 0;
+        double buyOrvela = 0;
+        std::string detail;
+        double money = 0;
+        long long buyTime = 0;  // Unix seconds; 0: none
+        long long settleTime = 0;
+        std::string status = "1";
+    };
     struct Account {
         int uid = 0;
         std::string nick = "Lucky Ann";
@@ -40,6 +52,8 @@ class AccountStore {
         int lose = 9;
         std::string homeTown;  // empty: none given
         int giftId = 0;        // the worn gift
+        double orvela = 0;     // premium cash
+        std::vector<Order> orders;
     };
     using Listener = std::function<void(const Account&)>;
 

@@ -1,5 +1,6 @@
 #include "support/WebCgiServer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -82,46 +83,62 @@ WebCgiServer::WebCgiServer() {
     server().Get(R"(/photo/[A-Za-z0-9_-]+\.png)", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(photoPng_, "image/png");
     });
-    server().Post("/cgi", [this](const httplib::Request& req, httplib::Response& res) {
-        Call call;
-        for (const auto& [name, value] : req.params) {
-            call.params[name] = value;
-        }
-        call.mod = call.params["mod"];
-        call.act = call.params["act"];
-        Reply reply;
-        std::vector<int> announcing;
-        std::shared_ptr<AccountStore> accounts;
-        {
-            std::lock_guard lock(mutex_);
-            int uid = 0;
-            try {
-                uid = std::stoi(call.params["uid"]);
-            } catch (const std::exception&) {
-                uid = 0;
-            }
-            const auto it = sessions_.find(uid);
-            if (it == sessions_.end() || it->second.mtkey != call.params["mtkey"] ||
-                it->second.skey != call.params["skey"]) {
-                ++refused_;
-                res.status = 403;
-                res.set_content("no session", "text/plain");
-                return;
-            }
-            calls_.push_back(call);
-            reply = answer(call);
-            announcing.swap(announced_);
-            accounts = accounts_;
-        }
-        for (int uid : announcing) {
-            accounts->announce(uid);
-        }
-        if (reply.delayMs > 0) {
-            sleepUnlessStopped(reply.delayMs);
-        }
-        res.status = reply.status;
-        res.set_content(reply.body, "text/plain");
+    server().Post("/cgi", [this](const httplib::Request& req, httplib::Response& res) { handleCall("/cgi", req, res); });
+    server().Post("/pay", [this](const httplib::Request& req, httplib::Response& res) { handleCall("/pay", req, res); });
+    server().Get("/files/pay.xml", [this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard lock(mutex_);
+        res.set_content(storeCatalogue_, "text/xml");
     });
+}
+
+void WebCgiServer::handleCall(const std::string& path, const httplib::Request& req, httplib::Response& res) {
+    Call call;
+    call.path = path;
+    for (const auto& [name, value] : req.params) {
+        call.params[name] = value;
+    }
+    call.mod = call.params["mod"];
+    call.act = call.params["act"];
+    Reply reply;
+    std::vector<int> announcing;
+    std::shared_ptr<AccountStore> accounts;
+    {
+        std::lock_guard lock(mutex_);
+        int uid = 0;
+        try {
+            uid = std::stoi(call.params["uid"]);
+        } catch (const std::exception&) {
+            uid = 0;
+        }
+        // A delivery names the buyer's uid, who need not be the player logged in: its keys are checked
+        // against every open session.
+        const std::string mtkey = call.params["mtkey"];
+        const std::string skey = call.params["skey"];
+        const auto it = call.mod == "pay" ? std::find_if(sessions_.begin(), sessions_.end(),
+                                                         [&](const auto& entry) {
+                                                             return entry.second.mtkey == mtkey &&
+                                                                    entry.second.skey == skey;
+                                                         })
+                                          : sessions_.find(uid);
+        if (it == sessions_.end() || it->second.mtkey != mtkey || it->second.skey != skey) {
+            ++refused_;
+            res.status = 403;
+            res.set_content("no session", "text/plain");
+            return;
+        }
+        calls_.push_back(call);
+        reply = answer(call);
+        announcing.swap(announced_);
+        accounts = accounts_;
+    }
+    for (int uid : announcing) {
+        accounts->announce(uid);
+    }
+    if (reply.delayMs > 0) {
+        sleepUnlessStopped(reply.delayMs);
+    }
+    res.status = reply.status;
+    res.set_content(reply.body, "text/plain");
 }
 
 WebCgiServer::~WebCgiServer() {
@@ -243,8 +260,8 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     if (k == "user/getUserFun") {
         return body("3");
     }
-    if (k == "user/getUserProps") {
-        return body(R"([{"id":3,"num":2}])");
+    if (auto store = answerStore(k, call)) {
+        return *store;
     }
     if (k == "user/othermain") {
         return body(

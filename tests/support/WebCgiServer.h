@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ class WebCgiServer : public TestHttpServer {
         int delayMs = 0;
     };
     struct Call {
+        std::string path;  // "/cgi", or "/pay" for the payment CGI
         std::string mod;
         std::string act;
         std::map<std::string, std::string> params;
@@ -124,6 +126,22 @@ class WebCgiServer : public TestHttpServer {
     // The list as knockout/list answers it now.
     std::string knockoutListXml() const;
 
+    // Store: the catalogue served at /files/pay.xml (six chips, three premium cash and four props by
+    // default; storeCatalogueXml() gives it) and the payment CGI at /pay, which takes the same sessions.
+    // pay/delivery (api "v3", on either path) checks the signature of `receipt` against the key of
+    // setPayPublicKey and credits the request's `uid` with the product's `num` once per `orderId` (a repeat
+    // answers "0" and credits nothing), recording the order; a bad signature answers "-2". The legacy form
+    // (`upgradeDelivery` "true") answers "0" for a receipt of setLegacyReceipts, else "-1".
+    // user/getUserProperty answers {money, orvela}; after a credit the old balances show for
+    // setCreditLagPolls(n) more polls. user/getpay lists the account's orders; user/getUserProps the props.
+    static std::string storeCatalogueXml();
+    void setStoreCatalogue(std::string xml);
+    void setPayPublicKey(std::string publicKeyBase64);
+    void setLegacyReceipts(std::vector<std::string> accepted);
+    void setCreditLagPolls(int polls);
+    // Credits made by deliveries so far.
+    int credits() const;
+
     // Authorised calls received, in order.
     std::vector<Call> calls() const;
     int count(const std::string& mod, const std::string& act) const;
@@ -132,6 +150,22 @@ class WebCgiServer : public TestHttpServer {
   private:
     Reply answer(const Call& call);
     Reply answerBank(const std::string& act, const Call& call);
+    void handleCall(const std::string& path, const httplib::Request& req, httplib::Response& res);
+
+    // Store.
+    std::optional<Reply> answerStore(const std::string& k, const Call& call);
+    Reply answerDelivery(int uid, const Call& call);
+    std::string storeCatalogue_ = storeCatalogueXml();
+    std::string payPublicKey_;
+    std::vector<std::string> legacyReceipts_;
+    std::map<std::string, int> deliveredOrders_;  // order id → uid credited
+    struct ShownBalance {
+        double money = 0, orvela = 0;
+        int polls = 0;
+    };
+    std::map<int, ShownBalance> lagging_;  // by uid: the balance still shown after a credit
+    int creditLagPolls_ = 0;
+    int credits_ = 0;
 
     // Table widgets.
     Reply answerTreasureBox(const std::string& act);

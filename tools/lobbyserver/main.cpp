@@ -1,6 +1,7 @@
 // The stand-in login CGI, web CGI, broadcast and slot servers as one program, for playing on one machine,
 // over one store of accounts: prints the login address, on a second line the address of a player photo that
-// the web CGI serves, and on a third every stand-in's address, then runs until interrupted. `--with-tables`
+// the web CGI serves, on a third every stand-in's address, on a fourth the address of the sandbox store that
+// desktop billing buys from and on a fifth the sandbox's public key, then runs until interrupted. `--with-tables`
 // hosts the play tables here too (see PlayTables), on the same accounts, so that the chips a table pays or
 // the bank moves are the lobby's; `--seats N --opponents M` makes that one table of N seats. Play-now hands
 // out the local tables in turn: besides those, each `--table-port N` names one, and `--table-ports-file FILE`
@@ -22,6 +23,7 @@
 #include "support/LoginCgiServer.h"
 #include "support/PlayTables.h"
 #include "support/SlotServer.h"
+#include "support/SandboxStore.h"
 #include "support/WebCgiServer.h"
 
 namespace {
@@ -74,6 +76,9 @@ int main(int argc, char** argv) {
     testsupport::BroadcastServer broadcast;
     testsupport::SlotServer slot;
     broadcast.setAccounts(web.accounts());
+    // The store: purchases from the sandbox are delivered by the web CGI's payment route.
+    testsupport::SandboxStore sandbox;
+    web.setPayPublicKey(sandbox.publicKey());
     std::unique_ptr<testsupport::PlayTables> tables;
     if (withTables) {
         tableOptions.photoUrl = web.photoUrl("player");
@@ -99,6 +104,7 @@ int main(int argc, char** argv) {
                 login.loginUrl().c_str(), web.photoUrl("player").c_str(), login.loginUrl().c_str(),
                 web.cgiUrl().c_str(), broadcast.port(), slot.port(),
                 tableList.empty() ? " (none yet)" : tableList.c_str());
+    std::printf("%s\n%s\n", sandbox.url("").c_str(), sandbox.publicKey().c_str());
     std::fflush(stdout);
     std::signal(SIGINT, [](int) { stopping = 1; });
     std::signal(SIGTERM, [](int) { stopping = 1; });

@@ -3,6 +3,7 @@
 #include "platform/app/Application.h"
 #include "platform/extension/AdServiceDesktop.h"
 #include "platform/extension/CommonUtilsDesktop.h"
+#include "platform/extension/PlayBillingDesktop.h"
 #include "platform/extension/PushDesktop.h"
 #include "platform/extension/VibrationDesktop.h"
 #include "platform/util/Log.h"
@@ -40,6 +41,9 @@ void ExtensionRegistry::addDesktopExtensions(DesktopExtensionOptions options) {
     add(AdServiceDesktop::ID, [] { return std::make_shared<AdServiceDesktop>(); });
     add(VibrationDesktop::ID, [] { return std::make_shared<VibrationDesktop>(); });
     add(PushDesktop::ID, [token = options.pushToken] { return std::make_shared<PushDesktop>(token); });
+    add(PlayBillingDesktop::ID, [http = options.http, url = options.billingSandboxUrl] {
+        return std::make_shared<PlayBillingDesktop>(http, url);
+    });
 }
 
 void ExtensionRegistry::deliver() {

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "game/StoreTestSupport.h"
+#include "game/model/PayRecordVO.h"
+#include "game/model/PropsProductVO.h"
+#include "game/screens/MainPageScreen.h"
+#include "game/screens/component/common/TabNavigator.h"
+#include "game/screens/component/store/BuyHistoryPage.h"
+#include "game/screens/component/store/ChipsAndOrvelaPopupPage.h"
+#include "game/screens/component/store/ChipsAndOrvelaStorePage.h"
+#include "game/screens/component/store/ProductTileGrid.h"
+#include "game/screens/component/store/PropsPopupPage.h"
+#include "game/screens/component/store/StorePopupPage.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PopUpManager.h"
+#include "platform/ui/ToggleButton.h"
+
+using framework::FrameworkGlobal;
+using framework::Model;
+using framework::Value;
+using testsupport::StoreLobby;
+using testsupport::WebCgiServer;
+
+namespace {
+
+void raise(const char* name, Value data = {}) {
+    FrameworkGlobal::context()->dispatchEventWith(name, false, data);
+}
+
+template <typename Page>
+Page* storePage() {
+    auto* screen = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
+    return screen && screen->page()->numChildren() > 0 ? dynamic_cast<Page*>(screen->page()->getChildAt(0))
+                                                       : nullptr;
+}
+
+TEST(StoreMainRoadTest, AGuestBuysChipsFromTheStorePage) {
+    StoreLobby s;
+    s.start();
+    ASSERT_TRUE(s.logIn());
+    s.lobby.h.driver.advance(1000);
+    raise("ENTER_SUB_PAGE", 1);
+    game::ChipsAndOrvelaStorePage* page = nullptr;
+    ASSERT_TRUE(s.lobby.pump([&] {
+        page = storePage<game::ChipsAndOrvelaStorePage>();
+        return page && page->grid() && page->grid()->tile(0)->visible() && s.service()->isSupported();
+    }));
+    s.lobby.h.driver.advance(1000);  // the page's slide
+    game::ChipOrvelaProductItem& tile = *page->grid()->tile(0);
+    tile.validate();
+    EXPECT_EQ(tile.priceLabel()->text(), "$ 0.99");
+    EXPECT_EQ(page->grid()->tile(5)->priceLabel()->text(), "$ 99.99");
+    const int uid = s.uid();
+    s.lobby.h.driver.tap(tile);
+    ASSERT_TRUE(s.lobby.pump([&] { return s.tipCount(testsupport::buyResultText("0")) == 1; }));
+    ASSERT_TRUE(s.settle());
+    ASSERT_TRUE(s.lobby.pump([&] { return s.lobby.userData()["money"].asNumber() == 155000; }))
+        << "the balance watch writes the new chips";
+    page->validate();
+    EXPECT_EQ(page->buttonChips()->label(), "155,000");
+    EXPECT_TRUE(s.sandbox.owned().empty()) << "consumed";
+    EXPECT_EQ(s.lobby.web.credits(), 1);
+    EXPECT_EQ(s.money(uid), 155000);
+    EXPECT_EQ(s.analytics->count("event:EVT_PURCHASE"), 1);
+}
+
+// [Balance watch]
+
+TEST(StoreBalanceWatchTest, OnePollWhenTheCreditShowsAtOnce) {
+    StoreLobby s;
+    s.start();
+    ASSERT_TRUE(s.logIn());
+    const int uid = s.uid();
+    s.lobby.web.accounts()->update(uid, [](auto& account) { account.money += 5000; account.orvela = 40; });
+    raise("MONITOR_MONEY_ORVELA_CHANGE");
+    ASSERT_TRUE(s.lobby.pump([&] { return s.lobby.userData()["money"].asNumber() == 130000; }));
+    EXPECT_EQ(s.lobby.userData()["orvela"].asNumber(), 40);
+    s.lobby.h.driver.advance(10000);
+    ASSERT_TRUE(s.settle());
+    EXPECT_EQ(s.lobby.web.count("user", "getUserProperty"), 1);
+}
+
+TEST(StoreBalanceWatchTest, ABalanceThatNeverChangesIsPolledThirtyTimesThreeSecondsApart) {
+    StoreLobby s;
+    s.start();
+    ASSERT_TRUE(s.logIn());
+    const auto polls = [&] { return s.lobby.web.count("user", "getUserProperty"); };
+    raise("MONITOR_MONEY_ORVELA_CHANGE");
+    for (int n = 1; n <= 30; ++n) {
+        ASSERT_TRUE(s.settle()) << "poll " << n;
+        ASSERT_EQ(polls(), n);
+        s.lobby.h.driver.advance(2900);
+        ASSERT_TRUE(s.settle());
+        ASSERT_EQ(polls(), n) << "not before 3 s";
+        s.lobby.h.driver.advance(150);
+    }
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(s.settle());
+        s.lobby.h.driver.advance(3100);
+    }
+    EXPECT_EQ(polls(), 30) << "then silence";
+    EXPECT_EQ(s.lobby.userData()["money"].asNumber(), 125000);
+}
+
+// [Purchase history and props]
+
+TEST(StoreHistoryTest, RepliesBecomeRecordsNewestFirstOrTheErrorText) {
+    const std::string error = framework::Localization::getText("COMMON.PHP_REQUEST_ERROR_MSG").value_or("?");
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::vector<std::string> orders;  // empty with `text`: the error text
+        bool text = false;
+    } cases[] = {
+        {"array", R"([{"appOrderId":"old","buyTime":1600000000},{"appOrderId":"none"},)"
+                  R"({"appOrderId":"new","buyTime":1603456000},{"appOrderId":"none2","buyTime":0}])",
+         {"new", "old", "none", "none2"}},
+        {"object", R"({"a":{"appOrderId":"x","buyTime":5},"b":{"appOrderId":"y","buyTime":9},"c":3})", {"y", "x"}},
+        {"empty", "[]", {}},
+        {"not JSON", "<html>", {}, true},
+    };
+    StoreLobby s;
+    s.start();
+    ASSERT_TRUE(s.logIn());
+    s.lobby.h.driver.advance(1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.lobby.web.script("user", "getpay", WebCgiServer::body(c.reply));
+        Model::instance().clearData("STORE_BUY_HISTORY");
+        raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 2);
+        raise("ENTER_SUB_PAGE", 1);
+        ASSERT_TRUE(s.lobby.pump([&] { return Model::instance().hasData("STORE_BUY_HISTORY"); }));
+        const Value history = Model::instance().getData("STORE_BUY_HISTORY");
+        if (c.text) {
+            EXPECT_EQ(history.asText(), error);
+        } else {
+            ASSERT_TRUE(history.isList());
+            std::vector<std::string> orders;
+            for (const Value& item : *history.asList()) {
+                orders.push_back(item.as<game::PayRecordVO>()->appOrderId);
+            }
+            EXPECT_EQ(orders, c.orders);
+        }
+        EXPECT_TRUE(storePage<game::BuyHistoryPage>());
+        raise("ENTER_SUB_PAGE", 0);
+        s.lobby.h.driver.advance(1000);
+    }
+}
+
+TEST(StorePropsTest, InteractivePropsShowTheRemainingCount) {
+    StoreLobby s;
+    ASSERT_TRUE(s.startWithCatalogue());
+    const auto ownInfo = [](const char* id) {
+        for (const Value& item : *Model::instance().getData("STORE_PRODUCT_LIST_PROPS").asList()) {
+            auto prop = std::dynamic_pointer_cast<game::PropsProductVO>(item.as<game::ProductVO>());
+            if (prop && prop->id == id) {
+                return prop->ownInfo;
+            }
+        }
+        return std::string("<none>");
+    };
+    const std::string remain = framework::Localization::getText("ROOM.PROP_REMAIN").value_or("");
+    ASSERT_TRUE(s.lobby.pump([&] { return !ownInfo("20").empty(); }));
+    for (const char* id : {"20", "21", "24"}) {
+        EXPECT_EQ(ownInfo(id), remain + "3 uses") << id;
+    }
+    EXPECT_EQ(ownInfo("30"), "");
+    Model::instance().setData("ROOM_USER_PROP_DATA", Value::list({Value::record({{"a", 2}, {"b", 7}, {"c", " uses"}, {"d", 0}})}));
+    EXPECT_EQ(ownInfo("21"), remain + "0 uses") << "the in-use flag unset counts 0";
+}
+
+// [Store popup]
+
+struct PopupRun {
+    StoreLobby s;
+    std::vector<int> tabChanges;
+    explicit PopupRun(bool orvela) : s(true, orvela) {}
+    void start() {
+        ASSERT_TRUE(s.startWithCatalogue());
+        FrameworkGlobal::context()->addEventListener(
+            "STORE_POPUP_TAB_CHANGE", framework::FrameworkContext::Listener(this, [this](const framework::BusEvent& e) {
+                tabChanges.push_back(static_cast<int>(e.data.asNumber()));
+            }));
+    }
+    ~PopupRun() { FrameworkGlobal::context()->removeEventListenersOf(this); }
+    game::StorePopupPage* open(Value tab) {
+        raise("OPEN_STORE_POPUP", tab);
+        s.lobby.h.driver.advance(500);  // the first opening's slide
+        return dynamic_cast<game::StorePopupPage*>(platform::PopUpManager::topModalPopUp().first);
+    }
+    void close(game::StorePopupPage* popup) { platform::PopUpManager::removePopUp(popup); }
+};
+
+TEST(StorePopupTest, ThreeTabsWithPremiumCash) {
+    PopupRun run(true);
+    run.start();
+    const Value chips = Model::instance().getData("STORE_PRODUCT_LIST_CHIPS");
+    const Value orvela = Model::instance().getData("STORE_PRODUCT_LIST_ORVELA");
+    const auto popupList = [] { return Model::instance().getData("STORE_POPUP_CHIP_AND_ORVELA_LIST"); };
+    game::StorePopupPage* popup = run.open(Value());
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->tabNav()->buttonNum(), 3);
+    EXPECT_EQ(popup->shownContent(), popup->chipsContent()) << "no index: the chips tab";
+    EXPECT_TRUE(popupList().same(chips));
+    run.close(popup);
+    popup = run.open(1);
+    EXPECT_EQ(popup->shownContent(), popup->chipsContent()) << "the grid stays for premium cash";
+    EXPECT_TRUE(popupList().same(orvela));
+    run.close(popup);
+    popup = run.open(1);
+    EXPECT_EQ(run.tabChanges, (std::vector<int>{0, 1})) << "the same tab again raises no change";
+    run.close(popup);
+    popup = run.open(2);
+    EXPECT_EQ(popup->shownContent(), popup->propsContent());
+    EXPECT_TRUE(popupList().same(orvela)) << "the props tab leaves the grid's list";
+    auto* grid = popup->chipsContent()->grid();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(grid->tile(i)->visible()) << i;
+    }
+    for (int i = 3; i < 6; ++i) {
+        EXPECT_FALSE(grid->tile(i)->visible()) << "three premium-cash products, three tiles " << i;
+    }
+}
+
+TEST(StorePopupTest, TwoTabsWithoutPremiumCash) {
+    PopupRun run(false);
+    run.start();
+    const Value chips = Model::instance().getData("STORE_PRODUCT_LIST_CHIPS");
+    game::StorePopupPage* popup = run.open(0);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->tabNav()->buttonNum(), 2);
+    run.close(popup);
+    popup = run.open(1);
+    EXPECT_EQ(popup->shownContent(), popup->propsContent()) << "tab 1 is the props tab";
+    EXPECT_TRUE(Model::instance().getData("STORE_POPUP_CHIP_AND_ORVELA_LIST").same(chips))
+        << "the grid's list stays";
+    EXPECT_EQ(run.tabChanges, (std::vector<int>{0, 1}));
+}
+
+}  // namespace
