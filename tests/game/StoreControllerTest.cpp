@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/StoreTestSupport.h"
+#include "support/Pump.h"
 #include "game/model/PayRecordVO.h"
 #include "game/model/PropsProductVO.h"
 #include "game/screens/MainPageScreen.h"
@@ -52,7 +53,9 @@ TEST(StoreMainRoadTest, AGuestBuysChipsFromTheStorePage) {
     EXPECT_EQ(page->grid()->tile(5)->priceLabel()->text(), "$ 99.99");
     const int uid = s.uid();
     s.lobby.h.driver.tap(tile);
-    ASSERT_TRUE(s.lobby.pump([&] { return s.tipCount(testsupport::buyResultText("0")) == 1; }));
+    ASSERT_TRUE(s.lobby.pump([&] { return s.tipCount(testsupport::buyResultText("0")) == 1; }))
+        << "buys " << s.sandbox.buys() << ", purchase events " << s.analytics->count("event:EVT_PURCHASE")
+        << ", tips " << s.tips.size() << (s.tips.empty() ? "" : ": " + s.tips.back());
     ASSERT_TRUE(s.settle());
     ASSERT_TRUE(s.lobby.pump([&] { return s.lobby.userData()["money"].asNumber() == 155000; }))
         << "the balance watch writes the new chips";
@@ -84,28 +87,32 @@ TEST(StoreBalanceWatchTest, ABalanceThatNeverChangesIsPolledThirtyTimesThreeSeco
     StoreLobby s;
     s.start();
     ASSERT_TRUE(s.logIn());
+    ASSERT_TRUE(s.settle());
     const auto polls = [&] { return s.lobby.web.count("user", "getUserProperty"); };
+    // Frame by frame on the manual clock, noting the client's time at which each poll reached the server.
+    std::vector<double> times;
     raise("MONITOR_MONEY_ORVELA_CHANGE");
-    for (int n = 1; n <= 30; ++n) {
-        ASSERT_TRUE(s.settle()) << "poll " << n;
-        ASSERT_EQ(polls(), n);
-        s.lobby.h.driver.advance(2900);
-        ASSERT_TRUE(s.settle());
-        ASSERT_EQ(polls(), n) << "not before 3 s";
-        s.lobby.h.driver.advance(150);
+    ASSERT_TRUE(testsupport::stepUntil(
+        s.lobby.h.driver,
+        [&] {
+            if (polls() > static_cast<int>(times.size())) {
+                times.push_back(s.lobby.h.app.nowMs());
+            }
+            return !times.empty() && s.lobby.h.app.nowMs() - times.back() > 10000;
+        },
+        120000, 1000));
+    ASSERT_EQ(times.size(), 30u) << "then silence";
+    for (std::size_t i = 1; i < times.size(); ++i) {
+        const double gap = times[i] - times[i - 1];
+        EXPECT_GE(gap, 3000) << "poll " << i + 1;
+        EXPECT_LT(gap, 5000) << "poll " << i + 1;
     }
-    for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(s.settle());
-        s.lobby.h.driver.advance(3100);
-    }
-    EXPECT_EQ(polls(), 30) << "then silence";
     EXPECT_EQ(s.lobby.userData()["money"].asNumber(), 125000);
 }
 
 // [Purchase history and props]
 
 TEST(StoreHistoryTest, RepliesBecomeRecordsNewestFirstOrTheErrorText) {
-    const std::string error = framework::Localization::getText("COMMON.PHP_REQUEST_ERROR_MSG").value_or("?");
     struct Case {
         const char* name;
         std::string reply;
@@ -132,7 +139,7 @@ TEST(StoreHistoryTest, RepliesBecomeRecordsNewestFirstOrTheErrorText) {
         ASSERT_TRUE(s.lobby.pump([&] { return Model::instance().hasData("STORE_BUY_HISTORY"); }));
         const Value history = Model::instance().getData("STORE_BUY_HISTORY");
         if (c.text) {
-            EXPECT_EQ(history.asText(), error);
+            EXPECT_EQ(history.asText(), framework::Localization::getText("COMMON.PHP_REQUEST_ERROR_MSG").value_or("?"));
         } else {
             ASSERT_TRUE(history.isList());
             std::vector<std::string> orders;

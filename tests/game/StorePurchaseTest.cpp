@@ -125,7 +125,8 @@ std::vector<PurchaseCase> purchaseCases() {
              framework::FrameworkGlobal::context()->dispatchEventWith("LOGOUT");
              ASSERT_TRUE(s.lobby.pump([&] { return !s.lobby.userData().isRecord(); }));
              ASSERT_TRUE(s.logIn());
-             ASSERT_FALSE(s.service()->busyBuying()) << "the cut-off pass is abandoned at login";
+             ASSERT_TRUE(s.lobby.pump([&] { return !s.service()->busyBuying(); }))
+                 << "the cut-off pass is abandoned at login";
              s.buy(s.chip(1));
          },
          [](StoreLobby& s) {

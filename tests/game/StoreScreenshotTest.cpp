@@ -12,6 +12,7 @@
 #include "game/screens/component/store/PropsList.h"
 #include "game/screens/component/store/PropsStorePage.h"
 #include "game/screens/component/store/StorePopupPage.h"
+#include "platform/display/FontRegistry.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/SandboxStore.h"
 #include "support/TableServer.h"
@@ -50,6 +51,7 @@ void useSandbox(testsupport::OffscreenLobby& lobby, const testsupport::SandboxSt
 // The store page's three tabs and the store popup over the table, drawn offscreen after a guest login
 // against the stand-ins, with a discount table (chips −20 %, the second chips pack +15 %) and two orders.
 TEST(StoreScreenshot, TheStorePagesAndThePopupOverTheTable) {
+    platform::FontRegistry::setFolder(std::string(POKER_TEST_ASSETS_DIR) + "/fonts");
     testsupport::SandboxStore sandbox;
     testsupport::TableServer table;
     testsupport::OffscreenLobby lobby(1280, 720);
@@ -76,7 +78,6 @@ TEST(StoreScreenshot, TheStorePagesAndThePopupOverTheTable) {
     }));
     lobby.runFor(1200);  // the page's slide
     lobby.shoot("store-chips.png", "store");
-
     raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 1);
     raise("ENTER_SUB_PAGE", 0);
     lobby.runFor(1200);

@@ -96,17 +96,24 @@ class StoreLobby {
     }
     int tipCount(const std::string& text) const { return static_cast<int>(std::count(tips.begin(), tips.end(), text)); }
     bool idle() const { return service() && !service()->busyBuying() && service()->deliveringCount() == 0; }
-    // Runs until nothing is on the way: no purchase open, no request in flight, no reply waiting to be
-    // handled, for 30 frames in a row.
+    // Runs until nothing is on the way: no purchase open, no request in flight (deliveries, consumes and the
+    // sandbox's calls among them), no reply waiting to be handled, for 30 frames in a row.
     bool settle() {
         int quiet = 0;
-        return lobby.pump([&] {
-            const bool still = idle() && service()->consumeCount() == 0 &&
-                               framework::ServiceLocator::platformServices()->http().activeCount() == 0 &&
+        const auto requests = [] { return framework::ServiceLocator::platformServices()->http().activeCount(); };
+        const bool settled = lobby.pump([&] {
+            const bool still = idle() && requests() == 0 &&
                                framework::TaskExecutor::instance().queuedTaskCount() == 0;
             quiet = still ? quiet + 1 : 0;
             return quiet >= 30;
         });
+        if (!settled) {
+            ADD_FAILURE() << "still busy: buying " << service()->busyBuying() << ", delivering "
+                          << service()->deliveringCount() << ", consumes " << service()->consumeCount()
+                          << ", requests " << requests() << ", tasks "
+                          << framework::TaskExecutor::instance().queuedTaskCount();
+        }
+        return settled;
     }
     double money(int uid) { return lobby.web.accounts()->get(uid).money; }
     int uid() const { return static_cast<int>(lobby.userData()["uid"].asNumber()); }

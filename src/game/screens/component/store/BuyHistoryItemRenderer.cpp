@@ -105,6 +105,18 @@ void BuyHistoryItemRenderer::setData(std::any data) {
     invalidate(INVALIDATION_FLAG_DATA);
 }
 
+platform::DisplayObject* BuyHistoryItemRenderer::hitTest(platform::Point localPoint, bool forTouch) {
+    if (!visible() || (forTouch && !touchable())) {
+        return nullptr;
+    }
+    if (platform::DisplayObject* hit = Control::hitTest(localPoint, forTouch)) {
+        return hit;
+    }
+    const bool inside = localPoint.x >= 0 && localPoint.y >= 0 && localPoint.x < actualWidth() &&
+                        localPoint.y < actualHeight();
+    return inside ? this : nullptr;
+}
+
 void BuyHistoryItemRenderer::setSelected(bool selected) {
     if (selected == selected_) {
         return;

@@ -31,6 +31,8 @@ class BuyHistoryItemRenderer : public platform::Control, public platform::ListIt
     void setData(std::any data) override;
     bool isSelected() const override { return selected_; }
     void setSelected(bool selected) override;
+    // The row takes a touch anywhere on it; its buttons first.
+    platform::DisplayObject* hitTest(platform::Point localPoint, bool forTouch = true) override;
 
     // The texts a record shows in its three columns.
     static std::string dateText(const PayRecordVO& record);

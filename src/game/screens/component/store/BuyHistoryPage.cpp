@@ -55,6 +55,11 @@ void BuyHistoryPage::initialize() {
         addChild(*title);
     }
     dateTitle_->setText(text("STORE.DATE"));
+    dateSample_ = std::make_shared<platform::Label>();
+    dateSample_->setVisible(false);
+    formats.tryUseTextField(*dateSample_, formats.storeBuyHistoryRowDateFmt);
+    dateSample_->setText("0000-00-00");
+    addChild(dateSample_);
     statusTitle_->setText(text("STORE.STATUS"));
     for (auto* split : {&split1_, &split2_}) {
         *split = std::make_shared<platform::Image>(MainAtlas::texture("row_title_v_split_line"), "row_title_v_split_line");
@@ -100,10 +105,13 @@ void BuyHistoryPage::draw() {
     frame_->validate();
     dateTitle_->validate();
     statusTitle_->validate();
+    dateSample_->validate();
     // Column bounds: the date from the left over at least 140 units, the status likewise from the right.
     const double left = side + frame_->list()->x();
     const double listWidth = frame_->list()->actualWidth() > 0 ? frame_->list()->actualWidth() : w;
-    const double dateWidth = std::max(layoutScale(140), dateTitle_->width() + layoutScale(32));
+    // The date column also fits a whole date on one line in the rows' format.
+    const double dateWidth =
+        std::max({layoutScale(140), dateTitle_->width() + layoutScale(32), dateSample_->width() + layoutScale(24)});
     const double statusWidth = std::max(layoutScale(140), statusTitle_->width() + layoutScale(32));
     const double bound1 = left + dateWidth, bound2 = left + listWidth - statusWidth;
     const double titleY = top + layoutScale(2);

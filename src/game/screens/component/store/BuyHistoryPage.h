@@ -34,6 +34,7 @@ class BuyHistoryPage : public StorePageBase {
 
     std::shared_ptr<FixedTabHeaderContainer> frame_;
     std::shared_ptr<platform::Label> dateTitle_, statusTitle_;
+    std::shared_ptr<platform::Label> dateSample_;  // measures a date in the rows' format
     std::shared_ptr<platform::Image> split1_, split2_;
 };
 

@@ -143,6 +143,15 @@ void ChipOrvelaProductItem::draw() {
     off_->setPosition(w + layoutScale(16) - off_->width(), -layoutScale(16));
 }
 
+platform::DisplayObject* ChipOrvelaProductItem::hitTest(platform::Point localPoint, bool forTouch) {
+    if (!visible() || (forTouch && !touchable())) {
+        return nullptr;
+    }
+    const bool inside = localPoint.x >= 0 && localPoint.y >= 0 && localPoint.x < actualWidth() &&
+                        localPoint.y < actualHeight();
+    return inside ? this : nullptr;
+}
+
 void ChipOrvelaProductItem::showPressed(bool pressed) {
     up_->setVisible(!pressed);
     down_->setVisible(pressed);

@@ -41,6 +41,9 @@ class ChipOrvelaProductItem : public platform::Control {
     DiscountLabel* badge() const { return off_.get(); }
     platform::Image* productPicture() const { return picture_.get(); }
 
+    // The whole tile takes the touch: its hit area is its bounds.
+    platform::DisplayObject* hitTest(platform::Point localPoint, bool forTouch = true) override;
+
   protected:
     void initialize() override;
     void draw() override;

@@ -30,7 +30,8 @@ namespace {
 std::shared_ptr<platform::Scale9Image> nineSlice(const std::string& name) {
     auto texture = MainAtlas::texture(name);
     const double w = texture ? texture->width() : 3, h = texture ? texture->height() : 3;
-    auto image = std::make_shared<platform::Scale9Image>(texture, platform::Rectangle{w / 3, h / 3, w / 3, h / 3});
+    // A small stretched centre keeps the rounded border whole at any row height.
+    auto image = std::make_shared<platform::Scale9Image>(texture, platform::Rectangle{w / 2 - 1, h / 2 - 1, 2, 2});
     image->setTouchable(false);
     return image;
 }
@@ -72,7 +73,7 @@ void PropsItemRenderer::initialize() {
     viewDetail_ = label(formats.storePropsViewDetailFmt);
     viewDetail_->setText(framework::Localization::getText("ACTIVITY.ACTIVITY_TIP_VIEW_DETAIL").value_or(""));
     description_ = label(formats.storePropsDescFmt, true);
-    ownNum_ = label(formats.storePropsOwnNumFmt);
+    ownNum_ = label(formats.storePropsOwnNumFmt, true);
     line_ = std::make_shared<platform::Quad>(1, std::max(1.0, std::round(layoutScale(2))), 0x5d86ad);
     line_->setTouchable(false);
     buy_ = std::make_shared<platform::Button>();
@@ -96,6 +97,18 @@ void PropsItemRenderer::setData(std::any data) {
     record_ = product ? std::dynamic_pointer_cast<PropsProductVO>(*product) : nullptr;
     ListItemRenderer::setData(std::move(data));
     invalidate(INVALIDATION_FLAG_DATA);
+}
+
+platform::DisplayObject* PropsItemRenderer::hitTest(platform::Point localPoint, bool forTouch) {
+    if (!visible() || (forTouch && !touchable())) {
+        return nullptr;
+    }
+    if (platform::DisplayObject* hit = Control::hitTest(localPoint, forTouch)) {
+        return hit;
+    }
+    const bool inside = localPoint.x >= 0 && localPoint.y >= 0 && localPoint.x < actualWidth() &&
+                        localPoint.y < actualHeight();
+    return inside ? this : nullptr;
 }
 
 void PropsItemRenderer::setSelected(bool selected) {
@@ -168,9 +181,10 @@ void PropsItemRenderer::redrawData() {
     description_->setWidth(textWidth);
     description_->validate();
     description_->setPosition(titleX, bottomOf(*line_) + layoutScale(8));
+    // The count wraps within the picture's column, centred under the picture.
+    ownNum_->setWidth(picture_->width() + layoutScale(16));
     ownNum_->validate();
-    ownNum_->setPosition(picture_->x() + std::trunc((picture_->width() - ownNum_->width()) / 2),
-                         bottomOf(*picture_) + layoutScale(4));
+    ownNum_->setPosition(picture_->x() - layoutScale(8), bottomOf(*picture_) + layoutScale(4));
 
     collapsedHeight_ =
         std::max({bottomOf(*buy_) + gap, bottomOf(*picture_) + gap, bottomOf(*viewDetail_) + gap});

@@ -31,6 +31,8 @@ class PropsItemRenderer : public platform::Control, public platform::ListItemRen
     void setData(std::any data) override;
     bool isSelected() const override { return selected_; }
     void setSelected(bool selected) override;
+    // The row takes a touch anywhere on it; its buttons first.
+    platform::DisplayObject* hitTest(platform::Point localPoint, bool forTouch = true) override;
 
     const std::shared_ptr<PropsProductVO>& record() const { return record_; }
     double collapsedHeight() const { return collapsedHeight_; }

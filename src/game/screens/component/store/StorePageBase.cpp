@@ -66,7 +66,6 @@ std::shared_ptr<platform::ToggleButton> StorePageBase::balanceButton(const std::
     button->setDefaultSkin(threeSlice("store_chips_background_up"));
     button->setDefaultSelectedSkin(threeSlice("store_chips_background_down"));
     TextFormatManager::instance().tryUseTextField(*button, TextFormatManager::instance().storeChipsFmt);
-    button->setLabelOffset(layoutScale(12), 0);
     (void)icon;
     addChild(button);
     return button;
@@ -171,15 +170,18 @@ void StorePageBase::layoutHeader() {
     nick_->setPosition(layoutScale(20), std::trunc((header - nick_->height()) / 2));
     double right = actualWidth() - layoutScale(16);
     const auto place = [&](platform::ToggleButton& button, platform::Image& icon, platform::Image& toggle) {
+        // The icon over the left end, the switch at the right end, the balance between them.
+        const double height = header - layoutScale(12);
+        const double width = layoutScale(230);
+        button.setSize(width, height);
         button.validate();
-        const double width = std::max(button.width(), layoutScale(170));
-        button.setSize(width, std::min(header - layoutScale(8), button.height()));
-        button.validate();
-        button.setPosition(right - width, std::trunc((header - button.height()) / 2));
-        icon.setPosition(button.x() - icon.width() * 0.3, std::trunc((header - icon.height()) / 2));
-        toggle.setScale(button.height() / std::max(1.0, toggle.texture() ? toggle.texture()->height() : 1.0) * 0.6);
-        toggle.setPosition(button.x() + width - toggle.width() - layoutScale(6),
+        button.setPosition(right - width, std::trunc((header - height) / 2));
+        icon.setPosition(button.x() - std::trunc(icon.width() * 0.3), std::trunc((header - icon.height()) / 2));
+        const double toggleHeight = toggle.texture() ? toggle.texture()->height() : 1.0;
+        toggle.setScale(height * 0.5 / std::max(1.0, toggleHeight));
+        toggle.setPosition(button.x() + width - toggle.width() - layoutScale(8),
                            std::trunc((header - toggle.height()) / 2));
+        button.setLabelOffset(-std::trunc(toggle.width() / 2), 0);
         right = button.x() - layoutScale(40);
     };
     if (supportOrvela_) {

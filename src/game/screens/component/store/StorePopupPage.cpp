@@ -40,8 +40,6 @@ void StorePopupPage::initialize() {
     props_->setSize(contentWidth, contentHeight);
     _tabNav = std::make_shared<TabNavigator>(POPUP_WIDTH);
     addChild(_tabNav);
-    _tabNav->validate();
-    _tabNav->setPosition(std::trunc((POPUP_WIDTH - _tabNav->width()) / 2), layoutScale(24));
     _tabNav->addEventListener(
         TabNavigator::TAB_CHANGE,
         [this](platform::Event& e) {
@@ -52,6 +50,8 @@ void StorePopupPage::initialize() {
         this);
     framework::Model::instance().watchData(ModelKeys::STORE_SUPPORT_ORVELA,
                                            framework::IModel::Watcher(this, &StorePopupPage::onSupportOrvela));
+    _tabNav->validate();
+    _tabNav->setPosition(std::trunc((POPUP_WIDTH - _tabNav->width()) / 2), layoutScale(24));
     _tabNav->gotoTab(_tabIndexToGo >= 0 ? _tabIndexToGo : 0);
     _tabIndexToGo = -1;
 }
