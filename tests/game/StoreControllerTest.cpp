@@ -1,20 +1,23 @@
 #include <gtest/gtest.h>
 
 #include "game/StoreTestSupport.h"
-#include "support/Pump.h"
 #include "game/model/PayRecordVO.h"
 #include "game/model/PropsProductVO.h"
 #include "game/screens/MainPageScreen.h"
+#include "game/screens/component/common/JuhuaAndHintManager.h"
 #include "game/screens/component/common/TabNavigator.h"
 #include "game/screens/component/store/BuyHistoryPage.h"
 #include "game/screens/component/store/ChipsAndOrvelaPopupPage.h"
 #include "game/screens/component/store/ChipsAndOrvelaStorePage.h"
 #include "game/screens/component/store/ProductTileGrid.h"
+#include "game/screens/component/store/PropsItemRenderer.h"
+#include "game/screens/component/store/PropsList.h"
 #include "game/screens/component/store/PropsPopupPage.h"
 #include "game/screens/component/store/StorePopupPage.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/ToggleButton.h"
+#include "support/Pump.h"
 
 using framework::FrameworkGlobal;
 using framework::Model;
@@ -74,7 +77,10 @@ TEST(StoreBalanceWatchTest, OnePollWhenTheCreditShowsAtOnce) {
     s.start();
     ASSERT_TRUE(s.logIn());
     const int uid = s.uid();
-    s.lobby.web.accounts()->update(uid, [](auto& account) { account.money += 5000; account.orvela = 40; });
+    s.lobby.web.accounts()->update(uid, [](auto& account) {
+        account.money += 5000;
+        account.orvela = 40;
+    });
     raise("MONITOR_MONEY_ORVELA_CHANGE");
     ASSERT_TRUE(s.lobby.pump([&] { return s.lobby.userData()["money"].asNumber() == 130000; }));
     EXPECT_EQ(s.lobby.userData()["orvela"].asNumber(), 40);
@@ -119,10 +125,13 @@ TEST(StoreHistoryTest, RepliesBecomeRecordsNewestFirstOrTheErrorText) {
         std::vector<std::string> orders;  // empty with `text`: the error text
         bool text = false;
     } cases[] = {
-        {"array", R"([{"appOrderId":"old","buyTime":1600000000},{"appOrderId":"none"},)"
-                  R"({"appOrderId":"new","buyTime":1603456000},{"appOrderId":"none2","buyTime":0}])",
+        {"array",
+         R"([{"appOrderId":"old","buyTime":1600000000},{"appOrderId":"none"},)"
+         R"({"appOrderId":"new","buyTime":1603456000},{"appOrderId":"none2","buyTime":0}])",
          {"new", "old", "none", "none2"}},
-        {"object", R"({"a":{"appOrderId":"x","buyTime":5},"b":{"appOrderId":"y","buyTime":9},"c":3})", {"y", "x"}},
+        {"object",
+         R"({"a":{"appOrderId":"x","buyTime":5},"b":{"appOrderId":"y","buyTime":9},"c":3})",
+         {"y", "x"}},
         {"empty", "[]", {}},
         {"not JSON", "<html>", {}, true},
     };
@@ -139,7 +148,8 @@ TEST(StoreHistoryTest, RepliesBecomeRecordsNewestFirstOrTheErrorText) {
         ASSERT_TRUE(s.lobby.pump([&] { return Model::instance().hasData("STORE_BUY_HISTORY"); }));
         const Value history = Model::instance().getData("STORE_BUY_HISTORY");
         if (c.text) {
-            EXPECT_EQ(history.asText(), framework::Localization::getText("COMMON.PHP_REQUEST_ERROR_MSG").value_or("?"));
+            EXPECT_EQ(history.asText(),
+                      framework::Localization::getText("COMMON.PHP_REQUEST_ERROR_MSG").value_or("?"));
         } else {
             ASSERT_TRUE(history.isList());
             std::vector<std::string> orders;
@@ -172,11 +182,18 @@ TEST(StorePropsTest, InteractivePropsShowTheRemainingCount) {
         EXPECT_EQ(ownInfo(id), remain + "3 uses") << id;
     }
     EXPECT_EQ(ownInfo("30"), "");
-    Model::instance().setData("ROOM_USER_PROP_DATA", Value::list({Value::record({{"a", 2}, {"b", 7}, {"c", " uses"}, {"d", 0}})}));
+    Model::instance().setData("ROOM_USER_PROP_DATA",
+                              Value::list({Value::record({{"a", 2}, {"b", 7}, {"c", " uses"}, {"d", 0}})}));
     EXPECT_EQ(ownInfo("21"), remain + "0 uses") << "the in-use flag unset counts 0";
 }
 
 // [Store popup]
+
+// Lets the content redraw on the stage.
+void redraw(platform::Control& content, StoreLobby& s) {
+    content.validate();
+    s.lobby.h.driver.advanceFrames(2);
+}
 
 struct PopupRun {
     StoreLobby s;
@@ -185,7 +202,8 @@ struct PopupRun {
     void start() {
         ASSERT_TRUE(s.startWithCatalogue());
         FrameworkGlobal::context()->addEventListener(
-            "STORE_POPUP_TAB_CHANGE", framework::FrameworkContext::Listener(this, [this](const framework::BusEvent& e) {
+            "STORE_POPUP_TAB_CHANGE",
+            framework::FrameworkContext::Listener(this, [this](const framework::BusEvent& e) {
                 tabChanges.push_back(static_cast<int>(e.data.asNumber()));
             }));
     }
@@ -242,6 +260,82 @@ TEST(StorePopupTest, TwoTabsWithoutPremiumCash) {
     EXPECT_TRUE(Model::instance().getData("STORE_POPUP_CHIP_AND_ORVELA_LIST").same(chips))
         << "the grid's list stays";
     EXPECT_EQ(run.tabChanges, (std::vector<int>{0, 1}));
+}
+
+TEST(StorePopupTest, TheGridShowsAtMostSixTilesAndTheHintOrSpinnerOtherwise) {
+    PopupRun run(true);
+    run.start();
+    game::StorePopupPage* popup = run.open(0);
+    ASSERT_TRUE(popup);
+    auto* content = popup->chipsContent();
+    const Value chips = Model::instance().getData("STORE_PRODUCT_LIST_CHIPS");
+    const auto take = [&](std::size_t n) {
+        framework::List items;
+        for (std::size_t i = 0; i < n; ++i) {
+            items.push_back((*chips.asList())[i % chips.size()]);
+        }
+        return Value(std::move(items));
+    };
+    using J = game::JuhuaAndHintManager;
+    struct Case {
+        const char* name;
+        Value list;
+        int tiles;
+        int status;
+    } cases[] = {
+        {"eight", take(8), 6, J::STATUS_NONE},
+        {"four", take(4), 4, J::STATUS_NONE},
+        {"empty", Value(framework::List{}), 0, J::STATUS_HINT},
+        {"error text", Value("It failed"), 0, J::STATUS_HINT},
+        {"absent", Value(), 0, J::STATUS_JUHUA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model::instance().setData("STORE_POPUP_CHIP_AND_ORVELA_LIST", c.list);
+        redraw(*content, run.s);
+        int shown = 0;
+        for (int i = 0; i < game::ProductTileGrid::TILE_COUNT; ++i) {
+            shown += content->grid()->tile(i)->visible() ? 1 : 0;
+            EXPECT_EQ(content->grid()->tile(i)->visible(), i < c.tiles) << i;
+        }
+        EXPECT_EQ(shown, c.tiles);
+        EXPECT_EQ(J::status(content), c.status);
+    }
+}
+
+TEST(StorePopupTest, PropRowsUnfoldOneAtATimeAndTheBuyButtonOnlyBuys) {
+    PopupRun run(true);
+    run.start();
+    std::vector<std::string> bought;
+    FrameworkGlobal::context()->addEventListener(
+        "STORE_MAKE_PURCHASE",
+        framework::FrameworkContext::Listener(&bought, [&](const framework::BusEvent& e) {
+            bought.push_back(e.data.as<game::ProductVO>()->id);
+        }));
+    game::StorePopupPage* popup = run.open(2);
+    ASSERT_TRUE(popup);
+    game::PropsList& list = *popup->propsContent()->list();
+    run.s.lobby.h.driver.advance(500);
+    const auto row = [&](int i) { return dynamic_cast<game::PropsItemRenderer*>(list.rendererForRow(i)); };
+    ASSERT_TRUE(row(0) && row(1));
+    const double collapsed = row(0)->actualHeight();
+    EXPECT_FALSE(row(0)->descriptionLabel()->visible());
+    run.s.lobby.h.driver.tapAt(row(0)->getBounds(nullptr).x + 20, row(0)->getBounds(nullptr).y + 20);
+    run.s.lobby.h.driver.advance(400);
+    EXPECT_TRUE(row(0)->isSelected());
+    EXPECT_GT(row(0)->actualHeight(), collapsed);
+    EXPECT_TRUE(row(0)->descriptionLabel()->visible());
+    EXPECT_FALSE(row(0)->viewDetailLabel()->visible());
+    run.s.lobby.h.driver.tapAt(row(1)->getBounds(nullptr).x + 20, row(1)->getBounds(nullptr).y + 20);
+    run.s.lobby.h.driver.advance(400);
+    EXPECT_FALSE(row(0)->isSelected()) << "unfolding one row folds the other";
+    EXPECT_EQ(row(0)->actualHeight(), collapsed);
+    EXPECT_TRUE(row(1)->isSelected());
+    run.s.lobby.h.driver.tap(*row(2)->buyButton());
+    run.s.lobby.h.driver.advance(400);
+    EXPECT_FALSE(row(2)->isSelected()) << "the buy button neither folds nor unfolds";
+    EXPECT_EQ(bought, (std::vector<std::string>{"24"}));
+    FrameworkGlobal::context()->removeEventListenersOf(&bought);
 }
 
 }  // namespace

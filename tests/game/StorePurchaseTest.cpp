@@ -33,13 +33,15 @@ class StorePurchaseTest : public ::testing::TestWithParam<int> {};
 
 std::vector<PurchaseCase> purchaseCases() {
     return {
-        {"NoSandbox", false, {}, [](StoreLobby& s) { s.buy(s.chip(0)); },
+        {"NoSandbox",
+         false,
+         {},
+         [](StoreLobby& s) { s.buy(s.chip(0)); },
          [](StoreLobby& s) {
              EXPECT_EQ(s.tipCount(buyResultText("-93")), 1);
              EXPECT_EQ(s.sandbox.buys(), 0);
          }},
-        {"TapDuringAPass",
-         true,
+        {"TapDuringAPass", true,
          [](StoreLobby& s) {
              s.sandbox.own("chips_2");
              s.lobby.web.script("pay", "delivery", WebCgiServer::delayed(1500, R"({"ret":"0"})"));
@@ -86,7 +88,8 @@ std::vector<PurchaseCase> purchaseCases() {
              EXPECT_EQ(s.money(s.uid()), 125000 + CHIPS_1 + CHIPS_2);
              EXPECT_EQ(s.lobby.web.credits(), 2);
          }},
-        {"TwoOwned", true,
+        {"TwoOwned",
+         true,
          [](StoreLobby& s) {
              s.sandbox.own("chips_1");
              s.sandbox.own("chips_2");
@@ -98,13 +101,16 @@ std::vector<PurchaseCase> purchaseCases() {
              EXPECT_TRUE(s.lobby.pump([&] { return s.sandbox.restores() == 2; })) << "one more restore";
              EXPECT_EQ(s.lobby.web.count("pay", "delivery"), 2);
          }},
-        {"PayloadUidWins", true,
-         [](StoreLobby& s) { s.sandbox.own("chips_1", "uid=4242&channel=android&pid=chips_1&id=1"); }, {},
+        {"PayloadUidWins",
+         true,
+         [](StoreLobby& s) { s.sandbox.own("chips_1", "uid=4242&channel=android&pid=chips_1&id=1"); },
+         {},
          [](StoreLobby& s) {
              EXPECT_EQ(s.money(4242), 125000 + CHIPS_1);
              EXPECT_EQ(s.money(s.uid()), 125000) << "the player logged in now gets nothing";
          }},
-        {"PaymentAddressThatMayNotCarryKeys", true,
+        {"PaymentAddressThatMayNotCarryKeys",
+         true,
          [](StoreLobby& s) {
              s.lobby.login.setFields({{"PAY_CGI_ROOT", "file:///tmp/pay"}});
              s.sandbox.own("chips_1");
@@ -155,9 +161,11 @@ TEST_P(StorePurchaseTest, Case) {
     c.check(s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StorePurchaseTest, ::testing::Range(0, static_cast<int>(purchaseCases().size())),
+INSTANTIATE_TEST_SUITE_P(Cases, StorePurchaseTest,
+                         ::testing::Range(0, static_cast<int>(purchaseCases().size())),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(purchaseCases().at(static_cast<std::size_t>(info.param)).name);
+                             return std::string(
+                                 purchaseCases().at(static_cast<std::size_t>(info.param)).name);
                          });
 
 // [Receipts left by an earlier version]
@@ -169,7 +177,8 @@ std::vector<std::uint8_t> amf(const Value& value) {
 }
 
 Value receipt(const char* id, const char* text, Value retry) {
-    Value r = Value::record({{"id", id}, {"uid", "1001"}, {"pid", "chips_1"}, {"receipt", text}, {"channel", "android"}});
+    Value r = Value::record(
+        {{"id", id}, {"uid", "1001"}, {"pid", "chips_1"}, {"receipt", text}, {"channel", "android"}});
     if (!retry.isNone()) {
         r.set("retry", retry);
     }
@@ -181,9 +190,9 @@ TEST(StoreLegacyReceiptsTest, RefusedReceiptsGoBackWithTheirRetryRaised) {
     s.lobby.web.setLegacyReceipts({"r2"});
     s.start();
     framework::ICookieService& cookies = *framework::ServiceLocator::cookieService();
-    cookies.writeByteArray(game::CookieKeys::PURCHASED_RECEIPT,
-                           amf(Value::list({receipt("1", "r1", Value()), receipt("2", "r2", 0),
-                                            receipt("3", "r3", "many")})));
+    cookies.writeByteArray(
+        game::CookieKeys::PURCHASED_RECEIPT,
+        amf(Value::list({receipt("1", "r1", Value()), receipt("2", "r2", 0), receipt("3", "r3", "many")})));
     cookies.writeString(game::CookieKeys::PURCHASING_PRODUCT, "chips_1");
     ASSERT_TRUE(s.logIn());
     ASSERT_TRUE(s.lobby.pump([&] { return s.lobby.web.count("pay", "delivery") == 3; }));

@@ -98,7 +98,7 @@ TEST(StoreTileAmountTest, DiscountsAndBonusesRecomputeTheAmount) {
         double shown;
         bool regular;
     } cases[] = {
-        {100, -20, 125, true},  {100, 20, 120, true},     {500, 10, 550, true},   {500, 0, 500, false},
+        {100, -20, 125, true},   {100, 20, 120, true},    {500, 10, 550, true},      {500, 0, 500, false},
         {100, -100, 100, false}, {100, -150, 100, false}, {30000, -50, 60000, true}, {7, 33, 9, true},
     };
     for (const Case& c : cases) {

@@ -39,8 +39,9 @@ void useSandbox(testsupport::OffscreenLobby& lobby, const testsupport::SandboxSt
     text << std::ifstream(path).rdbuf();
     std::string config = text.str();
     for (const auto& [from, to] :
-         {std::pair<std::string, std::string>{"<PlayStorePublicKey></PlayStorePublicKey>",
-                                              "<PlayStorePublicKey>" + sandbox.publicKey() + "</PlayStorePublicKey>"},
+         {std::pair<std::string, std::string>{
+              "<PlayStorePublicKey></PlayStorePublicKey>",
+              "<PlayStorePublicKey>" + sandbox.publicKey() + "</PlayStorePublicKey>"},
           {"<PlayStoreSandboxURL></PlayStoreSandboxURL>",
            "<PlayStoreSandboxURL>" + sandbox.url("") + "</PlayStoreSandboxURL>"}}) {
         config.replace(config.find(from), from.size(), to);
@@ -105,7 +106,9 @@ TEST(StoreScreenshot, TheStorePagesAndThePopupOverTheTable) {
     auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
     ASSERT_NE(main, nullptr);
     main->bottomMenuGroup()->playNowButton()->dispatchEventWith(platform::Event::TRIGGERED);
-    ASSERT_TRUE(lobby.runUntil([&] { return lobby.activeScreen() == "gameRoom" && Model::instance().getData("USER_LOGINED_ROOM").asFlag(); }));
+    ASSERT_TRUE(lobby.runUntil([&] {
+        return lobby.activeScreen() == "gameRoom" && Model::instance().getData("USER_LOGINED_ROOM").asFlag();
+    }));
     lobby.runFor(2500);
     platform::PopUpManager::removeAllPopUps();
     raise("OPEN_STORE_POPUP");

@@ -13,12 +13,12 @@
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/service/impl/PlatformServices.h"
 #include "framework/core/task/TaskExecutor.h"
-#include "platform/net/HttpClient.h"
 #include "framework/util/AnalysisUtil.h"
 #include "game/LobbyTestSupport.h"
 #include "game/model/ModelKeys.h"
 #include "game/model/ProductVO.h"
 #include "game/module/store/PlayStoreAndroidPurchaseService.h"
+#include "platform/net/HttpClient.h"
 #include "support/SandboxStore.h"
 
 namespace testsupport {
@@ -47,7 +47,8 @@ class StoreLobby {
                     "<PlayStoreSandboxURL>" + sandbox.url("") + "</PlayStoreSandboxURL>");
         }
         if (!supportOrvela) {
-            replace(config, "<supported_orvela>true</supported_orvela>", "<supported_orvela>false</supported_orvela>");
+            replace(config, "<supported_orvela>true</supported_orvela>",
+                    "<supported_orvela>false</supported_orvela>");
         }
         in.close();
         std::ofstream(path) << config;
@@ -94,16 +95,20 @@ class StoreLobby {
         framework::FrameworkGlobal::context()->dispatchEventWith("STORE_MAKE_PURCHASE", false,
                                                                  framework::Value(product));
     }
-    int tipCount(const std::string& text) const { return static_cast<int>(std::count(tips.begin(), tips.end(), text)); }
+    int tipCount(const std::string& text) const {
+        return static_cast<int>(std::count(tips.begin(), tips.end(), text));
+    }
     bool idle() const { return service() && !service()->busyBuying() && service()->deliveringCount() == 0; }
     // Runs until nothing is on the way: no purchase open, no request in flight (deliveries, consumes and the
     // sandbox's calls among them), no reply waiting to be handled, for 30 frames in a row.
     bool settle() {
         int quiet = 0;
-        const auto requests = [] { return framework::ServiceLocator::platformServices()->http().activeCount(); };
+        const auto requests = [] {
+            return framework::ServiceLocator::platformServices()->http().activeCount();
+        };
         const bool settled = lobby.pump([&] {
-            const bool still = idle() && requests() == 0 &&
-                               framework::TaskExecutor::instance().queuedTaskCount() == 0;
+            const bool still =
+                idle() && requests() == 0 && framework::TaskExecutor::instance().queuedTaskCount() == 0;
             quiet = still ? quiet + 1 : 0;
             return quiet >= 30;
         });

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
+#include <nlohmann/json.hpp>
 
 namespace testsupport {
 namespace {
 
 std::string base64(const unsigned char* bytes, std::size_t size) {
     std::string out(4 * ((size + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes, static_cast<int>(size));
+    const int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes, static_cast<int>(size));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
@@ -32,7 +33,9 @@ SandboxStore::SandboxStore() {
     }
     OPENSSL_free(der);
 
-    server().Post("/start", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    server().Post("/start", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("ok", "text/plain");
+    });
     server().Post("/buy", [this](const httplib::Request& req, httplib::Response& res) {
         res.set_content(answerBuy(req.get_param_value("productId"), req.get_param_value("developerPayload")),
                         "application/json");
@@ -61,7 +64,8 @@ std::string SandboxStore::sign(const std::string& data) const {
     std::size_t size = 0;
     std::string out;
     if (EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, pkey(key_)) == 1 &&
-        EVP_DigestSign(ctx, nullptr, &size, reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1) {
+        EVP_DigestSign(ctx, nullptr, &size, reinterpret_cast<const unsigned char*>(data.data()),
+                       data.size()) == 1) {
         std::vector<unsigned char> signature(size);
         if (EVP_DigestSign(ctx, signature.data(), &size, reinterpret_cast<const unsigned char*>(data.data()),
                            data.size()) == 1) {
@@ -134,7 +138,8 @@ std::string SandboxStore::answerBuy(const std::string& productId, const std::str
             --declines_;
             return R"({"result":"declined"})";
         }
-        if (std::any_of(owned_.begin(), owned_.end(), [&](const Purchase& p) { return p.productId == productId; })) {
+        if (std::any_of(owned_.begin(), owned_.end(),
+                        [&](const Purchase& p) { return p.productId == productId; })) {
             return R"({"result":"owned"})";
         }
     }
@@ -160,8 +165,8 @@ std::string SandboxStore::answerPurchases() {
 std::string SandboxStore::answerConsume(const std::string& token) {
     std::lock_guard lock(mutex_);
     ++consumes_;
-    const auto it =
-        std::find_if(owned_.begin(), owned_.end(), [&](const Purchase& p) { return p.purchaseToken == token; });
+    const auto it = std::find_if(owned_.begin(), owned_.end(),
+                                 [&](const Purchase& p) { return p.purchaseToken == token; });
     if (consumeFailures_ > 0 || it == owned_.end()) {
         consumeFailures_ = std::max(0, consumeFailures_ - 1);
         return R"({"result":"failed"})";

@@ -83,8 +83,12 @@ WebCgiServer::WebCgiServer() {
     server().Get(R"(/photo/[A-Za-z0-9_-]+\.png)", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(photoPng_, "image/png");
     });
-    server().Post("/cgi", [this](const httplib::Request& req, httplib::Response& res) { handleCall("/cgi", req, res); });
-    server().Post("/pay", [this](const httplib::Request& req, httplib::Response& res) { handleCall("/pay", req, res); });
+    server().Post("/cgi", [this](const httplib::Request& req, httplib::Response& res) {
+        handleCall("/cgi", req, res);
+    });
+    server().Post("/pay", [this](const httplib::Request& req, httplib::Response& res) {
+        handleCall("/pay", req, res);
+    });
     server().Get("/files/pay.xml", [this](const httplib::Request&, httplib::Response& res) {
         std::lock_guard lock(mutex_);
         res.set_content(storeCatalogue_, "text/xml");

@@ -28,30 +28,33 @@ std::string WebCgiServer::storeCatalogueXml() {
                               {"5", "chips_5", "2200000", "49.99"}, {"6", "chips_6", "5000000", "99.99"}};
     for (const auto& c : chips) {
         const std::string amount = c[2];
-        const std::string shown = amount.size() > 6 ? amount.substr(0, amount.size() - 6) + "M" : amount.substr(0, amount.size() - 3) + "K";
+        const std::string shown = amount.size() > 6 ? amount.substr(0, amount.size() - 6) + "M"
+                                                    : amount.substr(0, amount.size() - 3) + "K";
         xml += std::string("<chip><id>") + c[0] + "</id><pid>" + c[1] + "</pid><dname>" + shown +
                " Chips</dname><name>c" + c[0] + "</name><num>" + amount + "</num><st>1</st><price>" + c[3] +
                "</price></chip>";
     }
     xml += "</chips><orvelas>";
-    const char* orvelas[][4] = {{"11", "orvela_1", "100", "0.99"}, {"12", "orvela_2", "500", "4.99"},
+    const char* orvelas[][4] = {{"11", "orvela_1", "100", "0.99"},
+                                {"12", "orvela_2", "500", "4.99"},
                                 {"13", "orvela_3", "1200", "9.99"}};
     for (const auto& o : orvelas) {
         xml += std::string("<orvela><id>") + o[0] + "</id><pid>" + o[1] + "</pid><dname>" + o[2] +
-               " Orvela Cash</dname><name>o" + o[0] + "</name><num>" + o[2] + "</num><st>0</st><price>" + o[3] +
-               "</price></orvela>";
+               " Orvela Cash</dname><name>o" + o[0] + "</name><num>" + o[2] + "</num><st>0</st><price>" +
+               o[3] + "</price></orvela>";
     }
-    xml += "</orvelas><props>"
-           "<prop><id>20</id><pid>prop_tomato</pid><dname>Tomato x10</dname><name>p20</name><num>10</num>"
-           "<price>0.99</price><desc>\xE2\x97\x86 Throw it at a player \xE2\x97\x86 10 uses</desc></prop>"
-           "<prop><id>21</id><pid>prop_kiss</pid><dname>Kiss x30</dname><name>p21</name><num>30</num>"
-           "<price>1.99</price><desc>\xE2\x97\x86 Throw it \xE2\x97\x86 3 uses</desc></prop>"
-           "<prop><id>24</id><pid>prop_bomb</pid><dname>Bomb x50</dname><name>p24</name><num>50</num>"
-           "<price>2.99</price><desc>\xE2\x97\x86 Throw it at the table \xE2\x97\x86 50 uses "
-           "\xE2\x97\x86 Loud</desc></prop>"
-           "<prop><id>30</id><dname>VIP card</dname><name>p30</name><num>1</num><price>4.99</price>"
-           "<desc>\xE2\x97\x86 VIP for 30 days</desc></prop>"
-           "</props></store>";
+    xml +=
+        "</orvelas><props>"
+        "<prop><id>20</id><pid>prop_tomato</pid><dname>Tomato x10</dname><name>p20</name><num>10</num>"
+        "<price>0.99</price><desc>\xE2\x97\x86 Throw it at a player \xE2\x97\x86 10 uses</desc></prop>"
+        "<prop><id>21</id><pid>prop_kiss</pid><dname>Kiss x30</dname><name>p21</name><num>30</num>"
+        "<price>1.99</price><desc>\xE2\x97\x86 Throw it \xE2\x97\x86 3 uses</desc></prop>"
+        "<prop><id>24</id><pid>prop_bomb</pid><dname>Bomb x50</dname><name>p24</name><num>50</num>"
+        "<price>2.99</price><desc>\xE2\x97\x86 Throw it at the table \xE2\x97\x86 50 uses "
+        "\xE2\x97\x86 Loud</desc></prop>"
+        "<prop><id>30</id><dname>VIP card</dname><name>p30</name><num>1</num><price>4.99</price>"
+        "<desc>\xE2\x97\x86 VIP for 30 days</desc></prop>"
+        "</props></store>";
     return xml;
 }
 
@@ -105,7 +108,8 @@ std::optional<WebCgiServer::Reply> WebCgiServer::answerStore(const std::string& 
                 lagging_.erase(lag);
             }
         }
-        return body(json{{"money", static_cast<long long>(money)}, {"orvela", static_cast<long long>(orvela)}}.dump());
+        return body(json{{"money", static_cast<long long>(money)}, {"orvela", static_cast<long long>(orvela)}}
+                        .dump());
     }
     if (k == "user/getpay") {
         json list = json::array();
@@ -154,7 +158,8 @@ WebCgiServer::Reply WebCgiServer::answerDelivery(int uid, const Call& call) {
     catalogue.load_string(storeCatalogue_.c_str());
     double chips = 0, orvela = 0;
     std::string detail;
-    for (const auto& [section, item] : {std::pair{"chips", "chip"}, {"orvelas", "orvela"}, {"props", "prop"}}) {
+    for (const auto& [section, item] :
+         {std::pair{"chips", "chip"}, {"orvelas", "orvela"}, {"props", "prop"}}) {
         for (const auto& element : catalogue.document_element().child(section).children(item)) {
             if (productId == element.child("pid").text().get()) {
                 const double num = element.child("num").text().as_double();
@@ -180,8 +185,7 @@ WebCgiServer::Reply WebCgiServer::answerDelivery(int uid, const Call& call) {
     accounts_->update(uid, [&](AccountStore::Account& account) {
         account.money += chips;
         account.orvela += orvela;
-        account.orders.push_back(
-            {orderId, chips, orvela, detail, account.money, now, now, "1"});
+        account.orders.push_back({orderId, chips, orvela, detail, account.money, now, now, "1"});
     });
     return body(ret("0"));
 }

@@ -1,13 +1,13 @@
 // The stand-in login CGI, web CGI, broadcast and slot servers as one program, for playing on one machine,
 // over one store of accounts: prints the login address, on a second line the address of a player photo that
 // the web CGI serves, on a third every stand-in's address, on a fourth the address of the sandbox store that
-// desktop billing buys from and on a fifth the sandbox's public key, then runs until interrupted. `--with-tables`
-// hosts the play tables here too (see PlayTables), on the same accounts, so that the chips a table pays or
-// the bank moves are the lobby's; `--seats N --opponents M` makes that one table of N seats. Play-now hands
-// out the local tables in turn: besides those, each `--table-port N` names one, and `--table-ports-file FILE`
-// names a file that will hold their ports on one line (read once it appears, so that the tables can be
-// started after this program). The match hall lists three knockout matches, each on a knockout table this
-// program runs.
+// desktop billing buys from and on a fifth the sandbox's public key, then runs until interrupted.
+// `--with-tables` hosts the play tables here too (see PlayTables), on the same accounts, so that the chips a
+// table pays or the bank moves are the lobby's; `--seats N --opponents M` makes that one table of N seats.
+// Play-now hands out the local tables in turn: besides those, each `--table-port N` names one, and
+// `--table-ports-file FILE` names a file that will hold their ports on one line (read once it appears, so
+// that the tables can be started after this program). The match hall lists three knockout matches, each on a
+// knockout table this program runs.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +22,8 @@
 #include "support/KnockoutMatches.h"
 #include "support/LoginCgiServer.h"
 #include "support/PlayTables.h"
-#include "support/SlotServer.h"
 #include "support/SandboxStore.h"
+#include "support/SlotServer.h"
 #include "support/WebCgiServer.h"
 
 namespace {

@@ -25,8 +25,9 @@ std::shared_ptr<PayRecordVO> PayRecordVO::fromJson(const framework::Value& objec
         if (!value) {
             return std::string();
         }
-        return value->isText() ? value->asText() : value->isNumber() ? framework::shortestDecimal(value->asNumber())
-                                                                     : std::string();
+        return value->isText()     ? value->asText()
+               : value->isNumber() ? framework::shortestDecimal(value->asNumber())
+                                   : std::string();
     };
     const auto number = [&](const char* field) {
         const framework::Value* value = taken(field);

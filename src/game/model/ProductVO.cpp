@@ -5,7 +5,9 @@
 namespace game {
 
 void ProductVO::fromXML(const pugi::xml_node& element) {
-    const auto text = [&element](const char* child) { return std::string(element.child(child).text().get()); };
+    const auto text = [&element](const char* child) {
+        return std::string(element.child(child).text().get());
+    };
     id = text("id");
     pid = text("pid");
     displayName = text("dname");

@@ -23,7 +23,7 @@ class ProductVO {
     // The shown price: the formatter's text when one is set, else the catalogue price.
     std::string formattedPrice() const;
 
-    std::string id;  // the catalogue id
+    std::string id;   // the catalogue id
     std::string pid;  // the store product id
     std::string displayName;
     std::string name;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/net/HttpClient.h"
 #include "platform/util/Log.h"
@@ -20,8 +20,9 @@ std::optional<std::string> fromBase64(const std::string& text) {
         return std::nullopt;
     }
     std::string out(text.size() / 4 * 3, '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    const int n =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (n < 0) {
         return std::nullopt;
     }
@@ -111,8 +112,9 @@ bool PlayBillingDesktop::verify(const std::string& publicKeyBase64, const std::s
     std::unique_ptr<EVP_MD_CTX, MdFree> ctx(EVP_MD_CTX_new());
     // An RSA key verifies with PKCS #1 v1.5 padding unless told otherwise.
     return ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key.get()) == 1 &&
-           EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature->data()), signature->size(),
-                            reinterpret_cast<const unsigned char*>(data.data()), data.size()) == 1;
+           EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature->data()),
+                            signature->size(), reinterpret_cast<const unsigned char*>(data.data()),
+                            data.size()) == 1;
 }
 
 void PlayBillingDesktop::start(const std::string& publicKey) {
@@ -187,7 +189,8 @@ void PlayBillingDesktop::consume(const std::string& pid) {
         postStatus(CONSUME_FAILED, pid);
         return;
     }
-    const std::string token = textField(nlohmann::json::parse(it->second.data, nullptr, false), "purchaseToken");
+    const std::string token =
+        textField(nlohmann::json::parse(it->second.data, nullptr, false), "purchaseToken");
     post("/consume", {{"purchaseToken", token}}, [this, pid](const std::string* reply) {
         const bool consumed = textField(parsed(reply), "result") == "consumed";
         if (consumed) {
@@ -219,10 +222,11 @@ void PlayBillingDesktop::post(const std::string& path, std::vector<std::pair<std
 std::string PlayBillingDesktop::details(const Owned& owned) {
     const auto data = nlohmann::json::parse(owned.data, nullptr, false);
     const auto state = data.is_object() ? data.find("purchaseState") : data.end();
-    nlohmann::json out = {{"purchaseData", owned.data},
-                          {"signature", owned.signature},
-                          {"purchaseState", state != data.end() && state->is_number_integer() ? state->get<int>() : -1},
-                          {"productId", textField(data, "productId")}};
+    nlohmann::json out = {
+        {"purchaseData", owned.data},
+        {"signature", owned.signature},
+        {"purchaseState", state != data.end() && state->is_number_integer() ? state->get<int>() : -1},
+        {"productId", textField(data, "productId")}};
     if (data.is_object() && data.contains("developerPayload") && data.find("developerPayload")->is_string()) {
         out["developerPayload"] = *data.find("developerPayload");
     }

@@ -140,7 +140,8 @@ std::vector<std::pair<std::string, std::string>> HttpClient::decodeForm(const st
         std::replace(part.begin(), part.end(), '+', ' ');
         int length = 0;
         char* out = curl_easy_unescape(nullptr, part.data(), static_cast<int>(part.size()), &length);
-        std::string decoded = out != nullptr ? std::string(out, static_cast<std::size_t>(length)) : std::string();
+        std::string decoded =
+            out != nullptr ? std::string(out, static_cast<std::size_t>(length)) : std::string();
         curl_free(out);
         return decoded;
     };
@@ -151,7 +152,8 @@ std::vector<std::pair<std::string, std::string>> HttpClient::decodeForm(const st
         const std::string pair = text.substr(start, end - start);
         if (!pair.empty()) {
             const std::size_t eq = pair.find('=');
-            pairs.emplace_back(decode(pair.substr(0, eq)), eq == std::string::npos ? "" : decode(pair.substr(eq + 1)));
+            pairs.emplace_back(decode(pair.substr(0, eq)),
+                               eq == std::string::npos ? "" : decode(pair.substr(eq + 1)));
         }
         start = end + 1;
     }

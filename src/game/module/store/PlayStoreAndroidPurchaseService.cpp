@@ -4,8 +4,8 @@
 
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
-#include "framework/core/RuntimeInfo.h"
 #include "framework/core/Record.h"
+#include "framework/core/RuntimeInfo.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/service/ICookieService.h"
@@ -134,10 +134,11 @@ void PlayStoreAndroidPurchaseService::makePurchase(const ProductVOPtr& product, 
     busyBuying_ = true;
     showTip("STORE.PURCHASING_MSG");
     const Value user = loginRecord();
-    const std::string payload = platform::HttpClient::encodeForm({{"uid", UserDataUtil::text(user["uid"])},
-                                                                  {"channel", UserDataUtil::text(user["channel"])},
-                                                                  {"pid", product->pid},
-                                                                  {"id", product->id}});
+    const std::string payload =
+        platform::HttpClient::encodeForm({{"uid", UserDataUtil::text(user["uid"])},
+                                          {"channel", UserDataUtil::text(user["channel"])},
+                                          {"pid", product->pid},
+                                          {"id", product->id}});
     purchasingPid_ = product->pid;
     try {
         extension_->call("purchase", {product->pid, std::string(IN_APP), payload});
@@ -215,7 +216,8 @@ void PlayStoreAndroidPurchaseService::deliver(const Value& details, const std::s
     std::string uid = UserDataUtil::text(user["uid"]);
     std::string channel = UserDataUtil::text(user["channel"]);
     if (details["developerPayload"].isText()) {
-        for (const auto& [name, value] : platform::HttpClient::decodeForm(details["developerPayload"].asText())) {
+        for (const auto& [name, value] :
+             platform::HttpClient::decodeForm(details["developerPayload"].asText())) {
             if (name == "uid") {
                 uid = value;
             } else if (name == "channel") {
@@ -238,12 +240,11 @@ void PlayStoreAndroidPurchaseService::deliver(const Value& details, const std::s
                                         {"channel", channel},
                                         {"receipt", details["purchaseData"]},
                                         {"signature", details["signature"]}});
-    postDelivery(destination, params,
-                 [this, pid, pass = pass_](const std::string* reply) {
-                     if (pass == pass_) {
-                         onDeliveryAnswer(pid, reply);
-                     }
-                 });
+    postDelivery(destination, params, [this, pid, pass = pass_](const std::string* reply) {
+        if (pass == pass_) {
+            onDeliveryAnswer(pid, reply);
+        }
+    });
 }
 
 void PlayStoreAndroidPurchaseService::onDeliveryAnswer(const std::string& pid, const std::string* reply) {
@@ -344,7 +345,8 @@ void PlayStoreAndroidPurchaseService::checkOldPurchaseOrders() {
                                             {"channel", field("channel")},
                                             {"retry", retry}});
         ++oldDeliveringCount_;
-        postDelivery(destination, params, [this, record](const std::string* reply) { onOldDeliveryAnswer(record, reply); });
+        postDelivery(destination, params,
+                     [this, record](const std::string* reply) { onOldDeliveryAnswer(record, reply); });
     }
 }
 
@@ -452,13 +454,13 @@ void PlayStoreAndroidPurchaseService::postDelivery(const std::string& url, const
 
 void PlayStoreAndroidPurchaseService::later(std::function<void()> fn) {
     auto alive = alive_;
-    framework::TaskExecutor::instance().callLater(
-        framework::FrameCallback(this, [alive, fn = std::move(fn)] {
-            if (*alive) {
-                fn();
-            }
-        }),
-        1);
+    framework::TaskExecutor::instance().callLater(framework::FrameCallback(this,
+                                                                           [alive, fn = std::move(fn)] {
+                                                                               if (*alive) {
+                                                                                   fn();
+                                                                               }
+                                                                           }),
+                                                  1);
 }
 
 }  // namespace game

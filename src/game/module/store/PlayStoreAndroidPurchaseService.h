@@ -34,8 +34,10 @@ class PlayStoreAndroidPurchaseService : public PurchaseServiceBase {
     ~PlayStoreAndroidPurchaseService() override;
 
     void initialize() override;
-    void postProductConfigLoaded(const std::vector<ProductVOPtr>& chips, const std::vector<ProductVOPtr>& orvela,
-                                 const std::vector<ProductVOPtr>& props, CompleteCallback completeCallback) override;
+    void postProductConfigLoaded(const std::vector<ProductVOPtr>& chips,
+                                 const std::vector<ProductVOPtr>& orvela,
+                                 const std::vector<ProductVOPtr>& props,
+                                 CompleteCallback completeCallback) override;
     void makePurchase(const ProductVOPtr& product, PurchaseCallback completeCallback) override;
 
     bool hasBilling() const { return extension_ != nullptr; }
@@ -49,7 +51,8 @@ class PlayStoreAndroidPurchaseService : public PurchaseServiceBase {
     void onStatus(const platform::ExtensionStatus& status);
     void restore();
     void checkDelivery();
-    void deliver(const framework::Value& details, const std::string& destination, const framework::Value& user);
+    void deliver(const framework::Value& details, const std::string& destination,
+                 const framework::Value& user);
     void onDeliveryAnswer(const std::string& pid, const std::string* reply);
     void onConsumeAnswer();
     void onUserLoggedIn(const framework::BusEvent& e);

@@ -10,7 +10,8 @@ class PurchaseServiceBase : public IPurchaseService {
   public:
     void postProductConstruct(ProductVO&, const pugi::xml_node&) override {}
     void postProductConfigLoaded(const std::vector<ProductVOPtr>&, const std::vector<ProductVOPtr>&,
-                                 const std::vector<ProductVOPtr>&, CompleteCallback completeCallback) override {
+                                 const std::vector<ProductVOPtr>&,
+                                 CompleteCallback completeCallback) override {
         if (completeCallback) {
             completeCallback();
         }

@@ -1,16 +1,16 @@
 #include "game/module/store/StoreCatalogue.h"
 
-#include "game/module/store/IPurchaseService.h"
 #include "game/model/ChipsProductVO.h"
 #include "game/model/OrvelaProductVO.h"
 #include "game/model/PropsProductVO.h"
+#include "game/module/store/IPurchaseService.h"
 
 namespace game {
 namespace {
 
 template <typename Record>
-void readSection(const pugi::xml_node& root, const char* section, const char* item,
-                 IPurchaseService* service, std::vector<ProductVOPtr>& out) {
+void readSection(const pugi::xml_node& root, const char* section, const char* item, IPurchaseService* service,
+                 std::vector<ProductVOPtr>& out) {
     for (const pugi::xml_node& group : root.children(section)) {
         for (const pugi::xml_node& element : group.children(item)) {
             auto record = std::make_shared<Record>();

@@ -77,7 +77,8 @@ void StoreModule::initialize() {
     historyPage_ = std::make_shared<BuyHistoryPage>();
     popup_ = std::make_shared<StorePopupPage>();
     if (auto* bus = context()) {
-        const auto on = [bus, this](const char* name, void (StoreModule::*method)(const framework::BusEvent&)) {
+        const auto on = [bus, this](const char* name,
+                                    void (StoreModule::*method)(const framework::BusEvent&)) {
             bus->addEventListener(name, FrameworkContext::Listener(this, method));
         };
         on(CommandEventNames::USER_LOGGED_IN, &StoreModule::onUserLoggedIn);
@@ -96,7 +97,8 @@ void StoreModule::initialize() {
                                   nextEnterSubPage_ = tabIndex(e.data);
                               }));
     }
-    BottomTabMenuGroup::registerTabCategoryCallback(MainMenuIds::STORE_PAGE, [this](int idx) { onTabCategory(idx); });
+    BottomTabMenuGroup::registerTabCategoryCallback(MainMenuIds::STORE_PAGE,
+                                                    [this](int idx) { onTabCategory(idx); });
     model().watchData(ModelKeys::ROOM_USER_PROP_DATA,
                       framework::IModel::Watcher(this, [this](const Value& v) { onUserProps(v); }), false);
     service_ = std::dynamic_pointer_cast<IPurchaseService>(
@@ -136,7 +138,8 @@ void StoreModule::onPrepareStorePage(const framework::BusEvent& e) {
         // The main page resets the bar to tab 0 now and 2 frames later; this move comes after both.
         const int idx = currentTabIndex_;
         taskExecutor().callLater(
-            framework::FrameCallback(this, [idx] { BottomTabMenuGroup::gotoTabOfInstance(idx); }), TAB_MOVE_FRAMES);
+            framework::FrameCallback(this, [idx] { BottomTabMenuGroup::gotoTabOfInstance(idx); }),
+            TAB_MOVE_FRAMES);
         return;
     }
     currentTabIndex_ = 0;
@@ -282,9 +285,11 @@ void StoreModule::onPopupTabChange(const framework::BusEvent& e) {
 
 void StoreModule::publishPopupList() {
     if (currentPopupTabIndex_ == 0) {
-        model().setData(ModelKeys::STORE_POPUP_CHIP_AND_ORVELA_LIST, model().getData(ModelKeys::STORE_PRODUCT_LIST_CHIPS));
+        model().setData(ModelKeys::STORE_POPUP_CHIP_AND_ORVELA_LIST,
+                        model().getData(ModelKeys::STORE_PRODUCT_LIST_CHIPS));
     } else if (currentPopupTabIndex_ == 1 && model().getData(ModelKeys::STORE_SUPPORT_ORVELA).asFlag()) {
-        model().setData(ModelKeys::STORE_POPUP_CHIP_AND_ORVELA_LIST, model().getData(ModelKeys::STORE_PRODUCT_LIST_ORVELA));
+        model().setData(ModelKeys::STORE_POPUP_CHIP_AND_ORVELA_LIST,
+                        model().getData(ModelKeys::STORE_PRODUCT_LIST_ORVELA));
     }
 }
 
@@ -398,7 +403,8 @@ void StoreModule::fetchHistory() {
         }
     };
     http->POST(
-        Value::record({{"mod", "user"}, {"act", "getpay"}, {"channel", UserDataUtil::text(userData()["channel"])}}),
+        Value::record(
+            {{"mod", "user"}, {"act", "getpay"}, {"channel", UserDataUtil::text(userData()["channel"])}}),
         [answer](const std::string& text) { answer(&text); }, [answer](const Value&) { answer(nullptr); },
         [answer] { answer(nullptr); });
 }

@@ -58,11 +58,13 @@ std::string BuyHistoryItemRenderer::dateText(const PayRecordVO& record) {
 
 std::string BuyHistoryItemRenderer::detailText(const PayRecordVO& record) {
     if (record.buyOrvela > 0) {
-        return framework::Localization::getText("STORE.BUY_XXX_ORVELA", {framework::shortestDecimal(record.buyOrvela)})
+        return framework::Localization::getText("STORE.BUY_XXX_ORVELA",
+                                                {framework::shortestDecimal(record.buyOrvela)})
             .value_or("");
     }
     if (!std::isnan(record.buyMoney) && record.buyMoney != 0) {
-        return framework::Localization::getText("STORE.BUY_XXX_CHIPS", {Formatter::formatBigNumber(record.buyMoney)})
+        return framework::Localization::getText("STORE.BUY_XXX_CHIPS",
+                                                {Formatter::formatBigNumber(record.buyMoney)})
             .value_or("");
     }
     return record.detail;

@@ -62,7 +62,8 @@ void BuyHistoryPage::initialize() {
     addChild(dateSample_);
     statusTitle_->setText(text("STORE.STATUS"));
     for (auto* split : {&split1_, &split2_}) {
-        *split = std::make_shared<platform::Image>(MainAtlas::texture("row_title_v_split_line"), "row_title_v_split_line");
+        *split = std::make_shared<platform::Image>(MainAtlas::texture("row_title_v_split_line"),
+                                                   "row_title_v_split_line");
         (*split)->setTouchable(false);
         (*split)->setHeight(layoutScale(32));
         addChild(*split);
@@ -110,8 +111,8 @@ void BuyHistoryPage::draw() {
     const double left = side + frame_->list()->x();
     const double listWidth = frame_->list()->actualWidth() > 0 ? frame_->list()->actualWidth() : w;
     // The date column also fits a whole date on one line in the rows' format.
-    const double dateWidth =
-        std::max({layoutScale(140), dateTitle_->width() + layoutScale(32), dateSample_->width() + layoutScale(24)});
+    const double dateWidth = std::max(
+        {layoutScale(140), dateTitle_->width() + layoutScale(32), dateSample_->width() + layoutScale(24)});
     const double statusWidth = std::max(layoutScale(140), statusTitle_->width() + layoutScale(32));
     const double bound1 = left + dateWidth, bound2 = left + listWidth - statusWidth;
     const double titleY = top + layoutScale(2);

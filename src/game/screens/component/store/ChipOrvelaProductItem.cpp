@@ -76,7 +76,8 @@ void ChipOrvelaProductItem::initialize() {
     up_ = tileBackground("store_chips_item_up");
     down_ = tileBackground("store_chips_item_down");
     down_->setVisible(false);
-    light_ = std::make_shared<platform::Image>(MainAtlas::texture("store_chips_item_light"), "store_chips_item_light");
+    light_ = std::make_shared<platform::Image>(MainAtlas::texture("store_chips_item_light"),
+                                               "store_chips_item_light");
     light_->setTouchable(false);
     auto& formats = TextFormatManager::instance();
     price_ = label(formats.storeChipPriceFmt);
@@ -92,7 +93,8 @@ void ChipOrvelaProductItem::initialize() {
     setSize(up_->width(), up_->height());
     framework::Model::instance().watchProperty(
         ModelKeys::USER_DATA, "itemDiscount",
-        framework::IModel::Watcher(this, [this](const framework::Value&) { invalidate(INVALIDATION_FLAG_DATA); }));
+        framework::IModel::Watcher(this,
+                                   [this](const framework::Value&) { invalidate(INVALIDATION_FLAG_DATA); }));
 }
 
 void ChipOrvelaProductItem::setData(ProductVOPtr data) {

@@ -17,11 +17,12 @@ ChipsAndOrvelaPopupPage::~ChipsAndOrvelaPopupPage() {
 
 void ChipsAndOrvelaPopupPage::initialize() {
     grid_ = std::make_unique<ProductTileGrid>(*this);
-    framework::Model::instance().watchData(ModelKeys::STORE_POPUP_CHIP_AND_ORVELA_LIST,
-                                           framework::IModel::Watcher(this, [this](const framework::Value& v) {
-                                               displayingProductList_ = v;
-                                               invalidate(INVALIDATION_FLAG_DATA);
-                                           }));
+    framework::Model::instance().watchData(
+        ModelKeys::STORE_POPUP_CHIP_AND_ORVELA_LIST,
+        framework::IModel::Watcher(this, [this](const framework::Value& v) {
+            displayingProductList_ = v;
+            invalidate(INVALIDATION_FLAG_DATA);
+        }));
 }
 
 void ChipsAndOrvelaPopupPage::draw() {

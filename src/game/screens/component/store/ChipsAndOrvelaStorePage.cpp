@@ -27,8 +27,9 @@ void ChipsAndOrvelaStorePage::initialize() {
 }
 
 void ChipsAndOrvelaStorePage::choose() {
-    displayingProductList_ = framework::Model::instance().getData(
-        toggleGroup->selectedIndex() == 0 ? ModelKeys::STORE_PRODUCT_LIST_CHIPS : ModelKeys::STORE_PRODUCT_LIST_ORVELA);
+    displayingProductList_ = framework::Model::instance().getData(toggleGroup->selectedIndex() == 0
+                                                                      ? ModelKeys::STORE_PRODUCT_LIST_CHIPS
+                                                                      : ModelKeys::STORE_PRODUCT_LIST_ORVELA);
     invalidate(INVALIDATION_FLAG_DATA);
 }
 

@@ -44,7 +44,8 @@ void ProductTileGrid::show(const framework::Value& list, platform::DisplayObject
     } else if (!items) {
         JuhuaAndHintManager::showJuhua(cover);
     } else if (items->empty()) {
-        JuhuaAndHintManager::showHint(cover, framework::Localization::getText("STORE.NO_PRODUCT_HINT").value_or(""));
+        JuhuaAndHintManager::showHint(cover,
+                                      framework::Localization::getText("STORE.NO_PRODUCT_HINT").value_or(""));
     } else {
         JuhuaAndHintManager::clear(cover);
     }
@@ -58,7 +59,8 @@ void ProductTileGrid::layout(double left, double top, double width, double heigh
         tile.validate();
         const double cellX = left + static_cast<double>(i % 3) * 2 * h;
         const double cellY = top + static_cast<double>(i / 3) * 2 * v;
-        tile.setPosition(cellX + std::trunc((2 * h - tile.width()) / 2), cellY + std::trunc((2 * v - tile.height()) / 2));
+        tile.setPosition(cellX + std::trunc((2 * h - tile.width()) / 2),
+                         cellY + std::trunc((2 * v - tile.height()) / 2));
     }
 }
 

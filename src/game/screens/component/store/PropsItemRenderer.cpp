@@ -31,7 +31,8 @@ std::shared_ptr<platform::Scale9Image> nineSlice(const std::string& name) {
     auto texture = MainAtlas::texture(name);
     const double w = texture ? texture->width() : 3, h = texture ? texture->height() : 3;
     // A small stretched centre keeps the rounded border whole at any row height.
-    auto image = std::make_shared<platform::Scale9Image>(texture, platform::Rectangle{w / 2 - 1, h / 2 - 1, 2, 2});
+    auto image =
+        std::make_shared<platform::Scale9Image>(texture, platform::Rectangle{w / 2 - 1, h / 2 - 1, 2, 2});
     image->setTouchable(false);
     return image;
 }
@@ -134,10 +135,11 @@ void PropsItemRenderer::draw() {
 
 void PropsItemRenderer::redrawData() {
     const platform::List* list = owner();
-    const double width = !std::isnan(explicitWidth()) ? explicitWidth()
-                         : list && list->actualWidth() > 0
-                             ? list->actualWidth() - list->layout()->paddingLeft() - list->layout()->paddingRight()
-                             : layoutScale(300);
+    const double width =
+        !std::isnan(explicitWidth()) ? explicitWidth()
+        : list && list->actualWidth() > 0
+            ? list->actualWidth() - list->layout()->paddingLeft() - list->layout()->paddingRight()
+            : layoutScale(300);
     if (picture_) {
         picture_->removeFromParent();
         picture_.reset();
@@ -217,7 +219,8 @@ void PropsItemRenderer::redrawSelection() {
     tween->setOnComplete([this] { showDetails(selected_); });
     clock->add(tween);
     if (selected_) {
-        auto fade = std::make_shared<platform::Tween>(light_, ANIMATION_SECONDS, platform::Transitions::EASE_OUT);
+        auto fade =
+            std::make_shared<platform::Tween>(light_, ANIMATION_SECONDS, platform::Transitions::EASE_OUT);
         fade->fadeTo(1);
         clock->add(fade);
     }
@@ -259,21 +262,23 @@ void PropsItemRenderer::onTouch(platform::Event& e) {
         return;
     }
     const auto* target = dynamic_cast<const platform::DisplayObject*>(touch->target());
-    touch_.delayCheck(*touch, this, [] {}, [this, target](bool click) {
-        if (!click || !record_) {
-            return;
-        }
-        // A tap on the buy button (or a part of it) neither folds nor unfolds the row.
-        for (const platform::DisplayObject* at = target; at; at = at->parent()) {
-            if (at == buy_.get()) {
+    touch_.delayCheck(
+        *touch, this, [] {},
+        [this, target](bool click) {
+            if (!click || !record_) {
                 return;
             }
-        }
-        SoundManager::playButtonClickSound();
-        if (platform::List* list = owner()) {
-            list->setSelectedIndex(selected_ ? -1 : index());
-        }
-    });
+            // A tap on the buy button (or a part of it) neither folds nor unfolds the row.
+            for (const platform::DisplayObject* at = target; at; at = at->parent()) {
+                if (at == buy_.get()) {
+                    return;
+                }
+            }
+            SoundManager::playButtonClickSound();
+            if (platform::List* list = owner()) {
+                list->setSelectedIndex(selected_ ? -1 : index());
+            }
+        });
 }
 
 void PropsItemRenderer::onBuy() {

@@ -98,11 +98,12 @@ void StorePageBase::initialize() {
     toggleGroup->addEventListener(
         platform::Event::CHANGE,
         [this](platform::Event&) {
-            framework::Model::instance().setData(ModelKeys::STORE_CHIPS_ORVELA_SWITCH, toggleGroup->selectedIndex());
-            chipsSwitch_->setTexture(MainAtlas::texture(toggleGroup->selectedIndex() == 0 ? "store_switch_down"
-                                                                                         : "store_switch_up"));
-            orvelaSwitch_->setTexture(MainAtlas::texture(toggleGroup->selectedIndex() == 1 ? "store_switch_down"
-                                                                                          : "store_switch_up"));
+            framework::Model::instance().setData(ModelKeys::STORE_CHIPS_ORVELA_SWITCH,
+                                                 toggleGroup->selectedIndex());
+            chipsSwitch_->setTexture(MainAtlas::texture(
+                toggleGroup->selectedIndex() == 0 ? "store_switch_down" : "store_switch_up"));
+            orvelaSwitch_->setTexture(MainAtlas::texture(
+                toggleGroup->selectedIndex() == 1 ? "store_switch_down" : "store_switch_up"));
             if (triggerTabChange) {
                 triggerTabChange = false;
                 if (auto* bus = framework::FrameworkGlobal::context()) {
@@ -113,22 +114,26 @@ void StorePageBase::initialize() {
         this);
 
     auto& model = framework::Model::instance();
-    model.watchProperty(ModelKeys::USER_DATA, "nick", framework::IModel::Watcher(this, [this](const Value& v) {
+    model.watchProperty(ModelKeys::USER_DATA, "nick",
+                        framework::IModel::Watcher(this, [this](const Value& v) {
                             const std::string name = UserDataUtil::text(v);
                             nick_->setText(name.empty() ? "0" : name);
                             invalidate(INVALIDATION_FLAG_LAYOUT);
                         }));
-    model.watchProperty(ModelKeys::USER_DATA, "money", framework::IModel::Watcher(this, [this](const Value& v) {
+    model.watchProperty(ModelKeys::USER_DATA, "money",
+                        framework::IModel::Watcher(this, [this](const Value& v) {
                             buttonChips_->setLabel(balanceText(v));
                             invalidate(INVALIDATION_FLAG_LAYOUT);
                         }));
-    model.watchProperty(ModelKeys::USER_DATA, "orvela", framework::IModel::Watcher(this, [this](const Value& v) {
+    model.watchProperty(ModelKeys::USER_DATA, "orvela",
+                        framework::IModel::Watcher(this, [this](const Value& v) {
                             buttonOrvela_->setLabel(balanceText(v));
                             invalidate(INVALIDATION_FLAG_LAYOUT);
                         }));
     model.watchData(ModelKeys::STORE_SUPPORT_ORVELA,
                     framework::IModel::Watcher(this, &StorePageBase::onSupportOrvela));
-    model.watchData(ModelKeys::STORE_CHIPS_ORVELA_SWITCH, framework::IModel::Watcher(this, [this](const Value& v) {
+    model.watchData(ModelKeys::STORE_CHIPS_ORVELA_SWITCH,
+                    framework::IModel::Watcher(this, [this](const Value& v) {
                         const int index = v.asInteger(0) == 1 ? 1 : 0;
                         if (toggleGroup->selectedIndex() != index) {
                             toggleGroup->setSelectedIndex(index);
@@ -176,7 +181,8 @@ void StorePageBase::layoutHeader() {
         button.setSize(width, height);
         button.validate();
         button.setPosition(right - width, std::trunc((header - height) / 2));
-        icon.setPosition(button.x() - std::trunc(icon.width() * 0.3), std::trunc((header - icon.height()) / 2));
+        icon.setPosition(button.x() - std::trunc(icon.width() * 0.3),
+                         std::trunc((header - icon.height()) / 2));
         const double toggleHeight = toggle.texture() ? toggle.texture()->height() : 1.0;
         toggle.setScale(height * 0.5 / std::max(1.0, toggleHeight));
         toggle.setPosition(button.x() + width - toggle.width() - layoutScale(8),

@@ -48,8 +48,8 @@ void StorePopupPage::initialize() {
             }
         },
         this);
-    framework::Model::instance().watchData(ModelKeys::STORE_SUPPORT_ORVELA,
-                                           framework::IModel::Watcher(this, &StorePopupPage::onSupportOrvela));
+    framework::Model::instance().watchData(
+        ModelKeys::STORE_SUPPORT_ORVELA, framework::IModel::Watcher(this, &StorePopupPage::onSupportOrvela));
     _tabNav->validate();
     _tabNav->setPosition(std::trunc((POPUP_WIDTH - _tabNav->width()) / 2), layoutScale(24));
     _tabNav->gotoTab(_tabIndexToGo >= 0 ? _tabIndexToGo : 0);
