@@ -27,16 +27,8 @@ using testsupport::WebCgiServer;
 
 namespace {
 
-void raise(const char* name, Value data = {}) {
-    FrameworkGlobal::context()->dispatchEventWith(name, false, data);
-}
-
-template <typename Page>
-Page* storePage() {
-    auto* screen = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-    return screen && screen->page()->numChildren() > 0 ? dynamic_cast<Page*>(screen->page()->getChildAt(0))
-                                                       : nullptr;
-}
+using testsupport::raise;
+using testsupport::storePage;
 
 TEST(StoreMainRoadTest, AGuestBuysChipsFromTheStorePage) {
     StoreLobby s;

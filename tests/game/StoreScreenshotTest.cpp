@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "game/OffscreenLobby.h"
+#include "game/StoreTestSupport.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
@@ -21,16 +22,8 @@ using namespace framework;
 
 namespace {
 
-void raise(const char* name, Value data = {}) {
-    FrameworkGlobal::context()->dispatchEventWith(name, false, data);
-}
-
-template <typename Page>
-Page* storePage() {
-    auto* screen = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-    return screen && screen->page()->numChildren() > 0 ? dynamic_cast<Page*>(screen->page()->getChildAt(0))
-                                                       : nullptr;
-}
+using testsupport::raise;
+using testsupport::storePage;
 
 // Points the lobby's configuration at the sandbox store.
 void useSandbox(testsupport::OffscreenLobby& lobby, const testsupport::SandboxStore& sandbox) {

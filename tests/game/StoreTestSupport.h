@@ -18,10 +18,25 @@
 #include "game/model/ModelKeys.h"
 #include "game/model/ProductVO.h"
 #include "game/module/store/PlayStoreAndroidPurchaseService.h"
+#include "game/screens/MainPageScreen.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/ScreenNavigator.h"
 #include "support/SandboxStore.h"
 
 namespace testsupport {
+
+inline void raise(const char* name, framework::Value data = {}) {
+    framework::FrameworkGlobal::context()->dispatchEventWith(name, false, data);
+}
+
+// The sub-page the main screen shows now, when it is a `Page`.
+template <typename Page>
+Page* storePage() {
+    auto* screen =
+        dynamic_cast<game::MainPageScreen*>(framework::FrameworkGlobal::screenNavigator()->activeScreen());
+    return screen && screen->page()->numChildren() > 0 ? dynamic_cast<Page*>(screen->page()->getChildAt(0))
+                                                       : nullptr;
+}
 
 // The text of a result code in "STORE.BUY_RESULT_MSG".
 inline std::string buyResultText(const std::string& code) {

@@ -5,6 +5,7 @@
 #include "framework/core/localization/Localization.h"
 #include "framework/util/Layout.h"
 #include "framework/util/NumberText.h"
+#include "game/screens/component/store/WholeAreaHit.h"
 #include "game/util/Formatter.h"
 #include "game/util/PoolManager.h"
 #include "game/util/SoundManager.h"
@@ -108,15 +109,9 @@ void BuyHistoryItemRenderer::setData(std::any data) {
 }
 
 platform::DisplayObject* BuyHistoryItemRenderer::hitTest(platform::Point localPoint, bool forTouch) {
-    if (!visible() || (forTouch && !touchable())) {
-        return nullptr;
-    }
-    if (platform::DisplayObject* hit = Control::hitTest(localPoint, forTouch)) {
-        return hit;
-    }
-    const bool inside = localPoint.x >= 0 && localPoint.y >= 0 && localPoint.x < actualWidth() &&
-                        localPoint.y < actualHeight();
-    return inside ? this : nullptr;
+    const bool takes = visible() && (!forTouch || touchable());
+    return wholeAreaHit(*this, localPoint, forTouch,
+                        takes ? Control::hitTest(localPoint, forTouch) : nullptr);
 }
 
 void BuyHistoryItemRenderer::setSelected(bool selected) {

@@ -9,6 +9,7 @@
 #include "game/model/ChipsProductVO.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/component/common/DiscountLabel.h"
+#include "game/screens/component/store/WholeAreaHit.h"
 #include "game/util/Formatter.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/SoundManager.h"
@@ -146,12 +147,7 @@ void ChipOrvelaProductItem::draw() {
 }
 
 platform::DisplayObject* ChipOrvelaProductItem::hitTest(platform::Point localPoint, bool forTouch) {
-    if (!visible() || (forTouch && !touchable())) {
-        return nullptr;
-    }
-    const bool inside = localPoint.x >= 0 && localPoint.y >= 0 && localPoint.x < actualWidth() &&
-                        localPoint.y < actualHeight();
-    return inside ? this : nullptr;
+    return wholeAreaHit(*this, localPoint, forTouch, nullptr);
 }
 
 void ChipOrvelaProductItem::showPressed(bool pressed) {

@@ -8,6 +8,7 @@
 #include "framework/util/Layout.h"
 #include "game/events/CommandEventNames.h"
 #include "game/screens/component/common/DefaultPopUp.h"
+#include "game/screens/component/store/WholeAreaHit.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/SoundManager.h"
 #include "game/util/TextFormatManager.h"
@@ -101,15 +102,9 @@ void PropsItemRenderer::setData(std::any data) {
 }
 
 platform::DisplayObject* PropsItemRenderer::hitTest(platform::Point localPoint, bool forTouch) {
-    if (!visible() || (forTouch && !touchable())) {
-        return nullptr;
-    }
-    if (platform::DisplayObject* hit = Control::hitTest(localPoint, forTouch)) {
-        return hit;
-    }
-    const bool inside = localPoint.x >= 0 && localPoint.y >= 0 && localPoint.x < actualWidth() &&
-                        localPoint.y < actualHeight();
-    return inside ? this : nullptr;
+    const bool takes = visible() && (!forTouch || touchable());
+    return wholeAreaHit(*this, localPoint, forTouch,
+                        takes ? Control::hitTest(localPoint, forTouch) : nullptr);
 }
 
 void PropsItemRenderer::setSelected(bool selected) {
