@@ -12,7 +12,9 @@
 #include "game/screens/component/store/ProductTileGrid.h"
 #include "game/screens/component/store/PropsItemRenderer.h"
 #include "game/screens/component/store/PropsList.h"
+#include "game/screens/component/main/BottomTabMenuGroup.h"
 #include "game/screens/component/store/PropsPopupPage.h"
+#include "game/screens/component/store/PropsStorePage.h"
 #include "game/screens/component/store/StorePopupPage.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopUpManager.h"
@@ -60,6 +62,23 @@ TEST(StoreMainRoadTest, AGuestBuysChipsFromTheStorePage) {
     EXPECT_EQ(s.lobby.web.credits(), 1);
     EXPECT_EQ(s.money(uid), 155000);
     EXPECT_EQ(s.analytics->count("event:EVT_PURCHASE"), 1);
+}
+
+TEST(StoreMainRoadTest, TheHomePagesVipWayOpensThePropsTab) {
+    StoreLobby s;
+    s.start();
+    ASSERT_TRUE(s.logIn());
+    s.lobby.h.driver.advance(1000);
+    // The home page's order: the page switch first, then the sub-page it is to open on.
+    raise("ENTER_SUB_PAGE", 1);
+    raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 1);
+    ASSERT_TRUE(s.lobby.pump([&] { return storePage<game::PropsStorePage>() != nullptr; }));
+    s.lobby.h.driver.advance(1500);  // four frames, then the bar's slide
+    ASSERT_TRUE(game::BottomTabMenuGroup::instance());
+    EXPECT_EQ(game::BottomTabMenuGroup::instance()->selectedTabIndex(), 1);
+    EXPECT_TRUE(storePage<game::PropsStorePage>()) << "the bar's report finds the tab already shown";
+    raise("STORE_SWITCH_TO_CHIP_PAGE");
+    ASSERT_TRUE(s.lobby.pump([&] { return storePage<game::ChipsAndOrvelaStorePage>() != nullptr; }));
 }
 
 // [Balance watch]
