@@ -25,23 +25,6 @@ namespace {
 using testsupport::raise;
 using testsupport::storePage;
 
-// Points the lobby's configuration at the sandbox store.
-void useSandbox(testsupport::OffscreenLobby& lobby, const testsupport::SandboxStore& sandbox) {
-    const auto path = lobby.folder.path() / "game-config.xml";
-    std::stringstream text;
-    text << std::ifstream(path).rdbuf();
-    std::string config = text.str();
-    for (const auto& [from, to] :
-         {std::pair<std::string, std::string>{
-              "<PlayStorePublicKey></PlayStorePublicKey>",
-              "<PlayStorePublicKey>" + sandbox.publicKey() + "</PlayStorePublicKey>"},
-          {"<PlayStoreSandboxURL></PlayStoreSandboxURL>",
-           "<PlayStoreSandboxURL>" + sandbox.url("") + "</PlayStoreSandboxURL>"}}) {
-        config.replace(config.find(from), from.size(), to);
-    }
-    std::ofstream(path) << config;
-}
-
 // The store page's three tabs and the store popup over the table, drawn offscreen after a guest login
 // against the stand-ins, with a discount table (chips −20 %, the second chips pack +15 %) and two orders.
 TEST(StoreScreenshot, TheStorePagesAndThePopupOverTheTable) {
@@ -50,7 +33,7 @@ TEST(StoreScreenshot, TheStorePagesAndThePopupOverTheTable) {
     testsupport::TableServer table;
     testsupport::OffscreenLobby lobby(1280, 720);
     ASSERT_NE(lobby.app, nullptr);
-    useSandbox(lobby, sandbox);
+    testsupport::useSandbox(lobby.folder.path() / "game-config.xml", sandbox);
     lobby.web.setPayPublicKey(sandbox.publicKey());
     lobby.login.setFields({{"itemDiscount", R"({"chipDiscount":-20,"item2":15})"}});
     table.setAccounts(lobby.web.accounts());

@@ -45,28 +45,41 @@ inline std::string buyResultText(const std::string& code) {
     return map && it != map->end() ? it->second.getText() : "<no text for " + code + ">";
 }
 
+// Points the configuration file at `path` to the sandbox store: its address and public key.
+inline void useSandbox(const std::filesystem::path& path, const SandboxStore& sandbox) {
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    std::string config = text.str();
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{
+              "<PlayStorePublicKey></PlayStorePublicKey>",
+              "<PlayStorePublicKey>" + sandbox.publicKey() + "</PlayStorePublicKey>"},
+          {"<PlayStoreSandboxURL></PlayStoreSandboxURL>",
+           "<PlayStoreSandboxURL>" + sandbox.url("") + "</PlayStoreSandboxURL>"}}) {
+        if (const auto at = config.find(from); at != std::string::npos) {
+            config.replace(at, from.size(), to);
+        }
+    }
+    std::ofstream(path) << config;
+}
+
 // The whole client against the loopback stand-ins and a sandbox store whose address and key are in the
 // client's configuration (none with `withSandbox` false). Records every top-of-screen notice.
 class StoreLobby {
   public:
     explicit StoreLobby(bool withSandbox = true, bool supportOrvela = true) {
         const auto path = lobby.configFolder->path() / "game-config.xml";
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string config = text.str();
         if (withSandbox) {
-            replace(config, "<PlayStorePublicKey></PlayStorePublicKey>",
-                    "<PlayStorePublicKey>" + sandbox.publicKey() + "</PlayStorePublicKey>");
-            replace(config, "<PlayStoreSandboxURL></PlayStoreSandboxURL>",
-                    "<PlayStoreSandboxURL>" + sandbox.url("") + "</PlayStoreSandboxURL>");
+            useSandbox(path, sandbox);
         }
         if (!supportOrvela) {
+            std::stringstream text;
+            text << std::ifstream(path).rdbuf();
+            std::string config = text.str();
             replace(config, "<supported_orvela>true</supported_orvela>",
                     "<supported_orvela>false</supported_orvela>");
+            std::ofstream(path) << config;
         }
-        in.close();
-        std::ofstream(path) << config;
         lobby.web.setPayPublicKey(sandbox.publicKey());
         framework::AnalysisUtil::setStandardBackend(analytics);
     }

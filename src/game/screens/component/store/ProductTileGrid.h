@@ -26,8 +26,8 @@ class ProductTileGrid {
     // value: a non-empty text as the hint, the spinner while absent, "STORE.NO_PRODUCT_HINT" for an empty
     // array, nothing for a non-empty one.
     void show(const framework::Value& list, platform::DisplayObject* cover);
-    // Cells of w / 3 by h / 2 from (left, top), each tile centred in its cell; w and h are cut to whole
-    // multiples of 2 × 3 and 2 × 2 pixels as the cells' halves are cut to whole pixels.
+    // Three columns and two rows from (left, top): with h = width / 6 and v = height / 4, each cut to whole
+    // pixels, a cell is 2h by 2v and each tile is centred in its cell.
     void layout(double left, double top, double width, double height);
 
     const ChipOrvelaProductItemPtr& tile(int i) const { return tiles_.at(static_cast<std::size_t>(i)); }
