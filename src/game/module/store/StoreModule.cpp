@@ -274,7 +274,9 @@ void StoreModule::onMakePurchase(const framework::BusEvent& e) {
 
 void StoreModule::onOpenStorePopup(const framework::BusEvent& e) {
     popup_->setCurrentTabIndex(tabIndex(e.data));
-    platform::PopUpManager::addPopUp(popup_, true, true);
+    if (!platform::PopUpManager::isPopUp(popup_.get())) {
+        platform::PopUpManager::addPopUp(popup_, true, true);
+    }
     enterStore();
 }
 
