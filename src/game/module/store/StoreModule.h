@@ -19,7 +19,7 @@ class BuyHistoryPage;
 class ChipsAndOrvelaStorePage;
 class IPurchaseService;
 class PropsStorePage;
-class StoreCatalogue;
+struct StoreCatalogue;
 class StorePopupPage;
 
 // The store controller: owns the store's four views, fills the main menu's store page with the sub-page of
