@@ -6,13 +6,13 @@
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/JuhuaAndHintManager.h"
 #include "game/screens/component/common/TabNavigator.h"
+#include "game/screens/component/main/BottomTabMenuGroup.h"
 #include "game/screens/component/store/BuyHistoryPage.h"
 #include "game/screens/component/store/ChipsAndOrvelaPopupPage.h"
 #include "game/screens/component/store/ChipsAndOrvelaStorePage.h"
 #include "game/screens/component/store/ProductTileGrid.h"
 #include "game/screens/component/store/PropsItemRenderer.h"
 #include "game/screens/component/store/PropsList.h"
-#include "game/screens/component/main/BottomTabMenuGroup.h"
 #include "game/screens/component/store/PropsPopupPage.h"
 #include "game/screens/component/store/PropsStorePage.h"
 #include "game/screens/component/store/StorePopupPage.h"
@@ -177,7 +177,11 @@ TEST(StoreHistoryTest, RepliesBecomeRecordsNewestFirstOrTheErrorText) {
 
 TEST(StorePropsTest, InteractivePropsShowTheRemainingCount) {
     StoreLobby s;
-    ASSERT_TRUE(s.startWithCatalogue());
+    s.start();
+    ASSERT_TRUE(s.logIn());
+    s.lobby.web.setUserProps(s.uid(),
+                             R"([{"a":2,"b":3,"c":" uses","d":1,"e":0},{"a":3,"b":1,"c":" day","d":1}])");
+    raise("ENTER_STORE_PAGE");
     const auto ownInfo = [](const char* id) {
         for (const Value& item : *Model::instance().getData("STORE_PRODUCT_LIST_PROPS").asList()) {
             auto prop = std::dynamic_pointer_cast<game::PropsProductVO>(item.as<game::ProductVO>());
@@ -188,7 +192,9 @@ TEST(StorePropsTest, InteractivePropsShowTheRemainingCount) {
         return std::string("<none>");
     };
     const std::string remain = framework::Localization::getText("ROOM.PROP_REMAIN").value_or("");
-    ASSERT_TRUE(s.lobby.pump([&] { return !ownInfo("20").empty(); }));
+    ASSERT_TRUE(s.lobby.pump([&] {
+        return Model::instance().getData("STORE_PRODUCT_LIST_PROPS").isList() && !ownInfo("20").empty();
+    }));
     for (const char* id : {"20", "21", "24"}) {
         EXPECT_EQ(ownInfo(id), remain + "3 uses") << id;
     }

@@ -47,6 +47,7 @@ TEST(StoreScreenshot, TheStorePagesAndThePopupOverTheTable) {
         account.orders.push_back({"GPA.2", 0, 500, "500 Orvela Cash", 0, 1766600000, 0, "0"});
     });
 
+    lobby.web.setUserProps(uid, R"([{"a":2,"b":3,"c":" uses","d":1,"e":0}])");
     raise("ENTER_SUB_PAGE", 1);
     game::ChipsAndOrvelaStorePage* chips = nullptr;
     ASSERT_TRUE(lobby.runUntil([&] {

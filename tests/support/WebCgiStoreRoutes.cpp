@@ -125,9 +125,6 @@ std::optional<WebCgiServer::Reply> WebCgiServer::answerStore(const std::string& 
         }
         return body(list.dump());
     }
-    if (k == "user/getUserProps") {
-        return body(R"([{"a":2,"b":3,"c":" uses","d":1,"e":0}])");
-    }
     return std::nullopt;
 }
 

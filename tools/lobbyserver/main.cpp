@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/BroadcastServer.h"
+#include "support/FeedbackRoute.h"
 #include "support/KnockoutMatches.h"
 #include "support/LoginCgiServer.h"
 #include "support/PlayTables.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     // The store: purchases from the sandbox are delivered by the web CGI's payment route.
     testsupport::SandboxStore sandbox;
     web.setPayPublicKey(sandbox.publicKey());
+    testsupport::FeedbackRoute feedback(web);  // the system page's messages to the team
     std::unique_ptr<testsupport::PlayTables> tables;
     if (withTables) {
         tableOptions.photoUrl = web.photoUrl("player");

@@ -11,6 +11,8 @@
 #include "game/data/room/OperationRequestData.h"
 #include "game/data/room/RequestBuyInData.h"
 #include "game/data/room/SendChipsData.h"
+#include "game/events/UIEventNames.h"
+#include "game/model/ModelKeys.h"
 #include "game/model/SuperLottoVO.h"
 #include "game/module/room/ChatHistory.h"
 #include "game/module/room/JsonValue.h"
@@ -30,6 +32,8 @@ using framework::BusEvent;
 using framework::Value;
 
 constexpr int kMaxPort = 65535;
+// The phrase of "ROOM.DEALER_SPEEK_ARRAY" a new dealer greets the player with.
+constexpr int kNewDealerPhrase = 3;
 
 // A whole number read from a number or a numeric text; none otherwise.
 std::optional<long long> wholeNumber(const Value& v) {
@@ -646,6 +650,14 @@ void RoomModule::onDealerChangeConfirm(const BusEvent& e) {
             }
             if (auto* bus = context()) {
                 bus->dispatchEventWith("CONFIRM_DEALER_INFO", true, dealerId);
+                // The new dealer greets a seated player by name.
+                const long long seatId = model().getData(ModelKeys::USER_SELF_SEAT_ID).asInteger(-1);
+                if (seatId >= 0) {
+                    bus->dispatchEventWith(UIEventNames::SHOW_DEALER_ACTION, false,
+                                           Value::record({{"seatId", seatId},
+                                                          {"userName", ValueReading::textOf(user["nick"])},
+                                                          {"textIndex", kNewDealerPhrase}}));
+                }
             }
         });
 }
@@ -694,15 +706,21 @@ void RoomModule::onGetUserProps(const BusEvent&) {
                        });
 }
 
+// The reply names no player, so it is stored with the `puid` it was asked for: a view tells a late reply
+// for an earlier player from the one it waits for.
 void RoomModule::onGetUserRanking(const BusEvent& e) {
     const std::weak_ptr<bool> alive = alive_;
-    RoomServices::post(Value::record({{"mod", "user"}, {"act", "othermain"}, {"puid", e.data.asInteger(0)}}),
-                       [this, alive](const std::string& reply) {
+    const long long puid = e.data.asInteger(0);
+    RoomServices::post(Value::record({{"mod", "user"}, {"act", "othermain"}, {"puid", puid}}),
+                       [this, alive, puid](const std::string& reply) {
                            if (auto a = alive.lock(); !a || !*a || reply.empty()) {
                                return;
                            }
                            if (const auto json = JsonValue::parse(reply)) {
-                               model().setData("ROOM_USER_RANKING_DATA", *json);
+                               if (json->isRecord()) {
+                                   json->set("puid", puid);
+                               }
+                               model().setData(ModelKeys::ROOM_USER_RANKING_DATA, *json);
                            }
                        });
 }
