@@ -24,6 +24,17 @@ namespace testsupport {
 // stand-up. Every member is safe to call from any thread.
 class AccountStore {
   public:
+    // One store order of the player, as the purchase history lists it.
+    struct Order {
+        std::string appOrderId;
+        double buyMoney = 0;
+        double buyOrvela = 0;
+        std::string detail;
+        double money = 0;
+        long long buyTime = 0;  // Unix seconds; 0: none
+        long long settleTime = 0;
+        std::string status = "1";
+    };
     // A message of the player to the game's team and the team's answer ("atime" 0: none yet).
     struct Feedback {
         std::string content;
@@ -49,6 +60,8 @@ class AccountStore {
         int lose = 9;
         std::string homeTown;  // empty: none given
         int giftId = 0;        // the worn gift
+        double orvela = 0;     // premium cash
+        std::vector<Order> orders;
         // The gifts the player owns, as user/getUserGift lists them.
         struct OwnedGift {
             std::string id;

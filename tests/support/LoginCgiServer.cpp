@@ -112,6 +112,7 @@ WebCgiServer::Reply LoginCgiServer::answer(const std::map<std::string, std::stri
         {"curVersion", "1.0.3"},
         {"nick", profile.nick},
         {"money", static_cast<long long>(profile.money)},
+        {"orvela", static_cast<long long>(profile.orvela)},
         {"DEFAULT_TAB", 2},
         {"experience", profile.experience},
         {"level", profile.level},

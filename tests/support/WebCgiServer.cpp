@@ -114,6 +114,9 @@ WebCgiServer::WebCgiServer() {
             if (const auto file = files_.find(path); file != files_.end()) {
                 content = file->second;
                 found = true;
+            } else if (path == "pay.xml") {
+                content = storeCatalogue_;  // the store's catalogue
+                found = true;
             }
         }
         if (!found && path == "gift.xml") {
@@ -134,44 +137,10 @@ WebCgiServer::WebCgiServer() {
         res.set_content(content, "application/octet-stream");
     });
     server().Post("/cgi", [this](const httplib::Request& req, httplib::Response& res) {
-        Call call;
-        for (const auto& [name, value] : req.params) {
-            call.params[name] = value;
-        }
-        call.mod = call.params["mod"];
-        call.act = call.params["act"];
-        Reply reply;
-        std::vector<int> announcing;
-        std::shared_ptr<AccountStore> accounts;
-        {
-            std::lock_guard lock(mutex_);
-            int uid = 0;
-            try {
-                uid = std::stoi(call.params["uid"]);
-            } catch (const std::exception&) {
-                uid = 0;
-            }
-            const auto it = sessions_.find(uid);
-            if (it == sessions_.end() || it->second.mtkey != call.params["mtkey"] ||
-                it->second.skey != call.params["skey"]) {
-                ++refused_;
-                res.status = 403;
-                res.set_content("no session", "text/plain");
-                return;
-            }
-            calls_.push_back(call);
-            reply = answer(call);
-            announcing.swap(announced_);
-            accounts = accounts_;
-        }
-        for (int uid : announcing) {
-            accounts->announce(uid);
-        }
-        if (reply.delayMs > 0) {
-            sleepUnlessStopped(reply.delayMs);
-        }
-        res.status = reply.status;
-        res.set_content(reply.body, "text/plain");
+        handleCall("/cgi", req, res);
+    });
+    server().Post("/pay", [this](const httplib::Request& req, httplib::Response& res) {
+        handleCall("/pay", req, res);
     });
     addProfileRoutes();
 }
@@ -184,6 +153,56 @@ int WebCgiServer::photoGets(const std::string& name) const {
 std::vector<std::string> WebCgiServer::photoGetLog() const {
     std::lock_guard lock(mutex_);
     return photoGets_;
+}
+
+void WebCgiServer::handleCall(const std::string& path, const httplib::Request& req, httplib::Response& res) {
+    Call call;
+    call.path = path;
+    for (const auto& [name, value] : req.params) {
+        call.params[name] = value;
+    }
+    call.mod = call.params["mod"];
+    call.act = call.params["act"];
+    Reply reply;
+    std::vector<int> announcing;
+    std::shared_ptr<AccountStore> accounts;
+    {
+        std::lock_guard lock(mutex_);
+        int uid = 0;
+        try {
+            uid = std::stoi(call.params["uid"]);
+        } catch (const std::exception&) {
+            uid = 0;
+        }
+        // A delivery names the buyer's uid, who need not be the player logged in: its keys are checked
+        // against every open session.
+        const std::string mtkey = call.params["mtkey"];
+        const std::string skey = call.params["skey"];
+        const auto it = call.mod == "pay" ? std::find_if(sessions_.begin(), sessions_.end(),
+                                                         [&](const auto& entry) {
+                                                             return entry.second.mtkey == mtkey &&
+                                                                    entry.second.skey == skey;
+                                                         })
+                                          : sessions_.find(uid);
+        if (it == sessions_.end() || it->second.mtkey != mtkey || it->second.skey != skey) {
+            ++refused_;
+            res.status = 403;
+            res.set_content("no session", "text/plain");
+            return;
+        }
+        calls_.push_back(call);
+        reply = answer(call);
+        announcing.swap(announced_);
+        accounts = accounts_;
+    }
+    for (int uid : announcing) {
+        accounts->announce(uid);
+    }
+    if (reply.delayMs > 0) {
+        sleepUnlessStopped(reply.delayMs);
+    }
+    res.status = reply.status;
+    res.set_content(reply.body, "text/plain");
 }
 
 WebCgiServer::~WebCgiServer() {
@@ -315,6 +334,9 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     }
     if (k == "changeDeinger/signChange") {
         return body("0");
+    }
+    if (auto store = answerStore(k, call)) {
+        return *store;
     }
     if (k == "user/getUserFun" || k == "user/useUserFun" || k == "user/getUserProps" ||
         k == "user/useprops" || k == "user/othermain") {

@@ -52,6 +52,7 @@ class WebCgiServer : public TestHttpServer {
         int delayMs = 0;
     };
     struct Call {
+        std::string path;  // "/cgi", or "/pay" for the payment CGI
         std::string mod;
         std::string act;
         std::map<std::string, std::string> params;
@@ -169,6 +170,22 @@ class WebCgiServer : public TestHttpServer {
     // The bytes served at a photo address the upload issued; empty when unknown.
     std::string uploadedPhoto(const std::string& photoUrl) const;
 
+
+    // Store: the catalogue served at /files/pay.xml (six chips, three premium cash and four props by
+    // default; storeCatalogueXml() gives it) and the payment CGI at /pay, which takes the same sessions.
+    // pay/delivery (api "v3", on either path) checks the signature of `receipt` against the key of
+    // setPayPublicKey and credits the request's `uid` with the product's `num` once per `orderId` (a repeat
+    // answers "0" and credits nothing), recording the order; a bad signature answers "-2". The legacy form
+    // (`upgradeDelivery` "true") answers "0" for a receipt of setLegacyReceipts, else "-1".
+    // user/getUserProperty answers {money, orvela}; after a credit the old balances show for
+    // setCreditLagPolls(n) more polls. user/getpay lists the account's orders.
+    static std::string storeCatalogueXml();
+    void setStoreCatalogue(std::string xml);
+    void setPayPublicKey(std::string publicKeyBase64);
+    void setLegacyReceipts(std::vector<std::string> accepted);
+    void setCreditLagPolls(int polls);
+    // Credits made by deliveries so far.
+    int credits() const;
     // Player popup: each player's side records. user/getUserFun answers the player's throw count ("3" until
     // set; any text, "abc" too, as it is set), which user/useUserFun lowers by one while it is a number above
     // 0. user/getUserProps lists the player's prop cards, a JSON array as set ("[]" until set); user/useprops
@@ -223,6 +240,22 @@ class WebCgiServer : public TestHttpServer {
     std::map<std::string, std::string> photos_;     // url -> bytes
     std::map<std::string, std::string> photoKeys_;  // url -> key
     Reply answerBank(const std::string& act, const Call& call);
+    void handleCall(const std::string& path, const httplib::Request& req, httplib::Response& res);
+
+    // Store.
+    std::optional<Reply> answerStore(const std::string& k, const Call& call);
+    Reply answerDelivery(int uid, const Call& call);
+    std::string storeCatalogue_ = storeCatalogueXml();
+    std::string payPublicKey_;
+    std::vector<std::string> legacyReceipts_;
+    std::map<std::string, int> deliveredOrders_;  // order id → uid credited
+    struct ShownBalance {
+        double money = 0, orvela = 0;
+        int polls = 0;
+    };
+    std::map<int, ShownBalance> lagging_;  // by uid: the balance still shown after a credit
+    int creditLagPolls_ = 0;
+    int credits_ = 0;
     Reply answerGift(const std::string& act, const Call& call);
     long long giftTime() const;
     std::map<std::string, std::string> files_;

@@ -425,6 +425,16 @@ void product(const Canvas& c) {
         }
         return;
     }
+    if (kind == "orvela") {
+        // Premium cash: a fan of gold coins, more for the larger packs.
+        int coins = 1 + (id - 1) % 3;
+        for (int i = 0; i < coins; ++i) {
+            double cx = w * 0.5 + (i - (coins - 1) / 2.0) * w * 0.18;
+            double cy = h * 0.55 - (i % 2) * h * 0.06;
+            Icons::draw(c.cr, "coin", cx, cy, std::min(w, h) * 0.3, Colour::rgb(0xF2B233));
+        }
+        return;
+    }
     // A prop card: a framed picture of one of the props.
     draw::glossyBody(c.cr, 4, 4, w - 8, h - 8, 10, Colour::rgb(0x3E7CB1), 0.6);
     propShape(c.cr, (id - 1) % 12 + 1, w / 2, h / 2, std::min(w, h) * 0.6, c.fonts);

@@ -1,12 +1,13 @@
 // The stand-in login CGI, web CGI, broadcast and slot servers as one program, for playing on one machine,
 // over one store of accounts: prints the login address, on a second line the address of a player photo that
-// the web CGI serves, and on a third every stand-in's address, then runs until interrupted. `--with-tables`
-// hosts the play tables here too (see PlayTables), on the same accounts, so that the chips a table pays or
-// the bank moves are the lobby's; `--seats N --opponents M` makes that one table of N seats. Play-now hands
-// out the local tables in turn: besides those, each `--table-port N` names one, and `--table-ports-file FILE`
-// names a file that will hold their ports on one line (read once it appears, so that the tables can be
-// started after this program). The match hall lists three knockout matches, each on a knockout table this
-// program runs.
+// the web CGI serves, on a third every stand-in's address, on a fourth the address of the sandbox store that
+// desktop billing buys from and on a fifth the sandbox's public key, then runs until interrupted.
+// `--with-tables` hosts the play tables here too (see PlayTables), on the same accounts, so that the chips a
+// table pays or the bank moves are the lobby's; `--seats N --opponents M` makes that one table of N seats.
+// Play-now hands out the local tables in turn: besides those, each `--table-port N` names one, and
+// `--table-ports-file FILE` names a file that will hold their ports on one line (read once it appears, so
+// that the tables can be started after this program). The match hall lists three knockout matches, each on a
+// knockout table this program runs.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "support/LoginCgiServer.h"
 #include "support/LottoRoute.h"
 #include "support/PlayTables.h"
+#include "support/SandboxStore.h"
 #include "support/SlotServer.h"
 #include "support/WebCgiServer.h"
 
@@ -80,6 +82,9 @@ int main(int argc, char** argv) {
     testsupport::LottoRoute lotto(web);
     login.setFields({{"superLotto", "1"}, {"superLottoSB", 50}});
     broadcast.setLottoPool(1286400);
+    // The store: purchases from the sandbox are delivered by the web CGI's payment route.
+    testsupport::SandboxStore sandbox;
+    web.setPayPublicKey(sandbox.publicKey());
     testsupport::FeedbackRoute feedback(web);  // the system page's messages to the team
     std::unique_ptr<testsupport::PlayTables> tables;
     if (withTables) {
@@ -106,6 +111,7 @@ int main(int argc, char** argv) {
                 login.loginUrl().c_str(), web.photoUrl("player").c_str(), login.loginUrl().c_str(),
                 web.cgiUrl().c_str(), broadcast.port(), slot.port(),
                 tableList.empty() ? " (none yet)" : tableList.c_str());
+    std::printf("%s\n%s\n", sandbox.url("").c_str(), sandbox.publicKey().c_str());
     std::fflush(stdout);
     std::signal(SIGINT, [](int) { stopping = 1; });
     std::signal(SIGTERM, [](int) { stopping = 1; });

@@ -4,6 +4,7 @@
 #include "platform/extension/AdServiceDesktop.h"
 #include "platform/extension/CommonUtilsDesktop.h"
 #include "platform/extension/ImagePickerDesktop.h"
+#include "platform/extension/PlayBillingDesktop.h"
 #include "platform/extension/PushDesktop.h"
 #include "platform/extension/VibrationDesktop.h"
 #include "platform/util/Log.h"
@@ -42,6 +43,9 @@ void ExtensionRegistry::addDesktopExtensions(DesktopExtensionOptions options) {
     add(VibrationDesktop::ID, [] { return std::make_shared<VibrationDesktop>(); });
     add(ImagePickerDesktop::ID, [this] { return std::make_shared<ImagePickerDesktop>(app_); });
     add(PushDesktop::ID, [token = options.pushToken] { return std::make_shared<PushDesktop>(token); });
+    add(PlayBillingDesktop::ID, [http = options.http, url = options.billingSandboxUrl] {
+        return std::make_shared<PlayBillingDesktop>(http, url);
+    });
 }
 
 void ExtensionRegistry::deliver() {

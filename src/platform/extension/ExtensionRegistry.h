@@ -12,12 +12,16 @@ namespace platform {
 
 class Application;
 class EncryptedLocalStore;
+class HttpClient;
 
 // What the desktop sides take from the program: where they keep the identity they generate, and the push
-// token granted on registration (none: registration is refused, as there is no push service here).
+// token granted on registration (none: registration is refused, as there is no push service here), and how
+// billing reaches its sandbox store (the address is asked for when billing starts; none: it fails to start).
 struct DesktopExtensionOptions {
     EncryptedLocalStore* store = nullptr;
     std::string pushToken;
+    HttpClient* http = nullptr;
+    std::function<std::string()> billingSandboxUrl;
 };
 
 // The native extensions built into this program, by id. Opening an id that was not registered gives none, so
@@ -38,7 +42,7 @@ class ExtensionRegistry {
     std::shared_ptr<ExtensionContext> open(const std::string& id);
 
     // Registers the desktop sides of the system's extensions (common utilities, ad service, vibration,
-    // push, image picker).
+    // push, image picker, billing).
     void addDesktopExtensions(DesktopExtensionOptions options = {});
 
   private:

@@ -135,6 +135,31 @@ std::string HttpClient::encodeForm(const std::vector<std::pair<std::string, std:
     return out;
 }
 
+std::vector<std::pair<std::string, std::string>> HttpClient::decodeForm(const std::string& text) {
+    const auto decode = [](std::string part) {
+        std::replace(part.begin(), part.end(), '+', ' ');
+        int length = 0;
+        char* out = curl_easy_unescape(nullptr, part.data(), static_cast<int>(part.size()), &length);
+        std::string decoded =
+            out != nullptr ? std::string(out, static_cast<std::size_t>(length)) : std::string();
+        curl_free(out);
+        return decoded;
+    };
+    std::vector<std::pair<std::string, std::string>> pairs;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('&', start), text.size());
+        const std::string pair = text.substr(start, end - start);
+        if (!pair.empty()) {
+            const std::size_t eq = pair.find('=');
+            pairs.emplace_back(decode(pair.substr(0, eq)),
+                               eq == std::string::npos ? "" : decode(pair.substr(eq + 1)));
+        }
+        start = end + 1;
+    }
+    return pairs;
+}
+
 std::string HttpClient::addressForLog(const std::string& url) {
     std::string out = url.substr(0, url.find_first_of("?#"));
     // Drop any user:password@ part of the authority.

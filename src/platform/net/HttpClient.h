@@ -48,6 +48,8 @@ class HttpClient {
     static std::string addressForLog(const std::string& url);
     // Form variables in the standard URL encoding ("a=1&b=x%20y").
     static std::string encodeForm(const std::vector<std::pair<std::string, std::string>>& form);
+    // The pairs of a URL-encoded form ("+" as a blank), in order; a pair without "=" has an empty value.
+    static std::vector<std::pair<std::string, std::string>> decodeForm(const std::string& text);
 
   private:
     struct Transfer;

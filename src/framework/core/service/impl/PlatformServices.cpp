@@ -64,7 +64,9 @@ platform::EncryptedLocalStore& PlatformServices::localStore() {
 platform::ExtensionRegistry& PlatformServices::extensions() {
     if (!extensions_) {
         extensions_ = std::make_unique<platform::ExtensionRegistry>(app_);
-        extensions_->addDesktopExtensions({&localStore(), desktopPushToken()});
+        extensions_->addDesktopExtensions(
+            {&localStore(), desktopPushToken(), &http(),
+             [] { return RuntimeInfo::instance().getConfigText(BILLING_SANDBOX_SETTING); }});
     }
     return *extensions_;
 }

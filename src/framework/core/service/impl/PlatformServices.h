@@ -41,6 +41,9 @@ class PlatformServices {
     // The encrypted store's folder: POKER_LOCAL_STORE_DIR, else the user's configuration folder. It must lie
     // outside the storage folder, which the client empties.
     static std::filesystem::path defaultLocalStoreFolder();
+    // The game-config.xml setting that names the sandbox store of desktop billing.
+    static constexpr const char* BILLING_SANDBOX_SETTING = "PlayStoreSandboxURL";
+
     // The push token the desktop side grants (POKER_DESKTOP_PUSH_TOKEN); none by default.
     static std::string desktopPushToken();
 
