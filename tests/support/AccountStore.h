@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -23,6 +24,17 @@ namespace testsupport {
 // stand-up. Every member is safe to call from any thread.
 class AccountStore {
   public:
+    // One message of a player's inbox, as user/getmsg lists it: `type` above 200 is a system message,
+    // `params` the "<#name##value#>" items its template is filled from, `time` Unix seconds (none: 0).
+    struct Message {
+        std::string id;
+        int type = 1;
+        int subType = 1;
+        bool read = false;
+        long long time = 0;
+        std::string params;
+        std::string img;
+    };
     struct Account {
         int uid = 0;
         std::string nick = "Lucky Ann";
@@ -40,6 +52,10 @@ class AccountStore {
         int lose = 9;
         std::string homeTown;  // empty: none given
         int giftId = 0;        // the worn gift
+        // Rankings and messages: the friends' uids, the trend the rankings report (1 up, -1 down), the inbox.
+        std::vector<int> friends;
+        int stat = 0;
+        std::vector<Message> inbox;
     };
     using Listener = std::function<void(const Account&)>;
 
@@ -54,6 +70,8 @@ class AccountStore {
     void put(Account account);
     Account update(int uid, const std::function<void(Account&)>& change);
     void announce(int uid);
+    // Every account the store holds, by uid.
+    std::vector<Account> all() const;
 
     // Returns an id for `unlisten`; a listener outlives no server: remove it in the adder's teardown.
     int listen(Listener listener);

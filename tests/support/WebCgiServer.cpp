@@ -82,6 +82,27 @@ WebCgiServer::WebCgiServer() {
     server().Get(R"(/photo/[A-Za-z0-9_-]+\.png)", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(photoPng_, "image/png");
     });
+    // Rankings and messages: the template document and pictures of any size.
+    server().Get("/files/msgtpl.xml", [this](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex_);
+        ++fileGets_[req.path];
+        res.status = social_.templateStatus;
+        res.set_content(social_.templateStatus == 200 ? social_.templates : "no templates", "text/xml");
+    });
+    server().Get(R"(/photos/(\d{1,3})x(\d{1,3})/[A-Za-z0-9_-]+\.png)",
+                 [this](const httplib::Request& req, httplib::Response& res) {
+                     {
+                         std::lock_guard lock(mutex_);
+                         ++fileGets_[req.path];
+                     }
+                     const int width = std::stoi(req.matches[1].str());
+                     const int height = std::stoi(req.matches[2].str());
+                     if (width < 1 || height < 1 || width > 400 || height > 400) {
+                         res.status = 404;
+                         return;
+                     }
+                     res.set_content(SocialRoutes::pictureOfSize(width, height), "image/png");
+                 });
     server().Post("/cgi", [this](const httplib::Request& req, httplib::Response& res) {
         Call call;
         for (const auto& [name, value] : req.params) {
@@ -266,11 +287,26 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     if (call.mod == "mobileBank") {
         return answerBank(call.act, call);
     }
+    if (SocialRoutes::handles(call.mod, call.act)) {
+        return body(
+            social_.answer(*accounts_, std::stoi(call.params.at("uid")), call.mod, call.act, call.params));
+    }
     if (k == "user/useUserFun" || k == "friend/setPoker" || k == "user/setMostStat" ||
         k == "tj/loginNineOne") {
         return body("1");
     }
     return {404, "unknown call " + k, 0};
+}
+
+void WebCgiServer::changeSocial(const std::function<void(SocialRoutes&)>& change) {
+    std::lock_guard lock(mutex_);
+    change(social_);
+}
+
+int WebCgiServer::fileGets(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    const auto it = fileGets_.find(path);
+    return it == fileGets_.end() ? 0 : it->second;
 }
 
 std::shared_ptr<AccountStore> WebCgiServer::accounts() const {

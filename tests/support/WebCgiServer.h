@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/AccountStore.h"
+#include "support/SocialRoutes.h"
 #include "support/TestHttpServer.h"
 
 namespace testsupport {
@@ -124,6 +125,16 @@ class WebCgiServer : public TestHttpServer {
     // The list as knockout/list answers it now.
     std::string knockoutListXml() const;
 
+    // Rankings, friend lists and inboxes (rank/money, friend/getOnlineFriends, user/getmsg, readmsg and
+    // deletemsg), the message templates at "/files/msgtpl.xml" and pictures of any size at
+    // "/photos/WxH/NAME.png" (sides of 1 to 400): see SocialRoutes. `change` runs with the server's lock.
+    void changeSocial(const std::function<void(SocialRoutes&)>& change);
+    std::string pictureUrl(int width, int height, const std::string& name) const {
+        return url("/photos/" + std::to_string(width) + "x" + std::to_string(height) + "/" + name + ".png");
+    }
+    // GETs of a path under /files or /photos so far ("/files/msgtpl.xml").
+    int fileGets(const std::string& path) const;
+
     // Authorised calls received, in order.
     std::vector<Call> calls() const;
     int count(const std::string& mod, const std::string& act) const;
@@ -163,6 +174,9 @@ class WebCgiServer : public TestHttpServer {
     std::string photoPng_;
     std::vector<KnockoutMatch> knockoutMatches_;  // match hall
     static std::string knockoutListXml(const std::vector<KnockoutMatch>& matches);
+    // Rankings and messages.
+    SocialRoutes social_;
+    std::map<std::string, int> fileGets_;
 };
 
 }  // namespace testsupport
