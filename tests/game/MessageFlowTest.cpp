@@ -115,6 +115,14 @@ class MessageFlowTest : public testsupport::SocialLobby {
         store().update(kPlayer, [&](AccountStore::Account& a) { a.inbox = std::move(messages); });
     }
     std::vector<AccountStore::Message> storedInbox() { return store().get(kPlayer).inbox; }
+    // A finger's tap on the middle of an object.
+    void tap(platform::DisplayObject* target) {
+        const platform::Point at = target->localToGlobal({target->width() / 2, target->height() / 2});
+        lobby.h.driver.touch(at.x, at.y, platform::TouchPhase::Began);
+        lobby.h.driver.step();
+        lobby.h.driver.touch(at.x, at.y, platform::TouchPhase::Ended);
+        lobby.h.driver.advanceFrames(30);
+    }
     void trigger(platform::DisplayObject* button) {
         button->dispatchEventWith(platform::Event::TRIGGERED);
         lobby.h.driver.step();
@@ -166,6 +174,19 @@ TEST_F(MessageFlowTest, TheInboxIsFilledFromTemplatesAcceptedDeletedAndReloadedF
     EXPECT_EQ(row(0)->message()->id, "12");
     EXPECT_EQ(strip(), "Welcome Ann! {nick}, your daily bonus of 1,000 chips is here.");
     ASSERT_TRUE(lobby.pump([&] { return storedInbox().size() == 2; }));
+
+    // A tap on a row selects it and a second one clears it; a tap on its button selects nothing.
+    platform::List* list = page<MessagePage>()->list();
+    tap(row(0)->messageLabel());
+    EXPECT_EQ(list->selectedIndex(), 0);
+    EXPECT_TRUE(row(0)->highlighted());
+    tap(row(0)->messageLabel());
+    EXPECT_EQ(list->selectedIndex(), -1);
+    EXPECT_FALSE(row(0)->highlighted());
+    tap(row(0)->acceptButton());
+    EXPECT_EQ(list->selectedIndex(), -1);
+    EXPECT_TRUE(row(0)->deleteButton()->visible());
+    ASSERT_TRUE(lobby.pump([&] { return storedInbox().at(0).read; }));
 
     // The next visit shows the server's state; the template stays the one fetched at login.
     openPage(game::MainMenuIds::HOME_PAGE);

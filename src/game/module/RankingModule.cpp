@@ -297,23 +297,22 @@ void RankingModule::showRows(const std::vector<RankingVOPtr>& rows, const char* 
 // [SECTION] Requests and replies
 
 void RankingModule::requestGlobal() {
-    model().clearData(ModelKeys::RANKING_LIST_GLOBAL);
-    model().clearData(ModelKeys::RANKING_LIST_DISPLAY);
-    if (auto* http = httpService()) {
-        http->POST(
-            Value::record({{"mod", "rank"}, {"act", "money"}}),
-            [this](const std::string& text) { onGlobalReply(text); },
-            [this](const Value&) { onTabFailure(); }, [this] { onTabFailure(); });
-    }
+    requestTab("rank", "money", ModelKeys::RANKING_LIST_GLOBAL, &RankingModule::onGlobalReply);
 }
 
 void RankingModule::requestFriendTab() {
-    model().clearData(ModelKeys::RANKING_LIST_FRIEND);
-    model().clearData(ModelKeys::RANKING_LIST_DISPLAY);
+    requestTab("friend", "getOnlineFriends", ModelKeys::RANKING_LIST_FRIEND,
+               &RankingModule::onFriendTabReply);
+}
+
+void RankingModule::requestTab(const char* mod, const char* act, const char* listKey,
+                               void (RankingModule::*onReply)(const std::string&)) {
+    model().clearData(listKey);
+    model().clearData(ModelKeys::RANKING_LIST_DISPLAY);  // the page shows its spinner
     if (auto* http = httpService()) {
         http->POST(
-            Value::record({{"mod", "friend"}, {"act", "getOnlineFriends"}}),
-            [this](const std::string& text) { onFriendTabReply(text); },
+            Value::record({{"mod", mod}, {"act", act}}),
+            [this, onReply](const std::string& text) { (this->*onReply)(text); },
             [this](const Value&) { onTabFailure(); }, [this] { onTabFailure(); });
     }
 }

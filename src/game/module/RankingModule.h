@@ -62,6 +62,9 @@ class RankingModule : public framework::ModuleBase, public framework::IModule {
     void requestGlobal();
     void requestFriendTab();
     void requestLoginFriends();
+    // Clears the tab's list and the display, then asks the web CGI; failures show the hint.
+    void requestTab(const char* mod, const char* act, const char* listKey,
+                    void (RankingModule::*onReply)(const std::string&));
     void onGlobalReply(const std::string& text);
     void onFriendTabReply(const std::string& text);
     void onLoginFriendReply(const std::string& text);

@@ -13,9 +13,7 @@
 #include "game/util/SoundManager.h"
 #include "game/util/TextFormatManager.h"
 #include "game/util/TextFormats.h"
-#include "platform/app/Application.h"
 #include "platform/display/TouchEvent.h"
-#include "platform/tween/Tween.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Scale3Image.h"
 
@@ -37,11 +35,6 @@ std::shared_ptr<platform::Scale3Image> skin(const char* name, double width, doub
     return image;
 }
 
-platform::Juggler* juggler() {
-    platform::Application* app = platform::Application::current();
-    return app ? &app->juggler() : nullptr;
-}
-
 // Whether the touch began on one of the row's buttons (or directly inside one).
 bool onButton(const platform::Touch& touch) {
     const auto held = touch.target.lock();
@@ -57,24 +50,11 @@ bool onButton(const platform::Touch& touch) {
 }  // namespace
 
 MessageItemRenderer::MessageItemRenderer() {
-    addEventListener(
-        platform::Event::TOUCH,
-        [this](platform::Event& e) {
-            if (auto* touch = dynamic_cast<platform::TouchEvent*>(&e)) {
-                onTouch(*touch);
-            }
-        },
-        this);
+    TouchHelper::listenTouches(*this, [this](platform::TouchEvent& touch) { onTouch(touch); });
 }
 
 MessageItemRenderer::~MessageItemRenderer() {
-    if (light_) {
-        if (platform::Juggler* j = juggler()) {
-            j->removeTweens(light_.get());
-        }
-        light_->removeFromParent();
-        PoolManager::commonRowBackgroundLightPool().recycle(light_);
-    }
+    highlight_.hide();
     if (dark_) {
         dark_->removeFromParent();
         PoolManager::commonRowBackgroundDarkPool().recycle(dark_);
@@ -176,28 +156,10 @@ void MessageItemRenderer::drawMessage() {
 }
 
 void MessageItemRenderer::drawSelection() {
-    if (light_) {
-        if (platform::Juggler* j = juggler()) {
-            j->removeTweens(light_.get());
-        }
-        light_->removeFromParent();
-        PoolManager::commonRowBackgroundLightPool().recycle(light_);
-        light_.reset();
-    }
-    if (!selected_) {
-        return;
-    }
-    light_ = PoolManager::commonRowBackgroundLightPool().retrive();
-    light_->setTouchable(false);
-    addChildAt(light_, getChildIndex(dark_.get()) + 1);
-    light_->setSize(dark_->width(), dark_->height());
-    light_->setAlpha(0.1);
-    if (platform::Juggler* j = juggler()) {
-        auto fade = std::make_shared<platform::Tween>(light_, 0.3, "easeOut");
-        fade->fadeTo(1);
-        j->add(fade);
+    if (selected_) {
+        highlight_.show(*this, *dark_);
     } else {
-        light_->setAlpha(1);
+        highlight_.hide();
     }
 }
 
@@ -243,9 +205,7 @@ void MessageItemRenderer::layoutRow() {
     photo_->setPosition(frame_->x() + (kFrameSize - PHOTO_SIZE) * s / 2,
                         frame_->y() + (kFrameSize - PHOTO_SIZE) * s / 2);
     dark_->setSize(w, h);
-    if (light_) {
-        light_->setSize(w, h);
-    }
+    highlight_.setSize(w, h);
     setSizeInternal(w, h, false);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/model/MessageVO.h"
+#include "game/screens/component/common/RowHighlight.h"
 #include "game/screens/component/ranking/RankingImageLoader.h"
 #include "game/util/TouchHelper.h"
 #include "platform/display/Image.h"
@@ -36,7 +37,7 @@ class MessageItemRenderer : public platform::Control, public platform::ListItemR
     platform::Image* photoFrame() const { return frame_.get(); }
     platform::Label* messageLabel() const { return text_.get(); }
     platform::Label* dateLabel() const { return date_.get(); }
-    bool highlighted() const { return light_ != nullptr; }
+    bool highlighted() const { return highlight_.shown(); }
 
   protected:
     void initialize() override;
@@ -54,7 +55,7 @@ class MessageItemRenderer : public platform::Control, public platform::ListItemR
     MessageVOPtr message_;
     bool selected_ = false;
     std::shared_ptr<platform::Scale9Image> dark_;
-    std::shared_ptr<platform::Scale9Image> light_;
+    RowHighlight highlight_;
     std::shared_ptr<platform::Image> frame_;
     RankingImageLoaderPtr photo_;
     platform::LabelPtr text_, date_;

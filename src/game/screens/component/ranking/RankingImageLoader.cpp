@@ -28,18 +28,17 @@ RankingImageLoader::~RankingImageLoader() {
 }
 
 void RankingImageLoader::setImageWidth(int width) {
-    boxWidth_ = width;
-    platform::Rectangle clip = clipRect().value_or(platform::Rectangle{});
-    clip.width = framework::layoutScale(width);
-    setClipRect(clip);
-    fit();
+    setBox(width, boxHeight_);
 }
 
 void RankingImageLoader::setImageHeight(int height) {
+    setBox(boxWidth_, height);
+}
+
+void RankingImageLoader::setBox(int width, int height) {
+    boxWidth_ = width;
     boxHeight_ = height;
-    platform::Rectangle clip = clipRect().value_or(platform::Rectangle{});
-    clip.height = framework::layoutScale(height);
-    setClipRect(clip);
+    setClipRect(platform::Rectangle{0, 0, framework::layoutScale(width), framework::layoutScale(height)});
     fit();
 }
 

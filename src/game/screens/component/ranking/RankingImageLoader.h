@@ -42,6 +42,7 @@ class RankingImageLoader : public platform::Sprite {
     static std::string cacheKey(const std::string& address) { return CACHE_PREFIX + address; }
 
   private:
+    void setBox(int width, int height);
     void redraw();
     void show(const platform::TexturePtr& texture);
     void hidePicture();

@@ -23,7 +23,7 @@ namespace {
 
 using framework::layoutScale;
 
-constexpr double kFoldSeconds = 0.3;
+constexpr double kFoldSeconds = RowHighlight::FADE_SECONDS;
 constexpr double kFrameSize = 60;
 
 double gRankRight = 100;
@@ -66,30 +66,15 @@ platform::Juggler* juggler() {
 }  // namespace
 
 RankingItemRenderer::RankingItemRenderer() {
-    addEventListener(
-        platform::Event::TOUCH,
-        [this](platform::Event& e) {
-            if (auto* touch = dynamic_cast<platform::TouchEvent*>(&e)) {
-                onTouch(*touch);
-            }
-        },
-        this);
+    TouchHelper::listenTouches(*this, [this](platform::TouchEvent& touch) { onTouch(touch); });
 }
 
 RankingItemRenderer::~RankingItemRenderer() {
-    if (platform::Juggler* j = juggler()) {
-        if (nick_) {
-            j->removeTweens(nick_.get());
-        }
-        if (light_) {
-            j->removeTweens(light_.get());
-        }
+    if (platform::Juggler* j = juggler(); j && nick_) {
+        j->removeTweens(nick_.get());
     }
     releaseParts();
-    if (light_) {
-        light_->removeFromParent();
-        PoolManager::commonRowBackgroundLightPool().recycle(light_);
-    }
+    highlight_.hide();
     if (dark_) {
         dark_->removeFromParent();
         PoolManager::commonRowBackgroundDarkPool().recycle(dark_);
@@ -222,22 +207,14 @@ void RankingItemRenderer::drawSelection() {
 void RankingItemRenderer::unfold() {
     unfolded_ = true;
     const double s = layoutScale(1);
-    light_ = PoolManager::commonRowBackgroundLightPool().retrive();
-    light_->setTouchable(false);
-    addChildAt(light_, getChildIndex(dark_.get()) + 1);
-    light_->setSize(dark_->width(), dark_->height());
-    light_->setAlpha(0.1);
+    highlight_.show(*this, *dark_);
     nick_->validate();
     const double target = (40 * s - nick_->height()) / 2;
     platform::Juggler* j = juggler();
     if (!j) {
-        light_->setAlpha(1);
         nick_->setY(target);
         return;
     }
-    auto fade = std::make_shared<platform::Tween>(light_, kFoldSeconds, "easeOut");
-    fade->fadeTo(1);
-    j->add(fade);
     auto move = std::make_shared<platform::Tween>(nick_, kFoldSeconds, "easeOut");
     move->animate("y", target).setOnComplete([this] {
         const auto& formats = TextFormatManager::instance();
@@ -251,14 +228,7 @@ void RankingItemRenderer::unfold() {
 
 void RankingItemRenderer::fold() {
     unfolded_ = false;
-    if (light_) {
-        if (platform::Juggler* j = juggler()) {
-            j->removeTweens(light_.get());
-        }
-        light_->removeFromParent();
-        PoolManager::commonRowBackgroundLightPool().recycle(light_);
-        light_.reset();
-    }
+    highlight_.hide();
     if (platform::Juggler* j = juggler()) {
         j->removeTweens(nick_.get());
     }
@@ -285,9 +255,7 @@ void RankingItemRenderer::layoutRow() {
                          ? explicitWidth()
                          : (owner() ? owner()->actualWidth() : 0);
     dark_->setSize(w, h);
-    if (light_) {
-        light_->setSize(w, h);
-    }
+    highlight_.setSize(w, h);
     for (auto* split : {split1_.get(), split2_.get()}) {
         split->setHeight(h);
     }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/model/RankingVO.h"
+#include "game/screens/component/common/RowHighlight.h"
 #include "game/screens/component/ranking/RankingImageLoader.h"
 #include "game/screens/component/ranking/RankingNo.h"
 #include "game/util/TouchHelper.h"
@@ -65,7 +66,7 @@ class RankingItemRenderer : public platform::Control, public platform::ListItemR
     bool selected_ = false;
     bool unfolded_ = false;
     std::shared_ptr<platform::Scale9Image> dark_;
-    std::shared_ptr<platform::Scale9Image> light_;
+    RowHighlight highlight_;
     std::shared_ptr<platform::Image> split1_, split2_;
     std::shared_ptr<platform::Image> frame_;
     RankingImageLoaderPtr photo_;
