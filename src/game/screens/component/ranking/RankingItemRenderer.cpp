@@ -30,15 +30,18 @@ double gRankRight = 100;
 double gChipsLeft = 300;
 
 // The three medals exist once: a row that shows position 1, 2 or 3 takes the medal from wherever it stands.
-platform::Image* medalFor(int position) {
+std::shared_ptr<platform::Image> medalFor(int position) {
     static std::array<std::shared_ptr<platform::Image>, 3> medals;
     static const std::array<const char*, 3> names = {"ranking_1st", "ranking_2nd", "ranking_3rd"};
     auto& medal = medals.at(static_cast<std::size_t>(position));
-    if (!medal) {
+    if (!medal || medal->texture() != MainAtlas::texture(names[position])) {
+        if (medal) {
+            medal->removeFromParent();
+        }
         medal = std::make_shared<platform::Image>(MainAtlas::texture(names[position]), names[position]);
         medal->setTouchable(false);
     }
-    return medal.get();
+    return medal;
 }
 
 framework::pool::ObjectPool<RankingNo>& numberPool() {
@@ -157,7 +160,7 @@ void RankingItemRenderer::releaseParts() {
     if (medal_ && medal_->parent() == this) {
         medal_->removeFromParent();
     }
-    medal_ = nullptr;
+    medal_.reset();
 }
 
 void RankingItemRenderer::drawRecord() {
@@ -165,7 +168,7 @@ void RankingItemRenderer::drawRecord() {
     const int position = index();
     if (record_ && position >= 0 && position < 3) {
         medal_ = medalFor(position);
-        addChild(medal_->shared_from_this());
+        addChild(medal_);
     } else if (record_) {
         number_ = numberPool().retrive();
         number_->setText(std::to_string(position + 1));
@@ -261,7 +264,7 @@ void RankingItemRenderer::layoutRow() {
     }
     split1_->setPosition(gRankRight, 0);
     split2_->setPosition(gChipsLeft, 0);
-    if (medal_) {
+    if (medal_ && medal_->parent() == this) {
         medal_->setPosition((gRankRight - medal_->width()) / 2, (h - medal_->height()) / 2);
     }
     if (number_) {

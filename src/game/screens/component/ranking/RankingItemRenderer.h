@@ -43,7 +43,7 @@ class RankingItemRenderer : public platform::Control, public platform::ListItemR
     platform::Label* secondLine() const { return line2_.get(); }
     platform::Label* chipsLabel() const { return chips_.get(); }
     // The badge shown: a medal image or the number badge (the other is nullptr).
-    platform::Image* medal() const { return medal_; }
+    platform::Image* medal() const { return medal_ && medal_->parent() == this ? medal_.get() : nullptr; }
     RankingNo* numberBadge() const { return number_.get(); }
     platform::Image* arrow() const { return arrow_.get(); }
     bool arrowIsUp() const { return arrowUp_; }
@@ -71,7 +71,7 @@ class RankingItemRenderer : public platform::Control, public platform::ListItemR
     std::shared_ptr<platform::Image> frame_;
     RankingImageLoaderPtr photo_;
     platform::LabelPtr nick_, line1_, line2_, chips_;
-    platform::Image* medal_ = nullptr;
+    std::shared_ptr<platform::Image> medal_;
     RankingNoPtr number_;
     std::shared_ptr<platform::Image> arrow_;
     bool arrowUp_ = false;

@@ -10,10 +10,12 @@ namespace game {
 
 namespace {
 
-// Looked up once for every badge.
+// Looked up once for every badge (again only when the atlas is replaced).
 const platform::TexturePtr& badgeTexture() {
-    static platform::TexturePtr texture = MainAtlas::texture("ranking_num_background");
-    if (!texture) {
+    static platform::TextureAtlasPtr atlas;
+    static platform::TexturePtr texture;
+    if (!texture || atlas != MainAtlas::get()) {
+        atlas = MainAtlas::get();
         texture = MainAtlas::texture("ranking_num_background");
     }
     return texture;
