@@ -8,6 +8,7 @@
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/module/ModuleManager.h"
+#include "game/events/CommandEventNames.h"
 #include "game/model/MessageVO.h"
 #include "game/module/MessageModule.h"
 #include "game/module/room/JsonValue.h"
@@ -257,7 +258,8 @@ TEST_F(MessageFlowTest, FailuresAndEmptyInboxesShowTheirHints) {
     for (const Case& c : cases) {
         c.arrange();
         model().clearData(game::ModelKeys::MESSAGE_TEMPLATE);  // as at a login: the template is asked again
-        framework::FrameworkGlobal::context()->dispatchEventWith("ENTER_MESSAGE_PAGE", false);
+        framework::FrameworkGlobal::context()->dispatchEventWith(game::CommandEventNames::ENTER_MESSAGE_PAGE,
+                                                                 false);
         ASSERT_TRUE(lobby.pump([&] { return loaded(); })) << c.name;
         EXPECT_EQ(strip(), none) << c.name;
         auto* p = page<MessagePage>();

@@ -94,8 +94,9 @@ TEST_F(RankingFlowTest, LoginPublishesTheFriendsThenTheGlobalPageShowsMedalsBadg
     logIn();
     ASSERT_TRUE(lobby.pump([&] { return model().hasData(game::ModelKeys::FRIEND_LIST); }));
     model().clearWatchersOf(this);
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"FRIEND_UID_LIST", "RANKING_LIST_INITIAL_FRIEND", "FRIEND_LIST"}));
+    EXPECT_EQ(order, (std::vector<std::string>{game::ModelKeys::FRIEND_UID_LIST,
+                                               game::ModelKeys::RANKING_LIST_INITIAL_FRIEND,
+                                               game::ModelKeys::FRIEND_LIST}));
     // Every uid as decimal text, in reply order, though the stand-in sends every other one as a number.
     const Value friendUids = model().getData(game::ModelKeys::FRIEND_UID_LIST);
     ASSERT_EQ(friendUids.size(), 5u);

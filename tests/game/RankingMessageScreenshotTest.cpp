@@ -5,6 +5,7 @@
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/model/Model.h"
 #include "game/OffscreenLobby.h"
+#include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/main/BottomTabMenuGroup.h"
@@ -46,7 +47,8 @@ class RankingMessageScreenshot : public ::testing::Test {
             framework::FrameworkGlobal::screenNavigator()->activeScreen());
     }
     bool openPage(int id) {
-        framework::FrameworkGlobal::context()->dispatchEventWith("ENTER_SUB_PAGE", false, id);
+        framework::FrameworkGlobal::context()->dispatchEventWith(game::UIEventNames::ENTER_SUB_PAGE, false,
+                                                                 id);
         return lobby.runUntil([&] {
             auto* s = screen();
             return s && s->curtPageId() == id && s->page()->y() == 0 && s->page()->numChildren() > 0;

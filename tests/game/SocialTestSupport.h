@@ -8,6 +8,8 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/localization/Localization.h"
 #include "game/LobbyTestSupport.h"
+#include "game/events/CommandEventNames.h"
+#include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/main/BottomTabMenuGroup.h"
@@ -47,7 +49,8 @@ class SocialLobby : public ::testing::Test {
     void start() { lobby.start(); }
     // Logs the guest in and waits for the lobby.
     void logIn() {
-        framework::FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
+        framework::FrameworkGlobal::context()->dispatchEventWith(game::CommandEventNames::DO_LOGIN, false,
+                                                                 "LOGIN_TYPE_GUEST");
         ASSERT_TRUE(lobby.pump([&] { return lobby.activeScreen() == "mainPage" && user().isRecord(); }));
         lobby.h.driver.advance(1000);  // the navigator's slide
     }
@@ -57,7 +60,8 @@ class SocialLobby : public ::testing::Test {
     }
     // Opens a main-menu page and waits until it has slid in.
     void openPage(int id) {
-        framework::FrameworkGlobal::context()->dispatchEventWith("ENTER_SUB_PAGE", false, id);
+        framework::FrameworkGlobal::context()->dispatchEventWith(game::UIEventNames::ENTER_SUB_PAGE, false,
+                                                                 id);
         ASSERT_TRUE(lobby.pump([&] {
             auto* screen = mainScreen();
             return screen && screen->curtPageId() == id && screen->page()->y() == 0 &&
