@@ -252,14 +252,24 @@ TEST_F(MessageFlowTest, FailuresAndEmptyInboxesShowTheirHints) {
          "failure"},
         {"empty inbox", [] {}, "none"},
         {"not JSON", [&] { lobby.web.script("user", "getmsg", WebCgiServer::notJson()); }, "none"},
+        {"list time-out", [&] { lobby.web.script("user", "getmsg", WebCgiServer::delayed(25000, "[]")); },
+         "failure"},
     };
     logIn();
     openPage(game::MainMenuIds::MESSAGE_PAGE);
+    ASSERT_TRUE(lobby.pump([&] { return loaded(); }));  // the page's own load, before any scripted reply
     for (const Case& c : cases) {
         c.arrange();
         model().clearData(game::ModelKeys::MESSAGE_TEMPLATE);  // as at a login: the template is asked again
         framework::FrameworkGlobal::context()->dispatchEventWith(game::CommandEventNames::ENTER_MESSAGE_PAGE,
                                                                  false);
+        if (std::string(c.name) == "list time-out") {
+            ASSERT_TRUE(lobby.pump([&] {
+                return lobby.web.count("user", "getmsg") > 0 && module()->isLoading() &&
+                       strip() == text("LOGIN.MSG_LOADING");
+            }));
+            lobby.h.driver.advance(21000);  // past the web request's time-out on the client's clock
+        }
         ASSERT_TRUE(lobby.pump([&] { return loaded(); })) << c.name;
         EXPECT_EQ(strip(), none) << c.name;
         auto* p = page<MessagePage>();
@@ -268,7 +278,7 @@ TEST_F(MessageFlowTest, FailuresAndEmptyInboxesShowTheirHints) {
             << c.name;
         const Value displayed = model().getData(game::ModelKeys::USER_MESSAGE_DISPLAYING);
         if (std::string(c.shown) == "failure") {
-            EXPECT_EQ(displayed, Value(failure)) << c.name;
+            EXPECT_EQ(displayed, Value(failure)) << c.name << " " << displayed.toString();
         } else {
             EXPECT_TRUE(displayed.isList() && displayed.size() == 0) << c.name;
         }

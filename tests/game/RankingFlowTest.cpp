@@ -343,9 +343,10 @@ TEST_F(RankingFlowTest, OnlyTheReplyOfTheCurrentTabReachesTheDisplay) {
     EXPECT_EQ(user()["my_ranking_display"], Value("2"));
 }
 
-TEST_F(RankingFlowTest, FailedAndUnreadableRepliesShowTheHintOnBothTabs) {
+TEST_F(RankingFlowTest, FailedUnreadableAndLateRepliesShowTheHintOnBothTabs) {
     start();
     logIn();
+    ASSERT_TRUE(lobby.pump([&] { return model().hasData(game::ModelKeys::FRIEND_LIST); }));
     openPage(game::MainMenuIds::RANKING_PAGE);
     ASSERT_TRUE(lobby.pump([&] { return displayIsList(); }));
     auto* p = page<RankingPage>();
@@ -354,11 +355,15 @@ TEST_F(RankingFlowTest, FailedAndUnreadableRepliesShowTheHintOnBothTabs) {
         int tab;
         testsupport::WebCgiServer::Reply reply;
     };
-    for (const Case& c :
-         {Case{0, testsupport::WebCgiServer::status(500)}, Case{0, testsupport::WebCgiServer::notJson()},
-          Case{1, testsupport::WebCgiServer::status(500)}, Case{1, testsupport::WebCgiServer::notJson()}}) {
+    using testsupport::WebCgiServer;
+    for (const Case& c : {Case{0, WebCgiServer::status(500)}, Case{0, WebCgiServer::notJson()},
+                          Case{0, WebCgiServer::delayed(25000)}, Case{1, WebCgiServer::status(500)},
+                          Case{1, WebCgiServer::notJson()}, Case{1, WebCgiServer::delayed(25000)}}) {
         lobby.web.script(c.tab == 0 ? "rank" : "friend", c.tab == 0 ? "money" : "getOnlineFriends", c.reply);
         module()->chooseTab(c.tab);
+        if (c.reply.delayMs > 0) {
+            lobby.h.driver.advance(21000);  // past the web request's time-out on the client's clock
+        }
         ASSERT_TRUE(lobby.pump([&] {
             return model().getData(game::ModelKeys::RANKING_LIST_DISPLAY).isText();
         })) << c.tab
