@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -48,10 +49,12 @@ inline void loadLanguage(std::string text = {}) {
 
 // The built-in services (the real cookie service over an encrypted store, the local files) on an app, with
 // the storage folder and the store in a temporary folder and the application folder the shipped assets.
+// A storage folder may be given instead, for a test that runs the client twice over the same storage.
 struct GameServices {
-    explicit GameServices(platform::Application& app) {
+    explicit GameServices(platform::Application& app, const std::filesystem::path& storage = {}) {
         setenv("POKER_LOCAL_STORE_DIR", (temp / "store").c_str(), 1);
-        framework::RuntimeInfo::setFolders(POKER_TEST_ASSETS_DIR, temp / "storage");
+        framework::RuntimeInfo::setFolders(POKER_TEST_ASSETS_DIR,
+                                           storage.empty() ? temp / "storage" : storage);
         framework::RuntimeInfo::instance().initialize(app, framework::InternalTestAccess::key());
         framework::ServiceLocator::initialize(app, framework::InternalTestAccess::key());
     }

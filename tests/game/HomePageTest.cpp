@@ -245,7 +245,7 @@ TEST_F(HomePageTest, TheActivityStripShowsTheFirstThreeEntriesAndTapsOpenThem) {
     EXPECT_EQ(page->activityItem(0)->data(), untitled) << "an absent list leaves the slots as they are";
 }
 
-TEST_F(HomePageTest, TheTutorialCoversTheLobbyPageByPageAndTheBackKeyWaits) {
+TEST_F(HomePageTest, TheTutorialCoversTheLobbySwipeBySwipeAndTheBackKeyWaits) {
     game::HomePage* page = home();
     ASSERT_NE(page, nullptr);
     platform::Application& app = lobby.h.app;
@@ -255,14 +255,16 @@ TEST_F(HomePageTest, TheTutorialCoversTheLobbyPageByPageAndTheBackKeyWaits) {
     lobby.h.driver.pressKey(platform::KeyCode::Back);
     EXPECT_EQ(topDialog(), nullptr) << "no logout question while the tutorial shows";
 
-    int taps = 0;
+    int swipes = 0;
     testsupport::LogCapture logs;
-    while (app.nativeLayer().hasViews() && taps < 20) {
-        lobby.h.driver.tapAt(200, 150);
-        ++taps;
+    while (app.nativeLayer().hasViews() && swipes < 20) {
+        lobby.h.driver.tapAt(200, 150);  // a tap away from the close mark turns no page
+        lobby.h.driver.drag({400, 150}, {100, 150}, 6);
+        lobby.h.driver.advance(600);
+        ++swipes;
     }
-    EXPECT_EQ(taps, 5) << "one tap per page; the last one closes";
-    EXPECT_EQ(logs.count(platform::LogLevel::Warn), 0) << "the end is no missing page\n" << logs.joined();
+    EXPECT_EQ(swipes, 5) << "one swipe per page; the one past the last closes";
+    EXPECT_EQ(logs.count(platform::LogLevel::Warn), 0) << logs.joined();
     EXPECT_FALSE(app.displayPaused());
     lobby.h.driver.pressKey(platform::KeyCode::Back);
     EXPECT_NE(topDialog(), nullptr) << "the lobby takes the back key again";

@@ -11,6 +11,7 @@
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DialogCallback.h"
+#include "game/screens/component/common/UIControl.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
@@ -20,6 +21,8 @@
 #include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
+#include "game/screens/component/room/SendChipPanel.h"
+#include "game/screens/component/room/UserInfoPopUp.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/CommonFunction.h"
 #include "platform/ui/Label.h"
@@ -211,6 +214,27 @@ TEST_F(KnockoutTableTest, TheMatchWaitsForItsSeatsRaisesBlindsAndEndsWithTheResu
     ASSERT_TRUE(waitFor([&] { return table.knockoutLogins() == 3 && atTable(); }));
     EXPECT_GT(indexOf(4097, 3), indexOf(4098, 2));
     EXPECT_EQ(table.knockoutTableId(), 3);
+}
+
+// Chips are given only at cash tables: at a knockout table the send shows the match notice, asks nothing of
+// the table and leaves the player popup open.
+TEST_F(KnockoutTableTest, AChipGiftAtTheMatchTableIsRefusedWithTheMatchNotice) {
+    std::vector<std::string> texts;
+    FrameworkGlobal::context()->addEventListener(
+        "SHOW_TOP_TIP", {this, [&](const BusEvent& e) { texts.push_back(e.data.asText()); }});
+    enterFromMatchHall();
+    lobby.h.driver.advance(1500);  // the ring turns the player's seat to the front
+    lobby.h.driver.tap(*SeatManager::getUserSeat(2));
+    lobby.h.driver.advanceFrames(2);
+    game::UserInfoPopUp* info = game::UIControl::instance().userInfoPopUp();
+    ASSERT_TRUE(info && platform::PopUpManager::isPopUp(info));
+    texts.clear();
+    lobby.h.driver.tap(*info->sendChipPanel()->sendButton());
+    EXPECT_EQ(texts,
+              std::vector<std::string>{Localization::getText("ROOM.MATCH_TABLE_SEND_CHIPS").value_or("?")});
+    EXPECT_TRUE(platform::PopUpManager::isPopUp(info));
+    lobby.h.driver.advance(500);
+    EXPECT_EQ(indexOf(4108, 1), -1);
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST(MessageReading, EachItemFillsOnlyTheFirstPlaceholderLeft) {
 
 class MessageFlowTest : public testsupport::SocialLobby {
   protected:
-    static constexpr const char* kTemplates = "/files/msgtpl.xml";
+    static constexpr const char* kTemplates = "msgtpl.xml";
     MessageModule* module() {
         return framework::FrameworkGlobal::context()->moduleManager()->module<MessageModule>();
     }
@@ -197,14 +197,14 @@ TEST_F(MessageFlowTest, TheInboxIsFilledFromTemplatesAcceptedDeletedAndReloadedF
     ASSERT_TRUE(lobby.pump([&] { return loaded() && rowsShown() == 2 && row(1); }));
     EXPECT_EQ(row(0)->message()->id, "12");
     EXPECT_TRUE(row(1)->message()->hasReaded);
-    EXPECT_EQ(lobby.web.fileGets(kTemplates), 1);
+    EXPECT_EQ(lobby.web.fileRequests(kTemplates), 1);
 
     // A new run logs in again: the template comes from its stored copy.
     lobby.restart();
     logIn();
     ASSERT_TRUE(lobby.pump([&] { return loaded(); }));
     EXPECT_EQ(strip(), "Welcome Ann! {nick}, your daily bonus of 1,000 chips is here.");
-    EXPECT_EQ(lobby.web.fileGets(kTemplates), 1);
+    EXPECT_EQ(lobby.web.fileRequests(kTemplates), 1);
 }
 
 TEST_F(MessageFlowTest, FriendAndSystemListsAreNewestFirstAndTheAllListKeepsTheReplyOrder) {

@@ -15,6 +15,7 @@
 #include "game/ViewScreenshotApp.h"
 #include "platform/app/SdlBackend.h"
 #include "platform/app/Snapshot.h"
+#include "platform/display/FontRegistry.h"
 #include "platform/media/ImageDecoder.h"
 
 namespace testsupport {
@@ -27,6 +28,9 @@ class OffscreenLobby {
     // `extraConfig` goes into the configuration file as it stands (for a build setting a test needs).
     OffscreenLobby(int width, int height, const std::string& extraConfig = {}) : login(web) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        // The device fonts, as the client's own start-up registers them: typed texts (nicks, input boxes)
+        // are drawn with them.
+        platform::FontRegistry::setFolder(POKER_TEST_ASSETS_DIR "/fonts");
         login.setBroadcast("127.0.0.1", broadcast.port());
         login.setTiger("127.0.0.1", slot.port());
         broadcast.setAccounts(web.accounts());

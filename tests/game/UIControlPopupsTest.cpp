@@ -136,13 +136,13 @@ TEST_F(UIControlPopupsTest, PlayerInfoAndBankruptcyPopupsOpenFromTheBusAndTheSto
     context.dispatchEventWith("SHOW_USER_INFO", false, Value(seat));
     auto* info = dynamic_cast<game::UserInfoPopUp*>(PopUpManager::topModalPopUp().first);
     ASSERT_TRUE(info);
-    EXPECT_EQ(info->seatData().name, "Bob");
+    EXPECT_EQ(info->seatData()->name, "Bob");
     EXPECT_EQ(info->x(), (1280 - 772) / 2);  // centred
     UIControl::instance().removeTopPopup();
     seat->name = "Cid";
     context.dispatchEventWith("SHOW_USER_INFO", false, Value(seat));
     EXPECT_EQ(PopUpManager::topModalPopUp().first, info);  // reused
-    EXPECT_EQ(info->seatData().name, "Cid");
+    EXPECT_EQ(info->seatData()->name, "Cid");
     PopUpManager::removeAllPopUps();
 
     // The bankruptcy popup exists from the start and opens with each record written to its key.

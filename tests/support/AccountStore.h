@@ -35,6 +35,14 @@ class AccountStore {
         std::string params;
         std::string img;
     };
+    // A message of the player to the game's team and the team's answer ("atime" 0: none yet).
+    struct Feedback {
+        std::string content;
+        long long mtime = 0;
+        std::string answer;
+        long long atime = 0;
+        bool atimeAsText = false;  // the reply writes "atime" as a text
+    };
     struct Account {
         int uid = 0;
         std::string nick = "Lucky Ann";
@@ -56,6 +64,24 @@ class AccountStore {
         std::vector<int> friends;
         int stat = 0;
         std::vector<Message> inbox;
+        // The gifts the player owns, as user/getUserGift lists them.
+        struct OwnedGift {
+            std::string id;
+            std::string desc;      // "present:" and the giver's nick, or empty
+            std::string type;      // "2": bought by the player himself
+            long long expire = 0;  // Unix seconds
+            long long time = 0;    // when it was got
+        };
+        std::vector<OwnedGift> gifts;
+        // Newest first: an answered message, one waiting, one whose answer has no time yet.
+        std::vector<Feedback> feedback = {
+            {"Can I play with my friends at one table?", 1767225600, "", 0, false},
+            {"Love the new tables!", 1764547200, "Thank you, we will pass it on.", 0, true},
+            {"The chips I bought did not arrive.", 1761955200,
+             "Sorry for the trouble: the chips have been added to your account. Please tell us if it happens "
+             "again.",
+             1762041600, false},
+        };
     };
     using Listener = std::function<void(const Account&)>;
 

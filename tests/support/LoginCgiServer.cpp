@@ -101,7 +101,7 @@ WebCgiServer::Reply LoginCgiServer::answer(const std::map<std::string, std::stri
         {"PAY_CGI_ROOT", root + "/pay"},
         {"PAY_CONF", root + "/files/pay.xml"},
         {"GIFT_ROOT", root + "/files/gift.xml"},
-        {"SWFURL", root + "/files/gift/"},
+        {"SWFURL", root + "/files/"},
         {"ACT_ROOT", root + "/files/act.xml"},
         {"MSGTPL_ROOT", root + "/files/msgtpl.xml"},
         {"UPLOAD_PIC", root + "/upload"},

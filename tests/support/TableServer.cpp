@@ -182,6 +182,15 @@ void TableServer::onPacket(const SessionPtr& session, int command, const std::st
                 break;
             case 4102:
                 break;  // automatic buy-in: accepted, nothing to answer
+            case 4108:
+                giveChipsOf(session, body);
+                break;
+            case 4109:
+                throwPropOf(session, body);
+                break;
+            case 4111:
+                askFriendOf(session, body);
+                break;
             case 4105: {
                 WireReader in(body);
                 const int type = in.i32();
@@ -197,6 +206,9 @@ void TableServer::onPacket(const SessionPtr& session, int command, const std::st
                               .packetString());
                 break;
             }
+            case 4107:
+                relayGift(body);
+                break;
             case 4104: {
                 WireReader in(body);
                 const std::string line = in.text();
@@ -235,6 +247,7 @@ void TableServer::login(const SessionPtr& session, const std::string& body) {
     p.uid = in.i32();
     in.text();  // session key: accepted as it is
     in.text();  // picture: the account's own is shown
+    p.giftId = in.left() >= 4 ? in.i32() : 0;
     p.name = accounts_->get(p.uid).nick;
     if (refuseCode_) {
         send(session, Wire(8194).u16(static_cast<unsigned>(refuseCode_.load())).packetString());
@@ -311,10 +324,10 @@ std::string TableServer::loginReply(int command, const Player& player) const {
             .text(s.name)
             .text(s.gender);
         w.text(s.photoUrl)
-            .i32(0)
-            .i32(0)
+            .i32(s.winRound)
+            .i32(s.loseRound)
             .text("")
-            .text("")
+            .text(s.homeTown)
             .i32(s.giftId)
             .i64(static_cast<std::int64_t>(s.chips));
         w.i64(static_cast<std::int64_t>(s.bet)).i8(status);
@@ -344,10 +357,10 @@ std::string TableServer::seatedPacket(int seat) const {
         .i32(s.exp)
         .i8(s.vip)
         .text(s.photoUrl)
-        .i32(0)
-        .i32(0)
+        .i32(s.winRound)
+        .i32(s.loseRound)
         .text("")
-        .text("")
+        .text(s.homeTown)
         .i32(s.giftId)
         .i64(static_cast<std::int64_t>(s.chips))
         .packetString();
@@ -397,6 +410,7 @@ void TableServer::sitDown(const SessionPtr& session, const std::string& body) {
     s.name = it->second.name;
     s.chips = chips;
     s.sessionId = session->id;
+    s.giftId = it->second.giftId;
     dressAsAccount(s);
     it->second.seat = seat;
     broadcast(seatedPacket(seat));
@@ -451,6 +465,9 @@ void TableServer::dressAsAccount(Seat& seat) {
     seat.gender = account.sex;
     seat.vip = account.vip;
     seat.exp = account.experience;
+    seat.winRound = account.win;
+    seat.loseRound = account.lose;
+    seat.homeTown = account.homeTown;
 }
 
 int TableServer::draw() {
@@ -920,6 +937,12 @@ void TableServer::placeOpponent(const Opponent& opponent) {
     s.vip = opponent.vip;
     s.giftId = opponent.giftId;
     s.gender = opponent.gender;
+    const auto profile = config_.profiles.find(opponent.seat);
+    const OpponentProfile dressed = profile == config_.profiles.end() ? OpponentProfile{} : profile->second;
+    s.exp = dressed.exp;
+    s.winRound = dressed.winRound;
+    s.loseRound = dressed.loseRound;
+    s.homeTown = dressed.homeTown;
 }
 
 void TableServer::seatOpponent(const Opponent& opponent) {
@@ -955,6 +978,7 @@ TableServer::Config TableServer::nineSeatTable(const std::string& photoUrl) {
         {5, "Cleo", "6", 1, 0, "f", 45000},
         {7, "Dario", "11", 0, 5, "m", 3400},
     };
+    c.profiles = {{0, {650, 14, 20, "Lyon"}}, {2, {2400, 30, 12, "Porto"}}, {5, {5200, 120, 80, ""}}};
     return c;
 }
 
@@ -1419,6 +1443,25 @@ void TableServer::sendGift(int from, int giftId, const std::vector<int>& to) {
     });
 }
 
+// A gift a player gave: the receivers wear it from now on, and the whole table hears the same body.
+void TableServer::relayGift(const std::string& body) {
+    WireReader in(body);
+    in.i8();  // the giver's seat
+    const int giftId = in.i32();
+    const int count = in.i8();
+    for (int i = 0; i < count; ++i) {
+        const int seat = in.i8();
+        const int uid = in.i32();
+        if (seat >= 0 && seat <= 8 && seats_[static_cast<std::size_t>(seat)].taken &&
+            seats_[static_cast<std::size_t>(seat)].uid == uid) {
+            seats_[static_cast<std::size_t>(seat)].giftId = giftId;
+        }
+    }
+    Wire w(8213);
+    w.raw(body);
+    broadcast(w.packetString());
+}
+
 void TableServer::giveChips(int from, int to, double amount) {
     post([this, from, to, amount] {
         if (from < 0 || from > 8 || to < 0 || to > 9 || amount <= 0) {
@@ -1464,6 +1507,63 @@ void TableServer::sayInChat(int seat, const std::string& line) {
         broadcast(
             Wire(8209).i8(seat).text(seats_[static_cast<std::size_t>(seat)].name).text(line).packetString());
     });
+}
+
+// ---- The player popup's requests ----------------------------------------------------------------------
+
+void TableServer::throwPropOf(const SessionPtr& session, const std::string& body) {
+    WireReader in(body);
+    const int from = in.i8();
+    const int propId = in.i32();
+    const int to = in.i8();
+    const auto player = players_.find(session->id);
+    if (player == players_.end() || player->second.seat != from || to < 0 || to > 8) {
+        return;
+    }
+    broadcast(Wire(8215).i8(from).i32(propId).i8(to).i32(player->second.uid).packetString());
+}
+
+void TableServer::askFriendOf(const SessionPtr& session, const std::string& body) {
+    WireReader in(body);
+    const int from = in.i8();
+    const int to = in.i8();
+    const auto player = players_.find(session->id);
+    if (player == players_.end() || player->second.seat != from || to < 0 || to > 8) {
+        return;
+    }
+    broadcast(Wire(8218).i8(from).i8(to).packetString());
+}
+
+void TableServer::giveChipsOf(const SessionPtr& session, const std::string& body) {
+    WireReader in(body);
+    const int from = in.i8();
+    const double amount = static_cast<double>(in.i64());
+    const int to = in.i8();
+    const auto player = players_.find(session->id);
+    if (player == players_.end() || player->second.seat != from || from < 0 || to < 0 || to > 8 ||
+        !seats_[static_cast<std::size_t>(to)].taken || to == from || amount <= 0) {
+        return;
+    }
+    const auto refuse = [&](unsigned code) { send(session, Wire(8216).u16(code).packetString()); };
+    Seat& giver = seats_[static_cast<std::size_t>(from)];
+    const int uid = player->second.uid;
+    if (amount > 1000) {
+        refuse(37891);
+        return;
+    }
+    if (giver.chips - amount < config_.smallBlind) {
+        refuse(37889);
+        return;
+    }
+    if (chipGiftLimit_ >= 0 && chipGiftsBy_[uid] >= chipGiftLimit_) {
+        refuse(37890);
+        return;
+    }
+    ++chipGiftsBy_[uid];
+    giver.chips -= amount;
+    seats_[static_cast<std::size_t>(to)].chips += amount;
+    ++chipGiftsAnnounced_;
+    broadcast(Wire(8214).i8(from).i64(static_cast<std::int64_t>(amount)).i8(to).packetString());
 }
 
 }  // namespace testsupport

@@ -16,13 +16,14 @@
 namespace testsupport {
 
 // A stand-in table server on loopback. It logs players in (8193 with the seated players, 8207 for a uid seen
-// before, 8194 with a code when told to refuse), seats and stands them, closes the connection after a leave,
-// echoes expressions to the table, and deals whole hands of hold'em at a 9-, 5- or 2-seat table with simple
-// seated opponents (they check or call): blinds, hole cards, turns with a time-out, action results, streets,
-// pots with side pots (chips nobody called make a pot that only their player can win, and the last player
-// left takes all that was put in, so that a client keeps its books from the pots it is paid), the all-in
-// run-out, showdown with its own hand ranking and the hand result; after a hand a player dealt into it may
-// show the hole cards (8212).
+// before, 8194 with a code when told to refuse), seats and stands them (each seat wearing the gift of its
+// player's table login), closes the connection after a leave, echoes expressions to the table, relays a
+// gift (4107) to the whole table as 8213 with the same body, and deals whole hands of hold'em at a 9-, 5- or
+// 2-seat table with simple seated opponents (they check or call): blinds, hole cards, turns with a time-out,
+// action results, streets, pots with side pots (chips nobody called make a pot that only their player can
+// win, and the last player left takes all that was put in, so that a client keeps its books from the pots it
+// is paid), the all-in run-out, showdown with its own hand ranking and the hand result; after a hand a player
+// dealt into it may show the hole cards (8212).
 //
 // A player is the account of the AccountStore (the table's own until setAccounts names the one the other
 // stand-ins share): the nick, picture, sex, VIP and experience shown at the seat, and the chips off the table
@@ -41,6 +42,13 @@ class TableServer : public PacketServer {
         int giftId = 0;
         std::string gender = "m";
         double chips = 10000;
+    };
+    // The rest of an opponent's seat record, as the player popup shows it.
+    struct OpponentProfile {
+        int exp = 100;
+        int winRound = 0;
+        int loseRound = 0;
+        std::string homeTown;  // empty: none given
     };
     struct Config {
         int seats = 9;
@@ -63,6 +71,8 @@ class TableServer : public PacketServer {
         // A player whose link drops without a leave keeps the seat (and a hand being played) until the
         // same uid logs in again, which takes the seat back.
         bool keepSeatOnDrop = false;
+        // Profiles of the opponents by seat (a seat left out gets the default one).
+        std::map<int, OpponentProfile> profiles;
     };
 
     // The tables that play-now hands out on one machine: nine seats with opponents on seats 0, 2, 5 and 7
@@ -132,11 +142,15 @@ class TableServer : public PacketServer {
         int giftId = 0;
         std::string gender = "m";
         int exp = 100;
+        int winRound = 0;
+        int loseRound = 0;
+        std::string homeTown;
     };
     struct Player {
         int uid = 0;
         std::string name;
         int seat = -1;
+        int giftId = 0;  // the gift of the table login, worn at the seat
     };
 
     void login(const SessionPtr& session, const std::string& body);
@@ -144,6 +158,7 @@ class TableServer : public PacketServer {
     void standUp(int seat);
     void action(const SessionPtr& session, const std::string& body);
     void showHand(const SessionPtr& session);
+    void relayGift(const std::string& body);
     void broadcast(const std::string& packet);
     std::string loginReply(int command, const Player& player) const;
     std::string seatedPacket(int seat) const;
@@ -316,6 +331,28 @@ class TableServer : public PacketServer {
 
   private:
     std::vector<int> loginTableIds_;  // guarded by mutex_
+
+    // ---- The player popup's requests
+    // ------------------------------------------------------------------------
+    //
+    // A prop thrown (4109) is passed on to the table as 8215 and a friend request (4111) as 8218, both with
+    // the sender's seat. A chip gift (4108) moves the chips between the two stacks and is announced to the
+    // whole table, the giver included (8214); the giver alone is refused (8216) with 37889 when the gift
+    // would leave him under the small blind, 37890 once the table has taken `setChipGiftLimit` gifts from
+    // him, and 37891 for more than 1000 chips.
+  public:
+    // The gifts one player may give at this table (none refused for their number until set).
+    void setChipGiftLimit(int gifts) { chipGiftLimit_ = gifts; }
+    // The chip gifts the table announced so far.
+    int chipGiftsAnnounced() const { return chipGiftsAnnounced_; }
+
+  private:
+    void throwPropOf(const SessionPtr& session, const std::string& body);
+    void askFriendOf(const SessionPtr& session, const std::string& body);
+    void giveChipsOf(const SessionPtr& session, const std::string& body);
+    std::atomic<int> chipGiftLimit_{-1};
+    std::atomic<int> chipGiftsAnnounced_{0};
+    std::map<int, int> chipGiftsBy_;  // by uid, on the server's thread
 };
 
 }  // namespace testsupport

@@ -1,6 +1,9 @@
 #include "support/WebCgiServer.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -82,18 +85,49 @@ WebCgiServer::WebCgiServer() {
     server().Get(R"(/photo/[A-Za-z0-9_-]+\.png)", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(photoPng_, "image/png");
     });
-    // Rankings and messages: the template document and pictures of any size.
-    server().Get("/files/msgtpl.xml", [this](const httplib::Request& req, httplib::Response& res) {
-        std::lock_guard lock(mutex_);
-        ++fileGets_[req.path];
-        res.status = social_.templateStatus;
-        res.set_content(social_.templateStatus == 200 ? social_.templates : "no templates", "text/xml");
+    server().Get(R"(/files/([A-Za-z0-9_./-]+))", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string path = req.matches[1];
+        std::string content;
+        bool found = false;
+        {
+            std::lock_guard lock(mutex_);
+            ++fileRequests_[path];
+            if (const auto file = files_.find(path); file != files_.end()) {
+                content = file->second;
+                found = true;
+            } else if (path == "msgtpl.xml") {
+                // Rankings and messages: the message templates, or an error page when set to fail.
+                if (social_.templateStatus != 200) {
+                    res.status = social_.templateStatus;
+                    return;
+                }
+                content = social_.templates;
+                found = true;
+            }
+        }
+        if (!found && path == "gift.xml") {
+            content = giftCatalogueXml();
+            found = true;
+        }
+        if (!found && path.find("..") == std::string::npos) {
+            std::ifstream in(std::filesystem::path(POKER_STANDIN_FILES_DIR) / path, std::ios::binary);
+            if (in) {
+                content.assign(std::istreambuf_iterator<char>(in), {});
+                found = true;
+            }
+        }
+        if (!found) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(content, "application/octet-stream");
     });
+    // Rankings and messages: pictures of any size.
     server().Get(R"(/photos/(\d{1,3})x(\d{1,3})/[A-Za-z0-9_-]+\.png)",
                  [this](const httplib::Request& req, httplib::Response& res) {
                      {
                          std::lock_guard lock(mutex_);
-                         ++fileGets_[req.path];
+                         ++photoGets_[req.path];
                      }
                      const int width = std::stoi(req.matches[1].str());
                      const int height = std::stoi(req.matches[2].str());
@@ -261,18 +295,9 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     if (k == "changeDeinger/signChange") {
         return body("0");
     }
-    if (k == "user/getUserFun") {
-        return body("3");
-    }
-    if (k == "user/getUserProps") {
-        return body(R"([{"id":3,"num":2}])");
-    }
-    if (k == "user/othermain") {
-        return body(
-            json{{"uid", call.params.count("puid") ? call.params.at("puid") : ""}, {"win", 12}}.dump());
-    }
-    if (k == "user/useprops") {
-        return body(R"({"ret":1})");
+    if (k == "user/getUserFun" || k == "user/useUserFun" || k == "user/getUserProps" ||
+        k == "user/useprops" || k == "user/othermain") {
+        return answerPlayerPopup(call.act, call);
     }
     if (k == "user/addLevelExp") {
         return body(R"({"ret":1,"money":1000})");
@@ -291,8 +316,10 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
         return body(
             social_.answer(*accounts_, std::stoi(call.params.at("uid")), call.mod, call.act, call.params));
     }
-    if (k == "user/useUserFun" || k == "friend/setPoker" || k == "user/setMostStat" ||
-        k == "tj/loginNineOne") {
+    if (call.mod == "shop" || k == "user/getUserGift") {
+        return answerGift(call.act, call);
+    }
+    if (k == "friend/setPoker" || k == "user/setMostStat" || k == "tj/loginNineOne") {
         return body("1");
     }
     return {404, "unknown call " + k, 0};
@@ -303,10 +330,10 @@ void WebCgiServer::changeSocial(const std::function<void(SocialRoutes&)>& change
     change(social_);
 }
 
-int WebCgiServer::fileGets(const std::string& path) const {
+int WebCgiServer::photoGets(const std::string& path) const {
     std::lock_guard lock(mutex_);
-    const auto it = fileGets_.find(path);
-    return it == fileGets_.end() ? 0 : it->second;
+    const auto it = photoGets_.find(path);
+    return it == photoGets_.end() ? 0 : it->second;
 }
 
 std::shared_ptr<AccountStore> WebCgiServer::accounts() const {
@@ -431,6 +458,206 @@ WebCgiServer::Reply WebCgiServer::answerTreasureBox(const std::string& act) {
         return body("1");
     }
     return {404, "unknown call treasureBox/" + act, 0};
+}
+
+// Player popup.
+void WebCgiServer::setHddjCount(int uid, std::string count) {
+    std::lock_guard lock(mutex_);
+    hddjCounts_[uid] = std::move(count);
+}
+
+std::string WebCgiServer::hddjCount(int uid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = hddjCounts_.find(uid);
+    return it == hddjCounts_.end() ? "3" : it->second;
+}
+
+void WebCgiServer::setUserProps(int uid, std::string jsonArray) {
+    std::lock_guard lock(mutex_);
+    userProps_[uid] = std::move(jsonArray);
+}
+
+std::string WebCgiServer::userProps(int uid) const {
+    std::lock_guard lock(mutex_);
+    const auto it = userProps_.find(uid);
+    return it == userProps_.end() ? "[]" : it->second;
+}
+
+void WebCgiServer::setOtherMain(int puid, std::string jsonObject, int delayMs) {
+    std::lock_guard lock(mutex_);
+    otherMains_[puid] = Reply{200, std::move(jsonObject), delayMs};
+}
+
+// Called with the lock held.
+WebCgiServer::Reply WebCgiServer::answerPlayerPopup(const std::string& act, const Call& call) {
+    using nlohmann::json;
+    const int uid = std::stoi(call.params.at("uid"));
+    if (act == "getUserFun" || act == "useUserFun") {
+        const auto it = hddjCounts_.emplace(uid, "3").first;
+        if (act == "getUserFun") {
+            return body(it->second);
+        }
+        const auto count = amountOf(it->second);
+        if (count > 0) {
+            it->second = std::to_string(count - 1);
+        }
+        return body("1");
+    }
+    if (act == "getUserProps") {
+        const auto it = userProps_.find(uid);
+        return body(it == userProps_.end() ? "[]" : it->second);
+    }
+    if (act == "useprops") {
+        const auto it = userProps_.find(uid);
+        json props = it == userProps_.end() ? json::array() : json::parse(it->second, nullptr, false);
+        const auto id = call.params.find("id");
+        if (props.is_array() && id != call.params.end() && id->second == "3") {
+            for (json& entry : props) {
+                const json& a = entry.contains("a") ? entry["a"] : json();
+                if (a.is_number() && a.get<int>() == 3 && entry.value("b", 0) > 0) {
+                    entry["b"] = entry.value("b", 0) - 1;
+                    const long long expire = entry.value("e", 0LL) + 3600;
+                    entry["e"] = expire;
+                    userProps_[uid] = props.dump();
+                    return body(json{{"ret", 0}, {"expire", expire}}.dump());
+                }
+            }
+        }
+        return body(R"({"ret":1})");
+    }
+    int puid = 0;
+    try {
+        puid = std::stoi(call.params.count("puid") ? call.params.at("puid") : "");
+    } catch (const std::exception&) {
+        puid = 0;
+    }
+    const auto it = otherMains_.find(puid);
+    return it == otherMains_.end() ? body(R"({"rankMoney":1234,"achi":[]})") : it->second;
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+// Gifts.
+const std::vector<WebCgiServer::Gift>& WebCgiServer::giftCatalogue() {
+    static const std::vector<Gift> gifts{
+        {"101", "Rose", "1", 5000, 7},  {"102", "Crown", "3", 20000, 0},      {"103", "Teddy", "2", 12, 30},
+        {"104", "Cake", "4", 8000, 15}, {"105", "Star", "5", 3000, 3},        {"106", "Ghost", "6", 100, 1},
+        {"107", "Mystery", "", 100, 1}, {"108", "Diamond", "1", 1200000, 30},
+    };
+    return gifts;
+}
+
+std::string WebCgiServer::giftCatalogueXml() {
+    std::string xml = "<gifts>";
+    for (const Gift& g : giftCatalogue()) {
+        xml += "<a><b>" + g.id + "</b><c>" + g.name + "</c>";
+        if (!g.type.empty()) {
+            xml += "<d>" + g.type + "</d>";
+        }
+        xml +=
+            "<e>" + std::to_string(g.price) + "</e><f>t</f><g>g</g><h>" + std::to_string(g.days) + "</h></a>";
+    }
+    return xml + "</gifts>";
+}
+
+void WebCgiServer::setFile(const std::string& path, std::string bytes) {
+    std::lock_guard lock(mutex_);
+    files_[path] = std::move(bytes);
+}
+
+int WebCgiServer::fileRequests(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    const auto it = fileRequests_.find(path);
+    return it == fileRequests_.end() ? 0 : it->second;
+}
+
+void WebCgiServer::setGiftTime(long long unixSeconds) {
+    std::lock_guard lock(mutex_);
+    giftTime_ = unixSeconds;
+}
+
+// Called with the lock held.
+long long WebCgiServer::giftTime() const {
+    if (giftTime_ != 0) {
+        return giftTime_;
+    }
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Called with the lock held.
+WebCgiServer::Reply WebCgiServer::answerGift(const std::string& act, const Call& call) {
+    using nlohmann::json;
+    const int uid = std::stoi(call.params.at("uid"));
+    const auto param = [&call](const char* name) {
+        const auto it = call.params.find(name);
+        return it == call.params.end() ? std::string() : it->second;
+    };
+    const long long now = giftTime();
+    const std::string id = param("id");
+    const auto gift = std::find_if(giftCatalogue().begin(), giftCatalogue().end(),
+                                   [&id](const Gift& g) { return g.id == id; });
+    const auto owned = [&](const Gift& g, std::string desc, std::string type) {
+        const long long days = g.days > 0 ? g.days : 3650;
+        return AccountStore::Account::OwnedGift{g.id, std::move(desc), std::move(type), now + days * 86400,
+                                                now};
+    };
+    if (act == "pay") {
+        if (gift == giftCatalogue().end()) {
+            return body(R"({"ret":"-2"})");
+        }
+        if (accounts_->get(uid).money < static_cast<double>(gift->price)) {
+            return body(R"({"ret":"-1"})");
+        }
+        accounts_->update(uid, [&](AccountStore::Account& a) { a.gifts.push_back(owned(*gift, "", "2")); });
+        return body(R"({"ret":"1"})");
+    }
+    if (act == "present") {
+        if (gift == giftCatalogue().end()) {
+            return body(R"({"ret":"-2"})");
+        }
+        const std::string giver = accounts_->get(uid).nick;
+        std::string list = param("list");
+        for (std::size_t at = 0; at <= list.size();) {
+            const std::size_t comma = std::min(list.find(',', at), list.size());
+            const std::string receiver = list.substr(at, comma - at);
+            if (receiver.empty() || receiver.find_first_not_of("0123456789") != std::string::npos) {
+                return body(R"({"ret":"-3"})");
+            }
+            accounts_->update(std::stoi(receiver), [&](AccountStore::Account& a) {
+                a.gifts.push_back(owned(*gift, "present:" + giver, "1"));
+            });
+            at = comma + 1;
+        }
+        return body(R"({"ret":"1"})");
+    }
+    if (act == "setHeadGift") {
+        const AccountStore::Account account = accounts_->get(uid);
+        const bool own = std::any_of(account.gifts.begin(), account.gifts.end(),
+                                     [&](const auto& g) { return g.id == id && g.expire > now; });
+        if (!own) {
+            return body("0");
+        }
+        accounts_->update(uid, [&](AccountStore::Account& a) { a.giftId = std::stoi(id); });
+        return body("1");
+    }
+    if (act == "getUserGift") {
+        json items = json::array();
+        for (const auto& g : accounts_->get(uid).gifts) {
+            items.push_back(
+                {{"id", g.id}, {"desc", g.desc}, {"type", g.type}, {"expire", g.expire}, {"time", g.time}});
+        }
+        items.push_back({{"id", "104"},
+                         {"desc", "present:Old Friend"},
+                         {"type", "1"},
+                         {"expire", now - 3600},
+                         {"time", now - 90000}});
+        return body(json{{"time", now}, {"a", items}}.dump());
+    }
+    return {404, "unknown call shop/" + act, 0};
 }
 
 }  // namespace testsupport

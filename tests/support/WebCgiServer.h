@@ -19,8 +19,8 @@ namespace testsupport {
 // 403). Built-in answers: table/quickIn names the table set with setTable; table/info and table/search "[]"
 // (a hall without rooms); user/setmtkey rotates the session's keys and names the table set with
 // setSeatedTable (tid 0 by default); changeDeinger/DeingerList a JSON array of dealers;
-// changeDeinger/signChange "0"; user/getUserFun "3"; user/useUserFun "1"; friend/setPoker "1";
-// user/getUserProps a JSON array; user/othermain and user/useprops JSON objects; user/addLevelExp
+// changeDeinger/signChange "0"; friend/setPoker "1"; the player popup's records of user/getUserFun,
+// useUserFun, getUserProps, useprops and othermain (below); user/addLevelExp
 // {ret 1, money 1000}; user/setMostStat and tj/loginNineOne "1". Unknown calls get 404.
 //
 // The players' accounts live in an AccountStore that the server shares with the other stand-ins (its own
@@ -125,15 +125,52 @@ class WebCgiServer : public TestHttpServer {
     // The list as knockout/list answers it now.
     std::string knockoutListXml() const;
 
+    // Player popup: each player's side records. user/getUserFun answers the player's throw count ("3" until
+    // set; any text, "abc" too, as it is set), which user/useUserFun lowers by one while it is a number above
+    // 0. user/getUserProps lists the player's prop cards, a JSON array as set ("[]" until set); user/useprops
+    // with id 3 takes one card from the entry whose `a` is the number 3 while its `b` is above 0, adds an
+    // hour to its `e` and answers {ret 0, expire}, else {ret 1}. user/othermain answers the JSON object set
+    // for the asked `puid` ({rankMoney 1234, achi []} until set), after that player's delay.
+    void setHddjCount(int uid, std::string count);
+    std::string hddjCount(int uid) const;
+    void setUserProps(int uid, std::string jsonArray);
+    std::string userProps(int uid) const;
+    void setOtherMain(int puid, std::string jsonObject, int delayMs = 0);
+
+    // Gifts. The file server at /files/: "gift.xml" the catalogue (an `a` element per gift with `b` id, `c`
+    // name, `d` type, `e` price, `f`, `g` tags and `h` days of validity), "flash/gift/<id>.swf" the gift
+    // animations drawn into the stand-in's folder, and any file set with setFile (which wins). shop/pay
+    // (`id`) adds the gift to the buyer's own gifts (type "2") and answers {"ret":"1"}, or a refusal:
+    // {"ret":"-2"} for a gift not on sale, {"ret":"-1"} when the chips do not cover its price;
+    // shop/present (`list`, `id`) adds it to each receiver's gifts with `desc` "present:" + the giver's nick;
+    // shop/setHeadGift (`id`) answers "1" and sets the worn gift when the player owns it, else "0";
+    // user/getUserGift lists the player's gifts with the server's `time`, and always one expired gift.
+    struct Gift {
+        std::string id;
+        std::string name;
+        std::string type;  // empty: the entry has no `d`
+        long long price = 0;
+        int days = 0;  // 0: without end
+    };
+    static const std::vector<Gift>& giftCatalogue();
+    static std::string giftCatalogueXml();
+    std::string filesUrl() const { return url("/files/"); }
+    void setFile(const std::string& path, std::string bytes);
+    // GET requests of a file under /files/ (its path there).
+    int fileRequests(const std::string& path) const;
+    // The server's time for gifts (Unix seconds); the machine's clock unless set.
+    void setGiftTime(long long unixSeconds);
+
     // Rankings, friend lists and inboxes (rank/money, friend/getOnlineFriends, user/getmsg, readmsg and
-    // deletemsg), the message templates at "/files/msgtpl.xml" and pictures of any size at
-    // "/photos/WxH/NAME.png" (sides of 1 to 400): see SocialRoutes. `change` runs with the server's lock.
+    // deletemsg), the message templates at "/files/msgtpl.xml" (unless a file of that name is set) and
+    // pictures of any size at "/photos/WxH/NAME.png" (sides of 1 to 400): see SocialRoutes. `change` runs
+    // with the server's lock.
     void changeSocial(const std::function<void(SocialRoutes&)>& change);
     std::string pictureUrl(int width, int height, const std::string& name) const {
         return url("/photos/" + std::to_string(width) + "x" + std::to_string(height) + "/" + name + ".png");
     }
-    // GETs of a path under /files or /photos so far ("/files/msgtpl.xml").
-    int fileGets(const std::string& path) const;
+    // GETs of a picture's path under /photos so far ("/photos/80x80/a.png").
+    int photoGets(const std::string& path) const;
 
     // Authorised calls received, in order.
     std::vector<Call> calls() const;
@@ -143,6 +180,17 @@ class WebCgiServer : public TestHttpServer {
   private:
     Reply answer(const Call& call);
     Reply answerBank(const std::string& act, const Call& call);
+    Reply answerGift(const std::string& act, const Call& call);
+    long long giftTime() const;
+    std::map<std::string, std::string> files_;
+    std::map<std::string, int> fileRequests_;
+    long long giftTime_ = 0;
+
+    // Player popup.
+    Reply answerPlayerPopup(const std::string& act, const Call& call);
+    std::map<int, std::string> hddjCounts_;
+    std::map<int, std::string> userProps_;
+    std::map<int, Reply> otherMains_;
 
     // Table widgets.
     Reply answerTreasureBox(const std::string& act);
@@ -176,7 +224,7 @@ class WebCgiServer : public TestHttpServer {
     static std::string knockoutListXml(const std::vector<KnockoutMatch>& matches);
     // Rankings and messages.
     SocialRoutes social_;
-    std::map<std::string, int> fileGets_;
+    std::map<std::string, int> photoGets_;
 };
 
 }  // namespace testsupport

@@ -2,15 +2,25 @@
 //
 //   artgen --manifest tools/artgen/manifest.txt --out build/dev/assets --fonts DIR
 //          [--lang assets/lang/en_EN.xml] [--stamp FILE]
+//   artgen --gifts DIR      (the stand-in file server's gift animations instead)
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "Generator.h"
+#include "GiftFrames.h"
 
 int main(int argc, char** argv) {
     artgen::Generator::Options options;
     std::string stamp;
+    if (argc == 3 && std::string(argv[1]) == "--gifts") {
+        std::string error;
+        if (!artgen::GiftFrames::write(argv[2], error)) {
+            std::fprintf(stderr, "artgen: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string key = argv[i];
         std::string value = argv[i + 1];

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/BroadcastServer.h"
+#include "support/FeedbackRoute.h"
 #include "support/KnockoutMatches.h"
 #include "support/LoginCgiServer.h"
 #include "support/PlayTables.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     testsupport::BroadcastServer broadcast;
     testsupport::SlotServer slot;
     broadcast.setAccounts(web.accounts());
+    testsupport::FeedbackRoute feedback(web);  // the system page's messages to the team
     std::unique_ptr<testsupport::PlayTables> tables;
     if (withTables) {
         tableOptions.photoUrl = web.photoUrl("player");

@@ -97,7 +97,7 @@ const NamedFormat kFormats[] = {
     {"roomChatSendButtonFmt", &TextFormatManager::roomChatSendButtonFmt, 24, 0xFFFFFF, false, ""},
     {"roomUserInfoSmallTf", &TextFormatManager::roomUserInfoSmallTf, 24, 0xFFFFFF, false, ""},
     {"roomUserInfoLargeTf", &TextFormatManager::roomUserInfoLargeTf, 28, 0xFFFFFF, false, ""},
-    {"roomPropInfoSmallTf", &TextFormatManager::roomPropInfoSmallTf, 22, 0xFFFFFF, false, ""},
+    {"roomPropInfoSmallTf", &TextFormatManager::roomPropInfoSmallTf, 22, 0x23405E, false, ""},
     {"roomUserInfoChipTf", &TextFormatManager::roomUserInfoChipTf, 28, 0xFFFFFF, false, ""},
     {"roomUserCrashButton", &TextFormatManager::roomUserCrashButton, 28, 0xFFFFFF, false, ""},
     {"roomDealerSelectorItemLabelNormalFmt", &TextFormatManager::roomDealerSelectorItemLabelNormalFmt, 24,

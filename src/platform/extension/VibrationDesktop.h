@@ -12,6 +12,9 @@ class VibrationDesktop : public ExtensionContext {
 
     VibrationDesktop();
     double lastVibrationMs() const { return lastMs_; }
+    // Every "vibrate" of the process so far, over all contexts, and the length of the last one.
+    static int vibrationsRequested();
+    static double lastRequestedMs();
 
   private:
     double lastMs_ = 0;

@@ -209,8 +209,38 @@ FileResult FileSystem::remove(const std::string& path) const {
     if (*p == folders_.storage) {
         return FileResult::failure("refused to delete the storage folder itself");
     }
+    return removeEntry(*p);
+}
+
+namespace {
+
+std::mutex& removalSeamMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<std::string>& failingRemovalName() {
+    static std::optional<std::string> name;
+    return name;
+}
+
+}  // namespace
+
+void FileSystem::failRemovalOfEntriesNamed(std::optional<std::string> name) {
+    std::lock_guard lock(removalSeamMutex());
+    failingRemovalName() = std::move(name);
+}
+
+FileResult FileSystem::removeEntry(const fs::path& path) {
+    {
+        std::lock_guard lock(removalSeamMutex());
+        if (failingRemovalName() && path.filename() == *failingRemovalName()) {
+            return FileResult::failure("cannot delete: refused by the test seam");
+        }
+    }
     std::error_code ec;
-    fs::remove_all(*p, ec);
+    // remove_all takes a symbolic link itself away, never what it points to.
+    fs::remove_all(path, ec);
     return ec ? FileResult::failure("cannot delete: " + ec.message()) : FileResult::success();
 }
 

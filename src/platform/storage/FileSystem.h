@@ -74,6 +74,13 @@ class FileSystem {
     // Deletes a file, or a folder with everything in it. Deleting what does not exist succeeds; the storage
     // folder itself cannot be deleted (empty it by deleting what `list` gives).
     FileResult remove(const std::string& path) const;
+    // Deletes one entry at an absolute path: a file, a folder with everything in it, or a symbolic link as
+    // the link (its target never followed). What does not exist is already deleted.
+    static FileResult removeEntry(const std::filesystem::path& path);
+    // Test seam: removeEntry fails for every entry named `name` (none: the seam is off). Tests may run as
+    // root, where permissions do not stop a deletion.
+    static void failRemovalOfEntriesNamed(std::optional<std::string> name);
+
     // The names of the entries directly in a folder, sorted.
     std::optional<std::vector<std::string>> list(Root root, const std::string& path,
                                                  std::string* error = nullptr) const;

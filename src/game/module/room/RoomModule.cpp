@@ -11,6 +11,7 @@
 #include "game/data/room/OperationRequestData.h"
 #include "game/data/room/RequestBuyInData.h"
 #include "game/data/room/SendChipsData.h"
+#include "game/model/ModelKeys.h"
 #include "game/model/SuperLottoVO.h"
 #include "game/module/room/ChatHistory.h"
 #include "game/module/room/JsonValue.h"
@@ -694,15 +695,21 @@ void RoomModule::onGetUserProps(const BusEvent&) {
                        });
 }
 
+// The reply names no player, so it is stored with the `puid` it was asked for: a view tells a late reply
+// for an earlier player from the one it waits for.
 void RoomModule::onGetUserRanking(const BusEvent& e) {
     const std::weak_ptr<bool> alive = alive_;
-    RoomServices::post(Value::record({{"mod", "user"}, {"act", "othermain"}, {"puid", e.data.asInteger(0)}}),
-                       [this, alive](const std::string& reply) {
+    const long long puid = e.data.asInteger(0);
+    RoomServices::post(Value::record({{"mod", "user"}, {"act", "othermain"}, {"puid", puid}}),
+                       [this, alive, puid](const std::string& reply) {
                            if (auto a = alive.lock(); !a || !*a || reply.empty()) {
                                return;
                            }
                            if (const auto json = JsonValue::parse(reply)) {
-                               model().setData("ROOM_USER_RANKING_DATA", *json);
+                               if (json->isRecord()) {
+                                   json->set("puid", puid);
+                               }
+                               model().setData(ModelKeys::ROOM_USER_RANKING_DATA, *json);
                            }
                        });
 }

@@ -260,9 +260,22 @@ void NewerTipManager::onDelay() {
 }
 
 void NewerTipManager::tick() {
+    // A tip whose button the player cannot see (off the stage, or in a hidden group such as the home
+    // page's bar while another page shows) is skipped.
     auto hidden = [](NewerTipItem* item) {
         auto control = item->button();
-        return control && (!control->stage() || !control->visible());
+        if (!control) {
+            return false;
+        }
+        if (!control->stage()) {
+            return true;
+        }
+        for (const platform::DisplayObject* o = control.get(); o; o = o->parent()) {
+            if (!o->visible()) {
+                return true;
+            }
+        }
+        return false;
     };
     while (_nextItem && hidden(_nextItem)) {
         moveOn();

@@ -197,7 +197,7 @@ void UIControl::onShowUserInfo(const framework::BusEvent& e) {
     if (!userInfoPopUp_) {
         userInfoPopUp_ = std::make_shared<UserInfoPopUp>();
     }
-    userInfoPopUp_->setSeatData(*seat);
+    userInfoPopUp_->setSeatData(seat);
     if (!platform::PopUpManager::isPopUp(userInfoPopUp_.get())) {
         platform::PopUpManager::addPopUp(userInfoPopUp_, true, true);
     }
