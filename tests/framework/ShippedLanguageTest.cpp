@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include <pugixml.hpp>
 
 #include "framework/core/localization/LanguageFileParser.h"
 
@@ -28,8 +31,7 @@ TEST(ShippedLanguage, HoldsTheSettingsAndTheTips) {
         {"COMMON.RETRY", "Retry"},
         {"COMMON.DEALER_ID", "4"},
         {"COMMON.DEALER_ID_MAP", "1:4"},
-        {"COMMON.BAD_NETWORK",
-         "Hey friend, we seem to have lost the connection. Please check your network."},
+        {"COMMON.BAD_NETWORK", "Hey friend, we seem to have lost the connection. Please check your network."},
     };
     for (const auto& [key, value] : settings) {
         ASSERT_TRUE(r->textPool.count(key)) << key;
@@ -45,4 +47,21 @@ TEST(ShippedLanguage, HoldsTheSettingsAndTheTips) {
     EXPECT_GE(std::distance(r->xmlPool["XML_RESOURCE.LEVEL_LIST"]->xml().children("a").begin(),
                             r->xmlPool["XML_RESOURCE.LEVEL_LIST"]->xml().children("a").end()),
               26);
+}
+
+// Many features add their texts to the one file; a key given twice would silently keep only one of them.
+TEST(ShippedLanguage, NamesEveryEntryOnce) {
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file((std::string(POKER_TEST_ASSETS_DIR) + "/lang/en_EN.xml").c_str()));
+    std::map<std::string, int> seen;
+    for (const pugi::xml_node& bundle : document.document_element().children("bundle")) {
+        for (const pugi::xml_node& entry : bundle.children()) {
+            if (entry.type() == pugi::node_element) {
+                ++seen[std::string(bundle.attribute("name").value()) + "." + entry.attribute("name").value()];
+            }
+        }
+    }
+    for (const auto& [key, count] : seen) {
+        EXPECT_EQ(count, 1) << key;
+    }
 }

@@ -100,14 +100,19 @@ TEST(SystemModuleStart, ANewVersionEmptiesTheStorageSilentlyOnceAndTheSettingsRo
     cookies->writeBoolean("SYSTEM.SHOCK_SWITCH", true);
     fill(storage);
     system.lobby.restart();
-    ASSERT_TRUE(system.lobby.pump([&] { return system.lobby.activeScreen() == "loginPage"; }));
+    // The restarted client may log the guest in again by itself.
+    ASSERT_TRUE(system.lobby.pump([&] {
+        return system.lobby.activeScreen() == "loginPage" || system.lobby.activeScreen() == "mainPage";
+    }));
     EXPECT_TRUE(fs::exists(storage / "imgcache" / "deep" / "a.png")) << "the same version clears nothing";
 
     // The settings' clear-cache row, with a link to an outside folder among the entries.
     testsupport::TempFolder outside;
     std::ofstream(outside.path() / "keep.txt") << "keep";
     fs::create_directory_symlink(outside.path(), storage / "link");
-    framework::FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
+    if (system.lobby.activeScreen() == "loginPage") {
+        framework::FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
+    }
     ASSERT_TRUE(system.lobby.pump([&] { return system.lobby.activeScreen() == "mainPage"; }));
     system.lobby.h.driver.advance(1000);
     system.listenForTips();  // the restarted client has a bus of its own

@@ -196,12 +196,18 @@ void TableServer::onPacket(const SessionPtr& session, int command, const std::st
                 const int type = in.i32();
                 const int id = in.i32();
                 const int seat = players_.count(session->id) ? players_[session->id].seat : -1;
-                const double total = seat >= 0 ? seats_[static_cast<std::size_t>(seat)].chips : 0;
+                double total = seat >= 0 ? seats_[static_cast<std::size_t>(seat)].chips : 0;
+                double taken = -1;
+                if (const double cost = expressionCost_; cost >= 0 && seat >= 0) {
+                    taken = std::min(cost, total);
+                    total -= taken;
+                    seats_[static_cast<std::size_t>(seat)].chips = total;
+                }
                 broadcast(Wire(8210)
                               .i8(seat)
                               .i32(type)
                               .i32(id)
-                              .i64(-1)
+                              .i64(static_cast<std::int64_t>(taken))
                               .i64(static_cast<std::int64_t>(total))
                               .packetString());
                 break;
@@ -209,6 +215,20 @@ void TableServer::onPacket(const SessionPtr& session, int command, const std::st
             case 4107:
                 relayGift(body);
                 break;
+            case 4116: {
+                // The dealer's tip: the big blind from the tipper's chips, or a refusal when he cannot pay.
+                ++dealerTips_;
+                const int seat = players_.count(session->id) ? players_[session->id].seat : -1;
+                const double bigBlind = config_.smallBlind * 2;
+                if (seat < 0 || seats_[static_cast<std::size_t>(seat)].chips < bigBlind) {
+                    sendTo(session->id, Wire(8232).packetString());
+                    break;
+                }
+                seats_[static_cast<std::size_t>(seat)].chips -= bigBlind;
+                broadcast(
+                    Wire(8231).i8(seat).i64(0).i64(static_cast<std::int64_t>(bigBlind)).i8(9).packetString());
+                break;
+            }
             case 4104: {
                 WireReader in(body);
                 const std::string line = in.text();
@@ -1497,6 +1517,10 @@ void TableServer::requestFriend(int from, int to) {
             broadcast(Wire(8218).i8(from).i8(to).packetString());
         }
     });
+}
+
+void TableServer::sayInChatAs(int seat, const std::string& name, const std::string& line) {
+    post([this, seat, name, line] { broadcast(Wire(8209).i8(seat).text(name).text(line).packetString()); });
 }
 
 void TableServer::sayInChat(int seat, const std::string& line) {

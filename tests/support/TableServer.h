@@ -291,6 +291,13 @@ class TableServer : public PacketServer {
     void giveChips(int from, int to, double amount);                  // 8214; to the dealer (9) 8231
     void requestFriend(int from, int to);                             // 8218
     void sayInChat(int seat, const std::string& line);                // 8209
+    // A chat line as the server passes it on, from any seat number (-1: a player without a seat).
+    void sayInChatAs(int seat, const std::string& name, const std::string& line);  // 8209
+    // What an expression (4105) costs from now on: the sender's chips drop by it and 8210 carries it as
+    // `minusMoney`; below 0 (the default) nothing is taken and 8210 carries -1.
+    void setExpressionCost(double cost) { expressionCost_ = cost; }
+    // Dealer tips (4116) answered so far, paid (8231) or refused (8232).
+    int dealerTips() const { return dealerTips_; }
 
   private:
     void knockoutLogin(const SessionPtr& session, Player& player);
@@ -311,6 +318,8 @@ class TableServer : public PacketServer {
     bool matchOver_ = false;
     double pendingSmallBlind_ = 0;
     int knockoutHands_ = 0;
+    std::atomic<double> expressionCost_{-1};
+    std::atomic<int> dealerTips_{0};
     std::atomic<int> knockoutTableId_{0};
     std::atomic<int> knockoutLogins_{0};
 

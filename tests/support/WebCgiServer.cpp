@@ -290,7 +290,21 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
         return body("[]");
     }
     if (k == "changeDeinger/DeingerList") {
-        return body(R"([{"id":1,"name":"Mia","price":100},{"id":4,"name":"Lou","price":0}])");
+        // Dealers 1 to 6 have pictures (dealer 1 shows picture 4); 99 has none.
+        json dealers = json::array();
+        const char* names[] = {"Mia", "Lou", "Ines", "Kenji", "Rosa", "Theo"};
+        for (int id = 1; id <= 6; ++id) {
+            dealers.push_back(
+                {{"heguan_id", id},
+                 {"heguan_name", names[id - 1]},
+                 {"heguan_desc", std::string("Deals with a smile at table ") + std::to_string(id) + "."},
+                 {"heguan_price", id % 2 == 0 ? 500 : 0}});
+        }
+        dealers.push_back({{"heguan_id", 99},
+                           {"heguan_name", "Nobody"},
+                           {"heguan_desc", "No picture"},
+                           {"heguan_price", 0}});
+        return body(dealers.dump());
     }
     if (k == "changeDeinger/signChange") {
         return body("0");

@@ -18,9 +18,10 @@ namespace testsupport {
 // must carry the default parameters `mtkey`, `skey` and `uid` of a session the server issued (else status
 // 403). Built-in answers: table/quickIn names the table set with setTable; table/info and table/search "[]"
 // (a hall without rooms); user/setmtkey rotates the session's keys and names the table set with
-// setSeatedTable (tid 0 by default); changeDeinger/DeingerList a JSON array of dealers;
-// changeDeinger/signChange "0"; friend/setPoker "1"; the player popup's records of user/getUserFun,
-// useUserFun, getUserProps, useprops and othermain (below); user/addLevelExp
+// setSeatedTable (tid 0 by default); changeDeinger/DeingerList the dealers 1 to 6 (priced 0 when odd,
+// 500 when even) and 99, which has no picture; changeDeinger/signChange "0"; friend/setPoker "1"; the
+// player popup's records of user/getUserFun, useUserFun, getUserProps, useprops and othermain (below);
+// user/addLevelExp
 // {ret 1, money 1000}; user/setMostStat and tj/loginNineOne "1". Unknown calls get 404.
 //
 // The players' accounts live in an AccountStore that the server shares with the other stand-ins (its own

@@ -129,6 +129,8 @@ class GameRoomScreen : public platform::Control {
     KnockoutTip* knockoutTip() const { return knockoutTip_.get(); }
     ChatBubble* dealerBubble() const { return dealerBubble_.get(); }
     ChatButtonGroup* chatButtonGroup() const { return chatButtonGroup_.get(); }
+    // The dealer menu, once the first tap on the dealer made it.
+    DealerButtonGroup* dealerButtonGroup() const { return dealerButtonGroup_.get(); }
     const std::shared_ptr<LoginSuccData>& loginSuccData() const { return _loginSuccData; }
     std::uint32_t currentRoundCount() const { return _currentRoundCount; }
     std::uint32_t tempRoundCount() const { return _tempRoundCount; }

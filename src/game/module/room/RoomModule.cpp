@@ -11,6 +11,7 @@
 #include "game/data/room/OperationRequestData.h"
 #include "game/data/room/RequestBuyInData.h"
 #include "game/data/room/SendChipsData.h"
+#include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/model/SuperLottoVO.h"
 #include "game/module/room/ChatHistory.h"
@@ -31,6 +32,8 @@ using framework::BusEvent;
 using framework::Value;
 
 constexpr int kMaxPort = 65535;
+// The phrase of "ROOM.DEALER_SPEEK_ARRAY" a new dealer greets the player with.
+constexpr int kNewDealerPhrase = 3;
 
 // A whole number read from a number or a numeric text; none otherwise.
 std::optional<long long> wholeNumber(const Value& v) {
@@ -647,6 +650,14 @@ void RoomModule::onDealerChangeConfirm(const BusEvent& e) {
             }
             if (auto* bus = context()) {
                 bus->dispatchEventWith("CONFIRM_DEALER_INFO", true, dealerId);
+                // The new dealer greets a seated player by name.
+                const long long seatId = model().getData(ModelKeys::USER_SELF_SEAT_ID).asInteger(-1);
+                if (seatId >= 0) {
+                    bus->dispatchEventWith(UIEventNames::SHOW_DEALER_ACTION, false,
+                                           Value::record({{"seatId", seatId},
+                                                          {"userName", ValueReading::textOf(user["nick"])},
+                                                          {"textIndex", kNewDealerPhrase}}));
+                }
             }
         });
 }
