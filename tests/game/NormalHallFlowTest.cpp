@@ -5,10 +5,12 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
+#include "framework/core/service/ICookieService.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Layout.h"
 #include "game/LobbyTestSupport.h"
 #include "game/data/hall/RoomFlag.h"
+#include "game/model/CookieKeys.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
@@ -45,7 +47,10 @@ namespace {
 // The whole client from the guest login into the normal hall and its rooms at the stand-in tables.
 class NormalHallFlowTest : public ::testing::Test {
   protected:
-    explicit NormalHallFlowTest(const std::string& extraConfig = "") : lobby(extraConfig) {}
+    explicit NormalHallFlowTest(
+        const std::string& extraConfig = "",
+        std::vector<testsupport::RoomListRoute::Room> roomSet = testsupport::RoomListRoute::standardRooms())
+        : lobby(extraConfig), rooms(lobby.web, std::move(roomSet)) {}
 
     void SetUp() override {
         game::GameRoomScreen::resetRunState();
@@ -149,7 +154,7 @@ class NormalHallFlowTest : public ::testing::Test {
     }
 
     LobbyHarness lobby;
-    testsupport::RoomListRoute rooms{lobby.web};
+    testsupport::RoomListRoute rooms;
     std::vector<BusEvent> events;
     game::NormalHallScreen* hall_ = nullptr;
 };
@@ -300,6 +305,9 @@ TEST_F(NormalHallFlowTest, SwitchingTheViewWhileSortedOrLoadingAndTheModeSurvive
     }
     EXPECT_EQ(carousel, (std::vector<int>{10201, 10202, 10203, 10204}))
         << "the carousel gets the server order";
+    hall()->tableView()->validate();
+    ASSERT_NE(hall()->tableView()->tableAt(0), nullptr);
+    EXPECT_EQ(hall()->tableView()->tableAt(0)->record()["tid"].asNumber(), 10201) << "and draws it";
     EXPECT_EQ(last("SORT_ROOM_INFO_LIST")->data["status"].asNumber(), 0);
     lobby.h.driver.tap(*hall()->switchButton());
     EXPECT_EQ(shownTids(), (std::vector<int>{10201, 10202, 10203, 10204})) << "server order until a press";
@@ -351,6 +359,71 @@ TEST_F(NormalHallLegendTest, TheFlagButtonOpensTheLegendUncentredAndAnOverlayTap
     auto* row = dynamic_cast<game::ListRender*>(hall()->listView()->list()->rendererForRow(3));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->flagIconFlag(), 4);
+}
+
+// The hall in carousel mode over tables whose players show every kind of picture.
+class NormalHallTablesTest : public NormalHallFlowTest {
+  protected:
+    NormalHallTablesTest() : NormalHallFlowTest("", testsupport::RoomListRoute::photoRooms()) {}
+};
+
+TEST_F(NormalHallTablesTest, ADragToTheThirdTableFetchesOnlyItsPlayersAndATapSitsThere) {
+    login();
+    framework::ServiceLocator::cookieService()->writeString(game::CookieKeys::ROOM_LIST_MODE, "TABLE");
+    enterHall();
+    game::TableRenderContainer* view = hall()->tableView();
+    ASSERT_EQ(hall()->currentView(), view);
+    ASSERT_EQ(view->shownCount(), 5);
+    // The first table grows and fetches its players' photos: three, a 404 and a stalled one.
+    ASSERT_TRUE(waitFor([&] {
+        for (const char* uid : {"102113", "102114", "102115", "102116", "102118"}) {
+            if (lobby.web.photoGets(uid) != 1) {
+                return false;
+            }
+        }
+        return true;
+    }));
+    const std::size_t firstTable = lobby.web.photoGetLog().size();
+
+    // A finger drags the row across the screen, more than one and a half tables (300 px each here), and
+    // rests: the carousel settles on the nearest, the third.
+    auto& driver = lobby.h.driver;
+    const double y =
+        view->localToGlobal(
+                {0, view->carouselY() + framework::layoutScale(game::TableRenderContainer::LIST_HEIGHT) - 4})
+            .y;
+    double x = LobbyHarness::kWidth - 4;
+    driver.touch(x, y, platform::TouchPhase::Began);
+    driver.step();
+    while (x > 4) {
+        x -= 4;
+        driver.touch(x, y, platform::TouchPhase::Moved);
+        driver.step();
+    }
+    ASSERT_GT(view->list()->horizontalScrollPosition(),
+              1.5 * framework::layoutScale(game::TableRenderContainer::GAP));
+    driver.advance(300);
+    driver.touch(x, y, platform::TouchPhase::Ended);
+    ASSERT_TRUE(
+        waitFor([&] { return lobby.web.photoGets("102130") == 1 && lobby.web.photoGets("102132") == 1; }));
+    EXPECT_EQ(view->centreIndex(), 2);
+    driver.advance(1000);
+    const auto log = lobby.web.photoGetLog();
+    const std::vector<std::string> later(log.begin() + static_cast<long>(firstTable), log.end());
+    EXPECT_EQ(later.size(), 2u) << "the passed table and the others fetch nothing";
+    for (const std::string& uid : later) {
+        EXPECT_TRUE(uid == "102130" || uid == "102132") << uid;
+    }
+
+    // A tap on the centred felt logs in at that table.
+    game::TableRender* third = view->centredTable();
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->record()["tid"].asNumber(), 10213);
+    const platform::Rectangle felt = third->felt()->getBounds(&lobby.h.stage());
+    driver.tapAt(felt.x + felt.width / 2, felt.y + felt.height * 0.6);
+    ASSERT_TRUE(waitFor([&] { return !rooms.table(10213).loginTableIds().empty(); }));
+    EXPECT_EQ(rooms.table(10213).loginTableIds(), std::vector<int>{10213});
+    EXPECT_EQ(last("PREPARE_LOGIN_ROOM")->data["roomInfo"]["tid"].asNumber(), 10213);
 }
 
 }  // namespace

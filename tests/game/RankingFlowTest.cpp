@@ -175,7 +175,7 @@ TEST_F(RankingFlowTest, LoginPublishesTheFriendsThenTheGlobalPageShowsMedalsBadg
     ASSERT_TRUE(lobby.pump([&] { return displayIsList() && row(2) && row(2)->photo()->isLoaded(); }));
     EXPECT_EQ(lobby.web.count("rank", "money"), 2);
     for (const auto& path : {photoPath(100, 50, "a"), photoPath(50, 100, "b"), photoPath(80, 80, "c")}) {
-        EXPECT_EQ(lobby.web.photoGets(path), 1) << path;
+        EXPECT_EQ(lobby.web.pictureGets(path), 1) << path;
     }
 }
 

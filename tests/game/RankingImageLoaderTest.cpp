@@ -29,7 +29,7 @@ struct RankingImageLoaderTest : ::testing::Test {
         h.stage().addChild(loader);
     }
     std::string photo(int w, int hgt, const std::string& name) { return server.pictureUrl(w, hgt, name); }
-    int gets(const std::string& url) const { return server.photoGets(url.substr(url.find("/photos/"))); }
+    int gets(const std::string& url) const { return server.pictureGets(url.substr(url.find("/photos/"))); }
     bool showLoaded() {
         return testsupport::pumpUntil(h, [&] { return loader->isLoaded() && !loader->isLoading(); });
     }

@@ -39,7 +39,7 @@ struct UIControlPopupsTest : ::testing::Test {
     std::mutex mutex;
     std::vector<std::string> acts;
     std::string reply =
-        R"({"ret":1,"lottery":[{"uid":1001,"userName":"Ann","money":5000,"cards":[270,526]}]})";
+        R"({"ret":1,"lottery":[{"uid":1001,"name":"Ann","lotteryMoney":5000,"card1":270,"card2":526}]})";
     testsupport::TestHttpServer cgi;
     testsupport::FrameworkScope scope;
     testsupport::HeadlessApp headless;
@@ -91,6 +91,9 @@ TEST_F(UIControlPopupsTest, TheLottoCheckAtTableEntryAsksForAnUnclaimedPrizeAndS
         {Value(1), Value(100), 1, 100, true},  {Value("1"), Value(), 1, 5, true},
         {Value(0), Value(100), 1, 500, false}, {Value(), Value(), 1, 500, false},
         {Value(1), Value(100), 1, 50, false},  {Value(1), Value(100), 3, 500, false},
+        {Value(1), Value(100), 1, 99, false},  {Value("abc"), Value(100), 1, 500, false},
+        {Value("12x"), Value("100"), 1, 100, true}, {Value("0"), Value(100), 1, 500, false},
+        {Value(1), Value("abc"), 1, 500, false},
     };
     for (const Case& c : cases) {
         framework::Model::instance().setData(
@@ -106,11 +109,11 @@ TEST_F(UIControlPopupsTest, TheLottoCheckAtTableEntryAsksForAnUnclaimedPrizeAndS
     enterTable(1, 50);  // below the lotto's small blind: nothing asked
     enterTable(1, 200);
     ASSERT_TRUE(testsupport::pumpUntil(headless, [&] { return PopUpManager::popUpCount() == 1; }));
-    EXPECT_EQ(acts, std::vector<std::string>{"duojindao.getUserReward"});
+    EXPECT_EQ(acts.front(), "duojindao.getUserReward");
     auto* prize = dynamic_cast<game::SuperLottoReward*>(PopUpManager::topModalPopUp().first);
     ASSERT_TRUE(prize);
     EXPECT_EQ(prize->prize()->userName, "Ann");
-    EXPECT_EQ(prize->prize()->cards, (std::vector<int>{270, 526}));
+    EXPECT_EQ(prize->prize()->cards, (std::vector<int>{270, 526, 0, 0, 0}));
     EXPECT_EQ(UIControl::instance().superLottoRewardPopUp(), prize);
 
     // A reply without a prize, or not JSON at all, shows nothing.

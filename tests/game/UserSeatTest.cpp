@@ -8,6 +8,7 @@
 #include "framework/util/PhotoCache.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/PoolManager.h"
+#include "game/util/UserDataUtil.h"
 #include "support/HeadlessApp.h"
 
 namespace {
@@ -54,7 +55,8 @@ TEST(UserSeatRules, PhotoAddressesAndDefaultPhotos) {
         {"http://p.example/u/7", "", "http://p.example/u/7"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(UserSeat::adjustPhotoUrl(c.url, c.location), c.expected) << c.url << " " << c.location;
+        EXPECT_EQ(game::UserDataUtil::largePhotoUrl(c.url, c.location), c.expected)
+            << c.url << " " << c.location;
     }
     EXPECT_EQ(UserSeat::defaultPhotoName("m"), "room-default-male-photo");
     for (const char* gender : {"f", "", "x"}) {

@@ -70,6 +70,31 @@ void BroadcastServer::pushSingle(int type, const std::string& body) {
     sendToAll(Wire(4099).i32(type).raw(body).packetString());
 }
 
+void BroadcastServer::pushLottoPool() {
+    sendToAll(Wire(4098).text("").i32(8200).i64(lottoPool_).packetString());
+}
+
+void BroadcastServer::addToLottoPool(double sold) {
+    lottoPool_ += static_cast<long long>(sold);
+    pushLottoPool();
+}
+
+void BroadcastServer::pushLottoPrize(const LottoPrize& prize) {
+    Wire wire(4098);
+    wire.text("")
+        .i32(8199)
+        .i32(prize.uid)
+        .text(prize.name)
+        .text(prize.photoUrl)
+        .i64(prize.money)
+        .i32(prize.cardType);
+    for (int card : prize.cards) {
+        wire.i16(card);
+    }
+    wire.i64(0).i64(prize.rewardId);
+    sendToAll(wire.packetString());
+}
+
 void BroadcastServer::pushDoubleLogin() {
     sendToAll(Wire(36865).packetString());
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "support/AccountStore.h"
 #include "support/PacketServer.h"
@@ -34,6 +36,24 @@ class BroadcastServer : public PacketServer {
     void pushSingle(int type, const std::string& body);
     void pushDoubleLogin();
 
+    // Super lotto: the pool (8200) to everyone, now and after each growth; a prize (8199) announced to
+    // everyone for a winner uid with its 64-bit id.
+    struct LottoPrize {
+        int uid = 0;
+        std::string name;
+        std::string photoUrl;
+        long long money = 0;
+        int cardType = 11;
+        std::vector<int> cards{1034, 1035, 1036, 1037, 1038};
+        std::int64_t rewardId = 0;
+    };
+    void setLottoPool(long long pool) { lottoPool_ = pool; }
+    long long lottoPool() const { return lottoPool_; }
+    void pushLottoPool();
+    // Grows the pool by the tickets a hand sold and announces it.
+    void addToLottoPool(double sold);
+    void pushLottoPrize(const LottoPrize& prize);
+
   protected:
     void onPacket(const SessionPtr& session, int command, const std::string& body) override;
     void onClosed(const SessionPtr& session) override;
@@ -43,6 +63,7 @@ class BroadcastServer : public PacketServer {
     std::atomic<int> logins_{0};
     std::atomic<int> lastUid_{0};
     std::atomic<bool> answerHeartbeats_{true};
+    std::atomic<long long> lottoPool_{0};
     mutable std::mutex mutex_;
     std::string lastMtkey_;
     void pushBalance(const AccountStore::Account& account);

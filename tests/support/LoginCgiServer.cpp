@@ -104,7 +104,7 @@ WebCgiServer::Reply LoginCgiServer::answer(const std::map<std::string, std::stri
         {"SWFURL", root + "/files/"},
         {"ACT_ROOT", root + "/files/act.xml"},
         {"MSGTPL_ROOT", root + "/files/msgtpl.xml"},
-        {"UPLOAD_PIC", root + "/upload"},
+        {"UPLOAD_PIC", web_.photoUploadUrl()},
         {"BROADCAST_IP", broadcastHost_},
         {"BROADCAST_PORT", broadcastPort_},
         {"TIGER_IP", tigerHost_},

@@ -17,7 +17,23 @@ std::vector<int> seatOrder(int seats) {
 
 const char* const kNames[] = {"Ana", "Ben", "Cleo", "Dario", "Eva", "Finn", "Gus", "Hana", "Ivo"};
 
-TableServer::Config configOf(const RoomListRoute::Room& room) {
+std::string pictureOf(const std::string& kind, const std::string& uid, WebCgiServer& web) {
+    if (kind == "photo") {
+        return web.photoUrl(uid);
+    }
+    if (kind == "missing") {
+        return web.missingPhotoUrl(uid);
+    }
+    if (kind == "stall") {
+        return web.stallingPhotoUrl(uid);
+    }
+    if (kind == "file") {
+        return "file:///tmp/poker-photo-" + uid + ".png";
+    }
+    return kind;
+}
+
+TableServer::Config configOf(const RoomListRoute::Room& room, WebCgiServer& web) {
     TableServer::Config c;
     c.seats = room.seats;
     c.smallBlind = room.smallBlind;
@@ -26,8 +42,14 @@ TableServer::Config configOf(const RoomListRoute::Room& room) {
     const auto order = seatOrder(room.seats);
     for (int i = 0; i < room.seated && i < static_cast<int>(order.size()); ++i) {
         const int seat = order[static_cast<std::size_t>(i)];
-        c.seated.push_back({seat, kNames[seat], std::to_string(seat + 1), 0, 0, seat % 2 ? "f" : "m",
-                            room.smallBlind * 100});
+        TableServer::Opponent opponent{seat, kNames[seat],         std::to_string(seat + 1), 0,
+                                       0,    seat % 2 ? "f" : "m", room.smallBlind * 100};
+        if (static_cast<std::size_t>(i) < room.imgs.size()) {
+            opponent.uid = room.tid * 10 + seat;
+            opponent.photoUrl =
+                pictureOf(room.imgs[static_cast<std::size_t>(i)], std::to_string(opponent.uid), web);
+        }
+        c.seated.push_back(opponent);
     }
     return c;
 }
@@ -43,10 +65,42 @@ std::vector<RoomListRoute::Room> RoomListRoute::standardRooms() {
     };
 }
 
+std::vector<RoomListRoute::Room> RoomListRoute::photoRooms() {
+    Room full{10211, 2, 9, 50, 1, 9};
+    full.imgs = {"1", "20", "99999", "photo", "photo", "missing", "stall", "file", "photo"};
+    Room five{10212, 2, 5, 100, 2, 2};
+    five.imgs = {"photo", "photo"};
+    Room third{10213, 2, 9, 200, 1, 3};
+    third.imgs = {"photo", "3", "photo"};
+    Room fourth{10214, 2, 2, 500, 1, 2};
+    fourth.imgs = {"photo", "photo"};
+    Room fifth{10215, 2, 9, 1000, 4, 2};
+    fifth.imgs = {"photo", "photo"};
+    return {full, five, third, fourth, fifth};
+}
+
+std::vector<RoomListRoute::Room> RoomListRoute::pickerRooms() {
+    return {
+        {10221, 2, 9, 100, 1, 2}, {10222, 2, 9, 100, 1, 0}, {10223, 2, 5, 100, 2, 0},
+        {10224, 2, 9, 50, 4, 0},  {10225, 2, 5, 100, 2, 1},
+    };
+}
+
+std::vector<RoomListRoute::Room> RoomListRoute::manyRooms(int count) {
+    std::vector<Room> rooms;
+    const int sizes[] = {9, 5, 2};
+    for (int i = 0; i < count; ++i) {
+        Room room{20000 + i, 2, sizes[i % 3], 50.0 * (1 + i % 4), 1 + i % 2, i % 4 == 3 ? 0 : 2};
+        room.imgs = {"photo", "photo"};
+        rooms.push_back(room);
+    }
+    return rooms;
+}
+
 RoomListRoute::RoomListRoute(WebCgiServer& web, std::vector<Room> rooms)
     : web_(web), rooms_(std::move(rooms)) {
     for (const Room& room : rooms_) {
-        tables_.push_back(std::make_unique<TableServer>(configOf(room)));
+        tables_.push_back(std::make_unique<TableServer>(configOf(room, web_)));
         tables_.back()->setAccounts(web_.accounts());
     }
     web_.setRoute("table", "info", [this](const WebCgiServer::Call& call) { return info(call); });

@@ -27,11 +27,25 @@ class RoomListRoute {
         double smallBlind = 50;
         int flag = 1;
         int seated = 0;  // opponents sitting when the table starts
+        // The pictures of the seated opponents, in seat order: a built-in number or any text as it is,
+        // or "photo", "missing" (404), "stall" (never answers) or "file" (a file: address), which name
+        // the web CGI's photo addresses of the player. With pictures, each opponent's uid is tid × 10 +
+        // seat (photos are counted by uid); without, the table's own uids and avatars.
+        std::vector<std::string> imgs{};
     };
 
     // The standard set: five-digit tids over fields 2 to 5, tables of 9, 5 and 2 seats, several blinds,
     // some full, some empty, flags 1, 2, 4 and 9.
     static std::vector<Room> standardRooms();
+    // Field 2 with every kind of picture: a full 9-seat table of built-in faces "1" and "20", a 5-character
+    // text with no face, photos, a 404, a stalled photo and a file: address; then a 5-seat table with two
+    // photos and a 9-seat table with photos and a face; then two more tables with photos.
+    static std::vector<Room> photoRooms();
+    // Field 2 whose empty rooms are (sb 100, 9 seats, flag 1), (100, 5, 2) and (50, 9, 4), among rooms of the
+    // same kinds that are not empty.
+    static std::vector<Room> pickerRooms();
+    // Field 2 with `count` tables of 9, 5 and 2 seats, most with players whose pictures are photos.
+    static std::vector<Room> manyRooms(int count = 200);
 
     explicit RoomListRoute(WebCgiServer& web, std::vector<Room> rooms = standardRooms());
     ~RoomListRoute();

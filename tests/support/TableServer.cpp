@@ -182,6 +182,12 @@ void TableServer::onPacket(const SessionPtr& session, int command, const std::st
                 break;
             case 4102:
                 break;  // automatic buy-in: accepted, nothing to answer
+            case 4128:
+            case 4129:
+            case 4130:
+            case 4131:
+                lottoRequest(session, command);
+                break;
             case 4108:
                 giveChipsOf(session, body);
                 break;
@@ -612,6 +618,8 @@ void TableServer::dealHand() {
         w.i64(static_cast<std::int64_t>(config_.playerChips));
         send(session, w.packetString());
     }
+    // Tickets are sold once the hand has started, so a client sees them after its own reset of the table.
+    sellLottoTickets();
     const int small = ready == 2 ? dealer_ : nextSeat(dealer_, false);
     const int big = nextSeat(small, false);
     postBlind(small, config_.smallBlind, kOpSmallBlind);
@@ -927,6 +935,10 @@ void TableServer::finishHand() {
     }
     street_ = 6;
     ++handsPlayed_;
+    if (lottoSoldListener_) {
+        lottoSoldListener_(lottoSoldThisHand_);
+    }
+    lottoSoldThisHand_ = 0;
     lastPotCount_ = static_cast<int>(results.size());
     for (const PotResult& r : results) {
         for (int seat : r.winners) {
@@ -950,7 +962,7 @@ void TableServer::placeOpponent(const Opponent& opponent) {
     Seat& s = seats_[static_cast<std::size_t>(opponent.seat)];
     s = Seat{};
     s.taken = true;
-    s.uid = 900 + opponent.seat;
+    s.uid = opponent.uid != 0 ? opponent.uid : 900 + opponent.seat;
     s.name = opponent.name.empty() ? "Bot " + std::to_string(opponent.seat + 1) : opponent.name;
     s.chips = opponent.chips;
     s.photoUrl = opponent.photoUrl;
@@ -1588,6 +1600,64 @@ void TableServer::giveChipsOf(const SessionPtr& session, const std::string& body
     seats_[static_cast<std::size_t>(to)].chips += amount;
     ++chipGiftsAnnounced_;
     broadcast(Wire(8214).i8(from).i64(static_cast<std::int64_t>(amount)).i8(to).packetString());
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+void TableServer::setLottoSoldListener(std::function<void(double)> listener) {
+    post([this, listener = std::move(listener)] { lottoSoldListener_ = listener; });
+}
+
+double TableServer::lottoSold() {
+    return onServer<double>([this] { return lottoSold_; });
+}
+
+void TableServer::lottoRequest(const SessionPtr& session, int command) {
+    const auto player = players_.find(session->id);
+    if (player == players_.end()) {
+        return;
+    }
+    LottoBuyer& buyer = lottoBuyers_[player->second.uid];
+    const bool seated = player->second.seat >= 0;
+    if ((command == 4128 || command == 4129) && !seated) {
+        send(session, Wire(8258).u16(37939).packetString());
+        return;
+    }
+    if (command == 4128) {
+        buyer.next = true;
+    } else if (command == 4130) {
+        buyer.autoBuy = false;
+    } else {
+        buyer.autoBuy = true;
+    }
+}
+
+void TableServer::sellLottoTickets() {
+    const double price = config_.smallBlind;
+    for (int i = 0; i < 9; ++i) {
+        Seat& seat = seats_[static_cast<std::size_t>(i)];
+        const auto it = lottoBuyers_.find(seat.uid);
+        if (!seat.taken || seat.sessionId == 0 || it == lottoBuyers_.end()) {
+            continue;
+        }
+        LottoBuyer& buyer = it->second;
+        if (!buyer.next && !buyer.autoBuy) {
+            continue;
+        }
+        buyer.next = false;
+        const int failure = lottoFailCode_.exchange(0);
+        if (failure != 0 || seat.chips < price) {
+            buyer.autoBuy = false;
+            sendTo(seat.sessionId, Wire(8258).u16(failure != 0 ? failure : 37938).packetString());
+            continue;
+        }
+        seat.chips -= price;
+        lottoSold_ += price;
+        lottoSoldThisHand_ += price;
+        broadcast(Wire(8257).i8(i).i32(seat.uid).i64(static_cast<std::int64_t>(seat.chips)).packetString());
+    }
 }
 
 }  // namespace testsupport

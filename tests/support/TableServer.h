@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,7 @@ class TableServer : public PacketServer {
         int giftId = 0;
         std::string gender = "m";
         double chips = 10000;
+        int uid = 0;  // 0: 900 + seat
     };
     // The rest of an opponent's seat record, as the player popup shows it.
     struct OpponentProfile {
@@ -340,6 +342,33 @@ class TableServer : public PacketServer {
 
   private:
     std::vector<int> loginTableIds_;  // guarded by mutex_
+
+    // ---- Super lotto -------------------------------------------------------------------------------------
+    //
+    // A ticket costs the small blind. 4128 books one for the next hand, 4129 and 4131 turn automatic buying
+    // on, 4130 off; 4128 and 4129 from a player without a seat are refused at once (8258 37939), while 4131
+    // waits for a seat. At each hand start every seated buyer pays from the seat's chips: 8257 {seat, uid,
+    // chips after} to the table, or 8258 37938 to a buyer short of chips, which ends his automatic buying.
+    // After each hand the tickets it sold are reported to the listener (the broadcast stand-in's pool).
+  public:
+    // The next ticket sale is refused with this code (37937, a system error), once.
+    void failNextLottoSale(int code) { lottoFailCode_ = code; }
+    void setLottoSoldListener(std::function<void(double)> listener);
+    // Tickets sold so far, in chips, read on the server's thread.
+    double lottoSold();
+
+  private:
+    struct LottoBuyer {
+        bool next = false;
+        bool autoBuy = false;
+    };
+    void lottoRequest(const SessionPtr& session, int command);
+    void sellLottoTickets();
+    std::map<int, LottoBuyer> lottoBuyers_;  // by uid
+    std::atomic<int> lottoFailCode_{0};
+    double lottoSold_ = 0;
+    double lottoSoldThisHand_ = 0;
+    std::function<void(double)> lottoSoldListener_;
 
     // ---- The player popup's requests
     // ------------------------------------------------------------------------

@@ -82,9 +82,28 @@ std::string photoPng() {
 
 WebCgiServer::WebCgiServer() {
     photoPng_ = photoPng();
-    server().Get(R"(/photo/[A-Za-z0-9_-]+\.png)", [this](const httplib::Request&, httplib::Response& res) {
-        res.set_content(photoPng_, "image/png");
-    });
+    // The NAME of a photo address, counted.
+    const auto counted = [this](const httplib::Request& req) {
+        std::lock_guard lock(mutex_);
+        photoGets_.push_back(req.matches.size() > 1 ? req.matches[1].str() : std::string());
+    };
+    server().Get(R"(/photo/([A-Za-z0-9_-]+)\.png)",
+                 [this, counted](const httplib::Request& req, httplib::Response& res) {
+                     counted(req);
+                     res.set_content(photoPng_, "image/png");
+                 });
+    server().Get(R"(/photo/missing/([A-Za-z0-9_-]+)\.png)",
+                 [counted](const httplib::Request& req, httplib::Response& res) {
+                     counted(req);
+                     res.status = 404;
+                     res.set_content("no such photo", "text/plain");
+                 });
+    server().Get(R"(/photo/stall/([A-Za-z0-9_-]+)\.png)",
+                 [this, counted](const httplib::Request& req, httplib::Response& res) {
+                     counted(req);
+                     sleepUnlessStopped(600000);
+                     res.set_content(photoPng_, "image/png");
+                 });
     server().Get(R"(/files/([A-Za-z0-9_./-]+))", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string path = req.matches[1];
         std::string content;
@@ -127,7 +146,7 @@ WebCgiServer::WebCgiServer() {
                  [this](const httplib::Request& req, httplib::Response& res) {
                      {
                          std::lock_guard lock(mutex_);
-                         ++photoGets_[req.path];
+                         ++pictureGets_[req.path];
                      }
                      const int width = std::stoi(req.matches[1].str());
                      const int height = std::stoi(req.matches[2].str());
@@ -177,6 +196,17 @@ WebCgiServer::WebCgiServer() {
         res.status = reply.status;
         res.set_content(reply.body, "text/plain");
     });
+    addProfileRoutes();
+}
+
+int WebCgiServer::photoGets(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count(photoGets_.begin(), photoGets_.end(), name));
+}
+
+std::vector<std::string> WebCgiServer::photoGetLog() const {
+    std::lock_guard lock(mutex_);
+    return photoGets_;
 }
 
 WebCgiServer::~WebCgiServer() {
@@ -330,6 +360,9 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
         return body(
             social_.answer(*accounts_, std::stoi(call.params.at("uid")), call.mod, call.act, call.params));
     }
+    if (auto profile = answerProfile(call)) {
+        return *profile;
+    }
     if (call.mod == "shop" || k == "user/getUserGift") {
         return answerGift(call.act, call);
     }
@@ -344,10 +377,10 @@ void WebCgiServer::changeSocial(const std::function<void(SocialRoutes&)>& change
     change(social_);
 }
 
-int WebCgiServer::photoGets(const std::string& path) const {
+int WebCgiServer::pictureGets(const std::string& path) const {
     std::lock_guard lock(mutex_);
-    const auto it = photoGets_.find(path);
-    return it == photoGets_.end() ? 0 : it->second;
+    const auto it = pictureGets_.find(path);
+    return it == pictureGets_.end() ? 0 : it->second;
 }
 
 std::shared_ptr<AccountStore> WebCgiServer::accounts() const {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,9 @@ namespace testsupport {
 // announces the account, so that the broadcast stand-in can tell the player the new balance.
 //
 // Play-now tables added with addQuickInTable are handed out by table/quickIn in turn (the one of setTable
-// while none is added). GET /photo/NAME.png serves a player photo, a 100 × 100 PNG.
+// while none is added). GET /photo/NAME.png serves a player photo, a 100 × 100 PNG; /photo/missing/NAME.png
+// answers 404 and /photo/stall/NAME.png answers only when the server stops. Every photo GET is counted by
+// NAME (a player's uid by convention), for tests to read.
 //
 // Tests script replies per call: an error status, a non-JSON body, a delay (past the client's time-out),
 // the server-stop reply (`uid` −100), or any body; scripted replies are used first, in order.
@@ -75,6 +78,15 @@ class WebCgiServer : public TestHttpServer {
     void addQuickInTable(int tid, const std::string& ip, int port);
     // The address of a player photo that the server serves.
     std::string photoUrl(const std::string& name) const { return url("/photo/" + name + ".png"); }
+    std::string missingPhotoUrl(const std::string& name) const {
+        return url("/photo/missing/" + name + ".png");
+    }
+    std::string stallingPhotoUrl(const std::string& name) const {
+        return url("/photo/stall/" + name + ".png");
+    }
+    // Photo GETs received for NAME, of any of the three kinds; and every NAME asked for, in order.
+    int photoGets(const std::string& name) const;
+    std::vector<std::string> photoGetLog() const;
     void script(const std::string& mod, const std::string& act, Reply reply, int times = 1);
     // A call answered by a route of its own (after the scripted replies); the route runs on the server's
     // thread with the server's lock held.
@@ -126,6 +138,38 @@ class WebCgiServer : public TestHttpServer {
     // The list as knockout/list answers it now.
     std::string knockoutListXml() const;
 
+    // Profile (mod "user", see WebCgiProfile.cpp): main answers the account's details {maxmoney, maxaward,
+    // win, lose, bestpoker, achi, gift} (the chip count, 0, the account's hands, "" and no achievements or
+    // gifts, overlaid by setDetail); modifyInfo writes nick, s and pic into the account and answers "1";
+    // GetUserChengJiu answers the records set with setGloryRecords ([] by default); getUserAchiReward answers
+    // "0" (count them with count()); getPokerStat answers the statistics set with setPokerStat (0 by
+    // default); uploadpic answers "1" for a url and key that the photo upload issued (and makes the url the
+    // account's picture), else "0".
+    void setDetail(int uid, const std::string& json);
+    void setGloryRecords(const std::string& json);
+    void setPokerStat(const std::string& json);
+
+    // The photo upload at photoUploadUrl(): a multipart POST whose query carries the session's mtkey, skey
+    // and uid and whose file part is named "upload"; the part must be a PNG or JPEG picture of at most
+    // MAX_PHOTO_BYTES. The bytes are kept and served at the address of the reply {url, key}; the address is
+    // the server's own, never taken from the upload's file name. Anything else is answered with status 400.
+    static constexpr std::size_t MAX_PHOTO_BYTES = 512 * 1024;
+    enum class UploadReply { Normal, PlainText, NoUrl, Drop, NoAnswer };
+    struct Upload {
+        std::map<std::string, std::string> query;
+        std::string fileName;
+        std::string contentType;
+        std::string bytes;
+        std::string url;  // empty when refused
+    };
+    std::string photoUploadUrl() const { return url("/photo-upload"); }
+    // The next uploads are answered so (a dropped connection closes it unanswered; no answer holds it
+    // until the server stops).
+    void scriptUpload(UploadReply reply, int times = 1);
+    std::vector<Upload> uploads() const;
+    // The bytes served at a photo address the upload issued; empty when unknown.
+    std::string uploadedPhoto(const std::string& photoUrl) const;
+
     // Player popup: each player's side records. user/getUserFun answers the player's throw count ("3" until
     // set; any text, "abc" too, as it is set), which user/useUserFun lowers by one while it is a number above
     // 0. user/getUserProps lists the player's prop cards, a JSON array as set ("[]" until set); user/useprops
@@ -171,7 +215,7 @@ class WebCgiServer : public TestHttpServer {
         return url("/photos/" + std::to_string(width) + "x" + std::to_string(height) + "/" + name + ".png");
     }
     // GETs of a picture's path under /photos so far ("/photos/80x80/a.png").
-    int photoGets(const std::string& path) const;
+    int pictureGets(const std::string& path) const;
 
     // Authorised calls received, in order.
     std::vector<Call> calls() const;
@@ -180,6 +224,16 @@ class WebCgiServer : public TestHttpServer {
 
   private:
     Reply answer(const Call& call);
+    // Profile: with the lock held; none for calls of other kinds.
+    std::optional<Reply> answerProfile(const Call& call);
+    void addProfileRoutes();
+    std::map<int, std::string> details_;
+    std::string gloryRecords_ = "[]";
+    std::string pokerStat_ = "0";
+    std::deque<UploadReply> uploadScripts_;
+    std::vector<Upload> uploads_;
+    std::map<std::string, std::string> photos_;     // url -> bytes
+    std::map<std::string, std::string> photoKeys_;  // url -> key
     Reply answerBank(const std::string& act, const Call& call);
     Reply answerGift(const std::string& act, const Call& call);
     long long giftTime() const;
@@ -221,11 +275,12 @@ class WebCgiServer : public TestHttpServer {
     std::vector<Table> quickInTables_;
     std::size_t nextQuickIn_ = 0;
     std::string photoPng_;
+    std::vector<std::string> photoGets_;          // NAME of each photo GET, in order
     std::vector<KnockoutMatch> knockoutMatches_;  // match hall
     static std::string knockoutListXml(const std::vector<KnockoutMatch>& matches);
     // Rankings and messages.
     SocialRoutes social_;
-    std::map<std::string, int> photoGets_;
+    std::map<std::string, int> pictureGets_;
 };
 
 }  // namespace testsupport

@@ -21,6 +21,7 @@
 #include "support/FeedbackRoute.h"
 #include "support/KnockoutMatches.h"
 #include "support/LoginCgiServer.h"
+#include "support/LottoRoute.h"
 #include "support/PlayTables.h"
 #include "support/SlotServer.h"
 #include "support/WebCgiServer.h"
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
     testsupport::BroadcastServer broadcast;
     testsupport::SlotServer slot;
     broadcast.setAccounts(web.accounts());
+    // The super lotto at every cash table of 50 or more, its winners list and a pool announced now and then.
+    testsupport::LottoRoute lotto(web);
+    login.setFields({{"superLotto", "1"}, {"superLottoSB", 50}});
+    broadcast.setLottoPool(1286400);
     testsupport::FeedbackRoute feedback(web);  // the system page's messages to the team
     std::unique_ptr<testsupport::PlayTables> tables;
     if (withTables) {
@@ -104,7 +109,11 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::signal(SIGINT, [](int) { stopping = 1; });
     std::signal(SIGTERM, [](int) { stopping = 1; });
+    int ticks = 0;
     while (!stopping) {
+        if (ticks++ % 50 == 0) {
+            broadcast.pushLottoPool();
+        }
         if (!portsFile.empty()) {
             const auto ports = portsIn(portsFile);
             for (int port : ports) {

@@ -40,12 +40,16 @@ void PhotoCache::removeFromCache(const std::string& id) {
 }
 
 std::shared_ptr<PhotoCacheData> PhotoCache::getCache(const std::string& id) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->id == id; });
-    if (it == entries_.end()) {
-        return nullptr;
+    auto entry = peekCache(id);
+    if (entry) {
+        entry->using_ = true;
     }
-    (*it)->using_ = true;
-    return *it;
+    return entry;
+}
+
+std::shared_ptr<PhotoCacheData> PhotoCache::peekCache(const std::string& id) const {
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->id == id; });
+    return it != entries_.end() ? *it : nullptr;
 }
 
 bool PhotoCache::hasCache(const std::string& id) const {

@@ -26,6 +26,8 @@ class PhotoCache {
     // The entry, now marked in use; nullptr when absent. A view sets `using_` false when it lets go.
     std::shared_ptr<PhotoCacheData> getCache(const std::string& id);
     bool hasCache(const std::string& id) const;
+    // The entry as it is, its in-use mark untouched; nullptr when absent.
+    std::shared_ptr<PhotoCacheData> peekCache(const std::string& id) const;
 
     std::size_t size() const { return entries_.size(); }
 

@@ -373,6 +373,7 @@ void GameRoomScreen::initialize() {
     // 12. The slot's candidates.
     treasureBox_ = std::make_shared<TreasureBox>();
     superLottoIcon_ = std::make_shared<SuperLottoIcon>(*this);
+    superLotto_ = std::make_shared<SuperLotto>();  // the lotto's details popup, for the run
 
     // 13. Chat buttons.
     chatButtonGroup_ = std::make_shared<ChatButtonGroup>(*this);

@@ -50,6 +50,7 @@ class KnockoutTip;
 class LabelLoading;
 class PokerTable;
 class SignalLabel;
+class SuperLotto;
 class SuperLottoIcon;
 class TimeLabel;
 class TreasureBox;
@@ -124,6 +125,8 @@ class GameRoomScreen : public platform::Control {
     platform::Sprite* addCashHolder() const { return addCashHolder_.get(); }
     platform::Sprite* tableGroup() const { return tableGroup_.get(); }
     platform::Sprite* lowerRightAct() const { return lowerRightAct_.get(); }
+    SuperLottoIcon* superLottoIcon() const { return superLottoIcon_.get(); }
+    SuperLotto* superLottoPopUp() const { return superLotto_.get(); }
     platform::Image* dealerImage() const { return dealer_.get(); }
     platform::Label* roomInfoLabel() const { return roomInfoLabel_.get(); }
     KnockoutTip* knockoutTip() const { return knockoutTip_.get(); }
@@ -279,6 +282,7 @@ class GameRoomScreen : public platform::Control {
     std::shared_ptr<platform::Sprite> lowerRightAct_;
     std::shared_ptr<TreasureBox> treasureBox_;
     std::shared_ptr<SuperLottoIcon> superLottoIcon_;
+    std::shared_ptr<SuperLotto> superLotto_;
     std::shared_ptr<ChatButtonGroup> chatButtonGroup_;
     std::shared_ptr<LabelLoading> labelLoading_;
     std::shared_ptr<DealerButtonGroup> dealerButtonGroup_;

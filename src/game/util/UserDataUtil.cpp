@@ -56,4 +56,14 @@ std::string UserDataUtil::text(const framework::Value& value) {
     return "";
 }
 
+std::string UserDataUtil::largePhotoUrl(const std::string& url, const std::string& location) {
+    if (location == "LOGIN_INTERNATIONAL") {
+        return url + "?width=100&height=100";
+    }
+    if (url.find("/50") != std::string::npos && url.size() >= 3) {
+        return url.substr(0, url.size() - 3) + "/100";
+    }
+    return url;
+}
+
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "platform/app/Application.h"
 #include "platform/extension/AdServiceDesktop.h"
 #include "platform/extension/CommonUtilsDesktop.h"
+#include "platform/extension/ImagePickerDesktop.h"
 #include "platform/extension/PushDesktop.h"
 #include "platform/extension/VibrationDesktop.h"
 #include "platform/util/Log.h"
@@ -39,6 +40,7 @@ void ExtensionRegistry::addDesktopExtensions(DesktopExtensionOptions options) {
         [store = options.store] { return std::make_shared<CommonUtilsDesktop>(store); });
     add(AdServiceDesktop::ID, [] { return std::make_shared<AdServiceDesktop>(); });
     add(VibrationDesktop::ID, [] { return std::make_shared<VibrationDesktop>(); });
+    add(ImagePickerDesktop::ID, [this] { return std::make_shared<ImagePickerDesktop>(app_); });
     add(PushDesktop::ID, [token = options.pushToken] { return std::make_shared<PushDesktop>(token); });
 }
 

@@ -38,7 +38,7 @@ class ExtensionRegistry {
     std::shared_ptr<ExtensionContext> open(const std::string& id);
 
     // Registers the desktop sides of the system's extensions (common utilities, ad service, vibration,
-    // push).
+    // push, image picker).
     void addDesktopExtensions(DesktopExtensionOptions options = {});
 
   private:

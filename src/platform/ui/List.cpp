@@ -119,6 +119,11 @@ void List::setHasVariableItemDimensions(bool variable) {
     dataChanged();
 }
 
+void List::setRendererMargin(double margin) {
+    rendererMargin_ = std::max(0.0, margin);
+    invalidate(INVALIDATION_FLAG_SCROLL);
+}
+
 void List::setSelectable(bool selectable) {
     selectable_ = selectable;
     if (!selectable) {
@@ -278,6 +283,11 @@ std::vector<int> List::visibleRows() const {
         return rows;
     }
     bool horizontal = isHorizontal(*layout_);
+    if (horizontal) {
+        view = {view.x - rendererMargin_, view.y, view.width + 2 * rendererMargin_, view.height};
+    } else {
+        view = {view.x, view.y - rendererMargin_, view.width, view.height + 2 * rendererMargin_};
+    }
     // Rows are placed in order along the layout's axis: find the first one that reaches into the view.
     auto first = std::partition_point(rects_.begin(), rects_.end(), [&](const Rectangle& r) {
         return horizontal ? r.right() <= view.left() : r.bottom() <= view.top();

@@ -33,6 +33,9 @@ class List : public Scroller {
     const LayoutPtr& layout() const { return layout_; }
     void setLayout(LayoutPtr layout);
     void setHasVariableItemDimensions(bool variable);
+    // Rows this far (points) beyond either end of the view along the layout's axis get renderers too: for
+    // renderers that draw outside their layout rectangle (0 by default).
+    void setRendererMargin(double margin);
 
     bool isSelectable() const { return selectable_; }
     void setSelectable(bool selectable);
@@ -90,6 +93,7 @@ class List : public Scroller {
     RendererFactory factory_;
     LayoutPtr layout_;
     bool variable_ = false;
+    double rendererMargin_ = 0;
     bool selectable_ = true;
     int selectedIndex_ = -1;
     LabelFunction labelFunction_;

@@ -11,8 +11,10 @@ using framework::Value;
 using nlohmann::json;
 
 constexpr int kMaxDepth = 64;
+constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
 
-std::optional<Value> convert(const json& j, int depth) {
+std::optional<Value> convert(const json& j, int depth, JsonValue::BigIntegers big) {
+    const bool keepDigits = big == JsonValue::BigIntegers::AsText;
     if (depth > kMaxDepth) {
         return std::nullopt;
     }
@@ -21,10 +23,21 @@ std::optional<Value> convert(const json& j, int depth) {
             return Value();
         case json::value_t::boolean:
             return Value(j.get<bool>());
-        case json::value_t::number_integer:
-            return Value(static_cast<double>(j.get<std::int64_t>()));
-        case json::value_t::number_unsigned:
-            return Value(static_cast<double>(j.get<std::uint64_t>()));
+        case json::value_t::number_integer: {
+            const std::int64_t n = j.get<std::int64_t>();
+            if (keepDigits &&
+                (n > static_cast<std::int64_t>(kExactLimit) || n < -static_cast<std::int64_t>(kExactLimit))) {
+                return Value(std::to_string(n));
+            }
+            return Value(static_cast<double>(n));
+        }
+        case json::value_t::number_unsigned: {
+            const std::uint64_t n = j.get<std::uint64_t>();
+            if (keepDigits && n > kExactLimit) {
+                return Value(std::to_string(n));
+            }
+            return Value(static_cast<double>(n));
+        }
         case json::value_t::number_float:
             return Value(j.get<double>());
         case json::value_t::string:
@@ -33,7 +46,7 @@ std::optional<Value> convert(const json& j, int depth) {
             framework::List items;
             items.reserve(j.size());
             for (const json& item : j) {
-                auto v = convert(item, depth + 1);
+                auto v = convert(item, depth + 1, big);
                 if (!v) {
                     return std::nullopt;
                 }
@@ -44,7 +57,7 @@ std::optional<Value> convert(const json& j, int depth) {
         case json::value_t::object: {
             Value record = Value::record();
             for (auto it = j.begin(); it != j.end(); ++it) {
-                auto v = convert(it.value(), depth + 1);
+                auto v = convert(it.value(), depth + 1, big);
                 if (!v) {
                     return std::nullopt;
                 }
@@ -59,7 +72,7 @@ std::optional<Value> convert(const json& j, int depth) {
 
 }  // namespace
 
-std::optional<Value> JsonValue::parse(std::string_view text) {
+std::optional<Value> JsonValue::parse(std::string_view text, BigIntegers bigIntegers) {
     // Nesting is bounded while parsing, so a deep text builds nothing big and converts with a short stack.
     bool tooDeep = false;
     const json::parser_callback_t bound = [&](int d, json::parse_event_t event, json&) {
@@ -75,7 +88,7 @@ std::optional<Value> JsonValue::parse(std::string_view text) {
     if (tooDeep || j.is_discarded()) {
         return std::nullopt;
     }
-    return convert(j, 0);
+    return convert(j, 0, bigIntegers);
 }
 
 }  // namespace game

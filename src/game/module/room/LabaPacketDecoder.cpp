@@ -89,7 +89,7 @@ LabaMessage system(platform::ByteArray& body) {
                 card = body.readInt16();
             }
             CommonFunction::readInt64(body);
-            vo->rewardId = CommonFunction::readInt64(body);
+            vo->rewardId = body.readInt64();
             m.kind = Kind::LottoReward;
             m.lotto = std::move(vo);
             break;

@@ -23,6 +23,7 @@
 #include "game/module/room/ValueReading.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DialogCallback.h"
+#include "game/screens/component/room/SuperLotto.h"
 #include "platform/app/Application.h"
 
 namespace game {
@@ -780,11 +781,7 @@ void RoomModule::onChatData(const Value& value) {
 
 void RoomModule::onLoginSucc(const Value& value) {
     const auto login = value.as<LoginSuccData>();
-    const Value user = userData();
-    const bool lottoEnabled = login && ValueReading::numberOr(user["superLotto"], 0) != 0 &&
-                              login->roomType == 1 &&
-                              login->smallBlind >= ValueReading::numberOr(user["superLottoSB"], 0);
-    if (lottoEnabled && model().getData("LOTTO_IS_AUTO_BUY").asFlag()) {
+    if (login && SuperLotto::checkEnabled(*login) && model().getData("LOTTO_IS_AUTO_BUY").asFlag()) {
         _roomSocketDataProvider->requestDelayAutoBuyLotto(0);
     }
     model().setData("LOTTO_IS_NEXT_BUY", false);
@@ -793,10 +790,10 @@ void RoomModule::onLoginSucc(const Value& value) {
 
 void RoomModule::onBuyLottoFail(const Value& value) {
     switch (value.asInteger(0)) {
-        case 37938:
+        case SuperLotto::ERROR_CODE_MOENY_NOT_ENOUGH:
             topTip("LOTTO.MOENY_NOT_ENOUGH");
             return;
-        case 37939:
+        case SuperLotto::ERROR_CODE_NOT_IN_SEAT:
             topTip("LOTTO.NOT_IN_SEAT");
             return;
         default:

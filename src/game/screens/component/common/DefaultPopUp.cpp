@@ -119,6 +119,14 @@ platform::Scale9ImagePtr DefaultPopUp::nineSliceSkin(const std::string& textureN
                             framework::layoutScale(44)});
 }
 
+std::shared_ptr<platform::Scale3Image> DefaultPopUp::threeSliceSkin(const ButtonSkin& skin,
+                                                                    const std::string& fallback) {
+    platform::TexturePtr texture = skin.texture ? skin.texture : MainAtlas::texture(fallback);
+    const double first = skin.texture ? skin.firstRegion : framework::layoutScale(12);
+    const double second = skin.texture ? skin.secondRegion : framework::layoutScale(6);
+    return std::make_shared<platform::Scale3Image>(texture, first, second);
+}
+
 void DefaultPopUp::resizeFrame(int height) {
     POPUP_HEIGHT = height;
     if (!background) {

@@ -9,6 +9,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Scale3Image.h"
 #include "platform/ui/Scale9Image.h"
 
 namespace game {
@@ -42,6 +43,10 @@ class DefaultPopUp : public platform::Control {
     // A nine-slice button skin of one of the shared textures (the skins of init, or the same cut of the atlas
     // picture before init has run).
     static platform::Scale9ImagePtr nineSliceSkin(const std::string& textureName);
+    // A three-slice button skin of one of the shared skins, or of the atlas picture `fallback` cut the same
+    // way before init has run.
+    static std::shared_ptr<platform::Scale3Image> threeSliceSkin(const ButtonSkin& skin,
+                                                                 const std::string& fallback);
     // Resizes both frame layers to the popup's current size (for a popup whose height follows its content).
     void resizeFrame(int height);
 

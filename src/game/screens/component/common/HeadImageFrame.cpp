@@ -2,9 +2,17 @@
 
 #include <cmath>
 
+#include "framework/core/model/Model.h"
+#include "framework/core/service/ICookieService.h"
+#include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Layout.h"
+#include "framework/util/Logger.h"
+#include "game/model/CookieKeys.h"
+#include "game/model/ModelKeys.h"
+#include "game/module/login/LoginTypes.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/SoundManager.h"
+#include "game/util/UserDataUtil.h"
 #include "platform/util/Log.h"
 
 namespace game {
@@ -138,6 +146,27 @@ void HeadImageFrame::loadImage(const std::string& url) {
         }
         imageLoader_->setSource(std::move(texture));
     });
+}
+
+void HeadImageFrame::showUserPicture(const framework::Value& picture) {
+    const std::string name = UserDataUtil::text(picture);
+    if (UserDataUtil::isBuiltInAvatar(name) && UserDataUtil::leadingNumber(picture)) {
+        const std::string texture = "imgface_" + name;
+        platform::TexturePtr face = MainAtlas::texture(texture);
+        if (!face) {
+            framework::Logger::getLogger(this)->error("no built-in avatar named ", texture);
+        }
+        setImage(face ? std::make_shared<platform::Image>(face, texture) : nullptr);
+        return;
+    }
+    const framework::Value user = framework::Model::instance().getData(ModelKeys::USER_DATA);
+    if (!user.isRecord()) {
+        return;
+    }
+    framework::ICookieService* cookies = framework::ServiceLocator::cookieService();
+    const std::string loginType = cookies ? cookies->readString(CookieKeys::LOGIN_TYPE).value_or("") : "";
+    loadImage(loginType == LoginTypes::LOGIN_TYPE_FACEBOOK ? name + "?width=100&height=100"
+                                                           : UserDataUtil::text(user["b_picture"]));
 }
 
 void HeadImageFrame::onPhotoLoaded() {

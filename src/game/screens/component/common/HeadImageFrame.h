@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/Value.h"
 #include "game/screens/component/common/PhotoDownload.h"
 #include "game/util/TouchHelper.h"
 #include "platform/display/Image.h"
@@ -45,6 +46,9 @@ class HeadImageFrame : public platform::Control {
     void setEditingImage(std::shared_ptr<platform::DisplayObject> image);
     // A photo at that address; one that cannot be had leaves the picture area empty.
     void loadImage(const std::string& url);
+    // The player's own head image from USER_DATA's `s_picture`: a built-in avatar number shows that avatar;
+    // otherwise a Facebook player's photo at that address sized to 100 × 100, anyone else's at `b_picture`.
+    void showUserPicture(const framework::Value& picture);
 
     // Whether a photo is being downloaded.
     bool isLoading() const { return download_.isActive(); }

@@ -10,6 +10,14 @@ PhotoLoader::PhotoLoader(int imageWidth, int imageHeight)
 
 PhotoLoader::~PhotoLoader() = default;
 
+void PhotoLoader::setImageSize(int imageWidth, int imageHeight) {
+    imageWidth_ = imageWidth;
+    imageHeight_ = imageHeight;
+    if (texture_) {
+        commit(texture_);
+    }
+}
+
 void PhotoLoader::setData(Data data) {
     if (data == data_) {
         return;  // the same texture, entry or pair object

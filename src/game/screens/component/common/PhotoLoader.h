@@ -39,6 +39,8 @@ class PhotoLoader : public platform::Sprite {
     // The image shown, or nullptr before the first texture.
     const std::shared_ptr<platform::Image>& image() const { return image_; }
     int imageWidth() const { return imageWidth_; }
+    // A new box; the picture shown is fitted into it again.
+    void setImageSize(int imageWidth, int imageHeight);
     int imageHeight() const { return imageHeight_; }
     bool isLoading() const { return loader_.isActive(); }
 

@@ -339,25 +339,7 @@ void HomePage::onVip(const Value& v) {
 }
 
 void HomePage::onPicture(const Value& v) {
-    const std::string picture = UserDataUtil::text(v);
-    if (UserDataUtil::isBuiltInAvatar(picture) && UserDataUtil::leadingNumber(v)) {
-        const std::string name = "imgface_" + picture;
-        platform::TexturePtr texture = MainAtlas::texture(name);
-        if (!texture) {
-            framework::Logger::getLogger(this)->error("no built-in avatar named ", name);
-        }
-        headImage_->setImage(texture ? std::make_shared<platform::Image>(texture, name) : nullptr);
-        return;
-    }
-    const Value user = framework::Model::instance().getData(ModelKeys::USER_DATA);
-    if (!user.isRecord()) {
-        return;
-    }
-    framework::ICookieService* cookies = framework::ServiceLocator::cookieService();
-    const std::string loginType = cookies ? cookies->readString(CookieKeys::LOGIN_TYPE).value_or("") : "";
-    headImage_->loadImage(loginType == LoginTypes::LOGIN_TYPE_FACEBOOK
-                              ? picture + "?width=100&height=100"
-                              : UserDataUtil::text(user["b_picture"]));
+    headImage_->showUserPicture(v);
 }
 
 void HomePage::onSex(const Value& v) {

@@ -44,20 +44,12 @@ void raise(const char* name, framework::Value data = {}) {
     }
 }
 
-std::shared_ptr<platform::Scale3Image> threeSlice(const DefaultPopUp::ButtonSkin& skin,
-                                                  const std::string& fallback) {
-    platform::TexturePtr texture = skin.texture ? skin.texture : MainAtlas::texture(fallback);
-    const double first = skin.texture ? skin.firstRegion : layoutScale(12);
-    const double second = skin.texture ? skin.secondRegion : layoutScale(6);
-    return std::make_shared<platform::Scale3Image>(texture, first, second);
-}
-
 std::shared_ptr<DynamicHitAreaButton> button(const DefaultPopUp::ButtonSkin& up,
                                              const DefaultPopUp::ButtonSkin& down, const std::string& colour,
                                              const std::string& label) {
-    auto b =
-        std::make_shared<DynamicHitAreaButton>(threeSlice(up, "common-" + colour + "-btn-up"),
-                                               threeSlice(down, "common-" + colour + "-btn-down"), label);
+    auto b = std::make_shared<DynamicHitAreaButton>(
+        DefaultPopUp::threeSliceSkin(up, "common-" + colour + "-btn-up"),
+        DefaultPopUp::threeSliceSkin(down, "common-" + colour + "-btn-down"), label);
     TextFormatManager::instance().tryUseTextField(*b, TextFormatManager::instance().banklabelFmt);
     b->setSize(layoutScale(BUTTON_WIDTH), layoutScale(BUTTON_HEIGHT));
     return b;

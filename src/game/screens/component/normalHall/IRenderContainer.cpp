@@ -1,5 +1,7 @@
 #include "game/screens/component/normalHall/IRenderContainer.h"
 
+#include "framework/core/task/TaskExecutor.h"
+#include "game/events/UIEventNames.h"
 #include "game/screens/component/common/Juhua.h"
 #include "game/screens/component/normalHall/HallText.h"
 #include "game/util/MainAtlas.h"
@@ -18,6 +20,19 @@ void IRenderContainer::centreStatus(double x, double y, double width, double hei
     tip_->validate();
     tip_->setPosition(x + (width - tip_->width()) / 2, y + (height - tip_->height()) / 2);
     spinner_->setPosition(x + (width - spinner_->width()) / 2, y + (height - spinner_->height()) / 2);
+}
+
+void IRenderContainer::raiseEnterRoomLater(const framework::Value& record) {
+    const std::weak_ptr<platform::DisplayObject> self = shared_from_this();
+    framework::TaskExecutor::instance().callLater(
+        framework::FrameCallback(this,
+                                 [self, record] {
+                                     if (auto view = self.lock()) {
+                                         view->dispatchEventWith(UIEventNames::START_ENTER_ROOM, false,
+                                                                 record);
+                                     }
+                                 }),
+        1);
 }
 
 bool IRenderContainer::isLoading() const {

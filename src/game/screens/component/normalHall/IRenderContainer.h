@@ -38,6 +38,8 @@ class IRenderContainer : public platform::Control {
     void initialize() override;
     // Centres the spinner and the tip on the area.
     void centreStatus(double x, double y, double width, double height);
+    // Raises "START_ENTER_ROOM" with the record one frame from now (while the view still exists).
+    void raiseEnterRoomLater(const framework::Value& record);
 
   private:
     std::shared_ptr<Juhua> spinner_;

@@ -424,16 +424,7 @@ void listenToBus() {
 }  // namespace
 
 std::vector<int> SeatManager::seatListFor(int maxSeatCount) {
-    switch (maxSeatCount) {
-        case 9:
-            return {BasicRoomData::NINE_SEAT_LIST.begin(), BasicRoomData::NINE_SEAT_LIST.end()};
-        case 5:
-            return {BasicRoomData::FIVE_SEAT_LIST.begin(), BasicRoomData::FIVE_SEAT_LIST.end()};
-        case 2:
-            return {BasicRoomData::TWO_SEAT_LIST.begin(), BasicRoomData::TWO_SEAT_LIST.end()};
-        default:
-            return {};
-    }
+    return BasicRoomData::seatList(maxSeatCount);
 }
 
 std::vector<int> SeatManager::turnTrack(int place, int ownPlace) {

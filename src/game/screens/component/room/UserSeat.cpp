@@ -44,7 +44,6 @@ constexpr double kGiftScale = 0.6;
 
 constexpr std::uint32_t kLightGrey = 0xDDDDDD;
 constexpr std::uint32_t kGold = 0xF2B233;
-constexpr const char* kInternationalLogin = "LOGIN_INTERNATIONAL";
 
 std::string text(const std::string& id) {
     return framework::Localization::getText(id).value_or("");
@@ -128,16 +127,6 @@ UserSeat::~UserSeat() {
 
 std::string UserSeat::defaultPhotoName(const std::string& gender) {
     return gender == "m" ? "room-default-male-photo" : "room-default-female-photo";
-}
-
-std::string UserSeat::adjustPhotoUrl(const std::string& url, const std::string& location) {
-    if (location == kInternationalLogin) {
-        return url + "?width=100&height=100";
-    }
-    if (url.find("/50") != std::string::npos && url.size() >= 3) {
-        return url.substr(0, url.size() - 3) + "/100";
-    }
-    return url;
 }
 
 void UserSeat::setPositionId(int value) {
@@ -290,8 +279,8 @@ void UserSeat::setSeatData(std::shared_ptr<TableUserData> data) {
             ? framework::PhotoCache::instance().getCache(uidText)
             : nullptr;
     if (isAddress) {
-        record.photoUrl =
-            adjustPhotoUrl(record.photoUrl, framework::RuntimeInfo::instance().getConfigText("location"));
+        record.photoUrl = UserDataUtil::largePhotoUrl(
+            record.photoUrl, framework::RuntimeInfo::instance().getConfigText("location"));
     }
     if (_photoLoader) {
         if (cached) {

@@ -105,9 +105,6 @@ class UserSeat : public platform::Control {
 
     // The default photo for a gender: "m" the male one, anything else the female one.
     static std::string defaultPhotoName(const std::string& gender);
-    // A photo address as the seat asks for it: 100 × 100 for the international login, else the 100-pixel
-    // form of a 50-pixel address.
-    static std::string adjustPhotoUrl(const std::string& url, const std::string& location);
 
   protected:
     void initialize() override;

@@ -1,13 +1,11 @@
 #include "game/screens/component/normalHall/listMode/ListRender.h"
 
 #include "framework/util/Layout.h"
-#include "game/data/hall/RoomFlag.h"
 #include "game/module/normalHall/RoomListDataProvider.h"
 #include "game/module/room/ValueReading.h"
 #include "game/screens/component/normalHall/HallText.h"
 #include "game/util/Formatter.h"
 #include "game/util/MainAtlas.h"
-#include "game/util/PoolManager.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Scale3Image.h"
 
@@ -36,16 +34,7 @@ std::shared_ptr<platform::Scale3Image> barSkin(const char* name) {
 
 ListRender::ListRender() = default;
 
-ListRender::~ListRender() {
-    dropIcon();
-}
-
-int ListRender::displayFlagOf(const Value& record) {
-    if (!record.isRecord()) {
-        return 1;
-    }
-    return RoomFlag::toSupportFlag(static_cast<int>(RoomListDataProvider::numberOf(record, "flag")));
-}
+ListRender::~ListRender() = default;
 
 void ListRender::initialize() {
     darkTexture_ = MainAtlas::texture("hall-list-background-dark");
@@ -78,31 +67,9 @@ void ListRender::setData(std::any data) {
     if (next.same(record_) && next.isRecord() == record_.isRecord()) {
         return;
     }
-    const int oldFlag = displayFlagOf(record_);
-    const int newFlag = displayFlagOf(next);
-    if (oldFlag != newFlag) {
-        dropIcon();
-    }
+    flag_.follow(*this, record_, next);
     record_ = next;
-    if (oldFlag != newFlag && record_.isRecord() && newFlag != 1) {
-        flagIcon_ = PoolManager::getRoomFlag(newFlag).retrive();
-        iconFlag_ = newFlag;
-        if (flagIcon_) {
-            flagIcon_->setTouchable(false);
-            addChild(flagIcon_);
-        }
-    }
     invalidate(INVALIDATION_FLAG_DATA);
-}
-
-void ListRender::dropIcon() {
-    if (!flagIcon_) {
-        return;
-    }
-    flagIcon_->removeFromParent();
-    PoolManager::getRoomFlag(iconFlag_).recycle(flagIcon_);
-    flagIcon_.reset();
-    iconFlag_ = 1;
 }
 
 void ListRender::setIndex(int index) {
@@ -169,9 +136,8 @@ void ListRender::draw() {
     bar_->setPosition(column * 3 + (column - bar_->width()) / 2, (height - bar_->height()) / 2 + inset);
     bar_->validate();
     centre(*players_, 3);
-    if (flagIcon_) {
-        flagIcon_->setPosition(framework::layoutScale(32) - flagIcon_->width() / 2,
-                               (height - flagIcon_->height()) / 2);
+    if (platform::Image* icon = flag_.image()) {
+        icon->setPosition(framework::layoutScale(32) - icon->width() / 2, (height - icon->height()) / 2);
     }
     setSizeInternal(width, height, false);
     flatten();

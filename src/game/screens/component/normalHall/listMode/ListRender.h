@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/core/Value.h"
+#include "game/screens/component/normalHall/RoomFlagIcon.h"
 #include "platform/display/Image.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
@@ -31,8 +32,8 @@ class ListRender : public platform::Control, public platform::ListItemRenderer {
     const framework::Value& record() const { return record_; }
     // The touchable part of the row: a touch that begins here may enter the room.
     platform::DisplayObject* background() const { return background_.get(); }
-    platform::Image* flagIcon() const { return flagIcon_.get(); }
-    int flagIconFlag() const { return iconFlag_; }
+    platform::Image* flagIcon() const { return flag_.image(); }
+    int flagIconFlag() const { return flag_.flag(); }
     platform::ProgressBar* fillBar() const { return bar_.get(); }
     platform::Label* roomIdLabel() const { return roomId_.get(); }
     platform::Label* blindsLabel() const { return blinds_.get(); }
@@ -41,23 +42,18 @@ class ListRender : public platform::Control, public platform::ListItemRenderer {
     // Whether the fill bar shows the yellow (full) fill.
     bool showsFullFill() const { return fullFill_; }
 
-    // The display flag of a record (1 without one).
-    static int displayFlagOf(const framework::Value& record);
-
   protected:
     void initialize() override;
     void draw() override;
 
   private:
-    void dropIcon();
     void fillTexts();
 
     framework::Value record_;
     bool selected_ = false;
     std::shared_ptr<platform::Image> background_;
     platform::TexturePtr darkTexture_, lightTexture_;
-    std::shared_ptr<platform::Image> flagIcon_;
-    int iconFlag_ = 1;
+    RoomFlagIcon flag_;
     std::shared_ptr<platform::Label> roomId_, blinds_, buyIn_, players_;
     std::shared_ptr<platform::ProgressBar> bar_;
     std::shared_ptr<platform::DisplayObject> greenFill_, yellowFill_;

@@ -225,16 +225,7 @@ void ListRenderContainer::onListTouch(platform::TouchEvent& e) {
         }
         const Value record = pressedRecord_;
         pressedRecord_ = Value();
-        const std::weak_ptr<platform::DisplayObject> self = shared_from_this();
-        framework::TaskExecutor::instance().callLater(
-            framework::FrameCallback(this,
-                                     [self, record] {
-                                         if (auto view = self.lock()) {
-                                             view->dispatchEventWith(UIEventNames::START_ENTER_ROOM, false,
-                                                                     record);
-                                         }
-                                     }),
-            1);
+        raiseEnterRoomLater(record);
     }
 }
 
