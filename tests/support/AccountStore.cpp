@@ -63,4 +63,14 @@ void AccountStore::unlisten(int id) {
     listeners_.erase(id);
 }
 
+std::vector<AccountStore::Account> AccountStore::all() const {
+    std::lock_guard lock(mutex_);
+    std::vector<Account> accounts;
+    accounts.reserve(accounts_.size());
+    for (const auto& [uid, account] : accounts_) {
+        accounts.push_back(account);
+    }
+    return accounts;
+}
+
 }  // namespace testsupport

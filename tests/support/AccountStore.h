@@ -35,6 +35,17 @@ class AccountStore {
         long long settleTime = 0;
         std::string status = "1";
     };
+    // One message of a player's inbox, as user/getmsg lists it: `type` above 200 is a system message,
+    // `params` the "<#name##value#>" items its template is filled from, `time` Unix seconds (none: 0).
+    struct Message {
+        std::string id;
+        int type = 1;
+        int subType = 1;
+        bool read = false;
+        long long time = 0;
+        std::string params;
+        std::string img;
+    };
     // A message of the player to the game's team and the team's answer ("atime" 0: none yet).
     struct Feedback {
         std::string content;
@@ -62,6 +73,10 @@ class AccountStore {
         int giftId = 0;        // the worn gift
         double orvela = 0;     // premium cash
         std::vector<Order> orders;
+        // Rankings and messages: the friends' uids, the trend the rankings report (1 up, -1 down), the inbox.
+        std::vector<int> friends;
+        int stat = 0;
+        std::vector<Message> inbox;
         // The gifts the player owns, as user/getUserGift lists them.
         struct OwnedGift {
             std::string id;
@@ -94,6 +109,8 @@ class AccountStore {
     void put(Account account);
     Account update(int uid, const std::function<void(Account&)>& change);
     void announce(int uid);
+    // Every account the store holds, by uid.
+    std::vector<Account> all() const;
 
     // Returns an id for `unlisten`; a listener outlives no server: remove it in the adder's teardown.
     int listen(Listener listener);

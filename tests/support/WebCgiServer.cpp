@@ -117,6 +117,14 @@ WebCgiServer::WebCgiServer() {
             } else if (path == "pay.xml") {
                 content = storeCatalogue_;  // the store's catalogue
                 found = true;
+            } else if (path == "msgtpl.xml") {
+                // Rankings and messages: the message templates, or an error page when set to fail.
+                if (social_.templateStatus != 200) {
+                    res.status = social_.templateStatus;
+                    return;
+                }
+                content = social_.templates;
+                found = true;
             }
         }
         if (!found && path == "gift.xml") {
@@ -136,6 +144,21 @@ WebCgiServer::WebCgiServer() {
         }
         res.set_content(content, "application/octet-stream");
     });
+    // Rankings and messages: pictures of any size.
+    server().Get(R"(/photos/(\d{1,3})x(\d{1,3})/[A-Za-z0-9_-]+\.png)",
+                 [this](const httplib::Request& req, httplib::Response& res) {
+                     {
+                         std::lock_guard lock(mutex_);
+                         ++pictureGets_[req.path];
+                     }
+                     const int width = std::stoi(req.matches[1].str());
+                     const int height = std::stoi(req.matches[2].str());
+                     if (width < 1 || height < 1 || width > 400 || height > 400) {
+                         res.status = 404;
+                         return;
+                     }
+                     res.set_content(SocialRoutes::pictureOfSize(width, height), "image/png");
+                 });
     server().Post("/cgi", [this](const httplib::Request& req, httplib::Response& res) {
         handleCall("/cgi", req, res);
     });
@@ -355,6 +378,10 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     if (call.mod == "mobileBank") {
         return answerBank(call.act, call);
     }
+    if (SocialRoutes::handles(call.mod, call.act)) {
+        return body(
+            social_.answer(*accounts_, std::stoi(call.params.at("uid")), call.mod, call.act, call.params));
+    }
     if (auto profile = answerProfile(call)) {
         return *profile;
     }
@@ -365,6 +392,17 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
         return body("1");
     }
     return {404, "unknown call " + k, 0};
+}
+
+void WebCgiServer::changeSocial(const std::function<void(SocialRoutes&)>& change) {
+    std::lock_guard lock(mutex_);
+    change(social_);
+}
+
+int WebCgiServer::pictureGets(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    const auto it = pictureGets_.find(path);
+    return it == pictureGets_.end() ? 0 : it->second;
 }
 
 std::shared_ptr<AccountStore> WebCgiServer::accounts() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/AccountStore.h"
+#include "support/SocialRoutes.h"
 #include "support/TestHttpServer.h"
 
 namespace testsupport {
@@ -222,6 +223,17 @@ class WebCgiServer : public TestHttpServer {
     // The server's time for gifts (Unix seconds); the machine's clock unless set.
     void setGiftTime(long long unixSeconds);
 
+    // Rankings, friend lists and inboxes (rank/money, friend/getOnlineFriends, user/getmsg, readmsg and
+    // deletemsg), the message templates at "/files/msgtpl.xml" (unless a file of that name is set) and
+    // pictures of any size at "/photos/WxH/NAME.png" (sides of 1 to 400): see SocialRoutes. `change` runs
+    // with the server's lock.
+    void changeSocial(const std::function<void(SocialRoutes&)>& change);
+    std::string pictureUrl(int width, int height, const std::string& name) const {
+        return url("/photos/" + std::to_string(width) + "x" + std::to_string(height) + "/" + name + ".png");
+    }
+    // GETs of a picture's path under /photos so far ("/photos/80x80/a.png").
+    int pictureGets(const std::string& path) const;
+
     // Authorised calls received, in order.
     std::vector<Call> calls() const;
     int count(const std::string& mod, const std::string& act) const;
@@ -299,6 +311,9 @@ class WebCgiServer : public TestHttpServer {
     std::vector<std::string> photoGets_;          // NAME of each photo GET, in order
     std::vector<KnockoutMatch> knockoutMatches_;  // match hall
     static std::string knockoutListXml(const std::vector<KnockoutMatch>& matches);
+    // Rankings and messages.
+    SocialRoutes social_;
+    std::map<std::string, int> pictureGets_;
 };
 
 }  // namespace testsupport

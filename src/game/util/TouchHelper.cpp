@@ -72,6 +72,18 @@ int TouchHelper::check(platform::TouchEvent& event, platform::DisplayObject* dis
     }
 }
 
+void TouchHelper::listenTouches(platform::DisplayObject& target,
+                                std::function<void(platform::TouchEvent&)> onTouch) {
+    target.addEventListener(
+        platform::Event::TOUCH,
+        [onTouch = std::move(onTouch)](platform::Event& e) {
+            if (auto* touch = dynamic_cast<platform::TouchEvent*>(&e)) {
+                onTouch(*touch);
+            }
+        },
+        &target);
+}
+
 void TouchHelper::delayCheck(platform::TouchEvent& event, platform::DisplayObject* displayObject,
                              std::function<void()> onBegin, std::function<void(bool)> onEnd) {
     onBegin_ = std::move(onBegin);

@@ -30,6 +30,10 @@ class TouchHelper {
     void delayCheck(platform::TouchEvent& event, platform::DisplayObject* displayObject,
                     std::function<void()> onBegin, std::function<void(bool)> onEnd);
 
+    // Calls `onTouch` with every touch event that reaches `target` (registered with `target` as owner).
+    static void listenTouches(platform::DisplayObject& target,
+                              std::function<void(platform::TouchEvent&)> onTouch);
+
     // The game root: the parent walk stops there without comparing it.
     static void setGameRoot(const platform::DisplayObject* root);
     // Whether `displayObject` is met among the first 30 objects of the walk up from `object`.
