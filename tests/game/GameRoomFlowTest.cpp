@@ -9,6 +9,7 @@
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Layout.h"
 #include "game/LobbyTestSupport.h"
+#include "game/TableStateReset.h"
 #include "game/data/room/UserPlayGameData.h"
 #include "game/module/room/ChatHistory.h"
 #include "game/screens/GameRoomScreen.h"
@@ -78,15 +79,7 @@ class GameRoomFlowTest : public ::testing::Test {
     }
     void TearDown() override {
         FrameworkGlobal::context()->removeEventListenersOf(this);
-        // Dialogs a test answered through their callbacks are still open.
-        platform::PopUpManager::removeAllPopUps();
-        // The room managers keep their state for the run of the app; the next test's table starts afresh.
-        game::SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        game::OperationManager::reset();
+        testsupport::leaveTableState();
     }
 
     // Steps frames until `done`, at most one frame per 15 ms of real time, for at most `realMs`.

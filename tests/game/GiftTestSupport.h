@@ -10,6 +10,7 @@
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
 #include "game/LobbyTestSupport.h"
+#include "game/TableStateReset.h"
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/component/gift/GiftItemRenderer.h"
 #include "game/screens/component/gift/GiftPopupPage.h"
@@ -23,18 +24,6 @@
 #include "support/Pump.h"
 
 namespace testsupport {
-
-// Closes what a table visit left open: the popups and the room managers' state, kept for the run of the app,
-// so that the next test's table starts afresh.
-inline void leaveTableState() {
-    platform::PopUpManager::removeAllPopUps();
-    game::SeatManager::reset();
-    game::PublicCardManager::reset();
-    game::DealCardManager::reset();
-    game::ChipManager::reset();
-    game::AnimationManager::reset();
-    game::OperationManager::reset();
-}
 
 // The whole client logged in as a guest against the stand-ins, with the gift events it raises recorded and
 // helpers to reach the gift popup and its tiles.

@@ -7,6 +7,7 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/localization/Localization.h"
 #include "game/LobbyTestSupport.h"
+#include "game/TableStateReset.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/component/common/Dialog.h"
@@ -75,13 +76,7 @@ class KnockoutTableTest : public ::testing::Test {
     }
     void TearDown() override {
         FrameworkGlobal::context()->removeEventListenersOf(this);
-        platform::PopUpManager::removeAllPopUps();
-        game::SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        game::OperationManager::reset();
+        testsupport::leaveTableState();
     }
 
     bool waitFor(const std::function<bool()>& done, double realMs = 60000) {

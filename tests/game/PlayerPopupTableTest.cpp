@@ -5,6 +5,7 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/localization/Localization.h"
 #include "game/LobbyTestSupport.h"
+#include "game/TableStateReset.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
@@ -71,13 +72,7 @@ class PlayerPopupTableTest : public ::testing::Test {
     }
     void TearDown() override {
         FrameworkGlobal::context()->removeEventListenersOf(this);
-        platform::PopUpManager::removeAllPopUps();
-        game::SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        game::OperationManager::reset();
+        testsupport::leaveTableState();
     }
 
     bool waitFor(const std::function<bool()>& done) { return testsupport::stepUntil(lobby.h.driver, done); }

@@ -5,6 +5,7 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/localization/Localization.h"
 #include "game/LobbyTestSupport.h"
+#include "game/TableStateReset.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
@@ -67,13 +68,7 @@ class SuperLottoFlowTest : public ::testing::Test {
     }
     void TearDown() override {
         FrameworkGlobal::context()->removeEventListenersOf(this);
-        platform::PopUpManager::removeAllPopUps();
-        game::SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        game::OperationManager::reset();
+        testsupport::leaveTableState();
     }
     bool waitFor(const std::function<bool()>& done, double realMs = 60000) {
         return testsupport::stepUntil(lobby.h.driver, done, realMs, 15000);
