@@ -360,6 +360,22 @@ TEST_F(SuperLottoTest, TheDetailsPopupShowsTheRulesFirstAndLoadsTheWinnersOncePe
     EXPECT_TRUE(PopUpManager::isPopUp(&popUp));
 }
 
+// The list is put on the stage again while its first request is still on its way (the opening shows both
+// views, the tab's slide shows the list again): it is asked for once.
+TEST_F(SuperLottoTest, AWinnersRequestUnderWayIsNotSentTwice) {
+    game::SuperLotto& popUp = *table->screen->superLottoPopUp();
+    web.script("duojindao", "getRewardUids",
+               testsupport::WebCgiServer::delayed(1500, R"({"ret":1,"rewardUids":[]})"));
+    context.dispatchEventWith("SHOW_SUPER_LOTTO");
+    ASSERT_TRUE(pump([&] { return web.count("duojindao", "getRewardUids") == 1; }));
+    h.driver.advance(100);
+    h.driver.tap(*popUp.rewardListButton());
+    h.driver.advance(600);
+    ASSERT_TRUE(pump(
+        [&] { return popUp.rewardList()->collection()->length() == 0 && !popUp.rewardList()->refresh(); }));
+    EXPECT_EQ(web.count("duojindao", "getRewardUids"), 1);
+}
+
 TEST_F(SuperLottoTest, WinnerRowsShowFacesPhotosCutNamesAndTwoLineTimes) {
     game::SuperLotto& popUp = *table->screen->superLottoPopUp();
     popUp.show();

@@ -60,7 +60,9 @@ void SuperLottoRewardList::build() {
 
 void SuperLottoRewardList::onAddedToStage() {
     build();
-    if (refresh_ || !framework::Model::instance().getData(ModelKeys::LOTTO_REWARD_LIST).holdsData()) {
+    if (!loading_ &&
+        (refresh_ || !framework::Model::instance().getData(ModelKeys::LOTTO_REWARD_LIST).holdsData())) {
+        loading_ = true;
         JuhuaAndHintManager::showJuhua(list_.get());
         std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
         SuperLottoParts::post("getRewardUids", [weak](const std::optional<std::string>& reply) {
@@ -73,6 +75,7 @@ void SuperLottoRewardList::onAddedToStage() {
 }
 
 void SuperLottoRewardList::onReply(const std::optional<std::string>& reply) {
+    loading_ = false;
     JuhuaAndHintManager::clear(list_.get());
     const auto json = reply ? JsonValue::parse(*reply, JsonValue::BigIntegers::AsText) : std::nullopt;
     const framework::Value& ret = json ? (*json)["ret"] : framework::Value::none();

@@ -39,6 +39,8 @@ class SuperLottoRewardList : public platform::Control {
 
     double width_, height_;
     bool refresh_ = true;
+    // A winners request is under way: the list is not asked for again until it is answered.
+    bool loading_ = false;
     std::shared_ptr<platform::List> list_;
     std::shared_ptr<platform::ListCollection> collection_;
 };
