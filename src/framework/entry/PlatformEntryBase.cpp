@@ -45,9 +45,11 @@ PlatformEntryBase::~PlatformEntryBase() {
         FrameworkGlobal::setEntry(nullptr, {});
         FrameworkGlobal::setScreenNavigator(nullptr, {});
     }
-    // The app's shared objects go with the entry, while the application they use still exists: the
-    // services first (they hold singletons' listeners), then the singletons. Left to static destruction,
-    // they would outlive the application and call into it.
+    // The modules and their views go before the services they use (a photo download under way cancels its
+    // request on the way out). Then the app's shared objects go with the entry, while the application they
+    // use still exists: the services first (they hold singletons' listeners), then the singletons. Left to
+    // static destruction, they would outlive the application and call into it.
+    context_.reset();
     if (started_) {
         ServiceLocator::reset({});
         Singleton::destroyAll();
