@@ -22,15 +22,6 @@ namespace {
 using game::SeatManager;
 using testsupport::tablePlayer;
 
-// Runs frames for `ms` of the real clock.
-void play(platform::Application& app, int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        app.runFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 // The whole table screen, drawn offscreen after a table login that the screen itself handles (the header
 // and action bar slide in, the seats, cards, bets and pots are laid out from the record).
 struct GameRoomScreenshot : ::testing::Test {
@@ -124,7 +115,7 @@ TEST_F(GameRoomScreenshot, NineSeatsReenteredMidHand) {
     data.handCard = std::make_shared<std::vector<int>>(std::vector<int>{4 * 256 + 14, 2 * 256 + 13});
     data.roundCount = 12;
     login(data);
-    play(app, 1900);
+    testsupport::runFramesFor(app, 1900);
     EXPECT_EQ(SeatManager::getUserSeat(1)->positionId(), SeatManager::FRONT_POSITION);
     EXPECT_TRUE(SeatManager::getUserSeat(0)->isFaded());
     EXPECT_TRUE(SeatManager::getUserSeat(1)->handCard()->handCardV()[0]->showsFace());
@@ -141,14 +132,14 @@ TEST_F(GameRoomScreenshot, FiveAndTwoSeatsWithSitDownButtons) {
     platform::Application& app = *screen.app;
     framework::ServiceLocator::cookieService()->writeBoolean("FUNCTION.AUTO_SIT_DOWN_SWITCH", false);
     login(table(5, {tablePlayer(2, 902, "Octavia", 5400, 1, "4", "f")}, -1));
-    play(app, 1300);
+    testsupport::runFramesFor(app, 1300);
     EXPECT_TRUE(SeatManager::getUserSeat(0)->showsSitDownPicture());
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-game-room-5.png"));
 
     // A switch to the next table: the screen clears the table and waits for the next login.
     context.dispatchEventWith("ROOM_PASSIVE_LEAVE_ROOM", false, framework::Value(true));
     login(table(2, {tablePlayer(6, 906, "Gus", 20000, 1, "9")}, -1));
-    play(app, 900);
+    testsupport::runFramesFor(app, 900);
     EXPECT_TRUE(SeatManager::getUserSeat(2)->showsSitDownPicture());
     EXPECT_FALSE(SeatManager::getUserSeat(4)->visible());
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-game-room-2.png"));

@@ -41,12 +41,8 @@ TEST(KnockoutScreenshot, AWaitingKnockoutTable) {
     login->roomType = game::LoginSuccData::ROOM_TYPE_KNOCKOUT;
     login->smallBlind = 50;
     framework::Model::instance().setData("ROOM_LOGIN_SUCC_DATA", framework::Value(login));
-    // The login's slides of the header and the bottom row, in real time.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while (std::chrono::steady_clock::now() < end) {
-        app.runFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // The login's slides of the header and the bottom row.
+    testsupport::runFramesFor(app, 1500);
     ASSERT_NE(table.screen->knockoutTip()->parent(), nullptr);
     EXPECT_EQ(table.screen->knockoutTip()->data(), 4);
     EXPECT_FALSE(table.screen->standUpButton()->visible());

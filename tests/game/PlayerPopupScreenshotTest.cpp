@@ -25,14 +25,6 @@ using framework::Value;
 using game::SeatManager;
 using testsupport::tablePlayer;
 
-void play(platform::Application& app, int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        app.runFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 // The player popup over a seated table, opened as a seat tap opens it; the replies it waits for are
 // published as the room controller publishes them.
 struct PlayerPopupShot : ::testing::Test {
@@ -64,7 +56,7 @@ struct PlayerPopupShot : ::testing::Test {
             testsupport::tableLogin(9, {tablePlayer(0, 901, "Marguerite", 8000, 1, "2", "f"), ben, me,
                                         tablePlayer(7, 907, "Sven", 7600, 1, "11")}));
         testsupport::TableScreenshotSetup::showAsAfterTableLogin(*scene->screen);
-        play(app, 1200);
+        testsupport::runFramesFor(app, 1200);
     }
     void TearDown() override {
         platform::PopUpManager::removeAllPopUps();
@@ -86,7 +78,7 @@ TEST_F(PlayerPopupShot, AnotherPlayersPropsAndTheChipGift) {
     open(2);
     Model::instance().setData("ROOM_USER_RANKING_DATA",
                               Value::record({{"rankMoney", 812}, {"achi", Value::list()}, {"puid", 902}}));
-    play(app, 400);
+    testsupport::runFramesFor(app, 400);
     auto* info = game::UIControl::instance().userInfoPopUp();
     ASSERT_TRUE(info && info->showsOtherPanel());
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-player-popup-other.png"));
@@ -102,7 +94,7 @@ TEST_F(PlayerPopupShot, TheOwnRecordWithItsPropCardsAndTheNewestAchievement) {
     Model::instance().setData(
         "ROOM_USER_RANKING_DATA",
         *game::JsonValue::parse(R"({"rankMoney":20311,"achi":[{"id":1002}],"puid":1000})"));
-    play(app, 400);
+    testsupport::runFramesFor(app, 400);
     auto* info = game::UIControl::instance().userInfoPopUp();
     ASSERT_TRUE(info && info->showsOwnPanel());
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-player-popup-own.png"));

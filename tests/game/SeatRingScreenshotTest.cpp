@@ -15,15 +15,6 @@ namespace {
 using game::SeatManager;
 using testsupport::tablePlayer;
 
-// Runs frames for `ms` of the real clock.
-void play(platform::Application& app, int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        app.runFrame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 struct RingScreenshot : ::testing::Test {
     void SetUp() override {
         if (!screen.app) {
@@ -66,7 +57,7 @@ TEST_F(RingScreenshot, NineSeatsDuringAHand) {
         self->handCard()->setHandCard(4 * 256 + 14, 3 * 256 + 13);
         self->handCard()->visibleHandCard();
     }
-    play(app, 1800);
+    testsupport::runFramesFor(app, 1800);
     EXPECT_EQ(SeatManager::getUserSeat(6)->positionId(), 4);
     EXPECT_TRUE(SeatManager::getUserSeat(2)->isFaded());
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-seat-ring-9.png"));
@@ -79,14 +70,14 @@ TEST_F(RingScreenshot, FiveAndTwoSeatsWithSitDownButtons) {
     SeatManager::handleLoginSucc(
         testsupport::tableLogin(5, {tablePlayer(2, 21, "Octavia", 5400, 1, "4", "f")}, 2));
     testsupport::TableScreenshotSetup::showAsAfterTableLogin(*scene->screen);
-    play(app, 900);
+    testsupport::runFramesFor(app, 900);
     EXPECT_TRUE(SeatManager::getUserSeat(0)->showsSitDownPicture());
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-seat-ring-5.png"));
 
     SeatManager::refresh();
     SeatManager::cleanUp();
     SeatManager::handleLoginSucc(testsupport::tableLogin(2, {}, -1));
-    play(app, 600);
+    testsupport::runFramesFor(app, 600);
     EXPECT_TRUE(SeatManager::getUserSeat(2)->visible());
     EXPECT_TRUE(SeatManager::getUserSeat(6)->visible());
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-seat-ring-2.png"));

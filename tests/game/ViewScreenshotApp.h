@@ -84,4 +84,11 @@ inline bool runFramesUntil(platform::Application& app, const std::function<bool(
     return true;
 }
 
+// Runs frames until `ms` have passed on the app's own clock, which its animations follow, with no pause
+// between frames (a loaded machine runs fewer of them, the animations still reach their ends).
+inline bool runFramesFor(platform::Application& app, double ms) {
+    const double until = app.nowMs() + ms;
+    return runFramesUntil(app, [&] { return app.nowMs() >= until; });
+}
+
 }  // namespace testsupport
