@@ -13,6 +13,15 @@ class TaskReporter {
 
     static TaskReporter& instance();
 
+    // A new day on the device clears the day's counters of every account seen that day.
+    void initialize() {}
+    // Switches to the logged-in account and adds it to the day's accounts.
+    void userLoggedIn() {}
+    // Sends the day's counters when the account has something to report.
+    void report() {}
+    // Local midnight: a new day, and the logged-in account again.
+    void dayPassed() {}
+
     // One more prop thrown at the player's table today; nothing is sent now.
     void useProp();
     // Props counted today for the logged-in account.

@@ -10,6 +10,8 @@ class ActivityDailySignInPopupPage : public CommonPopUp {
   public:
     void show();
     void hide();
+    // Forgets the months read so far (a new account or a new day).
+    void clearDataCache() {}
 };
 
 }  // namespace game

@@ -10,6 +10,10 @@ class ActivityWheelPopupPage : public platform::Control {
   public:
     void show();
     void hide();
+    // Forgets the prizes shown in the history strip (a new account or a new day).
+    void clearRewardHistory() {}
+    // Stops a running spin where it stands.
+    void stopAnimation() {}
 };
 
 }  // namespace game

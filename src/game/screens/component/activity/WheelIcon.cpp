@@ -1,0 +1,1 @@
+#include "game/screens/component/activity/WheelIcon.h"
