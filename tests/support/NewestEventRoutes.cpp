@@ -27,6 +27,17 @@ struct NewestEventRoutes::State {
 
 namespace {
 
+// The PNG file of a picture, as the file server hands it out.
+std::string pngBytes(const platform::PixelBuffer& pixels) {
+    TempFolder folder;
+    const auto path = folder / "picture.png";
+    if (!platform::ImageDecoder::writePng(pixels, path.string())) {
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
 // A small picture of the events: a vertical wash of `top` into `bottom` with a ringed disc of `accent` in
 // its middle, so that each event reads at a glance.
 std::string picture(int width, int height, std::uint32_t top, std::uint32_t bottom, std::uint32_t accent) {
@@ -61,13 +72,7 @@ std::string picture(int width, int height, std::uint32_t top, std::uint32_t bott
             px[3] = 0xff;
         }
     }
-    TempFolder folder;
-    const auto path = folder / "event.png";
-    if (!platform::ImageDecoder::writePng(pixels, path.string())) {
-        return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return pngBytes(pixels);
 }
 
 // A downward arrow head for the selected tab.
@@ -86,13 +91,7 @@ std::string arrowPicture() {
             px[3] = 0xff;
         }
     }
-    TempFolder folder;
-    const auto path = folder / "arrow.png";
-    if (!platform::ImageDecoder::writePng(pixels, path.string())) {
-        return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return pngBytes(pixels);
 }
 
 const std::uint32_t kAccents[] = {0xF2B233, 0x2FA84F, 0xD64541, 0x8E6AC8, 0x3C8DBC};

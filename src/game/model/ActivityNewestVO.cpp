@@ -1,17 +1,18 @@
 #include "game/model/ActivityNewestVO.h"
 
-#include <charconv>
 #include <cmath>
-#include <limits>
 #include <optional>
+
+#include "framework/util/NumberText.h"
+#include "game/util/DecimalText.h"
 
 namespace game {
 namespace {
 
 using framework::Value;
 
-// The number a member stands for: a number, true as 1 and false as 0, or a text that reads wholly as a
-// decimal number (blanks around it allowed); none otherwise.
+// The number a member stands for: a number, true as 1 and false as 0, or a text read as a decimal number
+// (not-a-number when it is not one); none for anything else.
 std::optional<double> numberOf(const Value& value) {
     if (value.isNumber()) {
         return value.asNumber();
@@ -19,31 +20,20 @@ std::optional<double> numberOf(const Value& value) {
     if (value.isFlag()) {
         return value.asFlag() ? 1.0 : 0.0;
     }
-    if (!value.isText()) {
-        return std::nullopt;
+    if (value.isText()) {
+        return DecimalText::read(value.asText());
     }
-    const std::string& text = value.asText();
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return std::nullopt;
-    }
-    const std::size_t last = text.find_last_not_of(" \t\r\n");
-    const char* begin = text.data() + first;
-    const char* end = text.data() + last + 1;
-    if (*begin == '+') {
-        ++begin;
-    }
-    double number = 0;
-    const auto [stop, error] = std::from_chars(begin, end, number, std::chars_format::general);
-    if (error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return number;
+    return std::nullopt;
 }
 
-// The value's truth as the server means it: true, a non-zero number, any non-empty text, a list or a
-// record.
-bool truthOf(const Value& value) {
+}  // namespace
+
+std::int32_t ActivityNewestVO::wholeNumber(const Value& value) {
+    const std::optional<double> number = numberOf(value);
+    return number ? DecimalText::wholePart(*number) : 0;
+}
+
+bool ActivityNewestVO::truthOf(const Value& value) {
     switch (value.kind()) {
         case Value::Kind::None:
             return false;
@@ -58,35 +48,11 @@ bool truthOf(const Value& value) {
     }
 }
 
-}  // namespace
-
-std::int32_t ActivityNewestVO::wholeNumber(const Value& value) {
-    const std::optional<double> number = numberOf(value);
-    if (!number || !std::isfinite(*number)) {
-        return 0;
-    }
-    const double whole = std::trunc(*number);
-    if (whole < std::numeric_limits<std::int32_t>::min() ||
-        whole > std::numeric_limits<std::int32_t>::max()) {
-        return 0;
-    }
-    return static_cast<std::int32_t>(whole);
-}
-
 std::string ActivityNewestVO::textOf(const Value& value) {
     if (value.isText()) {
         return value.asText();
     }
-    if (!value.isNumber()) {
-        return {};
-    }
-    const double n = value.asNumber();
-    if (std::isfinite(n) && n == std::trunc(n) && std::fabs(n) < 9.0e15) {
-        return std::to_string(static_cast<long long>(n));
-    }
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, n).ptr;
-    return std::string(text, end);
+    return value.isNumber() ? framework::shortestDecimal(value.asNumber()) : std::string();
 }
 
 void ActivityNewestVO::parseObeject(const Value& element) {

@@ -17,6 +17,9 @@ struct ActivityNewestVO {
     // A whole number as the server sends codes and ids: a number, or a text that reads wholly as one,
     // truncated toward zero; true is 1. Anything else, and a number outside 32 bits, gives 0.
     static std::int32_t wholeNumber(const framework::Value& value);
+    // The value's truth as the server means it: true, a non-zero number, a non-empty text, any list or
+    // record; false, 0, none and "" are false.
+    static bool truthOf(const framework::Value& value);
     // A text member: a text as it is, a number as its decimal text; nothing else gives "".
     static std::string textOf(const framework::Value& value);
 

@@ -26,7 +26,6 @@ std::shared_ptr<platform::Scale9Image> panel(const std::string& name, double wid
         MainAtlas::texture(name),
         platform::Rectangle{layoutScale(24), layoutScale(24), layoutScale(8), layoutScale(8)});
     image->setSize(width, height);
-    image->setTouchable(false);
     return image;
 }
 
@@ -48,8 +47,8 @@ void ActivityNewestPopupPage::build() {
         return;
     }
     const double w = actualWidth(), h = actualHeight();
+    // The frame takes the taps that miss the popup's controls, so that they do not reach the overlay.
     background_ = std::make_shared<platform::Sprite>();
-    background_->setTouchable(false);
     background_->addChild(panel("common-pop-up-background-back-old", w, h));
     auto inner =
         panel("common-pop-up-warm-background-up", layoutScale(CONTENT_WIDTH), layoutScale(CONTENT_HEIGHT));

@@ -41,23 +41,6 @@ std::shared_ptr<platform::Label> wrappedLabel(const TextFormatPtr& format) {
     return label;
 }
 
-// The value's truth as a server reply means it: any record or list, a non-zero number, a non-empty text,
-// true.
-bool countsAsTrue(const Value& value) {
-    switch (value.kind()) {
-        case Value::Kind::None:
-            return false;
-        case Value::Kind::Flag:
-            return value.asFlag();
-        case Value::Kind::Number:
-            return value.asNumber() != 0 && value.asNumber() == value.asNumber();
-        case Value::Kind::Text:
-            return !value.asText().empty();
-        default:
-            return true;
-    }
-}
-
 // One dialog button's follow-up action as the answer names it.
 struct FollowUp {
     bool present = false;
@@ -310,7 +293,7 @@ void NewestContent::rewardCallback(const std::optional<std::string>& reply) {
             });
         value.set("callback", Value(callback));
     }
-    if (countsAsTrue(value)) {
+    if (ActivityNewestVO::truthOf(value)) {
         ViewParts::raise(UIEventNames::OPEN_DIALOG, value);
     }
 }

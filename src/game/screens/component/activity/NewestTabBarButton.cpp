@@ -13,25 +13,25 @@ namespace {
 
 using framework::layoutScale;
 
-// The tab's background: the left cap, the middle piece repeated and the right cap, drawn as one unit.
+// The tab's background: the left cap, the middle piece repeated and the right cap, drawn as one unit. It is
+// what takes the tab's touches.
 std::shared_ptr<platform::Sprite> strip(double width, double height) {
     auto sprite = std::make_shared<platform::Sprite>();
     auto left = ViewParts::picture("act-newest-tab-btn-left");
     auto right = ViewParts::picture("act-newest-tab-btn-right");
     for (const auto& cap : {left, right}) {
+        cap->setTouchable(true);
         if (cap->height() > 0) {
             cap->setScale(height / cap->height());
         }
     }
     auto middle = std::make_shared<platform::TiledImage>(MainAtlas::texture("act-newest-tab-btn-middle"));
-    middle->setTouchable(false);
     middle->setPosition(left->width(), 0);
     middle->setSize(std::max(0.0, width - left->width() - right->width()), height);
     right->setPosition(width - right->width(), 0);
     sprite->addChild(middle);
     sprite->addChild(left);
     sprite->addChild(right);
-    sprite->setTouchable(false);
     sprite->flatten();
     return sprite;
 }
@@ -56,7 +56,9 @@ NewestTabBarButton::NewestTabBarButton() {
             platform::Event::COMPLETE, [this](platform::Event&) { invalidate(INVALIDATION_FLAG_LAYOUT); },
             this);
     }
+    // A tab without an event takes no touches at all.
     setTouchable(false);
+    TouchHelper::listenTouches(*this, [this](platform::TouchEvent& event) { onTouch(event); });
 }
 
 NewestTabBarButton::~NewestTabBarButton() = default;
@@ -79,19 +81,6 @@ void NewestTabBarButton::setData(ActivityNewestVOPtr data) {
         return;
     }
     data_ = std::move(data);
-    if (data_ && !touchListener_) {
-        touchListener_ = addEventListener(
-            platform::Event::TOUCH,
-            [this](platform::Event& e) {
-                if (auto* touch = dynamic_cast<platform::TouchEvent*>(&e)) {
-                    onTouch(*touch);
-                }
-            },
-            this);
-    } else if (!data_ && touchListener_) {
-        removeEventListener(touchListener_);
-        touchListener_ = 0;
-    }
     setTouchable(data_ != nullptr);
     if (data_ != loaded_) {
         loaded_ = data_;
@@ -118,7 +107,7 @@ void NewestTabBarButton::draw() {
 }
 
 void NewestTabBarButton::onTouch(platform::TouchEvent& event) {
-    if (touchHelper_.check(event, this) == TouchHelper::CLICK) {
+    if (touchHelper_.check(event, this) == TouchHelper::CLICK && data_) {
         dispatchEventWith(platform::Event::TRIGGERED);
     }
 }

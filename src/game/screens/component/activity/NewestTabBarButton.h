@@ -46,7 +46,6 @@ class NewestTabBarButton : public platform::Control {
     std::shared_ptr<platform::Sprite> strip_;
     std::shared_ptr<platform::Label> label_;
     std::shared_ptr<platform::Sprite> picture_, arrow_;
-    platform::ListenerId touchListener_ = 0;
     TouchHelper touchHelper_;
 };
 
