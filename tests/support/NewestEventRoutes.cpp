@@ -114,14 +114,14 @@ json NewestEventRoutes::event(int actId, int code, const std::string& buttonUrl,
 }
 
 json NewestEventRoutes::defaultEvents() const {
-    struct Spec {
+    struct Sample {
         int code;
         const char* label;
         const char* time;
         const char* rules;
         bool attended;
     };
-    const Spec specs[] = {
+    const Sample samples[] = {
         {0, "Claim reward", "Dec 20 2026 - Jan 10 2027",
          "Log in every day of the holidays and claim a chip bonus. Bonuses grow with each day in a row; a "
          "missed day starts the count again.",
@@ -135,7 +135,7 @@ json NewestEventRoutes::defaultEvents() const {
     };
     json events = json::array();
     int n = 1;
-    for (const Spec& s : specs) {
+    for (const Sample& s : samples) {
         json e = event(100 + n, s.code, s.code == 0 ? actionUrl() : "", s.label, s.attended);
         e["time"] = s.time;
         e["cont"] = s.rules;
