@@ -130,18 +130,18 @@ TEST_F(LoginRewardTest, PagesFollowTheRecord) {
     struct Case {
         int loginDays;
         json monthDays;
-        const char* lastRange;
+        int lastDay;
         bool extraShown;
     };
-    const std::vector<Case> cases = {
-        {6, 28, "Day 26-28", false}, {30, 31, "Day 26-31", true}, {0, nullptr, "Day 26-30", true}};
+    const std::vector<Case> cases = {{6, 28, 28, false}, {30, 31, 31, true}, {0, nullptr, 30, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.lastRange);
+        SCOPED_TRACE(c.lastDay);
+        const std::string lastRange = text("ACTIVITY.ACT_LOGIN_REWARD_ITEM_DAY", {26, c.lastDay});
         popup = std::make_shared<game::ActivityLoginRewardPopupPage>();
         showWith(reply(c.loginDays, c.monthDays));
         const game::LoginRewardPage& page = *popup->rewardPage();
-        EXPECT_EQ(page.item(5).rangeText(), c.lastRange);
-        EXPECT_EQ(page.item(0).rangeText(), "Day 1-5");
+        EXPECT_EQ(page.item(5).rangeText(), lastRange);
+        EXPECT_EQ(page.item(0).rangeText(), text("ACTIVITY.ACT_LOGIN_REWARD_ITEM_DAY", {1, 5}));
         EXPECT_EQ(page.extraText().visible(), c.extraShown);
         const int tier = LoginRewardVO::getLoginRewardIndex(c.loginDays);
         EXPECT_EQ(page.chipsText().text(),
@@ -155,8 +155,8 @@ TEST_F(LoginRewardTest, PagesFollowTheRecord) {
         const auto rows = game::LoginRewardRule::rows(*popup->record());
         ASSERT_EQ(rows.size(), 7u);
         EXPECT_EQ(rows[0].day, text("ACTIVITY.ACT_LOGIN_RULE_DAY_HEADER"));
-        EXPECT_EQ(rows[6].day, c.lastRange);
-        EXPECT_EQ(rows[3].day, "Day 11-15");
+        EXPECT_EQ(rows[6].day, lastRange);
+        EXPECT_EQ(rows[3].day, text("ACTIVITY.ACT_LOGIN_REWARD_ITEM_DAY", {11, 15}));
         h.driver.tap(*popup->ruleButton());
         h.driver.advanceFrames(2);
         platform::List& list = popup->rulePage()->list();

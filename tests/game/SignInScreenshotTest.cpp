@@ -12,10 +12,10 @@
 #include "game/screens/component/activity/LoginRewardPage.h"
 #include "game/screens/component/activity/LoginRewardPageItem.h"
 #include "game/screens/component/common/DefaultPopUp.h"
-#include "game/screens/component/common/GameBackground.h"
 #include "game/screens/component/common/UIControl.h"
 #include "platform/app/Snapshot.h"
 #include "platform/display/Image.h"
+#include "platform/display/Quad.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpManager.h"
@@ -49,7 +49,8 @@ TEST(SignInScreenshot, TheCalendarTheRewardSlideAndTheRules) {
     framework::TaskExecutor::instance().initialize(app, framework::InternalTestAccess::key());
     game::DefaultPopUp::init();
     game::UIControl::instance().initialize(app.stage());
-    app.stage().addChild(std::make_shared<game::GameBackground>());
+    app.stage().addChild(
+        std::make_shared<platform::Quad>(app.stage().stageWidth(), app.stage().stageHeight(), 0x0F3B24));
     auto* http = framework::ServiceLocator::httpService();
     http->setDefaultURL(web.cgiUrl());
     const auto session = web.openSession(1001);
@@ -74,7 +75,7 @@ TEST(SignInScreenshot, TheCalendarTheRewardSlideAndTheRules) {
     ASSERT_TRUE(testsupport::runFramesUntil(
         app, [&] { return reward->record() && reward->rewardPage()->sliding(); }));
     game::LoginRewardPage& page = *reward->rewardPage();
-    const double from = page.item(0).x(), to = page.item(2).x();
+    const double from = page.item(0).x(), to = page.item(reward->record()->todayIndex).x();
     ASSERT_TRUE(testsupport::runFramesUntil(
         app, [&] { return !page.sliding() || page.highlight().x() >= from + 0.5 * (to - from); }));
     writeStage(app, "view-login-reward-slide.png");

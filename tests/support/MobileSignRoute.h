@@ -65,7 +65,7 @@ class MobileSignRoute {
     bool recording_ = true;
     std::vector<std::string> rewards_{"1,000 Chips|$", "20 EXP|E"};
     std::string isVipDesc_ = "VIP bonus: 500 Chips|V";
-    std::string notVipDesc_ = "Become VIP and get 500 more chips every day!|V";
+    std::string notVipDesc_ = "VIP: 500 more chips a day!|V";
     std::set<int> ended_;
     int failures_ = 0;
 };

@@ -41,7 +41,7 @@ double L(double units) {
 constexpr double HEADER_HEIGHT = 72;
 constexpr double GRID_X = 24, GRID_Y = 84, WEEK_BAND = 40, CELL_W = 72, CELL_H = 66;
 constexpr double PANEL_X = 548, PANEL_Y = 84, PANEL_W = 288, PANEL_H = 436;
-constexpr double SHEET_W = 120, SHEET_H = 110, LINES_Y = 132, LINE_H = 48, ICON = 44;
+constexpr double SHEET_W = 120, SHEET_H = 96, LINES_Y = 114, LINE_H = 46, ICON = 44;
 constexpr double BUY_W = 84, BUY_H = 40, CONFIRM_W = 220, CONFIRM_H = 48;
 constexpr double RULE_COLUMN = 406, RULE_ROW = 145, BAR_W = 280, BAR_H = 44, CIRCLE = 36;
 constexpr double TOUCH_EXTRA = 36, NAV_W = 44, NAV_H = 56, NAV_TOUCH_W = 108, NAV_TOUCH_H = 132;
@@ -130,7 +130,12 @@ void ActivityDailySignInPopupPage::initialize() {
     buildCalendar();
     buildPanel();
     buildRulePage();
-    // The close button stays above the pages.
+    // The close mark the frame picture lacks, under the base's transparent close button, which stays above
+    // the pages.
+    auto mark = ActivityViewParts::picture("common-close-btn-up");
+    mark->setPosition(closeButton->x() + (closeButton->width() - mark->width()) / 2,
+                      closeButton->y() + (closeButton->height() - mark->height()) / 2);
+    addChild(mark);
     addChild(closeButton);
     built_ = true;
     drawEmpty();
@@ -222,7 +227,7 @@ void ActivityDailySignInPopupPage::buildCalendar() {
         cell.background->setPosition(L(1), L(1));
         cell.number = ActivityViewParts::label(formats.activityDailySignInWeekContentFmt);
         cell.tick = ActivityViewParts::picture("act-daily-sign-in-selected-circle");
-        cell.tick->setPosition(L(CELL_W) - cell.tick->width() - L(4), L(CELL_H) - cell.tick->height() - L(4));
+        cell.tick->setPosition(L(CELL_W) - cell.tick->width() - L(3), L(CELL_H) - cell.tick->height() - L(3));
         cell.sprite->addChild(cell.background);
         cell.sprite->addChild(cell.number);
         cell.sprite->addChild(cell.tick);
@@ -296,7 +301,7 @@ void ActivityDailySignInPopupPage::buildPanel() {
                                                   formats.activityDailySignInGotRewardButtonLabelFmt);
     confirmButton_->setSize(L(CONFIRM_W), L(CONFIRM_H));
     confirmButton_->setPosition(L(PANEL_X + (PANEL_W - CONFIRM_W) / 2),
-                                L(PANEL_Y + LINES_Y + 5 * LINE_H + 8));
+                                L(PANEL_Y + PANEL_H - CONFIRM_H - 10));
     calendarPage_->addChild(confirmButton_);
 }
 
@@ -318,12 +323,12 @@ void ActivityDailySignInPopupPage::buildRulePage() {
         auto desc = ActivityViewParts::label(formats.activityDailySignInRuleContenFmt, true, L(width));
         desc->setText(
             ActivityViewParts::arrayText("ACTIVITY.ACT_DAILY_SIGN_IN_REWARD_PHASE_DESC", phase - 1));
+        texts->addChild(title);
+        texts->addChild(desc);
         title->validate();
         desc->validate();
         title->setPosition(std::floor(L(x) + (L(width) - title->width()) / 2), L(y));
         desc->setPosition(std::floor(L(x) + (L(width) - desc->width()) / 2), L(y) + title->height());
-        texts->addChild(title);
-        texts->addChild(desc);
     };
     for (int phase = 1; phase <= 6; ++phase) {
         const double columnX = GRID_X + ((phase - 1) % 2) * RULE_COLUMN;
@@ -342,7 +347,6 @@ void ActivityDailySignInPopupPage::buildRulePage() {
                 still->addChild(circle);
                 auto number = ActivityViewParts::label(formats.activityDailySignInRuleDayFmt);
                 number->setText(std::to_string((phase - 1) * 5 + c + 1));
-                number->setName(std::to_string(static_cast<int>(L(cx))));
                 texts->addChild(number);
                 ruleDayNumbers_.push_back(number);
                 number->validate();
@@ -372,10 +376,10 @@ void ActivityDailySignInPopupPage::buildRulePage() {
             still->addChild(chips);
             auto more = ActivityViewParts::label(formats.activityDailySignInRuleDayFmt);
             more->setText(">25");
+            texts->addChild(more);
             more->validate();
             more->setPosition(std::floor(star->x() + (star->width() - more->width()) / 2),
                               std::floor(star->y() + (star->height() - more->height()) / 2));
-            texts->addChild(more);
             ruleDayNumbers_.push_back(more);
             // The title under the star, the description under the chips.
             const double textY = rowY + 8 + BAR_H + 6;
@@ -383,12 +387,12 @@ void ActivityDailySignInPopupPage::buildRulePage() {
             title->setText(ActivityViewParts::arrayText("ACTIVITY.ACT_DAILY_SIGN_IN_REWARD_PHASE_TITLE", 5));
             auto desc = ActivityViewParts::label(formats.activityDailySignInRuleContenFmt, true, L(half - 8));
             desc->setText(ActivityViewParts::arrayText("ACTIVITY.ACT_DAILY_SIGN_IN_REWARD_PHASE_DESC", 5));
+            texts->addChild(title);
+            texts->addChild(desc);
             title->validate();
             desc->validate();
             title->setPosition(std::floor(star->x() + (star->width() - title->width()) / 2), L(textY));
             desc->setPosition(std::floor(chips->x() + (chips->width() - desc->width()) / 2), L(textY));
-            texts->addChild(title);
-            texts->addChild(desc);
         }
     }
     still->flatten();
@@ -879,8 +883,9 @@ void ActivityDailySignInPopupPage::layoutPage() {
     dayCount_->setPosition(
         std::floor(lines_[0].icon->x() + (lines_[0].icon->width() - dayCount_->width()) / 2),
         std::floor(lines_[0].icon->y() + (lines_[0].icon->height() - dayCount_->height()) / 2));
+    // A long offer runs on below its line, into the room above the confirm button.
     offer_->validate();
-    offer_->setY(std::floor((L(LINE_H) - offer_->height()) / 2));
+    offer_->setY(std::max(L(2), std::floor((L(LINE_H) - offer_->height()) / 2)));
 }
 
 // [SECTION] buttons

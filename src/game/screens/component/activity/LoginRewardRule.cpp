@@ -54,6 +54,7 @@ void LoginRewardRule::initialize() {
     list_->setName("loginRewardRuleList");
     list_->setLayout(std::make_shared<platform::VerticalLayout>());
     list_->setSelectable(false);
+    list_->setHasVariableItemDimensions(true);  // each row as high as its tallest text
     list_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
     list_->setVerticalScrollPolicy(platform::ScrollPolicy::On);
     list_->setScrollBarDisplayMode(platform::ScrollBarDisplayMode::Float);
