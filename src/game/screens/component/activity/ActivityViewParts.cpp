@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "framework/core/localization/Localization.h"
+#include "framework/util/Layout.h"
 #include "game/screens/component/room/SuperLottoParts.h"
 #include "game/util/MainAtlas.h"
 #include "platform/app/Application.h"
 #include "platform/display/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Scale9Image.h"
 
 namespace game {
 
@@ -29,6 +31,15 @@ std::shared_ptr<platform::Image> ActivityViewParts::picture(const std::string& n
     auto image = std::make_shared<platform::Image>(MainAtlas::texture(name), name, width, height);
     image->setTouchable(false);
     return image;
+}
+
+std::shared_ptr<platform::Scale9Image> ActivityViewParts::panel(const std::string& name) {
+    auto panel = std::make_shared<platform::Scale9Image>(
+        MainAtlas::texture(name),
+        platform::Rectangle{framework::layoutScale(16), framework::layoutScale(16),
+                            framework::layoutScale(88), framework::layoutScale(48)});
+    panel->setTouchable(false);
+    return panel;
 }
 
 std::shared_ptr<platform::Image> ActivityViewParts::mirrored(const std::string& name) {

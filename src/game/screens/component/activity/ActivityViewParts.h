@@ -10,6 +10,7 @@
 namespace platform {
 class Image;
 class Label;
+class Scale9Image;
 }  // namespace platform
 
 namespace game {
@@ -25,6 +26,8 @@ struct ActivityViewParts {
     // A picture of the main atlas at its own size (or the size given), taking no touches.
     static std::shared_ptr<platform::Image> picture(const std::string& name, double width = 0,
                                                     double height = 0);
+    // A nine-slice panel of the main atlas (its corners 16 units), taking no touches.
+    static std::shared_ptr<platform::Scale9Image> panel(const std::string& name);
     // The same picture mirrored left to right.
     static std::shared_ptr<platform::Image> mirrored(const std::string& name);
     static std::shared_ptr<platform::Label> label(const TextFormatPtr& format, bool wrap = false,

@@ -4,7 +4,6 @@
 
 #include "framework/util/Layout.h"
 #include "game/screens/component/activity/ActivityViewParts.h"
-#include "game/util/MainAtlas.h"
 #include "platform/display/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Scale9Image.h"
@@ -39,9 +38,7 @@ void LoginFinalReward::setPageHeight(double height) {
 
 void LoginFinalReward::initialize() {
     const TextFormatManager& formats = TextFormatManager::instance();
-    panel_ = std::make_shared<platform::Scale9Image>(MainAtlas::texture("login-reward-bg-up"),
-                                                     platform::Rectangle{L(16), L(16), L(88), L(48)});
-    panel_->setTouchable(false);
+    panel_ = ActivityViewParts::panel("login-reward-bg-up");
     addChild(panel_);
     icon_ = ActivityViewParts::picture("login-reward-final-icon", L(ICON_SIZE), L(ICON_SIZE));
     addChild(icon_);

@@ -7,7 +7,6 @@
 #include "game/screens/component/activity/ActivityViewParts.h"
 #include "game/screens/component/common/DefaultPopUp.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
-#include "game/util/MainAtlas.h"
 #include "platform/display/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Scale9Image.h"
@@ -31,10 +30,8 @@ LoginRewardActPush::LoginRewardActPush(double width, double height, std::functio
 
 void LoginRewardActPush::initialize() {
     const TextFormatManager& formats = TextFormatManager::instance();
-    auto panel = std::make_shared<platform::Scale9Image>(MainAtlas::texture("login-reward-bg-up"),
-                                                         platform::Rectangle{L(16), L(16), L(88), L(48)});
+    auto panel = ActivityViewParts::panel("login-reward-bg-up");
     panel->setSize(width_, height_);
-    panel->setTouchable(false);
     addChild(panel);
     auto icon = ActivityViewParts::picture("icon_toptip_message");
     icon->setPosition(L(12), std::floor((height_ - icon->height()) / 2));

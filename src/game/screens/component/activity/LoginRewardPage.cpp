@@ -5,7 +5,6 @@
 #include "framework/util/Layout.h"
 #include "game/screens/component/activity/ActivityViewParts.h"
 #include "game/screens/component/activity/LoginRewardPageItem.h"
-#include "game/util/MainAtlas.h"
 #include "platform/app/Application.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -54,9 +53,7 @@ void LoginRewardPage::setPageHeight(double height) {
 
 void LoginRewardPage::initialize() {
     const TextFormatManager& formats = TextFormatManager::instance();
-    panel_ = std::make_shared<platform::Scale9Image>(MainAtlas::texture("login-reward-bg-up"),
-                                                     platform::Rectangle{L(16), L(16), L(88), L(48)});
-    panel_->setTouchable(false);
+    panel_ = ActivityViewParts::panel("login-reward-bg-up");
     addChild(panel_);
     backgrounds_ = std::make_shared<platform::Sprite>();
     backgrounds_->setTouchable(false);

@@ -4,7 +4,6 @@
 
 #include "framework/util/Layout.h"
 #include "game/screens/component/activity/ActivityViewParts.h"
-#include "game/util/MainAtlas.h"
 #include "platform/display/Image.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/List.h"
@@ -45,10 +44,8 @@ std::vector<RuleItemRenderer::Row> LoginRewardRule::rows(const LoginRewardVO& re
 }
 
 void LoginRewardRule::initialize() {
-    auto panel = std::make_shared<platform::Scale9Image>(MainAtlas::texture("login-reward-bg-up"),
-                                                         platform::Rectangle{L(16), L(16), L(88), L(48)});
+    auto panel = ActivityViewParts::panel("login-reward-bg-up");
     panel->setSize(width_, height_);
-    panel->setTouchable(false);
     addChild(panel);
     list_ = std::make_shared<platform::List>();
     list_->setName("loginRewardRuleList");

@@ -5,7 +5,6 @@
 
 #include "framework/util/Layout.h"
 #include "game/screens/component/activity/ActivityViewParts.h"
-#include "game/util/MainAtlas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Scale9Image.h"
 
@@ -24,9 +23,7 @@ RuleItemRenderer::RuleItemRenderer(double width) : width_(width) {
 }
 
 void RuleItemRenderer::initialize() {
-    band_ = std::make_shared<platform::Scale9Image>(MainAtlas::texture("login-reward-rule-item-bg"),
-                                                    platform::Rectangle{L(16), L(16), L(88), L(48)});
-    band_->setTouchable(false);
+    band_ = ActivityViewParts::panel("login-reward-rule-item-bg");
     addChild(band_);
     const double extraWidth = width_ - L(DAY_COLUMN + CHIP_COLUMN);
     day_ = ActivityViewParts::label(TextFormatManager::instance().loginRewardRuleFmt, true,
