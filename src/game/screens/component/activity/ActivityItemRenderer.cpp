@@ -9,7 +9,6 @@
 #include "framework/util/Layout.h"
 #include "game/events/CommandEventNames.h"
 #include "game/util/MainAtlas.h"
-#include "game/util/PoolManager.h"
 #include "game/util/SoundManager.h"
 #include "game/util/TextFormatManager.h"
 #include "game/util/ViewParts.h"
@@ -79,20 +78,11 @@ ActivityItemRenderer::ActivityItemRenderer() {
     TouchHelper::listenTouches(*this, [this](platform::TouchEvent& event) { onTouch(event); });
 }
 
-ActivityItemRenderer::~ActivityItemRenderer() {
-    stopAnimations();
-    recycleLight();
-    if (dark_) {
-        dark_->removeFromParent();
-        PoolManager::commonRowBackgroundDarkPool().recycle(dark_);
-    }
-}
+ActivityItemRenderer::~ActivityItemRenderer() = default;
 
 void ActivityItemRenderer::initialize() {
     const auto& formats = TextFormatManager::instance();
-    dark_ = PoolManager::commonRowBackgroundDarkPool().retrive();
-    dark_->setTouchable(false);
-    addChild(dark_);
+    unfolding_.build();
 
     picture_ = std::make_shared<platform::Sprite>();
     picture_->setTouchable(false);
@@ -172,7 +162,7 @@ void ActivityItemRenderer::draw() {
         onSelectionChanged();
     } else if (dataChanged_) {
         dataChanged_ = false;
-        if (!animating_) {
+        if (!unfolding_.isAnimating()) {
             // A row reused for another record takes that record's height at once.
             setHeight(selected_ ? expandedHeight_ : collapsedHeight_);
             showPartsOfState();
@@ -256,71 +246,17 @@ void ActivityItemRenderer::layoutParts() {
 }
 
 void ActivityItemRenderer::followHeight() {
-    const double w = rowWidth();
-    dark_->setSize(w, height());
-    if (light_) {
-        light_->setWidth(w);
-    }
-}
-
-void ActivityItemRenderer::stopAnimations() {
-    platform::TweenEngine::killTweensOf(this);
-    if (light_) {
-        platform::TweenEngine::killTweensOf(light_.get());
-    }
-    animating_ = false;
-}
-
-void ActivityItemRenderer::recycleLight() {
-    if (!light_) {
-        return;
-    }
-    platform::TweenEngine::killTweensOf(light_.get());
-    light_->removeFromParent();
-    PoolManager::commonRowBackgroundLightPool().recycle(light_);
-    light_.reset();
+    unfolding_.follow(rowWidth());
 }
 
 void ActivityItemRenderer::onSelectionChanged() {
-    stopAnimations();
-    recycleLight();
-    const double target = selected_ ? expandedHeight_ : collapsedHeight_;
-    if (selected_) {
-        light_ = PoolManager::commonRowBackgroundLightPool().retrive();
-        light_->setTouchable(false);
-        light_->setSize(rowWidth(), height());
-        light_->setAlpha(LIGHT_START_ALPHA);
-        addChildAt(light_, getChildIndex(dark_.get()) + 1);
-        platform::TweenEngine::to(light_, ANIMATION_SECONDS, {{"alpha", 1}, {"height", target}},
-                                  platform::TweenOptions{.ease = platform::Transitions::EASE_OUT});
-    }
-    animating_ = true;
     hideChangingParts();
-    platform::TweenOptions options;
-    options.ease = platform::Transitions::EASE_OUT;
-    options.onUpdate = [this] {
-        followHeight();
-        relayoutOwner();
-    };
-    options.onComplete = [this] { onCompleteAnimation(); };
-    if (!platform::TweenEngine::to(shared_from_this(), ANIMATION_SECONDS, {{"height", target}}, options)) {
-        // No animation clock: the row takes its end at once.
-        setHeight(target);
-        if (light_) {
-            light_->setAlpha(1);
-        }
-        onCompleteAnimation();
-    }
-}
-
-void ActivityItemRenderer::onCompleteAnimation() {
-    animating_ = false;
-    if (light_) {
-        light_->setHeight(height());
-    }
-    followHeight();
-    showPartsOfState();
-    relayoutOwner();
+    unfolding_.start(
+        selected_ ? expandedHeight_ : collapsedHeight_, selected_, [this] { relayoutOwner(); },
+        [this] {
+            showPartsOfState();
+            relayoutOwner();
+        });
 }
 
 void ActivityItemRenderer::hideChangingParts() {

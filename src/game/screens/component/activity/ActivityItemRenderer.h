@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "game/model/ActivityVO.h"
+#include "game/screens/component/common/UnfoldingRow.h"
 #include "game/util/TouchHelper.h"
 #include "platform/display/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ListItemRenderer.h"
-#include "platform/ui/Scale9Image.h"
 
 namespace game {
 
@@ -24,8 +24,6 @@ class ActivityItemRenderer : public platform::Control, public platform::ListItem
     static constexpr double INITIAL_WIDTH = 300;
     static constexpr double INITIAL_HEIGHT = 100;
     static constexpr double PICTURE_COLUMN = 100;
-    static constexpr double ANIMATION_SECONDS = 0.3;
-    static constexpr double LIGHT_START_ALPHA = 0.1;
 
     ActivityItemRenderer();
     ~ActivityItemRenderer() override;
@@ -37,7 +35,7 @@ class ActivityItemRenderer : public platform::Control, public platform::ListItem
     std::shared_ptr<ActivityVO> record() const;
     double collapsedHeight() const { return collapsedHeight_; }
     double expandedHeight() const { return expandedHeight_; }
-    bool isAnimating() const { return animating_; }
+    bool isAnimating() const { return unfolding_.isAnimating(); }
     platform::Sprite* pictureHolder() const { return picture_.get(); }
     platform::Label* titleLabel() const { return title_.get(); }
     platform::Label* hintLabel() const { return hint_.get(); }
@@ -46,7 +44,7 @@ class ActivityItemRenderer : public platform::Control, public platform::ListItem
     platform::Label* timeLabel() const { return time_.get(); }
     platform::Button* statusButton() const { return button_.get(); }
     // The light background of the expanded row, while it lies over the dark one.
-    platform::Scale9Image* lightBackground() const { return light_.get(); }
+    platform::Scale9Image* lightBackground() const { return unfolding_.light(); }
 
   protected:
     void initialize() override;
@@ -58,11 +56,8 @@ class ActivityItemRenderer : public platform::Control, public platform::ListItem
     void measure();
     void layoutParts();
     void onSelectionChanged();
-    void onCompleteAnimation();
     void showPartsOfState();
     void hideChangingParts();
-    void stopAnimations();
-    void recycleLight();
     void followHeight();
     void relayoutOwner();
     void onTouch(platform::TouchEvent& event);
@@ -73,12 +68,11 @@ class ActivityItemRenderer : public platform::Control, public platform::ListItem
     bool selected_ = false;
     bool selectionChanged_ = true;  // a new row slides from its first height to the collapsed one
     bool dataChanged_ = false;
-    bool animating_ = false;
     bool touchOnButton_ = false;
     double collapsedHeight_ = 0, expandedHeight_ = 0;
     double measuredWidth_ = -1;
     TouchHelper touch_;
-    std::shared_ptr<platform::Scale9Image> dark_, light_;
+    UnfoldingRow unfolding_{*this};
     std::shared_ptr<platform::Sprite> picture_;
     std::shared_ptr<platform::Label> title_, hint_, desc_, caption_, time_;
     std::shared_ptr<platform::Button> button_;

@@ -2,11 +2,7 @@
 
 #include <memory>
 
-#include "framework/core/Value.h"
-#include "game/screens/component/common/Panel.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/List.h"
-#include "platform/ui/ListCollection.h"
+#include "game/screens/component/common/NickListPage.h"
 
 namespace game {
 
@@ -14,30 +10,13 @@ namespace game {
 // activities that the activity controller publishes under "ACT_LIST_DISPLAYING" (a spinner while it holds
 // nothing, a hint for a failure text or an empty list). Built when first shown; its watchers stay for the
 // whole run.
-class ActivityPage : public Panel {
+class ActivityPage : public NickListPage {
   public:
-    static constexpr int HEADER_HEIGHT = 56;
-
     ActivityPage();
-    ~ActivityPage() override;
-
-    platform::List* list() const { return list_.get(); }
-    platform::Label* nickLabel() const { return nick_.get(); }
 
   protected:
-    void initialize() override;
-    void draw() override;
-
-  private:
-    void onNick(const framework::Value& value);
-    void onDisplaying(const framework::Value& value);
-    void showActivities(const framework::List& activities);
-
-    platform::LabelPtr nick_;
-    platform::Scale9ImagePtr viewport_;
-    std::shared_ptr<platform::List> list_;
-    std::shared_ptr<platform::ListCollection> rows_ = std::make_shared<platform::ListCollection>();
-    bool watching_ = false;
+    std::shared_ptr<platform::Control> createRenderer() const override;
+    void showRows(const std::shared_ptr<framework::List>& activities) override;
 };
 
 }  // namespace game
