@@ -257,6 +257,7 @@ TEST_F(ActivityListTest, ATapUnfoldsOneRowAtATimeAndADragNone) {
 
 TEST_F(ActivityListTest, AReusedRowTakesItsRecordsHeightAtOnceAndClearsWhatItHad) {
     testsupport::TestHttpServer pictures;
+    pictures.server().set_keep_alive_max_count(1);  // the server stops without waiting for an idle client
     pictures.server().Get("/act.png", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(testsupport::SocialRoutes::pictureOfSize(80, 60), "image/png");
     });
@@ -298,7 +299,8 @@ TEST_F(ActivityListTest, AReusedRowTakesItsRecordsHeightAtOnceAndClearsWhatItHad
     EXPECT_EQ(r->statusButton()->label(), "") << "no status: nothing of the green button stays";
     EXPECT_EQ(skinTexture(*r->statusButton()), nullptr);
 
-    r->setSelected(false);
+    page->list()->setSelectedIndex(-1);
+    headless.driver.step();
     ASSERT_TRUE(settle());
     r->setData(Value(activity("3", "0", longText)));
     r->validate();

@@ -26,7 +26,7 @@ using framework::layoutScale;
 constexpr double kPad = 16;
 constexpr double kTop = 12;      // above the title; with the gap under it, the 16 units of the heights
 constexpr double kTitleGap = 4;  // between the title and what follows it
-constexpr double kButtonWidth = 150;
+constexpr double kButtonWidth = 180;
 constexpr double kButtonHeight = 56;
 constexpr double kTextGap = 12;  // between the texts and the picture column or the button
 

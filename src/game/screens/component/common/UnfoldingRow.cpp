@@ -16,7 +16,9 @@ UnfoldingRow::~UnfoldingRow() {
 
 void UnfoldingRow::build() {
     dark_ = PoolManager::commonRowBackgroundDarkPool().retrive();
-    dark_->setTouchable(false);
+    // It takes the row's touches where no part of the row does (the texts take none), so that a tap
+    // anywhere on the row reaches it.
+    dark_->setTouchable(true);
     row_.addChildAt(dark_, 0);
 }
 

@@ -22,7 +22,7 @@ class UnfoldingRow {
     UnfoldingRow& operator=(const UnfoldingRow&) = delete;
     ~UnfoldingRow();
 
-    // Takes the dark background and lays it under everything the row has.
+    // Takes the dark background and lays it under everything the row has; it takes the row's touches.
     void build();
     // Stops what runs, then eases the row to `height`, unfolded or folded. `onStep` runs at each step of
     // the animation and `onEnd` at its end (at once where there is no animation clock).
