@@ -196,7 +196,7 @@ void RoomSocketDataProvider::publish(const RoomMessage& m) {
             return;
         }
         case SC::SVR_BCCMD_SHOW_HAND_CARD:
-            if (m.value.as<ShowHandCardData>()->seatId != ownSeat()) {
+            if (const auto shown = m.value.as<ShowHandCardData>(); shown && shown->seatId != ownSeat()) {
                 put();
             }
             return;
