@@ -62,6 +62,13 @@ struct PageServer : testsupport::TestHttpServer {
             ++sentinelHits;
             res.set_content("sentinel", "text/plain");
         });
+        // A page that is one link to a new window.
+        server().Get("/window", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(
+                "<html><body style='margin:0'><a href='/plain?opened' target='_blank' "
+                "style='display:block;width:100%;height:100vh'>Open</a></body></html>",
+                "text/html");
+        });
         server().Get("/plain", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<html><body>plain</body></html>", "text/html");
         });
@@ -222,6 +229,21 @@ TEST_F(GtkWebViewTest, ARedirectToACancelledAddressReachesTheListenerOnceAndLoad
     EXPECT_EQ(changed, (std::vector<std::string>{server.url("/links"), server.url("/plain")}));
     EXPECT_EQ(server.sentinelHits, 0);
     EXPECT_TRUE(errors.empty()) << "the view's own cancelling raises no error";
+}
+
+TEST_F(GtkWebViewTest, ANewWindowIsAskedForOnceAndOpensInTheView) {
+    view->setViewPort({20, 56, 300, 200});
+    view->setOnScreen(true);
+    view->loadURL(server.url("/window"));
+    ASSERT_TRUE(runUntil([&] { return completes == 1 && windowGeometry().mapped; }));
+    // A player's click on the link, in the middle of the page.
+    const Geometry at = windowGeometry();
+    const std::string click = "xdotool mousemove --sync " + std::to_string(at.x + 150) + " " +
+                              std::to_string(at.y + 100) + " click 1";
+    ASSERT_EQ(std::system(click.c_str()), 0);
+    ASSERT_TRUE(runUntil([&] { return completes == 2; }));
+    EXPECT_EQ(changing, (std::vector<std::string>{server.url("/window"), server.url("/plain?opened")}));
+    EXPECT_EQ(view->location(), server.url("/plain?opened"));
 }
 
 TEST_F(GtkWebViewTest, FailedLoadsReportTheirAddressAtTheEndOfTheError) {
