@@ -19,6 +19,7 @@
 
 // Last: Xlib defines names (None, Status) that the headers above use.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 // GTK and WebKit keep what they make for the whole process (types, fonts, their process pool) and free it
 // never; the sanitizer is told that those allocations are theirs.
@@ -135,6 +136,17 @@ class GtkWebViewTest : public ::testing::Test {
                                [this](Event& e) { errors.push_back(*e.dataAs<std::string>()); });
         x = XOpenDisplay(display_->name().c_str());
         ASSERT_NE(x, nullptr);
+        // A window that goes away while it is looked at gives no answer; errors on GTK's own connection
+        // still go to GTK.
+        testDisplay_ = x;
+        previousHandler_ = XSetErrorHandler(&GtkWebViewTest::onXError);
+    }
+
+    static int onXError(Display* display, XErrorEvent* error) {
+        if (display == testDisplay_) {
+            return 0;
+        }
+        return previousHandler_ != nullptr ? previousHandler_(display, error) : 0;
     }
 
     void TearDown() override {
@@ -145,7 +157,9 @@ class GtkWebViewTest : public ::testing::Test {
         host.reset();
         app.reset();
         if (x != nullptr) {
+            XSetErrorHandler(previousHandler_);
             XCloseDisplay(x);
+            testDisplay_ = nullptr;
         }
     }
 
@@ -183,7 +197,25 @@ class GtkWebViewTest : public ::testing::Test {
         return g;
     }
 
+    // The colour the X server shows at the middle of the view's window (0 when it shows nothing there).
+    unsigned long middlePixel() {
+        const Geometry g = windowGeometry();
+        if (!g.mapped) {
+            return 0;
+        }
+        XImage* image =
+            XGetImage(x, gtkView->nativeWindowId(), g.width / 2, g.height / 2, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr) {
+            return 0;
+        }
+        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+        XDestroyImage(image);
+        return pixel;
+    }
+
     static testsupport::XvfbDisplay* display_;
+    static Display* testDisplay_;
+    static XErrorHandler previousHandler_;
     SdlBackend* sdl = nullptr;
     std::unique_ptr<Application> app;
     std::unique_ptr<GtkWebHost> host;
@@ -196,6 +228,8 @@ class GtkWebViewTest : public ::testing::Test {
 };
 
 testsupport::XvfbDisplay* GtkWebViewTest::display_ = nullptr;
+Display* GtkWebViewTest::testDisplay_ = nullptr;
+XErrorHandler GtkWebViewTest::previousHandler_ = nullptr;
 
 TEST_F(GtkWebViewTest, AFormPageLoadedAsTextPostsItsFields) {
     const std::string action = server.url("/record");
@@ -273,6 +307,9 @@ TEST_F(GtkWebViewTest, TheWindowStandsAtTheViewPortAndFollowsTheGameWindow) {
         return windowGeometry() == Geometry{50, 96, 500, 300, true};
     })) << windowGeometry().x
         << "," << windowGeometry().y << " " << windowGeometry().width << "x" << windowGeometry().height;
+
+    view->loadString("<html><body style='background:#ff0000'></body></html>");
+    EXPECT_TRUE(runUntil([&] { return middlePixel() == 0xff0000; })) << "the page shows in the window";
 
     SDL_SetWindowPosition(sdl->window(), 100, 10);
     EXPECT_TRUE(runUntil([&] { return windowGeometry() == Geometry{120, 66, 500, 300, true}; }));
