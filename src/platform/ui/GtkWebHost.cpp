@@ -30,6 +30,8 @@ bool startGtk() {
     static const bool started = [] {
         // GTK joins SDL's display through the same protocol (SDL draws through X11 here).
         gdk_set_allowed_backends("x11");
+        // The app reads and writes numbers in the C locale; GTK would switch the process to the user's.
+        gtk_disable_setlocale();
         if (!gtk_init_check(nullptr, nullptr)) {
             Log::warn(kTag, "GTK cannot open the display; pages open in no window");
             return false;
