@@ -21,11 +21,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-// GTK and WebKit keep what they make for the whole process (types, fonts, their process pool) and free it
-// never; the sanitizer is told that those allocations are theirs.
+// GTK and WebKit keep what they make for the whole process (types, fonts, their process pool, the session
+// bus connection) and never free it; the sanitizer is told that those allocations are theirs.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libwebkit2gtk-4.1.so\nleak:libjavascriptcoregtk-4.1.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
-           "leak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libfontconfig.so\n";
+           "leak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\nleak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }
 
 using namespace platform;
