@@ -351,10 +351,16 @@ TEST_F(GtkWebViewTest, FocusMovingToTheViewAndBackIsNoDeactivation) {
     EXPECT_EQ(deactivations, 0);
     EXPECT_EQ(activations, 1);
 
-    // From the page to a window outside the app: the app deactivates.
+    // From the page to another program's window: the app deactivates.
+    const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 900, 700, 100, 100, 0, 0, 0);
+    XMapWindow(x, other);
     focusOn(page);
     ASSERT_TRUE(runUntil([&] { return !gameFocused(); }));
-    focusOn(DefaultRootWindow(x));
+    ASSERT_TRUE(runUntil([&] {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(x, other, &attributes) != 0 && attributes.map_state == IsViewable;
+    }));
+    focusOn(other);
     EXPECT_TRUE(runUntil([&] { return deactivations == 1; }));
     focusOn(game);
     EXPECT_TRUE(runUntil([&] { return activations == 2; }));
