@@ -12,6 +12,7 @@
 #include "platform/app/Launcher.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/storage/FileSystem.h"
+#include "platform/ui/GtkWebHost.h"
 #include "platform/util/Log.h"
 
 namespace {
@@ -56,11 +57,17 @@ int main(int argc, char** argv) {
     if (options->configPath) {
         framework::RuntimeInfo::setConfigurationFile(*options->configPath);
     }
+    std::unique_ptr<platform::GtkWebHost> webHost;
     std::unique_ptr<game::RalventAndroidPlayStoreEN> entry;
     return platform::Launcher::run(
         *options, "Poker",
-        [&entry](platform::Application& app) {
+        [&webHost, &entry](platform::Application& app) {
+            // Web pages open in WebKitGTK where the game window is on a display, else in the test layer.
+            webHost = platform::GtkWebHost::start(app);
             entry = framework::PlatformEntryBase::launch<game::RalventAndroidPlayStoreEN>(app);
         },
-        [&entry](platform::Application&) { entry.reset(); });
+        [&webHost, &entry](platform::Application&) {
+            entry.reset();
+            webHost.reset();
+        });
 }

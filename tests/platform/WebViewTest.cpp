@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/app/SdlBackend.h"
+#include "platform/ui/GtkWebHost.h"
 #include "platform/ui/LocationChangeEvent.h"
 #include "platform/ui/TestWebView.h"
+#include "support/HeadlessApp.h"
 
 using namespace platform;
 
@@ -67,6 +70,18 @@ TEST_F(WebViewFixture, ShownOnlyOnScreenWithAViewPortAndNothingAfterDispose) {
     EXPECT_FALSE(view->isVisible());
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(test.loads().empty());
+}
+
+// Without an X11 game window (headless, or SDL offscreen) the desktop engine does not start, and views come
+// from the test layer.
+TEST(DesktopWebView, WithoutADisplayPagesStayInTheTestLayer) {
+    testsupport::HeadlessApp headless;
+    EXPECT_EQ(GtkWebHost::start(headless.app), nullptr);
+    auto backend = SdlBackend::create({});
+    ASSERT_TRUE(backend) << "the offscreen driver";
+    Application offscreen(std::move(backend));
+    EXPECT_EQ(GtkWebHost::start(offscreen), nullptr);
+    EXPECT_NE(dynamic_cast<TestWebView*>(WebView::create().get()), nullptr);
 }
 
 }  // namespace

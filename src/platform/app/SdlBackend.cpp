@@ -210,14 +210,7 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& event) {
             app.quit(0);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                event.window.event == SDL_WINDOWEVENT_SHOWN ||
-                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                app.requestFrame(true);
-            }
-            if (auto lifecycle = lifecycleForWindowEvent(event.window.event)) {
-                app.injectLifecycle(*lifecycle);
-            }
+            handleWindowEvent(app, event.window);
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
@@ -270,6 +263,33 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& event) {
             break;
         default:
             break;
+    }
+}
+
+void SdlBackend::handleWindowEvent(Application& app, const SDL_WindowEvent& event) {
+    if (event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SHOWN ||
+        event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        app.requestFrame(true);
+    }
+    // Focus moving to one of the app's own windows and back is no deactivation and activation.
+    if (event.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        focusWithinApp_ = focusStaysInApp_ && focusStaysInApp_();
+        if (focusWithinApp_) {
+            return;
+        }
+    } else if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED && focusWithinApp_) {
+        focusWithinApp_ = false;
+        return;
+    }
+    if (auto lifecycle = lifecycleForWindowEvent(event.event)) {
+        app.injectLifecycle(*lifecycle);
+    }
+}
+
+void SdlBackend::focusLeftApp(Application& app) {
+    if (focusWithinApp_) {
+        focusWithinApp_ = false;
+        app.injectLifecycle(LifecycleEvent::Deactivate);
     }
 }
 

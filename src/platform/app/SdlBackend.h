@@ -3,6 +3,7 @@
 #include <SDL_events.h>
 #include <SDL_video.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -62,10 +63,20 @@ class SdlBackend : public Backend {
     // Delivers one SDL event to `app` (what pollInput does for each pending event).
     void handleEvent(Application& app, const SDL_Event& event);
 
+    // The game window (native layers place their own windows beside it).
+    SDL_Window* window() const { return window_; }
+    // Asked when the game window loses the focus: true when the focus went to another window of this app (a
+    // web view), which is then no deactivation; nor is the focus coming back from it an activation.
+    void setFocusStaysInApp(std::function<bool()> query) { focusStaysInApp_ = std::move(query); }
+    // The focus left another window of the app for a window outside it: the deactivation held back when the
+    // game window lost the focus happens now (nothing when none was held back).
+    void focusLeftApp(Application& app);
+
   private:
     SdlBackend() = default;
     int touchId(SDL_FingerID finger, bool release);
     bool makeRenderer(RendererChoice choice, bool offscreen);
+    void handleWindowEvent(Application& app, const SDL_WindowEvent& event);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -77,6 +88,8 @@ class SdlBackend : public Backend {
     bool videoInitialised_ = false;
     bool waitsForEvents_ = false;  // the video driver can sleep until an event arrives
     std::string rendererDescription_;
+    std::function<bool()> focusStaysInApp_;
+    bool focusWithinApp_ = false;  // the last focus loss went to another window of the app
 };
 
 }  // namespace platform
