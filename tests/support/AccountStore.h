@@ -95,6 +95,8 @@ class AccountStore {
              "again.",
              1762041600, false},
         };
+        // Daily tasks: the counters of the player's last task report (task/report), by name; empty: none.
+        std::map<std::string, std::string> taskReport;
     };
     using Listener = std::function<void(const Account&)>;
 

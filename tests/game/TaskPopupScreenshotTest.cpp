@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ViewScreenshotApp.h"
+#include "framework/core/FrameworkContext.h"
+#include "framework/core/model/Model.h"
+#include "framework/core/service/IHttpService.h"
+#include "framework/core/task/TaskExecutor.h"
+#include "game/screens/component/activity/ActivityTaskPopupPage.h"
+#include "game/screens/component/activity/TaskIconCache.h"
+#include "game/screens/component/common/DefaultPopUp.h"
+#include "game/screens/component/common/GameBackground.h"
+#include "platform/app/Snapshot.h"
+#include "platform/media/ImageDecoder.h"
+#include "platform/ui/PopUpManager.h"
+#include "support/TaskRoutes.h"
+#include "support/WebCgiServer.h"
+
+// The daily tasks popup over the game's background, as the player sees it once the list and its pictures
+// have arrived from the stand-in web CGI: the highlighted special task, then the list with each kind of
+// status column.
+TEST(TaskPopupScreenshot, TheDailyTasksWithEveryKindOfStatus) {
+    testsupport::WebCgiServer web;  // outlives the application's HTTP client
+    testsupport::TaskRoutes tasks{web};
+    testsupport::ViewScreenshotApp screen(1280, 720);
+    ASSERT_NE(screen.app, nullptr);
+    platform::Application& app = *screen.app;
+    framework::FrameworkContext context;
+    framework::TaskExecutor::instance().initialize(app, framework::InternalTestAccess::key());
+    game::DefaultPopUp::init();
+    auto* http = framework::ServiceLocator::httpService();
+    http->setDefaultURL(web.cgiUrl());
+    const auto session = web.openSession(1001);
+    http->addDefaultParams("uid", "1001");
+    http->addDefaultParams("mtkey", session.mtkey);
+    http->addDefaultParams("skey", session.skey);
+    framework::Model::instance().setData("USER_DATA", framework::Value::record({{"uid", 1001}}), true);
+    app.stage().addChild(std::make_shared<game::GameBackground>());
+
+    auto popup = std::make_shared<game::ActivityTaskPopupPage>();
+    popup->show();
+    ASSERT_TRUE(testsupport::runFramesUntil(app, [&] {
+        return popup->rows().size() == 6 && http->activeRequestNum() == 0 &&
+               game::TaskIconCache::instance().loadsInFlight() == 0;
+    }));
+    ASSERT_TRUE(testsupport::runFramesFor(app, 1000));  // the opening, and the pictures in place
+
+    auto shot = platform::Snapshot::ofStage(app);
+    ASSERT_TRUE(shot);
+    const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / "task-popup.png";
+    ASSERT_TRUE(platform::ImageDecoder::writePng(*shot, file.string()));
+    platform::PopUpManager::removeAllPopUps();
+}
