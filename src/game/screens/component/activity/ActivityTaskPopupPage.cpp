@@ -195,9 +195,36 @@ void ActivityTaskPopupPage::placeAt(double scale) {
     }
 }
 
-void ActivityTaskPopupPage::show() {
+void ActivityTaskPopupPage::animateTo(double scale, double alpha, double seconds, const char* transition,
+                                      double delay, std::function<void()> done) {
     platform::Application* app = platform::Application::current();
-    if (app) {
+    if (!app) {
+        placeAt(scale);
+        setAlpha(alpha);
+        done();
+        return;
+    }
+    // Drawn as one picture while it moves, kept centred on the stage at every step.
+    flatten();
+    auto tween = std::make_shared<platform::Tween>(shared_from_this(), seconds, transition);
+    tween->animate("scale", scale).animate("alpha", alpha).setDelay(delay);
+    std::weak_ptr<bool> alive = alive_;
+    tween->setOnUpdate([this, alive] {
+        if (!alive.expired()) {
+            placeAt(scaleX());
+        }
+    });
+    tween->setOnComplete([this, alive, done = std::move(done)] {
+        if (!alive.expired()) {
+            unflatten();
+            done();
+        }
+    });
+    app->juggler().add(tween);
+}
+
+void ActivityTaskPopupPage::show() {
+    if (platform::Application* app = platform::Application::current()) {
         app->juggler().removeTweens(this);
     }
     if (!platform::PopUpManager::isPopUp(this)) {
@@ -205,56 +232,19 @@ void ActivityTaskPopupPage::show() {
     }
     placeAt(START_SCALE);
     setAlpha(0);
-    if (app) {
-        flatten();
-        auto tween = std::make_shared<platform::Tween>(shared_from_this(), GROW_SECONDS, "easeInOut");
-        tween->animate("scale", 1).animate("alpha", 1).setDelay(GROW_DELAY);
-        std::weak_ptr<bool> alive = alive_;
-        tween->setOnUpdate([this, alive] {
-            if (!alive.expired()) {
-                placeAt(scaleX());
-            }
-        });
-        tween->setOnComplete([this, alive] {
-            if (!alive.expired()) {
-                placeAt(1);
-                unflatten();
-            }
-        });
-        app->juggler().add(tween);
-    } else {
-        placeAt(1);
-        setAlpha(1);
-    }
+    animateTo(1, 1, GROW_SECONDS, "easeInOut", GROW_DELAY, [this] { placeAt(1); });
     requestList();
 }
 
 void ActivityTaskPopupPage::hide() {
-    platform::Application* app = platform::Application::current();
     if (!platform::PopUpManager::isPopUp(this)) {
         return;
     }
-    if (!app) {
-        platform::PopUpManager::removePopUp(this);
-        return;
+    if (platform::Application* app = platform::Application::current()) {
+        app->juggler().removeTweens(this);
     }
-    app->juggler().removeTweens(this);
-    flatten();
-    auto tween = std::make_shared<platform::Tween>(shared_from_this(), SHRINK_SECONDS, "easeOut");
-    tween->animate("scale", END_SCALE).animate("alpha", 0);
-    std::weak_ptr<bool> alive = alive_;
-    tween->setOnUpdate([this, alive] {
-        if (!alive.expired()) {
-            placeAt(scaleX());
-        }
-    });
-    tween->setOnComplete([this, alive] {
-        if (!alive.expired()) {
-            platform::PopUpManager::removePopUp(this);
-            unflatten();
-        }
-    });
-    app->juggler().add(tween);
+    animateTo(END_SCALE, 0, SHRINK_SECONDS, "easeOut", 0,
+              [this] { platform::PopUpManager::removePopUp(this); });
 }
 
 // [SECTION] The request of a showing

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,8 +64,10 @@ class ActivityTaskPopupPage : public platform::Control {
     void requestList();
     void onListReply(const std::string& reply);
     void onListFailed();
-    // Scale, alpha and a position that keeps the popup centred on the stage at that scale.
+    // A scale that keeps the popup centred on the stage.
     void placeAt(double scale);
+    void animateTo(double scale, double alpha, double seconds, const char* transition, double delay,
+                   std::function<void()> done);
 
     bool built_ = false;
     std::string accepted_;

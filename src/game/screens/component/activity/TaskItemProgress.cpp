@@ -4,31 +4,19 @@
 #include <cmath>
 
 #include "framework/util/Layout.h"
-#include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
 #include "game/util/TextFormats.h"
+#include "game/util/ViewParts.h"
 #include "platform/ui/Scale3Image.h"
 
 namespace game {
-namespace {
-
 using framework::layoutScale;
-
-std::shared_ptr<platform::Scale3Image> barSkin(const char* name) {
-    auto texture = MainAtlas::texture(name);
-    const double edge = texture ? std::min(texture->width() / 3, layoutScale(8)) : 0;
-    auto skin = std::make_shared<platform::Scale3Image>(texture, edge, edge);
-    skin->setTouchable(false);
-    return skin;
-}
-
-}  // namespace
 
 TaskItemProgress::TaskItemProgress(double width) {
     setTouchable(false);
     bar_ = std::make_shared<platform::ProgressBar>();
-    bar_->setBackgroundSkin(barSkin("hall-progressbar-background"));
-    bar_->setFillSkin(barSkin("hall-progressbar-green-fill"));
+    bar_->setBackgroundSkin(ViewParts::barSkin("hall-progressbar-background"));
+    bar_->setFillSkin(ViewParts::barSkin("hall-progressbar-green-fill"));
     bar_->setPadding(layoutScale(FILL_MARGIN));
     bar_->setMinimum(0);
     bar_->setMaximum(1);
