@@ -246,6 +246,16 @@ TEST_F(TaskPopupTest, TheFirstSpecialTaskTakesTheHighlightedRowAndALaterListMayC
     EXPECT_EQ(popup->specialRow()->statusShown(), nullptr);
     EXPECT_EQ(popup->specialRow()->iconHolder().numChildren(), 0);
     ASSERT_EQ(popup->rows().size(), 1u);
+
+    // A list far beyond a day's tasks is cut.
+    auto many = nlohmann::json::array();
+    for (int id = 1000; id < 1150; ++id) {
+        many.push_back(TaskRoutes::row(id, "Task", 2, 1, 1, false, ""));
+    }
+    tasks.setRows(many);
+    showAndSettle(*popup);
+    EXPECT_EQ(popup->rows().size(), ActivityTaskPopupPage::MAX_TASKS);
+    EXPECT_EQ(popup->rows().back()->task()->id, 1099);
 }
 
 TEST_F(TaskPopupTest, EachShowingAsksAgainUnderASpinnerAndAFailureOnlyTips) {

@@ -152,8 +152,12 @@ void ActivityTaskPopupPage::onTaskList(const framework::Value& value) {
     accepted_ = value.asText();
     TaskVOPtr special;
     std::vector<TaskVOPtr> others;
-    for (const framework::Value& element : *json->asList()) {
-        TaskVOPtr task = TaskVO::fromValue(element);
+    const auto& elements = *json->asList();
+    if (elements.size() > MAX_TASKS) {
+        logger().error("The task list has ", elements.size(), " tasks; the first ", MAX_TASKS, " are shown.");
+    }
+    for (std::size_t i = 0; i < elements.size() && i < MAX_TASKS; ++i) {
+        TaskVOPtr task = TaskVO::fromValue(elements[i]);
         if (task->special && !special) {
             special = std::move(task);
         } else {

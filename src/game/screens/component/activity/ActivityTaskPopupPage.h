@@ -34,6 +34,8 @@ class ActivityTaskPopupPage : public platform::Control {
     static constexpr double SHRINK_SECONDS = 0.3;
     static constexpr double START_SCALE = 0.1;
     static constexpr double END_SCALE = 0.3;
+    // Rows built at the most: a day's tasks are a handful; a list beyond this is cut, with a logged error.
+    static constexpr std::size_t MAX_TASKS = 100;
 
     ActivityTaskPopupPage();
     ~ActivityTaskPopupPage() override;
