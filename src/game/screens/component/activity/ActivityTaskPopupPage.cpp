@@ -102,7 +102,9 @@ void ActivityTaskPopupPage::build() {
     addChild(background_);
     background_->flatten();
 
-    title_ = ViewParts::deviceFontLabel(TextFormatManager::instance().titleTextFormat);
+    title_ = std::make_shared<platform::Label>();
+    TextFormatManager::instance().tryUseBitmapFont(*title_, TextFormatManager::instance().titleTextFormat);
+    title_->setTouchable(false);
     title_->setText(ViewParts::text("ACTIVITY.ACTIVITY_TASK_TITLE"));
     title_->validate();
     title_->setPosition(std::trunc((width - title_->width()) / 2),
