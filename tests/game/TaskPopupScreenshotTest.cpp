@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "SeatViewsTestSupport.h"
 #include "ViewScreenshotApp.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
@@ -10,14 +11,11 @@
 #include "game/screens/component/activity/ActivityTaskPopupPage.h"
 #include "game/screens/component/activity/TaskIconCache.h"
 #include "game/screens/component/common/DefaultPopUp.h"
-#include "game/screens/component/common/GameBackground.h"
-#include "platform/app/Snapshot.h"
-#include "platform/media/ImageDecoder.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/TaskRoutes.h"
 #include "support/WebCgiServer.h"
 
-// The daily tasks popup over the game's background, as the player sees it once the list and its pictures
+// The daily tasks popup, as the player sees it once the list and its pictures
 // have arrived from the stand-in web CGI: the highlighted special task, then the list with each kind of
 // status column.
 TEST(TaskPopupScreenshot, TheDailyTasksWithEveryKindOfStatus) {
@@ -36,7 +34,8 @@ TEST(TaskPopupScreenshot, TheDailyTasksWithEveryKindOfStatus) {
     http->addDefaultParams("mtkey", session.mtkey);
     http->addDefaultParams("skey", session.skey);
     framework::Model::instance().setData("USER_DATA", framework::Value::record({{"uid", 1001}}), true);
-    app.stage().addChild(std::make_shared<game::GameBackground>());
+    app.stage().setColor(0xff16324f);
+    testsupport::registerTableFonts();  // the title's and the progress numbers' bitmap fonts
 
     auto popup = std::make_shared<game::ActivityTaskPopupPage>();
     popup->show();
@@ -46,9 +45,6 @@ TEST(TaskPopupScreenshot, TheDailyTasksWithEveryKindOfStatus) {
     }));
     ASSERT_TRUE(testsupport::runFramesFor(app, 1000));  // the opening, and the pictures in place
 
-    auto shot = platform::Snapshot::ofStage(app);
-    ASSERT_TRUE(shot);
-    const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / "task-popup.png";
-    ASSERT_TRUE(platform::ImageDecoder::writePng(*shot, file.string()));
+    EXPECT_TRUE(testsupport::writeStagePicture(app, "task-popup.png"));
     platform::PopUpManager::removeAllPopUps();
 }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kCounters[] = {"maxWinCount", "seniorWinCount", "seniorLoseCount", "maxWinChips",
                                      "usePropCount"};
-constexpr int kPictureIds[] = {20, 21, 22};
+constexpr int kPictureIds[] = {20, 21, 22, 100};
 
 }  // namespace
 
@@ -57,7 +57,7 @@ std::string TaskRoutes::pictureUrl(int id) const {
 json TaskRoutes::defaultRows() const {
     return json::array({
         row(1, "Play 10 hands", 1, 10, 10, true, pictureUrl(1)),
-        row(100, "Daily sign-in", 1, 0, 1, false, ""),
+        row(100, "Daily sign-in", 1, 0, 1, false, pictureUrl(100)),
         row(2, "Win 5 hands", 0, 3, 5, false, ""),
         row(3, "Throw a prop at a player", 0, 0, 0, false, ""),
         row(20, "Win at a senior table", 1, 1, 1, false, pictureUrl(20)),

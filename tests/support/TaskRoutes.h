@@ -15,8 +15,9 @@ namespace testsupport {
 // - list: the task rows set here, as a JSON array of {id, name, desc, reward, rewardNew, status, progress,
 //   progressAll, special, url}; by default a special task (id 1, a reward waiting), the daily sign-in
 //   (id 100, a reward waiting), one under way at 3 of 5 (id 2), one under way without a goal (id 3), and
-//   statuses 1, 2 and 3 (ids 20, 21, 22). Ids 1 to 8 have packaged pictures; the others' `url` names a
-//   picture of the file server ("/files/task/task-<id>.png", each its own size: 60 + id % 16 pixels a side);
+//   statuses 1, 2 and 3 (ids 20, 21, 22). Ids 1 to 8 have packaged pictures; the `url` of ids 20, 21, 22
+//   and 100 names a picture of the file server ("/files/task/task-<id>.png", each its own size: 60 + id % 16
+//   pixels a side), that of id 1 a file the server does not have;
 // - report: "1", or "0" while refusals are scripted; every report's counters (maxWinCount, seniorWinCount,
 //   seniorLoseCount, maxWinChips, usePropCount) are recorded in the caller's account of the web CGI's
 //   AccountStore and kept in order here;

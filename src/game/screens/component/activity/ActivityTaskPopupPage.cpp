@@ -106,9 +106,6 @@ void ActivityTaskPopupPage::build() {
     TextFormatManager::instance().tryUseBitmapFont(*title_, TextFormatManager::instance().titleTextFormat);
     title_->setTouchable(false);
     title_->setText(ViewParts::text("ACTIVITY.ACTIVITY_TASK_TITLE"));
-    title_->validate();
-    title_->setPosition(std::trunc((width - title_->width()) / 2),
-                        std::trunc((header - title_->height()) / 2));
     addChild(title_);
 
     special_ = std::make_shared<TaskItemRenderer>(true);
@@ -138,6 +135,16 @@ void ActivityTaskPopupPage::build() {
 
     framework::Model::instance().watchData(
         ModelKeys::TASK_LIST, framework::IModel::Watcher(this, &ActivityTaskPopupPage::onTaskList));
+}
+
+void ActivityTaskPopupPage::draw() {
+    if (title_) {
+        // Centred in the header band once its text is measured.
+        title_->validate();
+        title_->setPosition(std::trunc((layoutScale(POPUP_WIDTH) - title_->width()) / 2),
+                            std::trunc((layoutScale(HEADER_HEIGHT) - title_->height()) / 2));
+    }
+    platform::Control::draw();
 }
 
 // [SECTION] The list

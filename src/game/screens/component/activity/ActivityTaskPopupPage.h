@@ -58,6 +58,7 @@ class ActivityTaskPopupPage : public platform::Control {
 
   protected:
     void initialize() override;
+    void draw() override;
 
   private:
     void build();

@@ -8,6 +8,7 @@
 #include "game/util/Formatter.h"
 #include "game/util/TextFormatManager.h"
 #include "game/util/ViewParts.h"
+#include "platform/display/Event.h"
 
 namespace game {
 namespace {
@@ -55,6 +56,18 @@ TaskItemRenderer::TaskItemRenderer(bool special) : special_(special) {
     iconHolder_->setTouchable(false);
     iconHolder_->setPosition(layoutScale(PADDING), std::trunc((rowHeight_ - layoutScale(ICON_SIZE)) / 2));
     addChild(iconHolder_);
+    // A picture arrives now or later: it is centred on the holder.
+    iconHolder_->addEventListener(
+        platform::Event::ADDED,
+        [this](platform::Event&) {
+            const double box = layoutScale(ICON_SIZE);
+            for (int i = 0; i < iconHolder_->numChildren(); ++i) {
+                platform::DisplayObject* picture = iconHolder_->getChildAt(i);
+                picture->setPosition(std::trunc((box - picture->width()) / 2),
+                                     std::trunc((box - picture->height()) / 2));
+            }
+        },
+        this);
     name_ = ViewParts::deviceFontLabel(special_ ? formats.taskNameSPFmt : formats.taskNameFmt);
     describe_ = ViewParts::deviceFontLabel(special_ ? formats.taskDescribeSPFmt : formats.taskDescribeFmt);
     describe_->setWordWrap(true);
