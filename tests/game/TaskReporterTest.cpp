@@ -103,6 +103,13 @@ TEST_F(TaskReporterTest, AFirstStartRecordsTodayAndRemovesNothing) {
     EXPECT_EQ(store().readInteger("REPORTER_USE_PROP_COUNT7"), 4);
 }
 
+TEST_F(TaskReporterTest, ALoginBeforeTheNewDayCheckKeepsTheAccountsListedToday) {
+    store().writeString("REPORTER_RECORD_DATE", TaskReporter::dateText(localEpochMs(2026, 6, 15, 20, 0)));
+    store().writeString("REPORTER_USED_UIDS", "1002");
+    logIn(kAnn);
+    EXPECT_EQ(store().readString("REPORTER_USED_UIDS"), "1002,1001");
+}
+
 // Two players on one device in one day, each with counters of their own, both wiped by the next day:
 // at the next start on a later day, and at a midnight while the client runs.
 TEST_F(TaskReporterTest, TwoAccountsOfOneDayKeepTheirOwnCountersAndBothGoTheNextDay) {

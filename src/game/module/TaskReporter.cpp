@@ -106,6 +106,7 @@ std::string TaskReporter::today() {
 }
 
 void TaskReporter::initialize() {
+    initialized_ = true;
     framework::ICookieService* store = cookies();
     const std::string recorded =
         store ? store->readString(CookieKeys::REPORTER_RECORD_DATE, std::string()).value_or("") : "";
@@ -139,6 +140,9 @@ void TaskReporter::removeAccountItems(const std::string& uid) {
 }
 
 void TaskReporter::userLoggedIn() {
+    if (!initialized_) {
+        initialize();  // the day's list is needed, or writing it would drop the accounts listed before
+    }
     resetCaches();
     uid_ = uidOfLogin();
     if (uid_.empty()) {

@@ -78,6 +78,7 @@ class TaskReporter {
     static std::string today();
 
     std::string uid_;
+    bool initialized_ = false;
     std::vector<std::string> usedUids_;
     Counter currentWin_, maxWin_, seniorWin_, seniorLose_, useProp_, needReport_;
     double maxWinChips_;  // NaN until read
