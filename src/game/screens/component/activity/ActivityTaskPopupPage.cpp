@@ -62,6 +62,7 @@ ActivityTaskPopupPage::ActivityTaskPopupPage() {
 }
 
 ActivityTaskPopupPage::~ActivityTaskPopupPage() {
+    TaskItemRenderer::releaseDetailButton();
     if (framework::Singleton::hasInstance<framework::Model>()) {
         framework::Model::instance().clearWatchersOf(this);
     }

@@ -38,10 +38,15 @@ void TaskItemRenderer::init(double width, double height) {
     rowWidth_ = width;
     rowHeight_ = height;
     nameWidth_ = width - layoutScale(4 * PADDING + ICON_SIZE + REWARD_WIDTH + STATUS_WIDTH);
+    releaseDetailButton();
+    detailButton_ = taskButton("green", "ACTIVITY.ACTIVITY_BTN_DETAIL");
+}
+
+void TaskItemRenderer::releaseDetailButton() {
     if (detailButton_) {
         detailButton_->removeFromParent();
+        detailButton_.reset();
     }
-    detailButton_ = taskButton("green", "ACTIVITY.ACTIVITY_BTN_DETAIL");
 }
 
 TaskItemRenderer::TaskItemRenderer(bool special) : special_(special) {

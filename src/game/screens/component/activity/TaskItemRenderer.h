@@ -33,6 +33,8 @@ class TaskItemRenderer : public platform::Control, public platform::ListItemRend
     // The row and column sizes of every row (pixels), and the one detail button they share.
     static void init(double width, double height);
     static DynamicHitAreaButton* detailButton() { return detailButton_.get(); }
+    // Lets the detail button go with the popup that made the rows.
+    static void releaseDetailButton();
 
     explicit TaskItemRenderer(bool special = false);
 
