@@ -14,6 +14,7 @@
 #include "platform/ui/PopUpManager.h"
 #include "support/TaskRoutes.h"
 #include "support/WebCgiServer.h"
+#include "support/WebSession.h"
 
 // The daily tasks popup, as the player sees it once the list and its pictures
 // have arrived from the stand-in web CGI: the highlighted special task, then the list with each kind of
@@ -27,12 +28,8 @@ TEST(TaskPopupScreenshot, TheDailyTasksWithEveryKindOfStatus) {
     framework::FrameworkContext context;
     framework::TaskExecutor::instance().initialize(app, framework::InternalTestAccess::key());
     game::DefaultPopUp::init();
+    testsupport::useWebSession(web, 1001);
     auto* http = framework::ServiceLocator::httpService();
-    http->setDefaultURL(web.cgiUrl());
-    const auto session = web.openSession(1001);
-    http->addDefaultParams("uid", "1001");
-    http->addDefaultParams("mtkey", session.mtkey);
-    http->addDefaultParams("skey", session.skey);
     framework::Model::instance().setData("USER_DATA", framework::Value::record({{"uid", 1001}}), true);
     app.stage().setColor(0xff16324f);
     testsupport::registerTableFonts();  // the title's and the progress numbers' bitmap fonts

@@ -26,9 +26,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/HeadlessApp.h"
+#include "support/LocalTime.h"
 #include "support/Pump.h"
 #include "support/TaskRoutes.h"
 #include "support/WebCgiServer.h"
+#include "support/WebSession.h"
 
 using framework::Model;
 using framework::Value;
@@ -69,12 +71,7 @@ struct TaskPopupTest : ::testing::Test {
         h.stage().addChild(gameRoot);
         game::TouchHelper::setGameRoot(gameRoot.get());
         game::UIControl::instance().initialize(h.stage());
-        auto* http = framework::ServiceLocator::httpService();
-        http->setDefaultURL(web.cgiUrl());
-        const auto session = web.openSession(kUid);
-        http->addDefaultParams("uid", std::to_string(kUid));
-        http->addDefaultParams("mtkey", session.mtkey);
-        http->addDefaultParams("skey", session.skey);
+        testsupport::useWebSession(web, kUid);
         Model::instance().setData("USER_DATA", Value::record({{"uid", kUid}}), true);
         context.addEventListener("SHOW_TOP_TIP", {this, [this](const framework::BusEvent& e) {
                                                       tips.push_back(e.data.asText());
@@ -422,15 +419,8 @@ TEST_F(TaskPopupTest, TaskPicturesComePackagedFirstThenByAddressAndLateOnesAreDr
 }
 
 TEST_F(TaskPopupTest, TheTaskIconShowsTodaysDayFromItsMaking) {
-    std::tm t{};
-    t.tm_year = 2026 - 1900;
-    t.tm_mon = 5;
-    t.tm_mday = 9;
-    t.tm_hour = 23;
-    t.tm_min = 59;
-    t.tm_isdst = -1;
     auto& clock = h.driver.backend().manualClock();
-    clock.setEpochStart(static_cast<double>(std::mktime(&t)) * 1000.0 - clock.nowMs());
+    clock.setEpochStart(testsupport::localEpochMs(2026, 6, 9, 23, 59) - clock.nowMs());
     game::TaskIcon icon;
     EXPECT_EQ(icon.dayText(), "9");
     h.driver.advance(2 * 60 * 1000);

@@ -11,9 +11,11 @@
 #include "framework/core/task/TaskExecutor.h"
 #include "game/module/TaskReporter.h"
 #include "support/HeadlessApp.h"
+#include "support/LocalTime.h"
 #include "support/Pump.h"
 #include "support/TaskRoutes.h"
 #include "support/WebCgiServer.h"
+#include "support/WebSession.h"
 
 using framework::Model;
 using framework::Value;
@@ -25,17 +27,7 @@ namespace {
 constexpr int kAnn = 1001;
 constexpr int kBen = 1002;
 
-// Epoch milliseconds of a local wall time.
-double localEpochMs(int year, int month, int day, int hour, int minute) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    return static_cast<double>(std::mktime(&t)) * 1000.0;
-}
+using testsupport::localEpochMs;
 
 // The reporter over the real cookie service on a temporary encrypted store, the manual clock set to the
 // evening of 15 June 2026, and the stand-in web CGI with the task routes and a session per player.
@@ -50,10 +42,6 @@ struct TaskReporterTest : ::testing::Test {
     void SetUp() override {
         framework::TaskExecutor::instance().initialize(h.app, framework::InternalTestAccess::key());
         setClock(localEpochMs(2026, 6, 15, 20, 0));
-        framework::ServiceLocator::httpService()->setDefaultURL(web.cgiUrl());
-        for (int uid : {kAnn, kBen}) {
-            sessions[uid] = web.openSession(uid);
-        }
     }
     TaskReporter& reporter() { return TaskReporter::instance(); }
     framework::ICookieService& store() { return services.cookies(); }
@@ -63,10 +51,7 @@ struct TaskReporterTest : ::testing::Test {
     }
     // What the login controller and the activity controller do at a login of `uid`.
     void logIn(int uid) {
-        auto* http = framework::ServiceLocator::httpService();
-        http->addDefaultParams("uid", std::to_string(uid));
-        http->addDefaultParams("mtkey", sessions[uid].mtkey);
-        http->addDefaultParams("skey", sessions[uid].skey);
+        sessions[uid] = testsupport::useWebSession(web, uid);
         Model::instance().setData("USER_DATA", Value::record({{"uid", uid}}), true);
         reporter().userLoggedIn();
     }
