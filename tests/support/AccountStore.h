@@ -95,6 +95,9 @@ class AccountStore {
              "again.",
              1762041600, false},
         };
+        // Daily sign-in: the days of each month ("year-month", as 2026-12) on which the player signed in, in
+        // the order they were recorded.
+        std::map<std::string, std::vector<int>> signInDays;
         // Daily tasks: the counters of the player's last task report (task/report), by name; empty: none.
         std::map<std::string, std::string> taskReport;
     };
