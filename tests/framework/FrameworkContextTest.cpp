@@ -14,6 +14,7 @@
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "support/HeadlessApp.h"
+#include "support/LocalTime.h"
 #include "support/TempFolder.h"
 
 using namespace framework;
@@ -44,18 +45,7 @@ class ZoneScope {
     std::string old_;
 };
 
-// Epoch milliseconds of a local wall time in the current zone.
-double localEpochMs(int year, int month, int day, int hour, int minute, int second, int ms) {
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return static_cast<double>(std::mktime(&t)) * 1000.0 + ms;
-}
+using testsupport::localEpochMs;
 
 struct ContextFixture : ::testing::Test {
     testsupport::FrameworkScope scope;

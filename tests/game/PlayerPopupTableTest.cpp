@@ -6,6 +6,7 @@
 #include "framework/core/localization/Localization.h"
 #include "game/LobbyTestSupport.h"
 #include "game/TableStateReset.h"
+#include "game/module/TaskReporter.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
@@ -107,6 +108,9 @@ TEST_F(PlayerPopupTableTest, AThrowClosesThePopupAndFliesAtOnceWhileTheServersCo
     EXPECT_EQ(info.locationText(), Localization::getText("ROOM.USERINFO_LOCATION", {"Porto"}).value_or("?"));
     EXPECT_EQ(info.winRateLine(), Localization::getText("ROOM.USERINFO_WINRATE", {"71.4"}).value_or("?"));
     ASSERT_TRUE(waitFor([&] { return Model::instance().hasData("USER_HDDJ_NUMBER"); }));
+    game::TaskReporter& reporter = game::TaskReporter::instance();
+    reporter.userLoggedIn();  // as at every login: the counters of the player's uid
+    const int props = reporter.usePropCount();
 
     lobby.h.driver.tap(*info.hddjButton(3));
     EXPECT_FALSE(shown());
@@ -115,6 +119,12 @@ TEST_F(PlayerPopupTableTest, AThrowClosesThePopupAndFliesAtOnceWhileTheServersCo
         "HDDJ_ICON" + std::to_string(SeatManager::selfSeatId) + "_" + std::to_string(kOpponentSeat);
     EXPECT_NE(game::AnimationManager::getChildByName(flight), nullptr) << "the prop flies before any echo";
     ASSERT_TRUE(waitFor([&] { return received(4109) == 1 && lobby.web.count("user", "useUserFun") == 1; }));
+    // The daily tasks count the flight once, in the player's own item, and ask for no report for it.
+    EXPECT_EQ(reporter.usePropCount(), props + 1);
+    EXPECT_EQ(ServiceLocator::cookieService()->readInteger("REPORTER_USE_PROP_COUNT" + reporter.currentUid()),
+              props + 1);
+    EXPECT_EQ(reporter.currentUid(), std::to_string(lobby.userData()["uid"].asInteger()));
+    EXPECT_FALSE(reporter.isNeedReport());
 }
 
 TEST_F(PlayerPopupTableTest, AGiftOfChipsFliesOnTheServersWordAndARefusalIsTold) {

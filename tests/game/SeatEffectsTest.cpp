@@ -151,6 +151,7 @@ TEST(HddjBearing, ClockwiseFromStraightUp) {
 TEST_F(SeatEffectsTest, AThrowReplacesTheEarlierOneBetweenTheSameSeatsInTheSameDirection) {
     seat({3, 7});
     game::TaskReporter& reporter = game::TaskReporter::instance();
+    reporter.userLoggedIn();  // as at the login: the counters of the player's uid
     const int before = reporter.usePropCount();
     SeatManager::startHddj(throwing(3, 1, 7));  // A: pours water
     SeatManager::startHddj(throwing(7, 6, 3));  // B: the other way
@@ -187,6 +188,7 @@ TEST_F(SeatEffectsTest, AThrowReplacesTheEarlierOneBetweenTheSameSeatsInTheSameD
 
 TEST_F(SeatEffectsTest, ThrowsThatCannotBePlayedShowNothingAndCountNothing) {
     seat({3, 7});
+    game::TaskReporter::instance().userLoggedIn();
     const int before = game::TaskReporter::instance().usePropCount();
     const int children = AnimationManager::layer()->numChildren();
     for (const game::HddjData& d : {throwing(3, 0, 7), throwing(3, 13, 7), game::HddjData{-1, 1, 7, 0},

@@ -98,6 +98,8 @@ class AccountStore {
         // Daily sign-in: the days of each month ("year-month", as 2026-12) on which the player signed in, in
         // the order they were recorded.
         std::map<std::string, std::vector<int>> signInDays;
+        // Daily tasks: the counters of the player's last task report (task/report), by name; empty: none.
+        std::map<std::string, std::string> taskReport;
     };
     using Listener = std::function<void(const Account&)>;
 

@@ -26,6 +26,7 @@
 #include "support/PlayTables.h"
 #include "support/SandboxStore.h"
 #include "support/SlotServer.h"
+#include "support/TaskRoutes.h"
 #include "support/WebCgiServer.h"
 
 namespace {
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     testsupport::SandboxStore sandbox;
     web.setPayPublicKey(sandbox.publicKey());
     testsupport::FeedbackRoute feedback(web);  // the system page's messages to the team
+    testsupport::TaskRoutes tasks(web);        // the daily tasks' list and the reports after a login
     std::unique_ptr<testsupport::PlayTables> tables;
     if (withTables) {
         tableOptions.photoUrl = web.photoUrl("player");

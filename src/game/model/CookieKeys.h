@@ -26,6 +26,17 @@ struct CookieKeys {
     static constexpr const char* LOGIN_OAUTH_DATA_QQ = "LOGIN.OAUTH_DATA.QQ";
     static constexpr const char* LOGIN_OAUTH_DATA_RENREN = "LOGIN.OAUTH_DATA.RENREN";
     static constexpr const char* LOGIN_OAUTH_DATA_SINA_WEIBO = "LOGIN.OAUTH_DATA.SINA_WEIBO";
+    // Daily task counters: the counting day, the accounts seen that day, and per account (the name
+    // followed directly by the uid in decimal) each counter.
+    static constexpr const char* REPORTER_RECORD_DATE = "REPORTER_RECORD_DATE";
+    static constexpr const char* REPORTER_USED_UIDS = "REPORTER_USED_UIDS";
+    static constexpr const char* REPORTER_CURRENT_WIN_COUNT = "REPORTER_CURRENT_WIN_COUNT";
+    static constexpr const char* REPORTER_MAX_WIN_COUNT = "REPORTER_MAX_WIN_COUNT";
+    static constexpr const char* REPORTER_SENIOR_WIN_COUNT = "REPORTER_SENIOR_WIN_COUNT";
+    static constexpr const char* REPORTER_SENIOR_LOSE_COUNT = "REPORTER_SENIOR_LOSE_COUNT";
+    static constexpr const char* REPORTER_MAX_WIN_CHIPS = "REPORTER_MAX_WIN_CHIPS";
+    static constexpr const char* REPORTER_USE_PROP_COUNT = "REPORTER_USE_PROP_COUNT";
+    static constexpr const char* REPORTER_IS_NEED_REPORTE = "REPORTER_IS_NEED_REPORTE";
 };
 
 }  // namespace game

@@ -1,12 +1,16 @@
 #include "game/util/ViewParts.h"
 
+#include <algorithm>
+
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/localization/Localization.h"
+#include "framework/util/Layout.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
 #include "platform/display/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Scale3Image.h"
 
 namespace game {
 
@@ -14,6 +18,14 @@ std::shared_ptr<platform::Image> ViewParts::picture(const std::string& name) {
     auto image = std::make_shared<platform::Image>(MainAtlas::texture(name), name);
     image->setTouchable(false);
     return image;
+}
+
+std::shared_ptr<platform::Scale3Image> ViewParts::barSkin(const std::string& name) {
+    auto texture = MainAtlas::texture(name);
+    const double edge = texture ? std::min(texture->width() / 3, framework::layoutScale(8)) : 0;
+    auto skin = std::make_shared<platform::Scale3Image>(texture, edge, edge);
+    skin->setTouchable(false);
+    return skin;
 }
 
 std::shared_ptr<platform::Label> ViewParts::label(const TextFormatPtr& format) {

@@ -10,6 +10,7 @@
 namespace platform {
 class Image;
 class Label;
+class Scale3Image;
 }  // namespace platform
 
 namespace game {
@@ -20,6 +21,9 @@ struct ViewParts {
     // A picture of "main-texture" at scale 1 (atlas textures already count at the layout scale), taking no
     // touches.
     static std::shared_ptr<platform::Image> picture(const std::string& name);
+    // A bar picture of "main-texture" stretched lengthwise: its ends (a third of its width, at most 8
+    // layout units) kept, taking no touches.
+    static std::shared_ptr<platform::Scale3Image> barSkin(const std::string& name);
     // A label in `format` (none: the default look), taking no touches.
     static std::shared_ptr<platform::Label> label(const TextFormatPtr& format);
     // As label, drawn by the device-font renderer: for texts that players type.

@@ -18,6 +18,7 @@
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
 #include "game/util/UserDataUtil.h"
+#include "game/util/ViewParts.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/Scale3Image.h"
 
@@ -48,14 +49,6 @@ constexpr double kBlindsY = 28;
 constexpr double kFlagGap = 2;
 constexpr const char* kNumberFont = "NUMBER_FONT";
 constexpr std::uint32_t kTextColor = 0xFFFFFF;
-
-std::shared_ptr<platform::Scale3Image> barSkin(const char* name) {
-    auto texture = MainAtlas::texture(name);
-    const double edge = texture ? std::min(texture->width() / 3, layoutScale(8)) : 0;
-    auto skin = std::make_shared<platform::Scale3Image>(texture, edge, edge);
-    skin->setTouchable(false);
-    return skin;
-}
 
 platform::TexturePtr defaultPhoto(const std::string& sex, bool dark) {
     const std::string name = sex == "m" ? "hall-default-male-photo" : "hall-default-female-photo";
@@ -149,10 +142,10 @@ void TableRender::build() {
 
     bar_ = std::make_shared<platform::ProgressBar>();
     bar_->setTouchable(false);
-    bar_->setBackgroundSkin(barSkin("hall-progressbar-background"));
-    greenFill_ = barSkin("hall-progressbar-green-fill");
-    yellowFill_ = barSkin("hall-progressbar-yellow-fill");
-    noFill_ = barSkin("common-transparent-skin");
+    bar_->setBackgroundSkin(ViewParts::barSkin("hall-progressbar-background"));
+    greenFill_ = ViewParts::barSkin("hall-progressbar-green-fill");
+    yellowFill_ = ViewParts::barSkin("hall-progressbar-yellow-fill");
+    noFill_ = ViewParts::barSkin("common-transparent-skin");
     bar_->setFillSkin(greenFill_);
     bar_->setFillDisabledSkin(noFill_);
     bar_->setPadding(0, layoutScale(kBarInset), 0, layoutScale(kBarInset));
