@@ -201,7 +201,8 @@ void WebWindow::finishClose() {
         stageWebView_->setOnScreen(false);
         stageWebView_->removeEventListenersOf(this);
         stageWebView_->dispose();
-        stageWebView_.reset();
+        // Kept until the next closing: this may run inside one of the view's own notices.
+        retiredWebView_ = std::move(stageWebView_);
     }
     finishing_ = false;
 }

@@ -100,6 +100,7 @@ class WebWindow : public platform::Control {
 
     std::unique_ptr<framework::ILogger> logger_;
     std::unique_ptr<platform::WebView> stageWebView_;
+    std::unique_ptr<platform::WebView> retiredWebView_;  // disposed
     std::shared_ptr<platform::Scale9Image> background_;
     std::shared_ptr<NoScaleButton> closeButton_;
     std::shared_ptr<platform::Tween> animation_;
