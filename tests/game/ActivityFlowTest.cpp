@@ -20,6 +20,7 @@
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/WebWindow.h"
 #include "game/screens/component/activity/ActivityDailySignInPopupPage.h"
+#include "game/screens/component/activity/ActivityItemRenderer.h"
 #include "game/screens/component/activity/ActivityLoginRewardPopupPage.h"
 #include "game/screens/component/activity/ActivityNewestPopupPage.h"
 #include "game/screens/component/activity/ActivityPage.h"
@@ -27,8 +28,10 @@
 #include "game/screens/component/activity/ActivityWheelPopupPage.h"
 #include "game/screens/component/activity/DailySignInIcon.h"
 #include "game/screens/component/activity/TaskIcon.h"
+#include "game/screens/component/activity/WheelIcon.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/tutorial/TutorialPage.h"
+#include "platform/ui/List.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/TestWebView.h"
 #include "support/ActivityRoutes.h"
@@ -270,7 +273,6 @@ TEST_F(ActivityFlowTest, AnActivityPageGetsTheSessionAndItsSignalsChangeTheRowOr
     int announced = 0;
     Model::instance().watchData("ACT_LIST_DISPLAYING",
                                 IModel::Watcher(this, [&](const Value&) { ++announced; }), false);
-    // Until the list page's rows land, its status button's event is raised directly.
     FrameworkGlobal::context()->dispatchEventWith("OPEN_ACTIVITY_POP_UP", false, Value(record("12")));
     game::WebWindow& window = game::WebWindow::instance();
     ASSERT_TRUE(PopUpManager::isPopUp(&window));
@@ -393,6 +395,54 @@ TEST_F(ActivityFlowTest, MidnightAtATableResetsTheDayAndOpensOneSignInOverTheTab
         ASSERT_TRUE(shown(activities.staticActDailySignInPopup()));
         EXPECT_EQ(PopUpManager::topModalPopUp().first, activities.staticActDailySignInPopup().get());
         EXPECT_EQ(PopUpManager::popUpCount(), 1) << "one popup, one overlay";
+    }
+}
+
+TEST_F(ActivityFlowTest, AStatusButtonOfTheActivityPageOpensItsPageInTheWebWindow) {
+    logIn();
+    FrameworkGlobal::context()->dispatchEventWith("ENTER_SUB_PAGE", false, 4);
+    platform::List* list = nullptr;
+    game::ActivityItemRenderer* row = nullptr;
+    ASSERT_TRUE(lobby.pump([&] {
+        list = module().activityPage()->list();
+        row = list && listShown() ? dynamic_cast<game::ActivityItemRenderer*>(list->rendererForRow(0))
+                                  : nullptr;
+        return row && row->record() == record("12") && row->statusButton();
+    }));
+    row->statusButton()->dispatchEventWith(platform::Event::TRIGGERED);
+    game::WebWindow& window = game::WebWindow::instance();
+    ASSERT_TRUE(PopUpManager::isPopUp(&window));
+    ASSERT_TRUE(lobby.pump([&] { return page() && !page()->loads().empty(); }));
+    EXPECT_NE(page()->loads()[0].content.find("action=\"" + lobby.web.url("/act/page") + "\""),
+              std::string::npos);
+}
+
+TEST_F(ActivityFlowTest, TheWheelIconFollowsTheSpinsLeftAtEachLogin) {
+    logIn();
+    const auto wheel = module().staticActWheelIcon();
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_TRUE(lobby.pump([&] { return wheel->stage() != nullptr; })) << "on the home page";
+    struct Case {
+        testsupport::WebCgiServer::Reply reply;
+        bool spinsLeft;
+    } cases[] = {
+        {testsupport::WebCgiServer::body(""), false},   {testsupport::WebCgiServer::body("abc"), false},
+        {testsupport::WebCgiServer::body("0"), false},  {testsupport::WebCgiServer::body("2"), true},
+        {testsupport::WebCgiServer::body("-1"), true},  {testsupport::WebCgiServer::status(500), true},
+        {testsupport::WebCgiServer::body(" 3 "), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply.body);
+        const int asked = lobby.web.count("dazhuanpan", "GetCanPlayTimes");
+        lobby.web.script("dazhuanpan", "GetCanPlayTimes", c.reply);
+        FrameworkGlobal::context()->dispatchEventWith("USER_LOGGED_IN");
+        EXPECT_FALSE(wheel->isChasing()) << "done until the server says otherwise";
+        ASSERT_TRUE(lobby.pump([&] {
+            return lobby.web.count("dazhuanpan", "GetCanPlayTimes") > asked &&
+                   ServiceLocator::httpService()->activeRequestNum() == 0;
+        }));
+        lobby.h.driver.step();
+        EXPECT_EQ(wheel->isChasing(), c.spinsLeft);
     }
 }
 
