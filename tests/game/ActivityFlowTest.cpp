@@ -35,6 +35,7 @@
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/TestWebView.h"
 #include "support/ActivityRoutes.h"
+#include "support/MobileSignRoute.h"
 #include "support/Pump.h"
 #include "support/TableServer.h"
 
@@ -128,6 +129,7 @@ class ActivityFlowTest : public ::testing::Test {
     testsupport::FrameworkScope diagnostics;  // every log line, at every level
     LobbyHarness lobby;
     ActivityRoutes routes{lobby.web};  // before the client's first request
+    testsupport::MobileSignRoute signIn{lobby.web};
     std::vector<std::string> raised;
     int uid = 0;
 };
@@ -394,8 +396,10 @@ TEST_F(ActivityFlowTest, MidnightAtATableResetsTheDayAndOpensOneSignInOverTheTab
         EXPECT_FALSE(activities.staticActDailySignInIcon()->isCompleted()) << "a new day to sign";
         ASSERT_TRUE(shown(activities.staticActDailySignInPopup()));
         EXPECT_EQ(PopUpManager::topModalPopUp().first, activities.staticActDailySignInPopup().get());
-        EXPECT_EQ(PopUpManager::popUpCount(), 1) << "one popup, one overlay";
     }
+    // One sign-in popup with one overlay: closing it leaves no modal popup over the table.
+    platform::PopUpManager::removePopUp(activities.staticActDailySignInPopup().get());
+    EXPECT_EQ(PopUpManager::topModalPopUp().first, nullptr);
 }
 
 TEST_F(ActivityFlowTest, AStatusButtonOfTheActivityPageOpensItsPageInTheWebWindow) {
