@@ -88,10 +88,10 @@ TEST_F(UIControlPopupsTest, TheLottoCheckAtTableEntryAsksForAnUnclaimedPrizeAndS
         double smallBlind;
         bool enabled;
     } cases[] = {
-        {Value(1), Value(100), 1, 100, true},  {Value("1"), Value(), 1, 5, true},
-        {Value(0), Value(100), 1, 500, false}, {Value(), Value(), 1, 500, false},
-        {Value(1), Value(100), 1, 50, false},  {Value(1), Value(100), 3, 500, false},
-        {Value(1), Value(100), 1, 99, false},  {Value("abc"), Value(100), 1, 500, false},
+        {Value(1), Value(100), 1, 100, true},       {Value("1"), Value(), 1, 5, true},
+        {Value(0), Value(100), 1, 500, false},      {Value(), Value(), 1, 500, false},
+        {Value(1), Value(100), 1, 50, false},       {Value(1), Value(100), 3, 500, false},
+        {Value(1), Value(100), 1, 99, false},       {Value("abc"), Value(100), 1, 500, false},
         {Value("12x"), Value("100"), 1, 100, true}, {Value("0"), Value(100), 1, 500, false},
         {Value(1), Value("abc"), 1, 500, false},
     };
@@ -157,14 +157,13 @@ TEST_F(UIControlPopupsTest, PlayerInfoAndBankruptcyPopupsOpenFromTheBusAndTheSto
 }
 
 TEST_F(UIControlPopupsTest, AnimatedKindsShrinkAwayAndLogoutRemovesEverythingAtOnce) {
-    auto web = std::make_shared<game::WebWindow>("https://example.invalid/act");
-    web->setSize(400, 300);
-    web->show();
+    auto web = std::make_shared<game::WebWindow>();
+    web->openAndGo("https://example.invalid/act", false, 400, 300);
     EXPECT_TRUE(UIControl::instance().removeTopPopup());
     EXPECT_TRUE(PopUpManager::isPopUp(web.get()));  // still shrinking
     headless.driver.advance(350);
     EXPECT_FALSE(PopUpManager::isPopUp(web.get()));
-    EXPECT_DOUBLE_EQ(web->scaleX(), 1);
+    EXPECT_EQ(web->stageWebView(), nullptr);
 
     std::vector<std::string> results;
     auto knockout = std::make_shared<game::KnockoutResult>();

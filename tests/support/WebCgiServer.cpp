@@ -82,6 +82,7 @@ std::string photoPng() {
 
 WebCgiServer::WebCgiServer() {
     photoPng_ = photoPng();
+    files_["act.xml"] = "<activities/>";  // the login reply's ACT_ROOT: no server activity by default
     // The NAME of a photo address, counted.
     const auto counted = [this](const httplib::Request& req) {
         std::lock_guard lock(mutex_);
@@ -401,6 +402,12 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     }
     if (k == "friend/setPoker" || k == "user/setMostStat" || k == "tj/loginNineOne") {
         return body("1");
+    }
+    if (k == "mobileact/get") {
+        return body("[]");  // no server activity until ActivityRoutes lists some
+    }
+    if (k == "dazhuanpan/GetCanPlayTimes") {
+        return body("0");  // no spin left, unless a wheel route of its own answers
     }
     return {404, "unknown call " + k, 0};
 }

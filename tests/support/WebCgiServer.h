@@ -38,6 +38,9 @@ namespace testsupport {
 // answers 404 and /photo/stall/NAME.png answers only when the server stops. Every photo GET is counted by
 // NAME (a player's uid by convention), for tests to read.
 //
+// Activities: "/files/act.xml" (the login reply's ACT_ROOT) lists no activity and mobileact/get answers "[]"
+// until ActivityRoutes serves some.
+//
 // Tests script replies per call: an error status, a non-JSON body, a delay (past the client's time-out),
 // the server-stop reply (`uid` −100), or any body; scripted replies are used first, in order.
 class WebCgiServer : public TestHttpServer {
@@ -173,7 +176,6 @@ class WebCgiServer : public TestHttpServer {
     std::vector<Upload> uploads() const;
     // The bytes served at a photo address the upload issued; empty when unknown.
     std::string uploadedPhoto(const std::string& photoUrl) const;
-
 
     // Store: the catalogue served at /files/pay.xml (six chips, three premium cash and four props by
     // default; storeCatalogueXml() gives it) and the payment CGI at /pay, which takes the same sessions.

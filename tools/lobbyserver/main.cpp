@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/ActivityRoutes.h"
 #include "support/BroadcastServer.h"
 #include "support/FeedbackRoute.h"
 #include "support/KnockoutMatches.h"
@@ -88,6 +89,9 @@ int main(int argc, char** argv) {
     web.setPayPublicKey(sandbox.publicKey());
     testsupport::FeedbackRoute feedback(web);  // the system page's messages to the team
     testsupport::TaskRoutes tasks(web);        // the daily tasks' list and the reports after a login
+    // The activity page's list and the activity pages opened in the web window.
+    testsupport::ActivityRoutes activities(web);
+    login.setFields({{"ACT_ROOT", activities.actRootUrl()}});
     std::unique_ptr<testsupport::PlayTables> tables;
     if (withTables) {
         tableOptions.photoUrl = web.photoUrl("player");

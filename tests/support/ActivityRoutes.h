@@ -1,0 +1,62 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/WebCgiServer.h"
+
+namespace testsupport {
+
+// The server activities on loopback, beside the web CGI:
+// - the activity XML at actRootUrl() (the login reply's ACT_ROOT), three `a` elements with all eleven
+//   children: "12" whose `url` is pageUrl(12) (600 × 400), "13" with `url` "javascript:void(0)", "14"
+//   without `width` (and without `height`) whose `url` is pageUrl(14);
+// - mobileact/get: the calling player's statuses [{actid, count, target, status}…], the ids as a number
+//   (12) and as texts ("13", "14"); a status is the account's (AccountStore, activityStatus) once set;
+// - POST /act/page: the activity page. With the fields of a session the web CGI issued (mtkey, skey, uid)
+//   it records every posted field and answers a page of three links: "Join" (joinUrl), "VIP" (the open-VIP
+//   sentinel) and "Close" (the close-window sentinel); without, status 403 (recorded all the same);
+// - GET /act/join?act=ID&uid=UID: sets the account's status of the activity to "1" and answers 302 to the
+//   mission-change sentinel with {"id":ID,"newStatus":"1","message":"You joined!"} (ID a JSON number).
+// Scripted web CGI replies (see WebCgiServer::script) come first, as for every route.
+class ActivityRoutes {
+  public:
+    static constexpr const char* CLOSE_SENTINEL = "https://close.webwindow.invalid/";
+    static constexpr const char* VIP_SENTINEL = "https://vip.webwindow.invalid/";
+    static constexpr const char* MISSION_SENTINEL = "https://mission.webwindow.invalid/";
+    static constexpr const char* JOIN_MESSAGE = "You joined!";
+
+    // Adds its routes to `web`; make it before the client's first request.
+    explicit ActivityRoutes(WebCgiServer& web);
+    ~ActivityRoutes();
+
+    std::string actRootUrl() const;
+    std::string pageUrl(int act) const;
+    std::string joinUrl(int act, int uid) const;
+    // The mission-change address that a join of `act` redirects to.
+    static std::string missionUrl(const nlohmann::json& notice);
+    static std::string percentEncoded(const std::string& text);
+    // The XML as served (tests may serve another with WebCgiServer::setFile).
+    std::string activityXml() const;
+
+    // The fields of every POST to /act/page, in order.
+    std::vector<std::map<std::string, std::string>> pagePosts() const;
+
+  private:
+    struct State {
+        std::mutex mutex;
+        std::vector<std::map<std::string, std::string>> posts;
+    };
+    WebCgiServer::Reply statuses(const WebCgiServer::Call& call);
+
+    WebCgiServer& web_;
+    std::shared_ptr<AccountStore> accounts_;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+}  // namespace testsupport
