@@ -86,6 +86,8 @@ class AccountStore {
             long long time = 0;    // when it was got
         };
         std::vector<OwnedGift> gifts;
+        // The spins of the wheel of fortune left today.
+        int wheelSpins = 3;
         // Newest first: an answered message, one waiting, one whose answer has no time yet.
         std::vector<Feedback> feedback = {
             {"Can I play with my friends at one table?", 1767225600, "", 0, false},

@@ -27,6 +27,7 @@
 #include "support/SandboxStore.h"
 #include "support/SlotServer.h"
 #include "support/WebCgiServer.h"
+#include "support/WheelRoute.h"
 
 namespace {
 volatile std::sig_atomic_t stopping = 0;
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     testsupport::SandboxStore sandbox;
     web.setPayPublicKey(sandbox.publicKey());
     testsupport::FeedbackRoute feedback(web);  // the system page's messages to the team
+    testsupport::WheelRoute wheel(web);        // the wheel of fortune's spins, three a player
     std::unique_ptr<testsupport::PlayTables> tables;
     if (withTables) {
         tableOptions.photoUrl = web.photoUrl("player");
