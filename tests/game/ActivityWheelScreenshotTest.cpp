@@ -21,8 +21,9 @@ namespace {
 
 constexpr int UID = 1000;
 
-// The wheel of fortune drawn offscreen into the build folder on the manual clock: the popup as a prize has
-// just been won (the wheel at rest on it, the prize in the history, the lamps flashing, the notice on top).
+// The wheel of fortune drawn offscreen into the build folder on the manual clock: the popup as it opens with
+// its rules, and as a prize has just been won (the wheel at rest on it, the prize in the history, the lamps
+// flashing, the notice on top).
 TEST(ActivityWheelScreenshot, TheWheelAfterAPrize) {
     testsupport::WebCgiServer web;
     testsupport::WheelRoute route{web};
@@ -45,6 +46,12 @@ TEST(ActivityWheelScreenshot, TheWheelAfterAPrize) {
     route.setSpins(UID, 3);
     route.scriptPrizes({"8"});
 
+    auto write = [&](const char* name) {
+        auto picture = platform::Snapshot::ofStage(app);
+        ASSERT_TRUE(picture);
+        const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / name;
+        ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
+    };
     auto popUp = std::make_shared<game::ActivityWheelPopupPage>();
     popUp->setRandomSource([] { return 0.3; });
     // Waits in real time for the web CGI, one frame of the manual clock per millisecond.
@@ -60,6 +67,7 @@ TEST(ActivityWheelScreenshot, TheWheelAfterAPrize) {
     popUp->show();
     ASSERT_TRUE(answered());
     screen.advance(800);
+    write("view-activity-wheel-rules.png");
     ASSERT_TRUE(popUp->turnButton().isEnabled());
     popUp->turnButton().dispatchEventWith(platform::Event::TRIGGERED);
     ASSERT_TRUE(answered());
