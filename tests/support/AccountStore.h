@@ -88,6 +88,8 @@ class AccountStore {
         std::vector<OwnedGift> gifts;
         // Activities: the player's status of each server activity, by activity id ("0" until joined).
         std::map<std::string, std::string> activityStatus;
+        // The spins of the wheel of fortune left today.
+        int wheelSpins = 3;
         // Newest first: an answered message, one waiting, one whose answer has no time yet.
         std::vector<Feedback> feedback = {
             {"Can I play with my friends at one table?", 1767225600, "", 0, false},

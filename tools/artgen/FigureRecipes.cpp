@@ -577,28 +577,42 @@ void taskIcon(const Canvas& c) {
 }
 
 void wheel(const Canvas& c) {
-    int sectors = static_cast<int>(c.entry.number("sectors", 12));
-    double cx = c.w() / 2, cy = c.h() / 2, r = std::min(c.w(), c.h()) / 2 - 2;
-    bool light = c.entry.param("mode") == "light";
-    for (int i = 0; i < sectors; ++i) {
-        double a0 = -M_PI / 2 + i * 2 * M_PI / sectors, a1 = a0 + 2 * M_PI / sectors;
-        cairo_move_to(c.cr, cx, cy);
-        cairo_arc(c.cr, cx, cy, r * 0.9, a0, a1);
+    // The wheel of fortune's parts: a wedge of the face (its tip at the middle of the bottom edge, pointing
+    // up, `angle` degrees wide) or the left half of the gold frame ring around the face.
+    std::string mode = c.entry.param("mode", "wedge");
+    Colour base = Colour::hex(c.entry.param("color"), Colour::rgb(0xC99A3C));
+    auto stop = [](cairo_pattern_t* p, double at, Colour k) {
+        cairo_pattern_add_color_stop_rgba(p, at, k.r, k.g, k.b, k.a);
+    };
+    if (mode == "frame") {
+        double r = c.h() / 2, cx = c.w(), cy = c.h() / 2, ring = c.entry.number("ring", 22);
+        cairo_new_sub_path(c.cr);
+        cairo_arc(c.cr, cx, cy, r - 1, M_PI / 2, 3 * M_PI / 2);
+        cairo_arc_negative(c.cr, cx, cy, r - ring, 3 * M_PI / 2, M_PI / 2);
         cairo_close_path(c.cr);
-        Colour base = (i % 2 == 0) ? Colour::rgb(0x1F4E79) : Colour::rgb(0x2E6DA4);
-        draw::set(c.cr, light ? base.lighter(0.25) : base);
+        cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r - ring, cx, cy, r);
+        stop(p, 0, base.darker(0.45));
+        stop(p, 0.45, base.lighter(0.35));
+        stop(p, 1, base.darker(0.3));
+        cairo_set_source(c.cr, p);
         cairo_fill(c.cr);
+        cairo_pattern_destroy(p);
+        return;
     }
-    draw::circle(c.cr, cx, cy, r * 0.95);
-    cairo_set_line_width(c.cr, r * 0.1);
-    draw::set(c.cr, Colour::rgb(0xC99A3C));
+    double half = c.entry.number("angle", 30) * M_PI / 360;
+    double cx = c.w() / 2, cy = c.h(), r = c.h();
+    cairo_move_to(c.cr, cx, cy);
+    cairo_arc(c.cr, cx, cy, r, -M_PI / 2 - half, -M_PI / 2 + half);
+    cairo_close_path(c.cr);
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    stop(p, 0, base.lighter(0.3));
+    stop(p, 1, base.darker(0.15));
+    cairo_set_source(c.cr, p);
+    cairo_fill_preserve(c.cr);
+    cairo_pattern_destroy(p);
+    cairo_set_line_width(c.cr, 1.5);
+    draw::set(c.cr, Colour{1, 0.93, 0.7, 0.8});
     cairo_stroke(c.cr);
-    for (int i = 0; i < 24; ++i) {
-        double a = i * M_PI / 12;
-        draw::circle(c.cr, cx + std::cos(a) * r * 0.95, cy + std::sin(a) * r * 0.95, r * 0.025);
-    }
-    draw::set(c.cr, light ? Colour::rgb(0xFFF6C2) : Colour::rgb(0x8A6A2A));
-    cairo_fill(c.cr);
 }
 
 void treasure(const Canvas& c) {

@@ -29,6 +29,7 @@
 #include "support/SlotServer.h"
 #include "support/TaskRoutes.h"
 #include "support/WebCgiServer.h"
+#include "support/WheelRoute.h"
 
 namespace {
 volatile std::sig_atomic_t stopping = 0;
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     // The activity page's list and the activity pages opened in the web window.
     testsupport::ActivityRoutes activities(web);
     login.setFields({{"ACT_ROOT", activities.actRootUrl()}});
+    testsupport::WheelRoute wheel(web);        // the wheel of fortune's spins, three a player
     std::unique_ptr<testsupport::PlayTables> tables;
     if (withTables) {
         tableOptions.photoUrl = web.photoUrl("player");

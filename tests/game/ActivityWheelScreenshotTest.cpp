@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "ViewScreenshotApp.h"
+#include "framework/core/FrameworkContext.h"
+#include "framework/core/service/ServiceLocator.h"
+#include "framework/core/task/TaskExecutor.h"
+#include "game/screens/component/activity/ActivityWheelPopupPage.h"
+#include "game/screens/component/common/UIControl.h"
+#include "game/theme/MobilePokerTheme.h"
+#include "platform/app/Snapshot.h"
+#include "platform/media/ImageDecoder.h"
+#include "platform/ui/PopUpManager.h"
+#include "support/WebCgiServer.h"
+#include "support/WheelRoute.h"
+
+namespace {
+
+constexpr int UID = 1000;
+
+// The wheel of fortune drawn offscreen into the build folder on the manual clock: the popup as it opens with
+// its rules, and as a prize has just been won (the wheel at rest on it, the prize in the history, the lamps
+// flashing, the notice on top).
+TEST(ActivityWheelScreenshot, TheWheelAfterAPrize) {
+    testsupport::WebCgiServer web;
+    testsupport::WheelRoute route{web};
+    testsupport::ViewScreenshotApp screen{960, 640, testsupport::ViewScreenshotApp::Clock::Manual};
+    if (!screen.app) {
+        GTEST_SKIP() << "no offscreen window";
+    }
+    platform::Application& app = *screen.app;
+    framework::FrameworkContext context;
+    framework::TaskExecutor::instance().initialize(app, framework::InternalTestAccess::key());
+    app.stage().setColor(0xff0b1e33);
+    auto theme = std::make_shared<game::MobilePokerTheme>(app.stagePtr());
+    game::UIControl::instance().initialize(app.stage());
+    auto* http = framework::ServiceLocator::httpService();
+    http->setDefaultURL(web.cgiUrl());
+    const auto session = web.openSession(UID);
+    http->addDefaultParams("uid", std::to_string(UID));
+    http->addDefaultParams("mtkey", session.mtkey);
+    http->addDefaultParams("skey", session.skey);
+    route.setSpins(UID, 3);
+    route.scriptPrizes({"8"});
+
+    auto write = [&](const char* name) {
+        auto picture = platform::Snapshot::ofStage(app);
+        ASSERT_TRUE(picture);
+        const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / name;
+        ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
+    };
+    auto popUp = std::make_shared<game::ActivityWheelPopupPage>();
+    popUp->setRandomSource([] { return 0.3; });
+    // Waits in real time for the web CGI, one frame of the manual clock per millisecond.
+    auto answered = [&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (http->activeRequestNum() > 0 && std::chrono::steady_clock::now() < end) {
+            screen.advance(app.frameIntervalMs());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        screen.advance(3 * app.frameIntervalMs());
+        return http->activeRequestNum() == 0;
+    };
+    popUp->show();
+    ASSERT_TRUE(answered());
+    screen.advance(800);
+    write("view-activity-wheel-rules.png");
+    ASSERT_TRUE(popUp->turnButton().isEnabled());
+    popUp->turnButton().dispatchEventWith(platform::Event::TRIGGERED);
+    ASSERT_TRUE(answered());
+    ASSERT_TRUE(screen.advanceUntil([&] { return !popUp->isInAnimation(); }, 20000));
+    screen.advance(1700);  // the prize has flown into the history and its text has faded in
+    ASSERT_EQ(popUp->rewardHistoryCount(), 1u);
+
+    auto picture = platform::Snapshot::ofStage(app);
+    ASSERT_TRUE(picture);
+    const auto file =
+        std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / "view-activity-wheel-prize.png";
+    ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
+    platform::PopUpManager::removeAllPopUps();
+}
+
+}  // namespace
