@@ -538,6 +538,40 @@ void SdlRenderDevice::eraseOnCpu(const SDL_Vertex* vertices, int vertexCount, co
     if (target == nullptr) {
         return;
     }
+    // Only the pixels the drawing can reach: its bounds, inside the clip and the target.
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    for (int i = 0; i < (indices != nullptr ? indexCount : vertexCount); ++i) {
+        const int index = indices != nullptr ? indices[i] : i;
+        if (index < 0 || index >= vertexCount) {
+            continue;
+        }
+        const SDL_FPoint& p = vertices[index].position;
+        left = any ? std::min(left, p.x) : p.x;
+        right = any ? std::max(right, p.x) : p.x;
+        top = any ? std::min(top, p.y) : p.y;
+        bottom = any ? std::max(bottom, p.y) : p.y;
+        any = true;
+    }
+    SDL_Rect area{0, 0, target->width, target->height};
+    if (!any) {
+        return;
+    }
+    // A pixel of margin for the rasteriser's rounding.
+    const SDL_Rect reach{edge(left) - 1, edge(top) - 1, edge(right) - edge(left) + 3,
+                         edge(bottom) - edge(top) + 3};
+    if (!SDL_IntersectRect(&area, &reach, &area)) {
+        return;
+    }
+    if (clip_) {
+        const int l = static_cast<int>(std::lround(clip_->left())),
+                  t = static_cast<int>(std::lround(clip_->top()));
+        const SDL_Rect clip{l, t, static_cast<int>(std::lround(clip_->right())) - l,
+                            static_cast<int>(std::lround(clip_->bottom())) - t};
+        if (!SDL_IntersectRect(&area, &clip, &area)) {
+            return;
+        }
+    }
     if (scratch_ == nullptr || scratchWidth_ != target->width || scratchHeight_ != target->height) {
         if (scratch_ != nullptr) {
             SDL_DestroyTexture(scratch_);
@@ -549,36 +583,53 @@ void SdlRenderDevice::eraseOnCpu(const SDL_Vertex* vertices, int vertexCount, co
             return;
         }
     }
-    PixelBuffer pixels;
-    if (!readCurrent(pixels)) {
+    // The kept copy must hold what was drawn before the region is patched into it.
+    if (target->copy && target->drawnInto) {
+        readCurrent(*target->copy);
+        target->drawnInto = false;
+    }
+    PixelBuffer pixels(area.w, area.h);
+    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, pixels.rgba.data(), area.w * 4) != 0) {
+        logSdlError("cannot read pixels back");
         return;
     }
-    // The mask: the drawing's alpha, under the same clip, on transparent.
+    // The mask: the drawing's alpha, inside the area, on transparent.
     SDL_SetRenderTarget(renderer_, scratch_);
-    applyClip();
+    SDL_RenderSetClipRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    SDL_RenderFillRect(renderer_, &area);
     if (texture != nullptr) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
-    PixelBuffer mask;
-    bool masked = readCurrent(mask);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    PixelBuffer mask(area.w, area.h);
+    const bool masked =
+        SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, mask.rgba.data(), area.w * 4) == 0;
     SDL_SetRenderTarget(renderer_, target->texture);
     applyClip();
-    if (!masked || mask.rgba.size() != pixels.rgba.size()) {
+    if (!masked) {
+        logSdlError("cannot read pixels back");
         return;
     }
     for (std::size_t i = 3; i < pixels.rgba.size(); i += 4) {
         unsigned keep = 255u - mask.rgba[i];
         pixels.rgba[i] = static_cast<std::uint8_t>((pixels.rgba[i] * keep + 127u) / 255u);
     }
-    upload(*target, pixels);
-    if (target->copy) {
-        *target->copy = std::move(pixels);
-        target->drawnInto = false;
+    ++target->version;
+    if (SDL_UpdateTexture(target->texture, &area, pixels.rgba.data(), area.w * 4) != 0) {
+        logSdlError("cannot upload pixels");
+        return;
+    }
+    if (target->copy && target->copy->width == target->width && target->copy->height == target->height) {
+        for (int y = 0; y < area.h; ++y) {
+            std::copy_n(pixels.rgba.begin() + static_cast<std::ptrdiff_t>(y) * area.w * 4, area.w * 4,
+                        target->copy->rgba.begin() +
+                            (static_cast<std::ptrdiff_t>(area.y + y) * target->width + area.x) * 4);
+        }
     }
 }
 
