@@ -184,6 +184,52 @@ std::optional<SdlRenderDevice::RectangleCopy> SdlRenderDevice::rectangleAt(const
     return copy;
 }
 
+std::optional<SdlRenderDevice::TurnedCopy> SdlRenderDevice::turnedAt(const SDL_Vertex* vertices,
+                                                                     int vertexCount, const int* indices,
+                                                                     int indexCount, int textureWidth,
+                                                                     int textureHeight) {
+    if (indexCount < 6 || textureWidth <= 0 || textureHeight <= 0) {
+        return std::nullopt;
+    }
+    const int base = indices[0];
+    const int pattern[6] = {0, 1, 2, 1, 3, 2};
+    for (int k = 0; k < 6; ++k) {
+        if (indices[k] != base + pattern[k]) {
+            return std::nullopt;
+        }
+    }
+    if (base < 0 || base + 3 >= vertexCount) {
+        return std::nullopt;
+    }
+    const SDL_Vertex* q = vertices + base;
+    if (!sameColor(q[0].color, q[1].color) || !sameColor(q[0].color, q[2].color) ||
+        !sameColor(q[0].color, q[3].color)) {
+        return std::nullopt;
+    }
+    // The whole texture, top-left to bottom-right.
+    if (!near(q[0].tex_coord.x, 0) || !near(q[0].tex_coord.y, 0) || !near(q[1].tex_coord.x, 1) ||
+        !near(q[1].tex_coord.y, 0) || !near(q[2].tex_coord.x, 0) || !near(q[2].tex_coord.y, 1) ||
+        !near(q[3].tex_coord.x, 1) || !near(q[3].tex_coord.y, 1)) {
+        return std::nullopt;
+    }
+    // A rectangle: the fourth corner closes the parallelogram, the sides meet square, unmirrored.
+    const float ax = q[1].position.x - q[0].position.x, ay = q[1].position.y - q[0].position.y;
+    const float bx = q[2].position.x - q[0].position.x, by = q[2].position.y - q[0].position.y;
+    const float w = std::sqrt(ax * ax + ay * ay), h = std::sqrt(bx * bx + by * by);
+    if (w < 1 || h < 1 || std::abs(q[0].position.x + ax + bx - q[3].position.x) > 0.01f ||
+        std::abs(q[0].position.y + ay + by - q[3].position.y) > 0.01f ||
+        std::abs(ax * bx + ay * by) > 1e-3f * w * h || ax * by - ay * bx <= 0) {
+        return std::nullopt;
+    }
+    TurnedCopy copy;
+    copy.color = q[0].color;
+    copy.src = {0, 0, textureWidth, textureHeight};
+    const float cx = (q[0].position.x + q[3].position.x) / 2, cy = (q[0].position.y + q[3].position.y) / 2;
+    copy.dst = {cx - w / 2, cy - h / 2, w, h};
+    copy.angle = std::atan2(ay, ax) * 180.0 / 3.14159265358979323846;
+    return copy;
+}
+
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, int width, int height, bool handleLostContext)
     : renderer_(renderer), width_(width), height_(height), handleLostContext_(handleLostContext) {
     SDL_RendererInfo info{};
@@ -402,6 +448,7 @@ void SdlRenderDevice::drawTriangles(TextureHandle texture, BlendMode blend, bool
         return;  // clipped away entirely
     }
     SDL_Texture* sdlTexture = nullptr;
+    bool renderTarget = false;
     if (texture != 0) {
         Entry* entry = find(texture);
         if (entry == nullptr || entry->texture == nullptr) {
@@ -409,11 +456,13 @@ void SdlRenderDevice::drawTriangles(TextureHandle texture, BlendMode blend, bool
             return;
         }
         sdlTexture = entry->texture;
+        renderTarget = entry->renderTarget;
     }
     ++drawCalls_;
     const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices);
     if (software_ && blend != BlendMode::Erase && copiesEnabled_) {
-        drawSoftware(sdlTexture, blend, smoothing, sdlVertices, vertexCount, indices, indexCount);
+        drawSoftware(sdlTexture, blend, smoothing, sdlVertices, vertexCount, indices, indexCount,
+                     renderTarget);
         markDrawn();
         return;
     }
@@ -451,7 +500,7 @@ void SdlRenderDevice::drawTriangles(TextureHandle texture, BlendMode blend, bool
 
 void SdlRenderDevice::drawSoftware(SDL_Texture* texture, BlendMode blend, bool smoothing,
                                    const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                                   int indexCount) {
+                                   int indexCount, bool turnedCopies) {
     const SDL_BlendMode mode = sdlBlend(blend);
     int textureWidth = 0, textureHeight = 0;
     if (texture != nullptr) {
@@ -494,6 +543,15 @@ void SdlRenderDevice::drawSoftware(SDL_Texture* texture, BlendMode blend, bool s
             i += 6;
             continue;
         }
+        if (turnedCopies) {
+            if (std::optional<TurnedCopy> turned = turnedAt(vertices, vertexCount, indices + i,
+                                                            indexCount - i, textureWidth, textureHeight)) {
+                flushTriangles();
+                tinted = drawTurned(texture, *turned) || tinted;
+                i += 6;
+                continue;
+            }
+        }
         bool valid = true;
         for (int k = 0; k < 3; ++k) {
             valid = valid && indices[i + k] >= 0 && indices[i + k] < vertexCount;
@@ -530,6 +588,16 @@ bool SdlRenderDevice::drawCopy(SDL_Texture* texture, const RectangleCopy& copy) 
         logSdlError("cannot copy a picture");
     }
     return tint;
+}
+
+bool SdlRenderDevice::drawTurned(SDL_Texture* texture, const TurnedCopy& copy) {
+    SDL_SetTextureColorMod(texture, copy.color.r, copy.color.g, copy.color.b);
+    SDL_SetTextureAlphaMod(texture, copy.color.a);
+    if (SDL_RenderCopyExF(renderer_, texture, &copy.src, &copy.dst, copy.angle, nullptr, SDL_FLIP_NONE) !=
+        0) {
+        logSdlError("cannot copy a turned picture");
+    }
+    return copy.color.r != 255 || copy.color.g != 255 || copy.color.b != 255 || copy.color.a != 255;
 }
 
 void SdlRenderDevice::eraseOnCpu(const SDL_Vertex* vertices, int vertexCount, const int* indices,

@@ -6,6 +6,7 @@
 #include "game/screens/component/common/NewerTipManager.h"
 #include "game/util/MainAtlas.h"
 #include "platform/app/Application.h"
+#include "platform/display/RenderTexture.h"
 #include "platform/display/Sprite.h"
 #include "platform/tween/Animatable.h"
 #include "platform/ui/Scale3Image.h"
@@ -63,6 +64,7 @@ BottomMenuGroup::BottomMenuGroup() {
     rightButton_->setDefaultIcon(arrowAndText("bottom_menu_arrow_right", "bottom_menu_right_text", false));
 
     playNowTurnplate_ = picture("play-now-turnplate");
+    useOwnDiscPicture();
     playNowTurnplate_->setPivotX(playNowTurnplate_->texture() ? playNowTurnplate_->width() / 2 : 0);
     playNowTurnplate_->setPivotY(playNowTurnplate_->texture() ? playNowTurnplate_->height() / 2 : 0);
     playNowTurnplateShadow_ = picture("play-now-shadow");
@@ -96,6 +98,24 @@ BottomMenuGroup::BottomMenuGroup() {
 
 BottomMenuGroup::~BottomMenuGroup() {
     onRemovedFromStage();
+}
+
+void BottomMenuGroup::useOwnDiscPicture() {
+    const platform::TexturePtr art = playNowTurnplate_->texture();
+    platform::Application* app = platform::Application::current();
+    if (!art || app == nullptr) {
+        return;
+    }
+    auto own = platform::RenderTexture::create(app->backend().renderDevice(), art->width(), art->height(),
+                                               art->scale());
+    if (!own) {
+        return;  // the atlas picture turns instead
+    }
+    // Copied as it is: blending it onto the transparent picture would darken its soft edges.
+    platform::Image copy(art);
+    copy.setBlendMode(platform::BlendMode::None);
+    own->draw(copy);
+    playNowTurnplate_->setTexture(own);
 }
 
 std::shared_ptr<DynamicHitAreaButton> BottomMenuGroup::makeButton(const char* event) {

@@ -36,6 +36,9 @@ class BottomMenuGroup : public platform::Control {
   private:
     class DiscAnimation;
     std::shared_ptr<DynamicHitAreaButton> makeButton(const char* event);
+    // The disc turns every frame; drawn from a picture of its own rather than a region of the atlas, the
+    // software renderer turns it as one copy.
+    void useOwnDiscPicture();
     void onAddedToStage();
     void onRemovedFromStage();
 
