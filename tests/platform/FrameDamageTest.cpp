@@ -150,6 +150,11 @@ TEST(FrameDamage, ChangesFarApartAreRedrawnEachInItsOwnRectangle) {
             grid.push_back(item);
         }
     }
+    // A stretched picture that reaches past the screen's edge.
+    auto edge = std::make_shared<Image>(picture);
+    edge->setPosition(kWidth - 12, 150);
+    edge->setScale(2.2);
+    app.stage().addChild(edge);
     app.runFrame();
 
     auto area = [](const std::vector<Rectangle>& regions) {
@@ -168,10 +173,12 @@ TEST(FrameDamage, ChangesFarApartAreRedrawnEachInItsOwnRectangle) {
         {"a corner and the stretched one", {7, 19}, 2},
         {"one in every row, in a diagonal", {0, 9, 18, 27, 36}, 5},
         {"more places than rectangles", {0, 2, 4, 6, 16, 18, 20, 22, 32, 34, 36, 38, 9, 13}, 2},
+        {"the stretched one past the edge", {-1}, 1},
     };
     for (const Case& c : cases) {
         for (int place : c.moved) {
-            grid[static_cast<std::size_t>(place)]->setX(grid[static_cast<std::size_t>(place)]->x() + 2.5);
+            Image& item = place < 0 ? *edge : *grid[static_cast<std::size_t>(place)];
+            item.setX(item.x() + (place < 0 ? -1.5 : 2.5));
         }
         app.runFrame();
         const std::vector<Rectangle> regions = app.frameDamage().lastRegions();

@@ -40,10 +40,7 @@ class RegionSet {
         if (raw.isEmpty()) {
             return;
         }
-        const double left = std::floor(raw.left()), top = std::floor(raw.top());
-        Rectangle r =
-            Rectangle{left, top, std::ceil(raw.right()) - left, std::ceil(raw.bottom()) - top}.intersection(
-                screen_);
+        Rectangle r = onScreen(raw);
         if (r.isEmpty()) {
             return;
         }
@@ -88,6 +85,12 @@ class RegionSet {
         }
     }
     static double area(const Rectangle& r) { return r.width * r.height; }
+    // `raw` grown to whole pixels, inside the screen.
+    Rectangle onScreen(const Rectangle& raw) const {
+        const double left = std::floor(raw.left()), top = std::floor(raw.top());
+        return Rectangle{left, top, std::ceil(raw.right()) - left, std::ceil(raw.bottom()) - top}
+            .intersection(screen_);
+    }
 
   private:
     static bool near(const Rectangle& a, const Rectangle& b) {
@@ -242,25 +245,28 @@ void forEachUnit(const DrawCommand& c, Visit visit) {
 
 bool FrameDamage::wholeQuads(const RenderDevice& device) {
     // The quads the device draws stretched: a copy cut by a region picks other texels than the whole one.
+    const Rectangle screen{0, 0, double(width_), double(height_)};
+    RegionSet set(regions_, screen);
+    // In whole pixels on the screen, as the rectangles are: a rectangle that holds one holds it for good.
     std::vector<Rectangle> stretched;
     for (const DrawCommand& c : current_) {
         forEachUnit(c, [&](std::size_t first, std::size_t count) {
             const int base = c.indices[first];
             if (count == 6 && base >= 0 && base + 3 < static_cast<int>(c.vertices.size()) &&
                 !device.cutsExactly(c.texture, &c.vertices[static_cast<std::size_t>(base)])) {
-                stretched.push_back(unitBounds(c, first, count));
+                if (const Rectangle bounds = set.onScreen(unitBounds(c, first, count)); !bounds.isEmpty()) {
+                    stretched.push_back(bounds);
+                }
             }
         });
     }
-    const Rectangle screen{0, 0, double(width_), double(height_)};
-    RegionSet set(regions_, screen);
     bool grownAny = false;
     for (bool grown = true; grown;) {
         grown = false;
         for (const Rectangle& bounds : stretched) {
             for (std::size_t i = 0; i < regions_.size() && !grown; ++i) {
                 const Rectangle& region = regions_[i];
-                if (!bounds.isEmpty() && bounds.intersects(region) && region.united(bounds) != region) {
+                if (bounds.intersects(region) && region.united(bounds) != region) {
                     set.grow(i, region.united(bounds));
                     grown = true;
                 }
