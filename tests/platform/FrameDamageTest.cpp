@@ -172,9 +172,14 @@ TEST(FrameDamage, ChangesFarApartAreRedrawnEachInItsOwnRectangle) {
         {"two corners", {0, 39}, 2},
         {"a corner and the stretched one", {7, 19}, 2},
         {"one in every row, in a diagonal", {0, 9, 18, 27, 36}, 5},
-        {"more places than rectangles", {0, 2, 4, 6, 16, 18, 20, 22, 32, 34, 36, 38, 9, 13}, 2},
+        {"more places than rectangles", {}, 2},
         {"the stretched one past the edge", {-1}, 1},
     };
+    // Every place but four.
+    for (int place = 0; place < 36; ++place) {
+        cases[3].moved.push_back(place);
+    }
+    ASSERT_GT(cases[3].moved.size(), FrameDamage::kMaxRegions);
     for (const Case& c : cases) {
         for (int place : c.moved) {
             Image& item = place < 0 ? *edge : *grid[static_cast<std::size_t>(place)];

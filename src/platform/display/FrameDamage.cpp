@@ -36,31 +36,29 @@ class RegionSet {
     // Works on `rects`, which must already keep those rules.
     RegionSet(std::vector<Rectangle>& rects, const Rectangle& screen) : rects_(rects), screen_(screen) {}
 
+    // Adds what `raw` covers beyond the rectangles: the parts outside them, each joined to a neighbour
+    // when that wastes little (a union that meets no other rectangle, not much larger than the two).
     void add(const Rectangle& raw) {
         if (raw.isEmpty()) {
             return;
         }
-        Rectangle r = onScreen(raw);
+        const Rectangle r = onScreen(raw);
         if (r.isEmpty()) {
             return;
         }
-        for (std::size_t i = 0; i < rects_.size();) {
-            if (near(rects_[i], r)) {
-                r = r.united(rects_[i]);
-                rects_[i] = rects_.back();
-                rects_.pop_back();
-                i = 0;  // the union may now reach one passed already
-            } else {
-                ++i;
-            }
+        pending_.clear();
+        pending_.push_back(r);
+        while (!pending_.empty()) {
+            const Rectangle p = pending_.back();
+            pending_.pop_back();
+            place(p);
         }
-        rects_.push_back(r);
     }
-    // Replaces rectangle i by `r`, which holds it.
+    // Replaces rectangle i by `r`, which holds it, together with every rectangle `r` meets.
     void grow(std::size_t i, const Rectangle& r) {
         rects_[i] = rects_.back();
         rects_.pop_back();
-        add(r);
+        absorb(r);
     }
     // Joins the two rectangles whose union adds least until at most `most` are left.
     void limit(std::size_t most) {
@@ -81,7 +79,7 @@ class RegionSet {
             const Rectangle joined = rects_[bestA].united(rects_[bestB]);
             rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestB));
             rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestA));
-            add(joined);
+            absorb(joined);
         }
     }
     static double area(const Rectangle& r) { return r.width * r.height; }
@@ -93,14 +91,90 @@ class RegionSet {
     }
 
   private:
+    // A union no larger than this many times its two parts is worth one rectangle less.
+    static constexpr double kJoinWaste = 1.3;
+
+    static bool contains(const Rectangle& outer, const Rectangle& inner) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+               inner.bottom() <= outer.bottom();
+    }
     static bool near(const Rectangle& a, const Rectangle& b) {
         const double gap = FrameDamage::kJoinGap;
         return b.x < a.right() + gap && b.right() + gap > a.x && b.y < a.bottom() + gap &&
                b.bottom() + gap > a.y;
     }
+    bool meetsAnother(const Rectangle& r, std::size_t except) const {
+        for (std::size_t i = 0; i < rects_.size(); ++i) {
+            if (i != except && rects_[i].intersects(r)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Places `p`: nothing when a rectangle holds it; its parts around the first rectangle it meets;
+    // else joined to a neighbour, or on its own.
+    void place(Rectangle p) {
+        for (std::size_t i = 0; i < rects_.size();) {
+            const Rectangle e = rects_[i];
+            if (!e.intersects(p)) {
+                ++i;
+                continue;
+            }
+            if (contains(e, p)) {
+                return;
+            }
+            if (contains(p, e)) {
+                rects_[i] = rects_.back();
+                rects_.pop_back();
+                i = 0;
+                continue;
+            }
+            // The parts of p above, below, left and right of e.
+            if (p.y < e.y) {
+                pending_.push_back({p.x, p.y, p.width, e.y - p.y});
+            }
+            if (p.bottom() > e.bottom()) {
+                pending_.push_back({p.x, e.bottom(), p.width, p.bottom() - e.bottom()});
+            }
+            const double top = std::max(p.y, e.y), bottom = std::min(p.bottom(), e.bottom());
+            if (p.x < e.x) {
+                pending_.push_back({p.x, top, e.x - p.x, bottom - top});
+            }
+            if (p.right() > e.right()) {
+                pending_.push_back({e.right(), top, p.right() - e.right(), bottom - top});
+            }
+            return;
+        }
+        for (std::size_t i = 0; i < rects_.size(); ++i) {
+            const Rectangle joined = rects_[i].united(p);
+            if (near(rects_[i], p) && area(joined) <= kJoinWaste * (area(rects_[i]) + area(p)) &&
+                !meetsAnother(joined, i)) {
+                rects_[i] = rects_.back();
+                rects_.pop_back();
+                pending_.push_back(joined);
+                return;
+            }
+        }
+        rects_.push_back(p);
+    }
+    // Adds `r` grown over every rectangle it meets, so that it stays whole.
+    void absorb(Rectangle r) {
+        for (std::size_t i = 0; i < rects_.size();) {
+            if (rects_[i].intersects(r)) {
+                r = r.united(rects_[i]);
+                rects_[i] = rects_.back();
+                rects_.pop_back();
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        rects_.push_back(r);
+    }
 
     std::vector<Rectangle>& rects_;
     Rectangle screen_;
+    std::vector<Rectangle> pending_;
 };
 
 // The bounds of the vertices `indices[first]` to `indices[first + count - 1]` name, within the call's

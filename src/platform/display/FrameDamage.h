@@ -11,16 +11,17 @@ namespace platform {
 // Draws a screen that keeps its pixels between frames again only where the frame differs from the last
 // one. A frame's draw calls are captured (RenderSupport::setCapture), compared call by call and triangle by
 // triangle with the last frame's, and replayed clipped to the regions that differ: the old and new bounds
-// of each difference, gathered into a few separate rectangles (those that overlap or nearly touch become
-// one). When the rectangles together cover more than a set share of the screen, the whole frame is drawn.
+// of each difference as separate rectangles that never overlap (what one covers is left out of the next;
+// near ones are joined where the union wastes little). When they together cover more than a set share of
+// the screen, the whole frame is drawn.
 class FrameDamage {
   public:
     // Above this share of the screen a frame is drawn whole.
     static constexpr double kMaxShare = 0.5;
-    // Rectangles closer than this (pixels) are redrawn as one: each costs a pass over the frame's calls.
+    // Rectangles closer than this (pixels) may be joined: each costs a pass over the frame's calls.
     static constexpr double kJoinGap = 24;
     // At most this many rectangles a frame; beyond it the two whose union grows least are joined.
-    static constexpr std::size_t kMaxRegions = 12;
+    static constexpr std::size_t kMaxRegions = 32;
 
     // Where the frame's draw calls go while it is walked.
     std::vector<DrawCommand>& capture() { return current_; }
