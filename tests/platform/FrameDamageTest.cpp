@@ -53,6 +53,22 @@ PixelBuffer stripes(int width, int height) {
     return p;
 }
 
+// An application drawing with SDL's software renderer.
+struct SoftwareApp {
+    SoftwareScreen* screen = nullptr;
+    std::unique_ptr<Application> app;
+};
+
+SoftwareApp softwareApp() {
+    SoftwareApp out;
+    if (auto device = SdlRenderDevice::createSoftware(kWidth, kHeight)) {
+        auto backend = std::make_unique<SoftwareScreen>(std::move(device));
+        out.screen = backend.get();
+        out.app = std::make_unique<Application>(std::move(backend), 60, 0xff102030);
+    }
+    return out;
+}
+
 PixelBuffer screenPixels(SoftwareScreen& screen) {
     PixelBuffer out;
     screen.sdl().setRenderTarget(0);
@@ -61,11 +77,10 @@ PixelBuffer screenPixels(SoftwareScreen& screen) {
 }
 
 TEST(FrameDamage, AFrameAfterAChangeOfOneNodeEqualsAWholeRedraw) {
-    auto device = SdlRenderDevice::createSoftware(kWidth, kHeight);
-    ASSERT_TRUE(device);
-    auto backend = std::make_unique<SoftwareScreen>(std::move(device));
-    SoftwareScreen& screen = *backend;
-    Application app(std::move(backend), 60, 0xff102030);
+    SoftwareApp software = softwareApp();
+    ASSERT_TRUE(software.app);
+    SoftwareScreen& screen = *software.screen;
+    Application& app = *software.app;
     auto backdrop = Texture::fromPixels(screen.renderDevice(), stripes(kWidth, kHeight));
     auto picture = Texture::fromPixels(screen.renderDevice(), stripes(16, 12));
 
@@ -131,11 +146,10 @@ TEST(FrameDamage, AFrameAfterAChangeOfOneNodeEqualsAWholeRedraw) {
 // Changes far apart redraw apart: each in its own rectangle, not the screen between them, and the screen
 // still equals a whole redraw, also when more places change than a frame keeps rectangles for.
 TEST(FrameDamage, ChangesFarApartAreRedrawnEachInItsOwnRectangle) {
-    auto device = SdlRenderDevice::createSoftware(kWidth, kHeight);
-    ASSERT_TRUE(device);
-    auto backend = std::make_unique<SoftwareScreen>(std::move(device));
-    SoftwareScreen& screen = *backend;
-    Application app(std::move(backend), 60, 0xff102030);
+    SoftwareApp software = softwareApp();
+    ASSERT_TRUE(software.app);
+    SoftwareScreen& screen = *software.screen;
+    Application& app = *software.app;
     auto backdrop = Texture::fromPixels(screen.renderDevice(), stripes(kWidth, kHeight));
     auto picture = Texture::fromPixels(screen.renderDevice(), stripes(10, 8));
     app.stage().addChild(std::make_shared<Image>(backdrop));

@@ -114,6 +114,22 @@ bool near(float a, float b) {
     return std::abs(a - b) < 1e-3f;
 }
 
+// The corners of the quad whose six indices start at `indices` as the display list batches it: top-left,
+// top-right, bottom-left, bottom-right, indexed (0, 1, 2), (1, 3, 2) from the first; null for anything else.
+const SDL_Vertex* quadAt(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    if (indexCount < 6) {
+        return nullptr;
+    }
+    const int base = indices[0];
+    const int pattern[6] = {0, 1, 2, 1, 3, 2};
+    for (int k = 0; k < 6; ++k) {
+        if (indices[k] != base + pattern[k]) {
+            return nullptr;
+        }
+    }
+    return base >= 0 && base + 3 < vertexCount ? vertices + base : nullptr;
+}
+
 bool sameColor(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -124,22 +140,10 @@ std::optional<SdlRenderDevice::RectangleCopy> SdlRenderDevice::rectangleAt(const
                                                                            const int* indices, int indexCount,
                                                                            int textureWidth,
                                                                            int textureHeight) {
-    // A quad as the display list batches it: corners top-left, top-right, bottom-left, bottom-right,
-    // indexed (0, 1, 2), (1, 3, 2) from its first vertex.
-    if (indexCount < 6) {
+    const SDL_Vertex* q = quadAt(vertices, vertexCount, indices, indexCount);
+    if (q == nullptr) {
         return std::nullopt;
     }
-    const int base = indices[0];
-    const int pattern[6] = {0, 1, 2, 1, 3, 2};
-    for (int k = 0; k < 6; ++k) {
-        if (indices[k] != base + pattern[k]) {
-            return std::nullopt;
-        }
-    }
-    if (base < 0 || base + 3 >= vertexCount) {
-        return std::nullopt;
-    }
-    const SDL_Vertex* q = vertices + base;
     const bool textured = textureWidth > 0 && textureHeight > 0;
     if (!near(q[0].position.y, q[1].position.y) || !near(q[2].position.y, q[3].position.y) ||
         !near(q[0].position.x, q[2].position.x) || !near(q[1].position.x, q[3].position.x) ||
@@ -188,20 +192,10 @@ std::optional<SdlRenderDevice::TurnedCopy> SdlRenderDevice::turnedAt(const SDL_V
                                                                      int vertexCount, const int* indices,
                                                                      int indexCount, int textureWidth,
                                                                      int textureHeight) {
-    if (indexCount < 6 || textureWidth <= 0 || textureHeight <= 0) {
+    const SDL_Vertex* q = quadAt(vertices, vertexCount, indices, indexCount);
+    if (q == nullptr || textureWidth <= 0 || textureHeight <= 0) {
         return std::nullopt;
     }
-    const int base = indices[0];
-    const int pattern[6] = {0, 1, 2, 1, 3, 2};
-    for (int k = 0; k < 6; ++k) {
-        if (indices[k] != base + pattern[k]) {
-            return std::nullopt;
-        }
-    }
-    if (base < 0 || base + 3 >= vertexCount) {
-        return std::nullopt;
-    }
-    const SDL_Vertex* q = vertices + base;
     if (!sameColor(q[0].color, q[1].color) || !sameColor(q[0].color, q[2].color) ||
         !sameColor(q[0].color, q[3].color)) {
         return std::nullopt;
