@@ -54,11 +54,45 @@ class RegionSet {
             place(p);
         }
     }
-    // Replaces rectangle i by `r`, which holds it, together with every rectangle `r` meets.
-    void grow(std::size_t i, const Rectangle& r) {
-        rects_[i] = rects_.back();
-        rects_.pop_back();
-        absorb(r);
+    // Whether `r` meets a rectangle that does not hold it whole.
+    bool cuts(const Rectangle& r) const {
+        bool meets = false;
+        for (const Rectangle& e : rects_) {
+            if (e.intersects(r)) {
+                if (contains(e, r)) {
+                    return false;
+                }
+                meets = true;
+            }
+        }
+        return meets;
+    }
+    // Makes `r` (in whole pixels on the screen) lie whole in one rectangle: one of its own, joined with
+    // those made so before that it meets, cut out of the others.
+    void pin(const Rectangle& r) {
+        pinned_.resize(rects_.size(), false);
+        Rectangle own = r;
+        for (std::size_t i = 0; i < rects_.size();) {
+            if (pinned_[i] && rects_[i].intersects(own)) {
+                own = own.united(rects_[i]);
+                erase(i);
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        for (std::size_t i = 0; i < rects_.size();) {
+            if (!pinned_[i] && rects_[i].intersects(own)) {
+                const Rectangle e = rects_[i];
+                erase(i);
+                outside(e, own, rects_);
+                pinned_.resize(rects_.size(), false);
+            } else {
+                ++i;
+            }
+        }
+        rects_.push_back(own);
+        pinned_.push_back(true);
     }
     // Joins the two rectangles whose union adds least until at most `most` are left.
     void limit(std::size_t most) {
@@ -103,6 +137,30 @@ class RegionSet {
         return b.x < a.right() + gap && b.right() + gap > a.x && b.y < a.bottom() + gap &&
                b.bottom() + gap > a.y;
     }
+    // The parts of `p` above, below, left and right of `e`, which meets it.
+    static void outside(const Rectangle& p, const Rectangle& e, std::vector<Rectangle>& out) {
+        if (p.y < e.y) {
+            out.push_back({p.x, p.y, p.width, e.y - p.y});
+        }
+        if (p.bottom() > e.bottom()) {
+            out.push_back({p.x, e.bottom(), p.width, p.bottom() - e.bottom()});
+        }
+        const double top = std::max(p.y, e.y), bottom = std::min(p.bottom(), e.bottom());
+        if (p.x < e.x) {
+            out.push_back({p.x, top, e.x - p.x, bottom - top});
+        }
+        if (p.right() > e.right()) {
+            out.push_back({e.right(), top, p.right() - e.right(), bottom - top});
+        }
+    }
+    void erase(std::size_t i) {
+        rects_[i] = rects_.back();
+        rects_.pop_back();
+        if (i < pinned_.size()) {
+            pinned_[i] = pinned_.back();
+            pinned_.pop_back();
+        }
+    }
     bool meetsAnother(const Rectangle& r, std::size_t except) const {
         for (std::size_t i = 0; i < rects_.size(); ++i) {
             if (i != except && rects_[i].intersects(r)) {
@@ -129,20 +187,7 @@ class RegionSet {
                 i = 0;
                 continue;
             }
-            // The parts of p above, below, left and right of e.
-            if (p.y < e.y) {
-                pending_.push_back({p.x, p.y, p.width, e.y - p.y});
-            }
-            if (p.bottom() > e.bottom()) {
-                pending_.push_back({p.x, e.bottom(), p.width, p.bottom() - e.bottom()});
-            }
-            const double top = std::max(p.y, e.y), bottom = std::min(p.bottom(), e.bottom());
-            if (p.x < e.x) {
-                pending_.push_back({p.x, top, e.x - p.x, bottom - top});
-            }
-            if (p.right() > e.right()) {
-                pending_.push_back({e.right(), top, p.right() - e.right(), bottom - top});
-            }
+            outside(p, e, pending_);
             return;
         }
         for (std::size_t i = 0; i < rects_.size(); ++i) {
@@ -175,6 +220,7 @@ class RegionSet {
     std::vector<Rectangle>& rects_;
     Rectangle screen_;
     std::vector<Rectangle> pending_;
+    std::vector<bool> pinned_;  // rectangles made to hold a picture whole (pin)
 };
 
 // The bounds of the vertices `indices[first]` to `indices[first + count - 1]` name, within the call's
@@ -338,15 +384,9 @@ bool FrameDamage::wholeQuads(const RenderDevice& device) {
     for (bool grown = true; grown;) {
         grown = false;
         for (const Rectangle& bounds : stretched) {
-            for (std::size_t i = 0; i < regions_.size() && !grown; ++i) {
-                const Rectangle& region = regions_[i];
-                if (bounds.intersects(region) && region.united(bounds) != region) {
-                    set.grow(i, region.united(bounds));
-                    grown = true;
-                }
-            }
-            if (grown) {
-                break;
+            if (set.cuts(bounds)) {
+                set.pin(bounds);
+                grown = true;
             }
         }
         grownAny = grownAny || grown;

@@ -42,8 +42,8 @@ class FrameDamage {
     // Finds the rectangles that differ between the last frame and this one into `regions_`; false when
     // the whole frame is to be drawn.
     bool damage(const RenderDevice& device, int width, int height, std::uint32_t background);
-    // Grows the rectangles over the quads they would cut that the device cannot cut exactly; true when one
-    // grew.
+    // Gives each quad the device cannot cut exactly and a rectangle would cut a rectangle that holds it
+    // whole (cut out of the others); true when one was given.
     bool wholeQuads(const RenderDevice& device);
     void replay(RenderDevice& device, std::uint32_t background, bool whole);
     void replayInto(RenderDevice& device, std::uint32_t background, const Rectangle& region);
