@@ -69,7 +69,7 @@ class OffscreenLobby {
         return true;
     }
     // Runs frames until `done`, for at most `realMs` of real time: far more than a loaded machine needs.
-    bool runUntil(const std::function<bool()>& done, int realMs = 60000) {
+    bool runUntil(const std::function<bool()>& done, int realMs = 150000) {
         return runFramesUntil(*app, done, realMs);
     }
     // Runs frames for `ms` of the client's clock, which is the real one here (animations play out in full

@@ -10,13 +10,16 @@
 #include "game/model/FeedbackVO.h"
 #include "game/module/SystemModule.h"
 #include "game/module/room/JsonValue.h"
+#include "game/screens/component/common/FixedTabHeaderContainer.h"
 #include "game/screens/component/home/HomePage.h"
 #include "game/screens/component/home/PassWordPopup.h"
 #include "game/screens/component/main/BottomTabMenuGroup.h"
+#include "game/screens/component/system/FeedBackItemRenderer.h"
 #include "game/screens/component/system/FeedbackPage.h"
 #include "game/screens/component/system/SettingPage.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/List.h"
 #include "platform/ui/TextInput.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -193,6 +196,24 @@ TEST_F(FeedbackTabTest, TheForgottenPasswordButtonOpensTheFeedbackTabWithOneLoad
     system.lobby.h.driver.advance(2000);
     system.openSystemPage();
     EXPECT_NE(system.shownPage<game::SettingPage>(), nullptr);
+}
+
+TEST_F(FeedbackTabTest, ATapAnywhereOnARowUnfoldsIt) {
+    openFeedbackTab();
+    auto* page = system.shownPage<game::FeedbackPage>();
+    ASSERT_NE(page, nullptr);
+    platform::List& list = *page->listBox()->list();
+    game::FeedBackItemRenderer* row = nullptr;
+    ASSERT_TRUE(system.lobby.pump([&] {
+        row = dynamic_cast<game::FeedBackItemRenderer*>(list.rendererForRow(0));
+        return row && !row->isAnimating();
+    }));
+    // Right of the texts, where only the row's background lies.
+    const platform::Rectangle area = row->getBounds(nullptr);
+    system.lobby.h.driver.tapAt(area.x + area.width * 0.6, area.y + area.height / 2);
+    EXPECT_EQ(list.selectedIndex(), 0);
+    ASSERT_TRUE(system.lobby.pump([&] { return row->isSelected() && !row->isAnimating(); }));
+    EXPECT_EQ(row->height(), row->expandedHeight());
 }
 
 TEST_F(FeedbackTabTest, ASendGoesOnTopAtOnceAndAFailedOneIsToldButKept) {

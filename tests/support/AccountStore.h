@@ -95,6 +95,9 @@ class AccountStore {
              "again.",
              1762041600, false},
         };
+        // Daily sign-in: the days of each month ("year-month", as 2026-12) on which the player signed in, in
+        // the order they were recorded.
+        std::map<std::string, std::vector<int>> signInDays;
     };
     using Listener = std::function<void(const Account&)>;
 

@@ -259,6 +259,11 @@ void WebCgiServer::addQuickInTable(int tid, const std::string& ip, int port) {
     quickInTables_.push_back({tid, ip, port});
 }
 
+void WebCgiServer::setFieldTable(const std::string& field, int tid, const std::string& ip, int port) {
+    std::lock_guard lock(mutex_);
+    fieldTables_[field] = {tid, ip, port};
+}
+
 void WebCgiServer::setSeatedTable(int tid, const std::string& ip, int port) {
     std::lock_guard lock(mutex_);
     seatedTid_ = tid;
@@ -315,6 +320,12 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
         return route->second(call);
     }
     if (k == "table/quickIn") {
+        if (const auto field = call.params.find("field"); field != call.params.end()) {
+            if (const auto t = fieldTables_.find(field->second); t != fieldTables_.end()) {
+                return body(
+                    json{{"tid", t->second.tid}, {"ip", t->second.ip}, {"port", t->second.port}}.dump());
+            }
+        }
         if (!quickInTables_.empty()) {
             const Table& t = quickInTables_[nextQuickIn_++ % quickInTables_.size()];
             return body(json{{"tid", t.tid}, {"ip", t.ip}, {"port", t.port}}.dump());

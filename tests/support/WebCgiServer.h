@@ -77,6 +77,9 @@ class WebCgiServer : public TestHttpServer {
     void setTable(int tid, const std::string& ip, int port);
     void setSeatedTable(int tid, const std::string& ip, int port);
     void addQuickInTable(int tid, const std::string& ip, int port);
+    // The table table/quickIn names when the call asks for this `field` (a quick-in of another field, or
+    // of none, goes on as above).
+    void setFieldTable(const std::string& field, int tid, const std::string& ip, int port);
     // The address of a player photo that the server serves.
     std::string photoUrl(const std::string& name) const { return url("/photo/" + name + ".png"); }
     std::string missingPhotoUrl(const std::string& name) const {
@@ -307,6 +310,7 @@ class WebCgiServer : public TestHttpServer {
     };
     std::vector<Table> quickInTables_;
     std::size_t nextQuickIn_ = 0;
+    std::map<std::string, Table> fieldTables_;  // by the quick-in's `field`
     std::string photoPng_;
     std::vector<std::string> photoGets_;          // NAME of each photo GET, in order
     std::vector<KnockoutMatch> knockoutMatches_;  // match hall

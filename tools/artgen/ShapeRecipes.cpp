@@ -46,6 +46,17 @@ void button(const Canvas& c) {
     double radius = c.entry.number("radius", std::min(14.0, c.h() / 2));
     double pad = 2;
     double x = pad, y = pad, w = c.w() - 2 * pad, h = c.h() - 2 * pad - 3;
+    // A piece of a longer button ("cap=left", "middle" or "right"): the body runs on past the open sides, so
+    // that pieces laid side by side join without seams.
+    const std::string cap = c.entry.param("cap", "");
+    const double run = 2 * radius + pad;
+    if (cap == "left" || cap == "middle") {
+        w += run;
+    }
+    if (cap == "right" || cap == "middle") {
+        x -= run;
+        w += run;
+    }
     double sheen = 1.0;
     if (state == "down") {
         base = base.darker(0.22);

@@ -48,9 +48,7 @@ FrameworkContext::FrameworkContext() : logger_(Logger::getLogger<FrameworkContex
 }
 
 FrameworkContext::~FrameworkContext() {
-    if (app_ && midnightTimer_ && platform::Application::current() == app_) {
-        app_->timers().cancel(midnightTimer_);
-    }
+    midnightTimer_.cancel();
     if (FrameworkGlobal::context() == this) {
         FrameworkGlobal::setContext(nullptr, {});
     }
@@ -137,17 +135,12 @@ void FrameworkContext::armMidnightTimer() {
     if (!app_) {
         return;
     }
-    if (midnightTimer_) {
-        app_->timers().cancel(midnightTimer_);
-        midnightTimer_ = 0;
-    }
     const double left = msUntilNextLocalMidnight(app_->clock().epochMs());
     logger_->info("time before tomorrow left -> ", left / 3600000.0);
-    midnightTimer_ = app_->timers().setTimeout(left, [this] { onMidnight(); });
+    midnightTimer_.setTimeout(app_->timers(), left, [this] { onMidnight(); });
 }
 
 void FrameworkContext::onMidnight() {
-    midnightTimer_ = 0;
     logger_->info("dispatch day passed event!");
     // Re-arm first: a listener that fails must not stop the next day's event.
     armMidnightTimer();

@@ -9,7 +9,7 @@
 #include "framework/core/Handler.h"
 #include "framework/core/OrvelaInternal.h"
 #include "framework/util/ILogger.h"
-#include "platform/app/TimerQueue.h"
+#include "platform/app/Timer.h"
 
 namespace platform {
 class Application;
@@ -62,7 +62,7 @@ class FrameworkContext {
     std::unordered_map<std::string, std::vector<std::shared_ptr<Registration>>> listeners_;
     std::unique_ptr<ModuleManager> moduleManager_;
     platform::Application* app_ = nullptr;
-    platform::TimerId midnightTimer_ = 0;
+    platform::Timer midnightTimer_;
     std::unique_ptr<ILogger> logger_;
 };
 

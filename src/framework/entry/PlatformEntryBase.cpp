@@ -32,9 +32,7 @@ PlatformEntryBase::PlatformEntryBase(platform::Application& app, GameClass gameC
 
 PlatformEntryBase::~PlatformEntryBase() {
     app_.removeEventListenersOf(this);
-    if (loadedTimer_) {
-        app_.timers().cancel(loadedTimer_);
-    }
+    loadedTimer_.cancel();
     if (startupImage_) {
         startupImage_->removeEventListenersOf(this);
         startupImage_->removeFromNativeDisplay();
@@ -85,10 +83,7 @@ void PlatformEntryBase::start() {
     onRegisterModules(*context_->moduleManager());
     onBeforeDisplayCreate();
     // The application's own file counts as loaded when its first frame begins.
-    loadedTimer_ = app_.timers().setTimeout(0, [this] {
-        loadedTimer_ = 0;
-        onApplicationLoaded();
-    });
+    loadedTimer_.setTimeout(app_.timers(), 0, [this] { onApplicationLoaded(); });
     callSilentSwitch();
 }
 

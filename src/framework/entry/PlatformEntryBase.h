@@ -7,7 +7,7 @@
 
 #include "framework/core/Value.h"
 #include "framework/util/ILogger.h"
-#include "platform/app/TimerQueue.h"
+#include "platform/app/Timer.h"
 #include "platform/display/EventDispatcher.h"
 
 namespace platform {
@@ -102,7 +102,7 @@ class PlatformEntryBase {
     std::unique_ptr<GpuDisplay> display_;
     std::unique_ptr<platform::AssetManager> assets_;
     std::shared_ptr<StartupImage> startupImage_;
-    platform::TimerId loadedTimer_ = 0;
+    platform::Timer loadedTimer_;
     platform::ListenerId pictureListener_ = 0;
     platform::ListenerId lifecycleListener_ = 0;
     bool started_ = false;

@@ -19,6 +19,11 @@ struct ActivityVO {
     std::string status;
     // Address of the big picture.
     std::string bimg;
+    // Address of the activity list row's picture.
+    std::string img;
+    // The activity list row's description and the activity's time, shown as they are.
+    std::string desc;
+    std::string time;
     std::string url;
     double width = 0;
     double height = 0;

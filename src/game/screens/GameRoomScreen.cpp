@@ -215,11 +215,6 @@ GameRoomScreen::~GameRoomScreen() {
     }
     if (platform::Application* app = platform::Application::current()) {
         app->removeEventListenersOf(this);
-        for (platform::TimerId* id :
-             {&dealTimer_, &allInTimer_, &splitTimer_, &gatherTimer_, &refreshTimer_, &highLevelTimer_,
-              &leaveTimeout_, &switchTimeout_, &moveBackTimer_, &autoSitTimer_, &bubbleTimer_}) {
-            cancelTimer(*id);
-        }
     }
     if (platform::Juggler* j = juggler()) {
         for (const auto& object :
@@ -853,8 +848,7 @@ void GameRoomScreen::offerSeating(const LoginSuccData& record) {
     const bool seatFree = SeatManager::getEmptySeatId() != -1;
     const bool seated = SeatManager::selfSeatId >= 0;
     if ((playNowAsked || autoSit) && seatFree) {
-        cancelTimer(autoSitTimer_);
-        autoSitTimer_ = after(AUTO_SIT_DOWN_DELAY_MS, [this] { autoSitDown(); });
+        after(autoSitTimer_, AUTO_SIT_DOWN_DELAY_MS, [this] { autoSitDown(); });
     } else if (!playNowAsked && !autoSit && seatFree && !seated && !isMatch()) {
         OperationManager::showQuickSitdownBtn(record.minBuyIn, record.maxBuyIn);
     } else if (!seatFree && !seated && !isMatch()) {
@@ -874,7 +868,6 @@ void GameRoomScreen::offerSeating(const LoginSuccData& record) {
 }
 
 void GameRoomScreen::autoSitDown() {
-    autoSitTimer_ = 0;
     SeatManager::playNowSitDown();
 }
 
@@ -1027,10 +1020,10 @@ void GameRoomScreen::refreshGameRoom() {
     resetHandState();
     raise(UIEventNames::ROOM_CLEAR_CALCULATOR);
     model().setData(ModelKeys::LOTTO_IS_CURRENT_BUY, false);
-    cancelTimer(splitTimer_);
-    cancelTimer(gatherTimer_);
-    cancelTimer(allInTimer_);
-    cancelTimer(dealTimer_);
+    splitTimer_.cancel();
+    gatherTimer_.cancel();
+    allInTimer_.cancel();
+    dealTimer_.cancel();
     PublicCardManager::refresh();
     SeatManager::refresh();
     ChipManager::refresh();
@@ -1043,11 +1036,11 @@ void GameRoomScreen::refreshGameRoom() {
 void GameRoomScreen::cleanUpGameRoom() {
     releaseWatchData();
     releaseBlindStep();
-    cancelTimer(autoSitTimer_);
-    cancelTimer(highLevelTimer_);
-    cancelTimer(splitTimer_);
-    cancelTimer(refreshTimer_);
-    cancelTimer(gatherTimer_);
+    autoSitTimer_.cancel();
+    highLevelTimer_.cancel();
+    splitTimer_.cancel();
+    refreshTimer_.cancel();
+    gatherTimer_.cancel();
     refreshGameRoom();
     hideOperationButton();
     PublicCardManager::cleanUp();
@@ -1057,7 +1050,7 @@ void GameRoomScreen::cleanUpGameRoom() {
     AnimationManager::cleanUp();
     OperationManager::cleanUp();
     SoundManager::cleanUp();
-    cancelTimer(bubbleTimer_);
+    bubbleTimer_.cancel();
     roomInfoLabel_->setVisible(false);
     if (newerTipLabel_ && newerTipLabel_->parent()) {
         newerTipLabel_->parent()->removeChild(newerTipLabel_.get());
@@ -1122,34 +1115,26 @@ void GameRoomScreen::confirmReturn(const std::string& result) {
     // A switch still waiting for its close is replaced by this departure.
     switchPending_ = false;
     pendingEntry_ = nullptr;
-    cancelTimer(switchTimeout_);
+    switchTimeout_.cancel();
     leavePending_ = true;
-    cancelTimer(leaveTimeout_);
-    leaveTimeout_ = after(LEAVE_TIMEOUT_MS, [this] {
-        leaveTimeout_ = 0;
-        leaveRoomTimeout();
-    });
+    after(leaveTimeout_, LEAVE_TIMEOUT_MS, [this] { leaveRoomTimeout(); });
     raise(CommandEventNames::LEAVE_GAME_ROOM);
 }
 
 void GameRoomScreen::onLeaveSocketClose() {
     leavePending_ = false;
-    cancelTimer(leaveTimeout_);
+    leaveTimeout_.cancel();
     model().setData(ModelKeys::USER_IN_ROOM, false);
     model().setData(ModelKeys::USER_LOGINED_ROOM, false);
-    cancelTimer(moveBackTimer_);
-    moveBackTimer_ = after(MOVE_BACK_DELAY_MS, [this] {
-        moveBackTimer_ = 0;
-        dispatchLeaveRoomScreen();
-    });
+    after(moveBackTimer_, MOVE_BACK_DELAY_MS, [this] { dispatchLeaveRoomScreen(); });
 }
 
 void GameRoomScreen::leaveRoomTimeout() {
     leavePending_ = false;
     switchPending_ = false;
     pendingEntry_ = nullptr;
-    cancelTimer(leaveTimeout_);
-    cancelTimer(switchTimeout_);
+    leaveTimeout_.cancel();
+    switchTimeout_.cancel();
     dispatchLeaveRoomScreen();
     model().setData(ModelKeys::USER_IN_ROOM, false);
     model().setData(ModelKeys::USER_LOGINED_ROOM, false);
@@ -1193,11 +1178,7 @@ void GameRoomScreen::passiveLeaveRoom(const framework::BusEvent& event) {
     }
     labelLoading_->leaveRoom();
     model().setData(ModelKeys::USER_IN_ROOM, false);
-    cancelTimer(moveBackTimer_);
-    moveBackTimer_ = after(MOVE_BACK_DELAY_MS, [this] {
-        moveBackTimer_ = 0;
-        dispatchLeaveRoomScreen();
-    });
+    after(moveBackTimer_, MOVE_BACK_DELAY_MS, [this] { dispatchLeaveRoomScreen(); });
 }
 
 void GameRoomScreen::onRoomSocketClose(const framework::BusEvent&) {
@@ -1227,20 +1208,17 @@ void GameRoomScreen::switchRoom(std::function<void()> enterRoom) {
         }
         return;
     }
-    cancelTimer(switchTimeout_);
+    switchTimeout_.cancel();
     pendingEntry_ = std::move(enterRoom);
     raise(UIEventNames::ROOM_PASSIVE_LEAVE_ROOM, true);
     raise(CommandEventNames::LEAVE_GAME_ROOM);
     switchPending_ = true;
-    switchTimeout_ = after(LEAVE_TIMEOUT_MS, [this] {
-        switchTimeout_ = 0;
-        onSwitchTimeout();
-    });
+    after(switchTimeout_, LEAVE_TIMEOUT_MS, [this] { onSwitchTimeout(); });
 }
 
 void GameRoomScreen::onSwitchSocketClose() {
     switchPending_ = false;
-    cancelTimer(switchTimeout_);
+    switchTimeout_.cancel();
     auto entry = std::move(pendingEntry_);
     pendingEntry_ = nullptr;
     if (entry) {
@@ -1459,11 +1437,7 @@ void GameRoomScreen::onShowDealerAction(const framework::BusEvent& event) {
         dealerBubble_->setChatText(text);
     }
     AnimationManager::addChild(dealerBubble_);
-    cancelTimer(bubbleTimer_);
-    bubbleTimer_ = after(DEALER_BUBBLE_MS, [this] {
-        bubbleTimer_ = 0;
-        AnimationManager::removeChild(dealerBubble_.get());
-    });
+    after(bubbleTimer_, DEALER_BUBBLE_MS, [this] { AnimationManager::removeChild(dealerBubble_.get()); });
 }
 
 // ---- helpers
@@ -1486,21 +1460,11 @@ void GameRoomScreen::openDialog(const std::string& messageKey, const std::string
     raise(UIEventNames::OPEN_DIALOG, data);
 }
 
-void GameRoomScreen::cancelTimer(platform::TimerId& id) {
-    if (id != 0) {
-        if (platform::Application* app = platform::Application::current()) {
-            app->timers().cancel(id);
-        }
-        id = 0;
+void GameRoomScreen::after(platform::Timer& timer, double ms, std::function<void()> fn) {
+    timer.cancel();
+    if (platform::Application* app = platform::Application::current()) {
+        timer.setTimeout(app->timers(), ms, std::move(fn));
     }
-}
-
-platform::TimerId GameRoomScreen::after(double ms, std::function<void()> fn) {
-    platform::Application* app = platform::Application::current();
-    if (!app) {
-        return 0;
-    }
-    return app->timers().setTimeout(ms, std::move(fn));
 }
 
 }  // namespace game

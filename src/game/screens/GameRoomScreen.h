@@ -24,7 +24,7 @@
 #include "game/data/room/UserRankingData.h"
 #include "game/data/room/UserSitDownData.h"
 #include "game/data/room/UserStandUpData.h"
-#include "platform/app/TimerQueue.h"
+#include "platform/app/Timer.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/ui/Control.h"
 
@@ -240,8 +240,8 @@ class GameRoomScreen : public platform::Control {
     void onSwitchTimeout();
     void playNowEnterRoom();
     void playAgainEnterRoom();
-    void cancelTimer(platform::TimerId& id);
-    platform::TimerId after(double ms, std::function<void()> fn);
+    // Arms `timer` to call `fn` once after `ms` (nothing without a running application).
+    void after(platform::Timer& timer, double ms, std::function<void()> fn);
 
     // Header and dealer.
     void standUpButtonTriggeredHandler();
@@ -315,12 +315,12 @@ class GameRoomScreen : public platform::Control {
     int _totalHandCard = 0;
     int _currentDealSeatId = -1;
     int _tempSeatArrIndex = 0;
-    platform::TimerId dealTimer_ = 0;
-    platform::TimerId allInTimer_ = 0;
-    platform::TimerId splitTimer_ = 0;
-    platform::TimerId gatherTimer_ = 0;
-    platform::TimerId refreshTimer_ = 0;
-    platform::TimerId highLevelTimer_ = 0;
+    platform::Timer dealTimer_;
+    platform::Timer allInTimer_;
+    platform::Timer splitTimer_;
+    platform::Timer gatherTimer_;
+    platform::Timer refreshTimer_;
+    platform::Timer highLevelTimer_;
 
     // Knockout state.
     bool _isMatchStart = false;
@@ -333,11 +333,11 @@ class GameRoomScreen : public platform::Control {
     std::function<void()> pendingEntry_;
     bool leavePending_ = false;
     bool switchPending_ = false;
-    platform::TimerId leaveTimeout_ = 0;
-    platform::TimerId switchTimeout_ = 0;
-    platform::TimerId moveBackTimer_ = 0;
-    platform::TimerId autoSitTimer_ = 0;
-    platform::TimerId bubbleTimer_ = 0;
+    platform::Timer leaveTimeout_;
+    platform::Timer switchTimeout_;
+    platform::Timer moveBackTimer_;
+    platform::Timer autoSitTimer_;
+    platform::Timer bubbleTimer_;
     int playNowEnterFrom_ = -1;
     bool backKeyActive_ = false;
     bool stageListening_ = false;

@@ -200,7 +200,7 @@ void GameRoomScreen::gameStart(const std::shared_ptr<GameStartData>& record) {
     _gameStartData = record;
     if (!_gameRefresh) {
         // The last hand's end is still playing: cut it short.
-        cancelTimer(refreshTimer_);
+        refreshTimer_.cancel();
         refreshGameRoom();
     }
     _gameRefresh = false;
@@ -233,7 +233,7 @@ void GameRoomScreen::gameStart(const std::shared_ptr<GameStartData>& record) {
 
 void GameRoomScreen::dealHandCard() {
     DealCardManager::resetPosition();
-    cancelTimer(dealTimer_);
+    dealTimer_.cancel();
     if (!_gameStartData || !_gameStartData->seatArray || _gameStartData->seatArray->empty() ||
         _gameStartData->playerCount <= 0) {
         log().info("a small blind without a dealt-in table: nothing to deal");
@@ -250,13 +250,13 @@ void GameRoomScreen::dealHandCard() {
     if (!app) {
         return;
     }
-    dealTimer_ = app->timers().setInterval(
-        DEAL_PERIOD_MS, [this] { dealTick(); }, _totalHandCard);
+    dealTimer_.setInterval(
+        app->timers(), DEAL_PERIOD_MS, [this] { dealTick(); }, _totalHandCard);
 }
 
 void GameRoomScreen::dealTick() {
     if (!_gameStartData || !_gameStartData->seatArray || _gameStartData->seatArray->empty()) {
-        cancelTimer(dealTimer_);
+        dealTimer_.cancel();
         return;
     }
     const auto& seats = *_gameStartData->seatArray;
@@ -266,7 +266,7 @@ void GameRoomScreen::dealTick() {
     DealCardManager::dealCard(receiver, _totalHandCard > _gameStartData->playerCount ? 1 : 2);
     if (_totalHandCard <= 1) {
         DealCardManager::dealAllCardComplete();
-        cancelTimer(dealTimer_);
+        dealTimer_.cancel();
     }
     --_totalHandCard;
 }
@@ -562,12 +562,10 @@ void GameRoomScreen::prizePoolInfo(const framework::List& pots) {
         amounts.push_back(amount);
         _totalPrizePoolChips += amount;
     }
-    cancelTimer(gatherTimer_);
+    gatherTimer_.cancel();
     ChipManager::setMovingBetChipInfo();
-    gatherTimer_ = after(GATHER_POTS_DELAY_MS, [this, amounts = std::move(amounts)] {
-        gatherTimer_ = 0;
-        ChipManager::gatherPrizePool(amounts);
-    });
+    after(gatherTimer_, GATHER_POTS_DELAY_MS,
+          [this, amounts = std::move(amounts)] { ChipManager::gatherPrizePool(amounts); });
 }
 
 // ---- side records ---------------------------------------------------------------------------------------

@@ -132,31 +132,17 @@ void GameRoomScreen::gameOver(const std::shared_ptr<GameOverData>& record) {
     if (_canShowSelfHandCard) {
         OperationManager::showShowHandCardBtn();
     }
-    cancelTimer(highLevelTimer_);
-    highLevelTimer_ = after(HIGH_LEVEL_OFFER_MS, [this] {
-        highLevelTimer_ = 0;
-        checkToHighLevelTable();
-    });
+    after(highLevelTimer_, HIGH_LEVEL_OFFER_MS, [this] { checkToHighLevelTable(); });
 }
 
 void GameRoomScreen::startRunOutTimer(double ms) {
-    cancelTimer(allInTimer_);
-    allInTimer_ = after(ms, [this] {
-        allInTimer_ = 0;
-        allInTimerHandler();
-    });
+    after(allInTimer_, ms, [this] { allInTimerHandler(); });
 }
 
 void GameRoomScreen::scheduleSplitAndRefresh(double splitMs) {
-    cancelTimer(splitTimer_);
-    splitTimer_ = after(splitMs, [this] {
-        splitTimer_ = 0;
-        gatherPrizePoolComplete();
-    });
+    after(splitTimer_, splitMs, [this] { gatherPrizePoolComplete(); });
     const int pots = _gameOverData ? std::max(0, _gameOverData->chipsPotsCount) : 0;
-    cancelTimer(refreshTimer_);
-    refreshTimer_ = after(pots * REFRESH_PER_POT_MS + REFRESH_BASE_MS, [this] {
-        refreshTimer_ = 0;
+    after(refreshTimer_, pots * REFRESH_PER_POT_MS + REFRESH_BASE_MS, [this] {
         if (handledGameOver()) {
             refreshGameRoom();
         }

@@ -1,4 +1,5 @@
 #include "game/util/SoundManager.h"
+#include "game/model/CookieKeys.h"
 
 #include <map>
 #include <set>
@@ -68,7 +69,7 @@ void SoundManager::playSound(const std::string& soundClass) {
     State& s = state();
     if (!s.volume) {
         framework::ICookieService* cookies = framework::ServiceLocator::cookieService();
-        s.volume = (cookies ? cookies->readInteger("SYSTEM.VOLUMN", 100) : 100) / 100.0;
+        s.volume = (cookies ? cookies->readInteger(CookieKeys::VOLUMN, 100) : 100) / 100.0;
     }
     if (s.observer) {
         s.observer(soundClass, *s.volume);
@@ -117,7 +118,7 @@ void SoundManager::onAlertTimer() {
         return;
     }
     framework::ICookieService* cookies = framework::ServiceLocator::cookieService();
-    if (cookies && cookies->readBoolean("SYSTEM.SHOCK_SWITCH", false) && s.vibrate) {
+    if (cookies && cookies->readBoolean(CookieKeys::SHOCK_SWITCH, false) && s.vibrate) {
         s.vibrate(500);
     }
     playSound(Clock);

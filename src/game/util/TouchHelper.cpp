@@ -99,8 +99,7 @@ void TouchHelper::delayCheck(platform::TouchEvent& event, platform::DisplayObjec
             cancelTimer();
             cancelClick_ = false;
             if (platform::Application* app = platform::Application::current()) {
-                timer_ = app->timers().setTimeout(HOLD_MS, [this] {
-                    timer_ = 0;
+                timer_.setTimeout(app->timers(), HOLD_MS, [this] {
                     if (!cancelClick_ && onBegin_) {
                         auto onBegin = onBegin_;
                         onBegin();
@@ -143,12 +142,7 @@ bool TouchHelper::movedTooFar() const {
 }
 
 void TouchHelper::cancelTimer() {
-    if (timer_ != 0) {
-        if (platform::Application* app = platform::Application::current()) {
-            app->timers().cancel(timer_);
-        }
-        timer_ = 0;
-    }
+    timer_.cancel();
 }
 
 }  // namespace game

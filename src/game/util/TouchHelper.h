@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/app/Timer.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/TouchEvent.h"
 
@@ -47,7 +48,7 @@ class TouchHelper {
 
     double startX_ = 0, startY_ = 0, endX_ = 0, endY_ = 0;
     bool cancelClick_ = false;
-    std::uint64_t timer_ = 0;
+    platform::Timer timer_;
     std::function<void()> onBegin_;
     std::function<void(bool)> onEnd_;
 };

@@ -1,4 +1,5 @@
 #include "game/util/Utils.h"
+#include "game/events/UIEventNames.h"
 
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
@@ -9,7 +10,7 @@ namespace game {
 
 void Utils::badNetworkHandler() {
     if (auto* context = framework::FrameworkGlobal::context()) {
-        context->dispatchEventWith("SHOW_TOP_TIP", false,
+        context->dispatchEventWith(UIEventNames::SHOW_TOP_TIP, false,
                                    framework::Localization::getText("COMMON.BAD_NETWORK").value_or(""));
     }
 }

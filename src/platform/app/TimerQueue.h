@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "platform/app/Clock.h"
 
@@ -16,6 +17,8 @@ using TimerId = std::uint64_t;
 class TimerQueue {
   public:
     explicit TimerQueue(const Clock& clock) : clock_(clock) {}
+    TimerQueue(const TimerQueue&) = delete;
+    TimerQueue& operator=(const TimerQueue&) = delete;
 
     // Calls `fn` once after `delayMs` (a call-out).
     TimerId setTimeout(double delayMs, std::function<void()> fn);
@@ -28,6 +31,9 @@ class TimerQueue {
     void cancelAll() { timers_.clear(); }
 
     void fireDue();
+
+    // Lives as long as this queue: lets a `Timer` handle outlive it safely.
+    std::weak_ptr<TimerQueue*> liveness() const { return self_; }
 
   private:
     struct Timer {
@@ -42,6 +48,7 @@ class TimerQueue {
     std::map<TimerId, Timer> timers_;
     TimerId nextId_ = 1;
     std::uint64_t nextOrder_ = 0;
+    std::shared_ptr<TimerQueue*> self_ = std::make_shared<TimerQueue*>(this);
 };
 
 }  // namespace platform

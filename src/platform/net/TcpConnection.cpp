@@ -42,9 +42,8 @@ void TcpConnection::connect(const std::string& host, int port, double timeoutMs)
     port_ = port;
     const std::uint64_t gen = ++generation_;
     state_ = State::Resolving;
-    timer_ = app_.timers().setTimeout(timeoutMs, [this, gen, timeoutMs] {
+    timer_.setTimeout(app_.timers(), timeoutMs, [this, gen, timeoutMs] {
         if (gen == generation_ && connecting()) {
-            timer_ = 0;
             fail(TcpError::Timeout,
                  "no connection within " + std::to_string(static_cast<long>(timeoutMs)) + " ms");
         }
@@ -75,8 +74,7 @@ void TcpConnection::connect(const std::string& host, int port, double timeoutMs)
                              "cannot connect: " + ec.message());
                         return;
                     }
-                    app_.timers().cancel(timer_);
-                    timer_ = 0;
+                    timer_.cancel();
                     state_ = State::Connected;
                     asio::error_code ignored;
                     io_->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
@@ -161,10 +159,7 @@ void TcpConnection::fail(TcpError error, const std::string& message) {
 void TcpConnection::shutDown() {
     ++generation_;
     state_ = State::Closed;
-    if (timer_ != 0) {
-        app_.timers().cancel(timer_);
-        timer_ = 0;
-    }
+    timer_.cancel();
     asio::error_code ignored;
     io_->resolver.cancel();
     io_->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);

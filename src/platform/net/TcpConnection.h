@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/TimerQueue.h"
+#include "platform/app/Timer.h"
 
 namespace platform {
 
@@ -60,7 +60,7 @@ class TcpConnection {
     int pollHook_ = 0;
     State state_ = State::Closed;
     std::uint64_t generation_ = 0;  // handlers of an earlier connection see a different number
-    TimerId timer_ = 0;
+    Timer timer_;
     std::string host_;
     int port_ = 0;
 };

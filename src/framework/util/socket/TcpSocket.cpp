@@ -25,9 +25,7 @@ TcpSocket::TcpSocket(platform::Application& app)
 }
 
 TcpSocket::~TcpSocket() {
-    if (refusedTimer_) {
-        app_.timers().cancel(refusedTimer_);
-    }
+    refusedTimer_.cancel();
     connection_->onConnected = nullptr;
     connection_->onData = nullptr;
     connection_->onClosed = nullptr;
@@ -39,7 +37,7 @@ bool TcpSocket::connected() const {
 }
 
 void TcpSocket::connect(const std::string& host, int port) {
-    if (connection_->connected() || connection_->connecting() || refusedTimer_) {
+    if (connection_->connected() || connection_->connecting() || refusedTimer_.isActive()) {
         return;
     }
     host_ = host;
@@ -47,10 +45,7 @@ void TcpSocket::connect(const std::string& host, int port) {
     reader_.reset();
     if (!CommonFunction::isPreambleSafeHost(host)) {
         logger_->error("refused to dial a host with a line break or a 0 byte");
-        refusedTimer_ = app_.timers().setTimeout(0, [this] {
-            refusedTimer_ = 0;
-            onFailed();
-        });
+        refusedTimer_.setTimeout(app_.timers(), 0, [this] { onFailed(); });
         return;
     }
     connection_->connect(host, port, CONNECT_TIMEOUT_MS);
@@ -64,10 +59,7 @@ void TcpSocket::sendToSvr(const platform::ByteArray& bytes) {
 }
 
 void TcpSocket::close() {
-    if (refusedTimer_) {
-        app_.timers().cancel(refusedTimer_);
-        refusedTimer_ = 0;
-    }
+    refusedTimer_.cancel();
     connection_->close();
 }
 

@@ -10,7 +10,7 @@
 #include "framework/util/ILogger.h"
 #include "framework/util/socket/ISocket.h"
 #include "framework/util/socket/PacketReader.h"
-#include "platform/app/TimerQueue.h"
+#include "platform/app/Timer.h"
 
 namespace platform {
 class Application;
@@ -60,7 +60,7 @@ class TcpSocket : public ISocket {
     std::unordered_map<std::string, std::vector<Listener>> listeners_;
     std::string host_;
     int port_ = 0;
-    platform::TimerId refusedTimer_ = 0;
+    platform::Timer refusedTimer_;
     std::unique_ptr<ILogger> logger_;
 };
 

@@ -7,6 +7,9 @@
 #include "framework/util/socket/CommonFunction.h"
 #include "framework/util/socket/SocketEvent.h"
 #include "framework/util/socket/TcpSocket.h"
+#include "game/events/CommandEventNames.h"
+#include "game/events/UIEventNames.h"
+#include "game/model/ModelKeys.h"
 #include "game/module/room/JsonValue.h"
 #include "game/module/room/LabaPacketDecoder.h"
 #include "game/module/room/RoomServices.h"
@@ -27,12 +30,12 @@ using framework::Value;
 using Kind = LabaMessage::Kind;
 
 Value userData() {
-    const Value user = Model::instance().getData("USER_DATA");
+    const Value user = Model::instance().getData(ModelKeys::USER_DATA);
     return user.isRecord() ? user : Value();
 }
 
 bool atTable() {
-    return Model::instance().getData("USER_LOGINED_ROOM").asFlag();
+    return Model::instance().getData(ModelKeys::USER_LOGINED_ROOM).asFlag();
 }
 
 void dispatch(const std::string& type, Value data = {}) {
@@ -50,56 +53,50 @@ bool counts(const Value& v) {
 
 LabaSocketDataProvider::LabaSocketDataProvider(platform::Application& app)
     : app_(app),
-      _labaSocket(std::make_unique<framework::TcpSocket>(app)),
+      link_(app, REDIAL_DELAY_MS, NO_MORE_REDIALS),
       logger_(framework::Logger::getLogger<LabaSocketDataProvider>()) {}
 
 LabaSocketDataProvider::~LabaSocketDataProvider() {
     *alive_ = false;
-    for (platform::TimerId timer : {_interval, _timeout, redialTimer_}) {
-        app_.timers().cancel(timer);
-    }
     if (auto* context = framework::FrameworkGlobal::context()) {
         context->removeEventListenersOf(this);
     }
-    _labaSocket->removeEventListenersOf(this);
-    _labaSocket->close();
+    link_.socket().removeEventListenersOf(this);
 }
 
 bool LabaSocketDataProvider::connected() const {
-    return _labaSocket->connected();
+    return link_.connected();
 }
 
 void LabaSocketDataProvider::startConnect() {
     const Value user = userData();
-    _ip = ValueReading::textOf(user["BROADCAST_IP"]);
-    _port = static_cast<int>(ValueReading::numberOr(user["BROADCAST_PORT"], 0));
+    link_.setServer(ValueReading::textOf(user["BROADCAST_IP"]),
+                    static_cast<int>(ValueReading::numberOr(user["BROADCAST_PORT"], 0)));
     listenToSocket();
-    _isProxy = ServerDialing::readProxy(user, _proxyIp, _proxyPort);
-    dial();
-    app_.timers().cancel(_interval);
-    _interval = app_.timers().setInterval(HEARTBEAT_INTERVAL_MS, [this] { heartBeat(); });
+    std::string proxyIp;
+    int proxyPort = 0;
+    const bool isProxy = ServerDialing::readProxy(user, proxyIp, proxyPort);
+    link_.setProxy(isProxy, std::move(proxyIp), proxyPort);
+    link_.dial();
+    _interval.setInterval(app_.timers(), HEARTBEAT_INTERVAL_MS, [this] { heartBeat(); });
 }
 
 void LabaSocketDataProvider::listenToSocket() {
-    _labaSocket->addEventListener(SocketEvent::SOCKET_CONNECTED,
-                                  {this, &LabaSocketDataProvider::socketConnHandler});
-    _labaSocket->addEventListener(SocketEvent::SOCKET_ERR,
-                                  {this, &LabaSocketDataProvider::socketErrorHandler});
-    _labaSocket->addEventListener(SocketEvent::SOCKET_SEC,
-                                  {this, &LabaSocketDataProvider::socketErrorHandler});
-    _labaSocket->addEventListener(SocketEvent::SOCKET_INPUT,
-                                  {this, &LabaSocketDataProvider::socketInputHandler});
-    _labaSocket->addEventListener(SocketEvent::SOCKET_CLOSE,
-                                  {this, &LabaSocketDataProvider::socketCloseHandler});
-}
-
-void LabaSocketDataProvider::dial() {
-    ServerDialing::dial(*_labaSocket, _isProxy, _proxyIp, _proxyPort, _ip, _port);
+    link_.socket().addEventListener(SocketEvent::SOCKET_CONNECTED,
+                                    {this, &LabaSocketDataProvider::socketConnHandler});
+    link_.socket().addEventListener(SocketEvent::SOCKET_ERR,
+                                    {this, &LabaSocketDataProvider::socketErrorHandler});
+    link_.socket().addEventListener(SocketEvent::SOCKET_SEC,
+                                    {this, &LabaSocketDataProvider::socketErrorHandler});
+    link_.socket().addEventListener(SocketEvent::SOCKET_INPUT,
+                                    {this, &LabaSocketDataProvider::socketInputHandler});
+    link_.socket().addEventListener(SocketEvent::SOCKET_CLOSE,
+                                    {this, &LabaSocketDataProvider::socketCloseHandler});
 }
 
 void LabaSocketDataProvider::closeSocket() {
-    _labaSocket->removeEventListenersOf(this);
-    _labaSocket->close();
+    link_.socket().removeEventListenersOf(this);
+    link_.close();
 }
 
 void LabaSocketDataProvider::socketConnHandler(const BusEvent&) {
@@ -107,8 +104,8 @@ void LabaSocketDataProvider::socketConnHandler(const BusEvent&) {
     if (!user.holdsData()) {
         return;
     }
-    ServerDialing::login(*_labaSocket, user, ServerCommand::CLI_CMD_LOGIN, _isProxy, _ip, _port);
-    _reconnectTimes = 0;
+    ServerDialing::login(link_, user, ServerCommand::CLI_CMD_LOGIN);
+    link_.resetRedials();
 }
 
 void LabaSocketDataProvider::socketErrorHandler(const BusEvent&) {
@@ -118,17 +115,9 @@ void LabaSocketDataProvider::socketErrorHandler(const BusEvent&) {
 void LabaSocketDataProvider::socketCloseHandler(const BusEvent&) {}
 
 void LabaSocketDataProvider::redial() {
-    _labaSocket->close();
+    link_.socket().close();
     listenToSocket();
-    if (_reconnectTimes >= NO_MORE_REDIALS) {
-        return;
-    }
-    ++_reconnectTimes;
-    app_.timers().cancel(redialTimer_);
-    redialTimer_ = app_.timers().setTimeout(REDIAL_DELAY_MS, [this] {
-        redialTimer_ = 0;
-        dial();
-    });
+    link_.redialLater();
 }
 
 void LabaSocketDataProvider::heartBeat() {
@@ -141,7 +130,7 @@ void LabaSocketDataProvider::heartBeat() {
     platform::ByteArray beat;
     CommonFunction::writePackageHead(beat, ServerCommand::LB_SVR_CMD_HEARTBEAT, 1);
     CommonFunction::writeBodylenth(beat);
-    _labaSocket->sendToSvr(beat);
+    link_.socket().sendToSvr(beat);
     _tempTimer = app_.nowMs();
     _returnFlag = false;
     const std::weak_ptr<bool> alive = alive_;
@@ -160,7 +149,7 @@ void LabaSocketDataProvider::checkHeartBeat() {
     if (!_checkSwitch) {
         return;
     }
-    dispatch("ROOM_NETWORK_SIGNAL", app_.nowMs() - _tempTimer);
+    dispatch(UIEventNames::ROOM_NETWORK_SIGNAL, app_.nowMs() - _tempTimer);
     if (_heartBeatTimeout < 2) {
         return;
     }
@@ -171,16 +160,12 @@ void LabaSocketDataProvider::checkHeartBeat() {
         _checkSwitch = false;
         return;
     }
-    dispatch("ROOM_DETERMINE_ROOM_SOCKET");
+    dispatch(CommandEventNames::ROOM_DETERMINE_ROOM_SOCKET);
     if (auto* context = framework::FrameworkGlobal::context()) {
-        context->addEventListener("ROOM_SOCKET_CONNECTED_DETERMINED",
+        context->addEventListener(CommandEventNames::ROOM_SOCKET_CONNECTED_DETERMINED,
                                   {this, &LabaSocketDataProvider::onRoomSocketDetermined});
     }
-    app_.timers().cancel(_timeout);
-    _timeout = app_.timers().setTimeout(PROBE_MS, [this] {
-        _timeout = 0;
-        concludeProbe();
-    });
+    _timeout.setTimeout(app_.timers(), PROBE_MS, [this] { concludeProbe(); });
 }
 
 void LabaSocketDataProvider::onRoomSocketDetermined(const BusEvent&) {
@@ -189,7 +174,7 @@ void LabaSocketDataProvider::onRoomSocketDetermined(const BusEvent&) {
 
 void LabaSocketDataProvider::concludeProbe() {
     if (auto* context = framework::FrameworkGlobal::context()) {
-        context->removeEventListener("ROOM_SOCKET_CONNECTED_DETERMINED",
+        context->removeEventListener(CommandEventNames::ROOM_SOCKET_CONNECTED_DETERMINED,
                                      {this, &LabaSocketDataProvider::onRoomSocketDetermined});
     }
     if (!_roomSocketConnected) {
@@ -205,8 +190,8 @@ void LabaSocketDataProvider::leaveTableForBadNetwork() {
     if (!atTable()) {
         return;
     }
-    dispatch("CLOSE_ROOM_SOCKET");
-    dispatch("ROOM_PASSIVE_LEAVE_ROOM");
+    dispatch(CommandEventNames::CLOSE_ROOM_SOCKET);
+    dispatch(UIEventNames::ROOM_PASSIVE_LEAVE_ROOM);
     topTip(RoomServices::text("COMMON.BAD_NETWORK"));
 }
 
@@ -225,14 +210,14 @@ void LabaSocketDataProvider::handle(const LabaMessage& m) {
     const Value user = userData();
     switch (m.kind) {
         case Kind::HeartbeatAnswer:
-            dispatch("ROOM_NETWORK_SIGNAL", app_.nowMs() - _tempTimer);
+            dispatch(UIEventNames::ROOM_NETWORK_SIGNAL, app_.nowMs() - _tempTimer);
             _returnFlag = true;
             _checkSwitch = true;
             _heartBeatTimeout = 0;
             return;
         case Kind::DoubleLogin:
-            _reconnectTimes = NO_MORE_REDIALS;
-            dispatch("ROOM_DOUBLE_LOGIN_ERROR");
+            link_.stopRedialing();
+            dispatch(CommandEventNames::ROOM_DOUBLE_LOGIN_ERROR);
             return;
         case Kind::LevelUp:
             levelUp(m.number);
@@ -266,10 +251,10 @@ void LabaSocketDataProvider::handle(const LabaMessage& m) {
             bigLaba(m.text);
             return;
         case Kind::LottoReward:
-            model.setData("LOTTO_REWARD", Value(m.lotto));
+            model.setData(ModelKeys::LOTTO_REWARD, Value(m.lotto));
             return;
         case Kind::LottoPool:
-            model.setData("LOTTO_POOL", m.amount);
+            model.setData(ModelKeys::LOTTO_POOL, m.amount);
             return;
         case Kind::Ignored:
             return;
@@ -386,7 +371,7 @@ void LabaSocketDataProvider::bigLaba(const std::string& text) {
 }
 
 void LabaSocketDataProvider::topTip(const Value& data) {
-    dispatch("SHOW_TOP_TIP", data);
+    dispatch(UIEventNames::SHOW_TOP_TIP, data);
 }
 
 }  // namespace game

@@ -6,7 +6,8 @@
 #include "framework/core/BusEvent.h"
 #include "framework/util/ILogger.h"
 #include "game/module/room/LabaMessage.h"
-#include "platform/app/TimerQueue.h"
+#include "game/module/room/ServerLink.h"
+#include "platform/app/Timer.h"
 
 namespace platform {
 class Application;
@@ -53,7 +54,6 @@ class LabaSocketDataProvider final {
 
   private:
     void listenToSocket();
-    void dial();
     void socketConnHandler(const framework::BusEvent& event);
     void socketErrorHandler(const framework::BusEvent& event);
     void redial();
@@ -71,21 +71,14 @@ class LabaSocketDataProvider final {
     void topTip(const framework::Value& data);
 
     platform::Application& app_;
-    std::unique_ptr<framework::TcpSocket> _labaSocket;
-    std::string _ip;
-    int _port = 0;
-    std::string _proxyIp;
-    int _proxyPort = 0;
-    bool _isProxy = false;
-    int _reconnectTimes = 0;
-    platform::TimerId _interval = 0;
+    ServerLink link_;
+    platform::Timer _interval;
     double _tempTimer = 0;
     bool _returnFlag = false;
     int _heartBeatTimeout = 0;
     bool _checkSwitch = false;
     bool _roomSocketConnected = false;
-    platform::TimerId _timeout = 0;
-    platform::TimerId redialTimer_ = 0;
+    platform::Timer _timeout;
     std::unique_ptr<framework::ILogger> logger_;
     // Cleared on destruction, so that replies and delayed notices that outlive the client do nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -11,7 +11,9 @@
 #include "game/data/room/OperationRequestData.h"
 #include "game/data/room/RequestBuyInData.h"
 #include "game/data/room/SendChipsData.h"
+#include "game/events/CommandEventNames.h"
 #include "game/events/UIEventNames.h"
+#include "game/model/CookieKeys.h"
 #include "game/model/ModelKeys.h"
 #include "game/model/SuperLottoVO.h"
 #include "game/module/room/ChatHistory.h"
@@ -156,7 +158,7 @@ void RoomModule::initialize() {
     _requestLoginData = std::make_shared<RequestLoginData>();
     _requestLoginData->playNow = true;
     _requestLoginData->enterFrom = RequestLoginData::MAIN_PAGE;
-    model().setData("ROOM_REQUEST_LOGIN_DATA", Value(_requestLoginData));
+    model().setData(ModelKeys::ROOM_REQUEST_LOGIN_DATA, Value(_requestLoginData));
 
     _roomSocketDataProvider = std::make_unique<RoomSocketDataProvider>(app_);
     _slotSocketDataProvider = std::make_unique<SlotSocketDataProvider>(app_);
@@ -167,39 +169,39 @@ void RoomModule::initialize() {
         const auto on = [&](const char* name, void (RoomModule::*handler)(const BusEvent&)) {
             bus->addEventListener(name, {this, handler});
         };
-        on("USER_LOGGED_IN", &RoomModule::onUserLoggedIn);
-        on("PREPARE_LOGIN_ROOM", &RoomModule::onPrepareLoginRoom);
-        on("LEAVE_GAME_ROOM", &RoomModule::onLeaveGameRoom);
-        on("ROOM_SOCKET_ERROR", &RoomModule::onRoomSocketError);
-        on("ROOM_DETERMINE_ROOM_SOCKET", &RoomModule::onDetermineRoomSocket);
-        on("ROOM_DOUBLE_LOGIN_ERROR", &RoomModule::onDoubleLoginError);
-        on("PLAY_CARD_OPERATION", &RoomModule::onPlayCardOperation);
-        on("USER_STAND_UP", &RoomModule::onUserStandUp);
-        on("USER_BUY_IN", &RoomModule::onUserBuyIn);
-        on("ROOM_SHOW_HAND_CARD", &RoomModule::onShowHandCard);
-        on("ROOM_CHAT_SEND_MESSAGE", &RoomModule::onChatSendMessage);
-        on("ROOM_CHAT_SEND_EXPRESSION", &RoomModule::onChatSendExpression);
-        on("ROOM_BROADCAST_SEND_CHIP", &RoomModule::onSendChip);
-        on("ROOM_BROADCAST_SEND_DEALER_CHIP", &RoomModule::onSendDealerChip);
-        on("ROOM_BROADCAST_ADD_FRIEND", &RoomModule::onAddFriendAnimation);
-        on("ROOM_BROADCAST_SEND_HDDJ", &RoomModule::onSendHddj);
-        on("GIFT_NOTIFY_GIFT_FOR_TABLE", &RoomModule::onGiftForTable);
-        on("SUPER_LOTTO_BUY_NEXT", &RoomModule::onLottoBuyNext);
-        on("SUPER_LOTTO_AUTO_BUY", &RoomModule::onLottoAutoBuy);
-        on("SUPER_LOTTO_CANCEL_AUTO_BUY", &RoomModule::onLottoCancelAutoBuy);
-        on("USER_CALCULATE_POKER", &RoomModule::onCalculatePoker);
-        on("ROOM_DEALER_CHANGE_CONFIRM", &RoomModule::onDealerChangeConfirm);
-        on("GET_USER_HDDJ_NUMBER", &RoomModule::onGetUserHddjNumber);
-        on("ROOM_REQUEST_ADD_FRIEND", &RoomModule::onRequestAddFriend);
-        on("ROOM_GET_USER_PROPS", &RoomModule::onGetUserProps);
-        on("ROOM_GET_USER_RANKING", &RoomModule::onGetUserRanking);
-        on("ROOM_USE_EXP_CARD", &RoomModule::onUseExpCard);
-        on("ROOM_SET_MAX_AWARD", &RoomModule::onSetMaxAward);
-        on("ROOM_SET_BEST_POKER", &RoomModule::onSetBestPoker);
-        on("SEND_DEALER_CHIP_FAIL", &RoomModule::onSendDealerChipFail);
+        on(CommandEventNames::USER_LOGGED_IN, &RoomModule::onUserLoggedIn);
+        on(CommandEventNames::PREPARE_LOGIN_ROOM, &RoomModule::onPrepareLoginRoom);
+        on(CommandEventNames::LEAVE_GAME_ROOM, &RoomModule::onLeaveGameRoom);
+        on(CommandEventNames::ROOM_SOCKET_ERROR, &RoomModule::onRoomSocketError);
+        on(CommandEventNames::ROOM_DETERMINE_ROOM_SOCKET, &RoomModule::onDetermineRoomSocket);
+        on(CommandEventNames::ROOM_DOUBLE_LOGIN_ERROR, &RoomModule::onDoubleLoginError);
+        on(CommandEventNames::PLAY_CARD_OPERATION, &RoomModule::onPlayCardOperation);
+        on(CommandEventNames::USER_STAND_UP, &RoomModule::onUserStandUp);
+        on(CommandEventNames::USER_BUY_IN, &RoomModule::onUserBuyIn);
+        on(CommandEventNames::ROOM_SHOW_HAND_CARD, &RoomModule::onShowHandCard);
+        on(CommandEventNames::ROOM_CHAT_SEND_MESSAGE, &RoomModule::onChatSendMessage);
+        on(CommandEventNames::ROOM_CHAT_SEND_EXPRESSION, &RoomModule::onChatSendExpression);
+        on(CommandEventNames::ROOM_BROADCAST_SEND_CHIP, &RoomModule::onSendChip);
+        on(CommandEventNames::ROOM_BROADCAST_SEND_DEALER_CHIP, &RoomModule::onSendDealerChip);
+        on(CommandEventNames::ROOM_BROADCAST_ADD_FRIEND, &RoomModule::onAddFriendAnimation);
+        on(CommandEventNames::ROOM_BROADCAST_SEND_HDDJ, &RoomModule::onSendHddj);
+        on(CommandEventNames::GIFT_NOTIFY_GIFT_FOR_TABLE, &RoomModule::onGiftForTable);
+        on(CommandEventNames::SUPER_LOTTO_BUY_NEXT, &RoomModule::onLottoBuyNext);
+        on(CommandEventNames::SUPER_LOTTO_AUTO_BUY, &RoomModule::onLottoAutoBuy);
+        on(CommandEventNames::SUPER_LOTTO_CANCEL_AUTO_BUY, &RoomModule::onLottoCancelAutoBuy);
+        on(CommandEventNames::USER_CALCULATE_POKER, &RoomModule::onCalculatePoker);
+        on(CommandEventNames::ROOM_DEALER_CHANGE_CONFIRM, &RoomModule::onDealerChangeConfirm);
+        on(CommandEventNames::GET_USER_HDDJ_NUMBER, &RoomModule::onGetUserHddjNumber);
+        on(CommandEventNames::ROOM_REQUEST_ADD_FRIEND, &RoomModule::onRequestAddFriend);
+        on(CommandEventNames::ROOM_GET_USER_PROPS, &RoomModule::onGetUserProps);
+        on(CommandEventNames::ROOM_GET_USER_RANKING, &RoomModule::onGetUserRanking);
+        on(CommandEventNames::ROOM_USE_EXP_CARD, &RoomModule::onUseExpCard);
+        on(CommandEventNames::ROOM_SET_MAX_AWARD, &RoomModule::onSetMaxAward);
+        on(CommandEventNames::ROOM_SET_BEST_POKER, &RoomModule::onSetBestPoker);
+        on(CommandEventNames::SEND_DEALER_CHIP_FAIL, &RoomModule::onSendDealerChipFail);
     }
 
-    model().setData("APP_DEACTIVATE", false);
+    model().setData(ModelKeys::APP_DEACTIVATE, false);
 
     app_.addEventListener(
         "activate", [this](platform::Event&) { onActivate(); }, this);
@@ -208,12 +210,12 @@ void RoomModule::initialize() {
     app_.addEventListener(
         "suspend", [this](platform::Event&) { onSuspend(); }, this);
 
-    model().watchData("ROOM_CHAT_DATA", {this, &RoomModule::onChatData});
-    model().watchData("ROOM_LOGIN_FAIL_DATA", {this, &RoomModule::onLoginFail}, false);
-    model().watchData("ROOM_LOGIN_SUCC_DATA", {this, &RoomModule::onLoginSucc}, false);
-    model().watchData("BUY_LOTTO_FAIL", {this, &RoomModule::onBuyLottoFail}, false);
-    model().watchData("LOTTO_IS_CURRENT_BUY", {this, &RoomModule::onLottoIsCurrentBuy}, false);
-    model().watchData("LOTTO_REWARD", {this, &RoomModule::onLottoReward}, false);
+    model().watchData(ModelKeys::ROOM_CHAT_DATA, {this, &RoomModule::onChatData});
+    model().watchData(ModelKeys::ROOM_LOGIN_FAIL_DATA, {this, &RoomModule::onLoginFail}, false);
+    model().watchData(ModelKeys::ROOM_LOGIN_SUCC_DATA, {this, &RoomModule::onLoginSucc}, false);
+    model().watchData(ModelKeys::LOTTO_BUY_FAIL, {this, &RoomModule::onBuyLottoFail}, false);
+    model().watchData(ModelKeys::LOTTO_IS_CURRENT_BUY, {this, &RoomModule::onLottoIsCurrentBuy}, false);
+    model().watchData(ModelKeys::LOTTO_REWARD, {this, &RoomModule::onLottoReward}, false);
 }
 
 // ---- entering, re-entering and leaving -------------------------------------------------------------
@@ -433,13 +435,13 @@ void RoomModule::openDialog(const std::string& messageKey, const std::string& co
         data.set("cancelSP", true);
     }
     if (auto* bus = context()) {
-        bus->dispatchEventWith("OPEN_DIALOG", false, data);
+        bus->dispatchEventWith(UIEventNames::OPEN_DIALOG, false, data);
     }
 }
 
 void RoomModule::passiveLeave(bool stay) {
     if (auto* bus = context()) {
-        bus->dispatchEventWith("ROOM_PASSIVE_LEAVE_ROOM", false, stay ? Value(true) : Value());
+        bus->dispatchEventWith(UIEventNames::ROOM_PASSIVE_LEAVE_ROOM, false, stay ? Value(true) : Value());
     }
 }
 
@@ -460,12 +462,12 @@ void RoomModule::onDetermineRoomSocket(const BusEvent&) {
 }
 
 void RoomModule::onDeactivate() {
-    model().setData("APP_DEACTIVATE", true);
+    model().setData(ModelKeys::APP_DEACTIVATE, true);
 }
 
 void RoomModule::onSuspend() {
     _isSuspend = true;
-    if (model().getData("USER_IN_ROOM").asFlag()) {
+    if (model().getData(ModelKeys::USER_IN_ROOM).asFlag()) {
         _needReconnect = true;
         passiveLeave(true);
     }
@@ -474,7 +476,7 @@ void RoomModule::onSuspend() {
 }
 
 void RoomModule::onActivate() {
-    model().setData("APP_DEACTIVATE", false);
+    model().setData(ModelKeys::APP_DEACTIVATE, false);
     const bool loggedIn = userData().isRecord();
     if (_isSuspend && loggedIn) {
         RoomServices::post(Value::record({{"mod", "tj"},
@@ -510,13 +512,13 @@ void RoomModule::onUserBuyIn(const BusEvent& e) {
     if (!data) {
         return;
     }
-    if (const auto login = model().getData("ROOM_LOGIN_SUCC_DATA").as<LoginSuccData>()) {
+    if (const auto login = model().getData(ModelKeys::ROOM_LOGIN_SUCC_DATA).as<LoginSuccData>()) {
         if (RoomServices::tableForbidsSitDown(login->tableLevel, login->roomType)) {
             return;
         }
     }
     _roomSocketDataProvider->requestBuyIn(*data);
-    if (RoomServices::readCookieBoolean("ROOM.AUTO_BUY_IN", false)) {
+    if (RoomServices::readCookieBoolean(CookieKeys::AUTO_BUY_IN, false)) {
         _roomSocketDataProvider->requestAutoBuyIn();
     }
 }
@@ -564,7 +566,8 @@ void RoomModule::onGiftForTable(const BusEvent& e) {
         _sendGiftsData = std::make_shared<SendGiftsData>();
     }
     _sendGiftsData->giftId = static_cast<int>(e.data["giftId"].asInteger(0));
-    _sendGiftsData->sendSeatId = static_cast<int>(model().getData("USER_SELF_SEAT_ID").asInteger(-1));
+    _sendGiftsData->sendSeatId =
+        static_cast<int>(model().getData(ModelKeys::USER_SELF_SEAT_ID).asInteger(-1));
     auto receivers = std::make_shared<std::vector<SendGiftsData::Receiver>>();
     const Value& uids = e.data["userIds"];
     const Value& seats = e.data["seatIds"];
@@ -577,17 +580,17 @@ void RoomModule::onGiftForTable(const BusEvent& e) {
 }
 
 void RoomModule::onLottoBuyNext(const BusEvent&) {
-    model().setData("LOTTO_IS_NEXT_BUY", true);
+    model().setData(ModelKeys::LOTTO_IS_NEXT_BUY, true);
     _roomSocketDataProvider->requestBuyNextLotto(0);
 }
 
 void RoomModule::onLottoAutoBuy(const BusEvent&) {
-    model().setData("LOTTO_IS_AUTO_BUY", true);
+    model().setData(ModelKeys::LOTTO_IS_AUTO_BUY, true);
     _roomSocketDataProvider->requestAutoBuyLotto(0);
 }
 
 void RoomModule::onLottoCancelAutoBuy(const BusEvent&) {
-    model().setData("LOTTO_IS_AUTO_BUY", false);
+    model().setData(ModelKeys::LOTTO_IS_AUTO_BUY, false);
     _roomSocketDataProvider->requestCancelAutoBuyLotto();
 }
 
@@ -618,7 +621,7 @@ void RoomModule::askDealerList() {
         }
         if (reply && !reply->empty()) {
             if (const auto json = JsonValue::parse(*reply)) {
-                model().setData("ROOM_DEALER_DATA", json->isList() ? *json : Value());
+                model().setData(ModelKeys::ROOM_DEALER_DATA, json->isList() ? *json : Value());
                 return;
             }
         }
@@ -650,7 +653,7 @@ void RoomModule::onDealerChangeConfirm(const BusEvent& e) {
                 user.set("defaultHeguan", dealerId);
             }
             if (auto* bus = context()) {
-                bus->dispatchEventWith("CONFIRM_DEALER_INFO", true, dealerId);
+                bus->dispatchEventWith(UIEventNames::CONFIRM_DEALER_INFO, true, dealerId);
                 // The new dealer greets a seated player by name.
                 const long long seatId = model().getData(ModelKeys::USER_SELF_SEAT_ID).asInteger(-1);
                 if (seatId >= 0) {
@@ -670,7 +673,7 @@ void RoomModule::onGetUserHddjNumber(const BusEvent&) {
         [this, alive](const std::string& reply) {
             if (auto a = alive.lock(); a && *a && !reply.empty()) {
                 const auto n = ValueReading::numberOf(reply);
-                model().setData("USER_HDDJ_NUMBER", n && std::isfinite(*n) ? std::trunc(*n) : 0.0);
+                model().setData(ModelKeys::USER_HDDJ_NUMBER, n && std::isfinite(*n) ? std::trunc(*n) : 0.0);
             }
         },
         [this, alive] {
@@ -688,7 +691,7 @@ void RoomModule::onRequestAddFriend(const BusEvent& e) {
                            if (auto a = alive.lock(); !a || !*a || reply != "1") {
                                return;
                            }
-                           if (const auto friends = model().getData("FRIEND_UID_LIST").asList()) {
+                           if (const auto friends = model().getData(ModelKeys::FRIEND_UID_LIST).asList()) {
                                friends->push_back(Value(fuid));
                            }
                        });
@@ -696,15 +699,15 @@ void RoomModule::onRequestAddFriend(const BusEvent& e) {
 
 void RoomModule::onGetUserProps(const BusEvent&) {
     const std::weak_ptr<bool> alive = alive_;
-    RoomServices::post(Value::record({{"mod", "user"}, {"act", "getUserProps"}}),
-                       [this, alive](const std::string& reply) {
-                           if (auto a = alive.lock(); !a || !*a || reply.empty()) {
-                               return;
-                           }
-                           if (const auto json = JsonValue::parse(reply)) {
-                               model().setData("ROOM_USER_PROP_DATA", json->isList() ? *json : Value());
-                           }
-                       });
+    RoomServices::post(
+        Value::record({{"mod", "user"}, {"act", "getUserProps"}}), [this, alive](const std::string& reply) {
+            if (auto a = alive.lock(); !a || !*a || reply.empty()) {
+                return;
+            }
+            if (const auto json = JsonValue::parse(reply)) {
+                model().setData(ModelKeys::ROOM_USER_PROP_DATA, json->isList() ? *json : Value());
+            }
+        });
 }
 
 // The reply names no player, so it is stored with the `puid` it was asked for: a view tells a late reply
@@ -734,7 +737,7 @@ void RoomModule::onUseExpCard(const BusEvent& e) {
                                return;
                            }
                            if (const auto json = JsonValue::parse(reply)) {
-                               model().setData("ROOM_USE_EXP_CARD_DATA", *json);
+                               model().setData(ModelKeys::ROOM_USE_EXP_CARD_DATA, *json);
                            }
                        });
 }
@@ -781,11 +784,11 @@ void RoomModule::onChatData(const Value& value) {
 
 void RoomModule::onLoginSucc(const Value& value) {
     const auto login = value.as<LoginSuccData>();
-    if (login && SuperLotto::checkEnabled(*login) && model().getData("LOTTO_IS_AUTO_BUY").asFlag()) {
+    if (login && SuperLotto::checkEnabled(*login) && model().getData(ModelKeys::LOTTO_IS_AUTO_BUY).asFlag()) {
         _roomSocketDataProvider->requestDelayAutoBuyLotto(0);
     }
-    model().setData("LOTTO_IS_NEXT_BUY", false);
-    model().setData("LOTTO_IS_CURRENT_BUY", false);
+    model().setData(ModelKeys::LOTTO_IS_NEXT_BUY, false);
+    model().setData(ModelKeys::LOTTO_IS_CURRENT_BUY, false);
 }
 
 void RoomModule::onBuyLottoFail(const Value& value) {
@@ -814,14 +817,14 @@ void RoomModule::onLottoReward(const Value& value) {
         return;
     }
     if (auto* bus = context()) {
-        bus->dispatchEventWith("SHOW_SUPER_LOTTO_REWARD", false, value);
+        bus->dispatchEventWith(UIEventNames::SHOW_SUPER_LOTTO_REWARD, false, value);
     }
-    model().clearData("LOTTO_REWARD");
+    model().clearData(ModelKeys::LOTTO_REWARD);
 }
 
 void RoomModule::topTip(const std::string& key) {
     if (auto* bus = context()) {
-        bus->dispatchEventWith("SHOW_TOP_TIP", false, RoomServices::text(key));
+        bus->dispatchEventWith(UIEventNames::SHOW_TOP_TIP, false, RoomServices::text(key));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/util/Logger.h"
 #include "framework/util/socket/CommonFunction.h"
+#include "game/model/ModelKeys.h"
 #include "game/module/room/ServerCommand.h"
 
 namespace game {
@@ -104,53 +105,53 @@ Value RoomPacketDecoder::decodeBody(int command, ByteArray& body, const char*& k
         case SC::SVR_CMD_LOGIN_SUCC:
         case SC::SVR_CMD_RELOGIN_SUCC:
             readLoginSucc(body);
-            key = "ROOM_LOGIN_SUCC_DATA";
+            key = ModelKeys::ROOM_LOGIN_SUCC_DATA;
             return Value(loginSucc_);
         case SC::SVR_CMD_LOGIN_FAIL:
-            key = "ROOM_LOGIN_FAIL_DATA";
+            key = ModelKeys::ROOM_LOGIN_FAIL_DATA;
             return Value(body.readUInt16());
         case SC::SVR_CMD_SITEDOWN_FAIL:
-            key = "ROOM_SIT_FAIL_DATA";
+            key = ModelKeys::ROOM_SIT_FAIL_DATA;
             return Value(body.readUInt16());
         case SC::SVR_BCCMD_SITDOWN:
             readSitDown(body);
-            key = "ROOM_USER_SIT_DOWN_DATA";
+            key = ModelKeys::ROOM_USER_SIT_DOWN_DATA;
             return Value(sitDown_);
         case SC::SVR_BCCMD_STAND:
             standUp_->seatId = readSeat(body);
             standUp_->userChips = readInt64(body);
-            key = "ROOM_USER_STAND_UP_DATA";
+            key = ModelKeys::ROOM_USER_STAND_UP_DATA;
             return Value(standUp_);
         case SC::SVR_BCCMD_GAME_START:
             readGameStart(body);
-            key = "ROOM_GAME_START_DATA";
+            key = ModelKeys::ROOM_GAME_START_DATA;
             return Value(gameStart_);
         case SC::SVR_BCCMD_BET_SUCC:
             operationResult_->seatId = readSeat(body);
             operationResult_->operationType = body.readInt8();
             operationResult_->betInChips = readInt64(body);
-            key = "ROOM_OPERATION_RESULT";
+            key = ModelKeys::ROOM_OPERATION_RESULT;
             return Value(operationResult_);
         case SC::SVR_BCCMD_CARD_FLOP:
             publicCard_->card1 = body.readInt16();
             publicCard_->card2 = body.readInt16();
             publicCard_->card3 = body.readInt16();
-            key = "ROOM_TABLE_PUBLIC_CARD_FLOP";
+            key = ModelKeys::ROOM_TABLE_PUBLIC_CARD_FLOP;
             return Value(publicCard_);
         case SC::SVR_BCCMD_CARD_TRUN:
             publicCard_->card4 = body.readInt16();
-            key = "ROOM_TABLE_PUBLIC_CARD_TURN";
+            key = ModelKeys::ROOM_TABLE_PUBLIC_CARD_TURN;
             return Value(publicCard_);
         case SC::SVR_BCCMD_CARD_RIVER:
             publicCard_->card5 = body.readInt16();
-            key = "ROOM_TABLE_PUBLIC_CARD_RIVER";
+            key = ModelKeys::ROOM_TABLE_PUBLIC_CARD_RIVER;
             return Value(publicCard_);
         case SC::SVR_BCCMD_BET_TURN_TO:
             turnTo_->seatId = readSeat(body);
             turnTo_->callChips = readInt64(body);
             turnTo_->minRaiseChips = readInt64(body);
             turnTo_->maxRaiseChips = readInt64(body);
-            key = "ROOM_OPERATION_TURN_TO";
+            key = ModelKeys::ROOM_OPERATION_TURN_TO;
             return Value(turnTo_);
         case SC::SVR_BCCMD_CHIPSPOTS: {
             const int count = readCount(body);
@@ -158,12 +159,12 @@ Value RoomPacketDecoder::decodeBody(int command, ByteArray& body, const char*& k
             for (int i = 0; i < count; ++i) {
                 pots.emplace_back(readInt64(body));
             }
-            key = "ROOM_POTS_INFO_DATA";
+            key = ModelKeys::ROOM_POTS_INFO_DATA;
             return Value(std::move(pots));
         }
         case SC::SVR_BCCMD_GAME_OVER:
             readGameOver(body);
-            key = "ROOM_GAME_OVER_DATA";
+            key = ModelKeys::ROOM_GAME_OVER_DATA;
             return Value(gameOver_);
         case SC::SVR_BCCMD_SHOW_HAND_CARD:
             showHandCard_->seatId = readSeat(body);
@@ -172,13 +173,13 @@ Value RoomPacketDecoder::decodeBody(int command, ByteArray& body, const char*& k
             key = "ROOM_SHOW_HAND_CARD";
             return Value(showHandCard_);
         case SC::SVR_BCCMD_ALLIN:
-            key = "ROOM_ALL_IN_DATA";
+            key = ModelKeys::ROOM_ALL_IN_DATA;
             return Value(true);
         case SC::SVR_BCCMD_CHATMSG:
             chat_->seatId = readSeat(body);
             chat_->name = readText(body);
             chat_->message = readText(body);
-            key = "ROOM_CHAT_DATA";
+            key = ModelKeys::ROOM_CHAT_DATA;
             return Value(chat_);
         case SC::SVR_BCCMD_EMOTION:
             expression_->seatId = readSeat(body);
@@ -186,73 +187,73 @@ Value RoomPacketDecoder::decodeBody(int command, ByteArray& body, const char*& k
             expression_->expressionId = body.readInt32();
             expression_->minusMoney = readInt64(body);
             expression_->totalMoney = readInt64(body);
-            key = "ROOM_EXPRESSION_DATA";
+            key = ModelKeys::ROOM_EXPRESSION_DATA;
             return Value(expression_);
         case SC::SVR_CMD_USER_CRASH:
             userCrash_->times = body.readInt8();
             userCrash_->subsidizeChips = readInt64(body);
-            key = "ROOM_USER_CRASH_DATA";
+            key = ModelKeys::ROOM_USER_CRASH_DATA;
             return Value(userCrash_);
         case SC::SVR_BCCMD_SEND_GIFT:
             readGift(body);
-            key = "ROOM_SEND_GIFT_DATA";
+            key = ModelKeys::ROOM_SEND_GIFT_DATA;
             return Value(sendGifts_);
         case SC::SVR_BCCMD_SEND_CHIPS:
             sendChips_->senderSeatId = readSeat(body);
             sendChips_->sendChips = readInt64(body);
             sendChips_->recieverSeatId = readSeat(body, kDealerSeat);
-            key = "ROOM_SEND_CHIPS_DATA";
+            key = ModelKeys::ROOM_SEND_CHIPS_DATA;
             return Value(sendChips_);
         case SC::SVR_BCCMD_SEND_HD:
             hddj_->sendSeatId = readSeat(body);
             hddj_->hddjId = body.readInt32();
             hddj_->receiveSeatId = readSeat(body);
             hddj_->uid = body.readInt32();
-            key = "ROOM_HDDJ_DATA";
+            key = ModelKeys::ROOM_HDDJ_DATA;
             return Value(hddj_);
         case SC::SVR_CMD_SEND_CHIPS_FAIL:
-            key = "ROOM_SEND_CHIPS_FAIL";
+            key = ModelKeys::ROOM_SEND_CHIPS_FAIL;
             return Value(body.readUInt16());
         case SC::SVR_BCCMD_ADD_FRIEND:
             addFriend_->set("sendSeatId", readSeat(body));
             addFriend_->set("receiveSeatId", readSeat(body));
-            key = "ROOM_ADD_FRIEND_DATA";
+            key = ModelKeys::ROOM_ADD_FRIEND_DATA;
             return Value(addFriend_);
         case SC::SVR_CMD_SEND_DEALER_CHIP_SUCC:
             sendChips_->senderSeatId = readSeat(body);
             readInt64(body);
             sendChips_->sendChips = readInt64(body);
             sendChips_->recieverSeatId = readSeat(body, kDealerSeat);
-            key = "ROOM_SEND_CHIPS_DATA";
+            key = ModelKeys::ROOM_SEND_CHIPS_DATA;
             return Value(sendChips_);
         case SC::SVR_BCCMD_BUY_LOTTO_SUCCEED:
             lottoBuy_->set("seatId", readSeat(body));
             lottoBuy_->set("uid", body.readInt32());
             lottoBuy_->set("money", readInt64(body));
-            key = "LOTTO_BUY_SUCCEED";
+            key = ModelKeys::LOTTO_BUY_SUCCEED;
             return Value(lottoBuy_);
         case SC::SVR_BCCMD_BUY_LOTTO_FAIL:
-            key = "BUY_LOTTO_FAIL";
+            key = ModelKeys::LOTTO_BUY_FAIL;
             return Value(body.readUInt16());
         case SC::SVR_BCCMD_MATCH_START_K:
             readInt64(body);
-            key = "ROOM_IS_MATCH_START_K";
+            key = ModelKeys::ROOM_IS_MATCH_START_K;
             return Value(true);
         case SC::SVR_BCCMD_MATCH_END_K:
-            key = "ROOM_IS_MATCH_END_K";
+            key = ModelKeys::ROOM_IS_MATCH_END_K;
             return Value(true);
         case SC::SVR_BCCMD_TABLE_ID:
             tableId_->tableId = body.readInt32();
             tableId_->startTime = readInt64(body);
             tableId_->duration = body.readInt32();
-            key = "ROOM_TABLE_ID_K";
+            key = ModelKeys::ROOM_TABLE_ID_K;
             return Value(tableId_);
         case SC::SVR_CMD_USER_RANKING_K:
             userRanking_->count = body.readInt8();
             userRanking_->ranking = body.readInt8();
             userRanking_->selfChip = readInt64(body);
             userRanking_->differChip = readInt64(body);
-            key = "ROOM_MATCH_RANKING_K";
+            key = ModelKeys::ROOM_MATCH_RANKING_K;
             return Value(userRanking_);
         case SC::SVR_CMD_USER_OUT_K:
             userOut_->ranking = body.readInt8();
@@ -260,16 +261,16 @@ Value RoomPacketDecoder::decodeBody(int command, ByteArray& body, const char*& k
             userOut_->orvela = body.readInt32();
             userOut_->score = body.readInt32();
             userOut_->exp = readInt64(body);
-            key = "ROOM_USER_OUT_K";
+            key = ModelKeys::ROOM_USER_OUT_K;
             return Value(userOut_);
         case SC::SVR_BCCMD_BLIND_CHANGE_K:
-            key = "ROOM_BLIND_CHANGE_K";
+            key = ModelKeys::ROOM_BLIND_CHANGE_K;
             return Value(readInt64(body));
         case SC::SVR_BCCMD_MATCH_CLOSE_K:
-            key = "ROOM_IS_MATCH_CLOSE_K";
+            key = ModelKeys::ROOM_IS_MATCH_CLOSE_K;
             return Value(true);
         case SC::SVR_CMD_MATCH_INFO_K:
-            key = "ROOM_MATCH_INFO_K";
+            key = ModelKeys::ROOM_MATCH_INFO_K;
             return readMatchInfo(body);
         default:
             // Dealer-tip refusal, server switch and stop carry nothing to read; 8217, 28935 and unknown

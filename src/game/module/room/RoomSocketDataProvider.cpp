@@ -9,6 +9,9 @@
 #include "framework/util/socket/CommonFunction.h"
 #include "framework/util/socket/SocketEvent.h"
 #include "framework/util/socket/TcpSocket.h"
+#include "game/events/CommandEventNames.h"
+#include "game/events/UIEventNames.h"
+#include "game/model/ModelKeys.h"
 #include "game/module/room/RoomRequestWriter.h"
 #include "game/module/room/ServerCommand.h"
 #include "platform/app/Application.h"
@@ -36,12 +39,12 @@ double numberOf(const Value& v, double fallback) {
 }
 
 Value userData() {
-    return Model::instance().getData("USER_DATA");
+    return Model::instance().getData(ModelKeys::USER_DATA);
 }
 
 // The player's own seat by the seat ring's key; -2 (no seat id at all) while it has not been set.
 int ownSeat() {
-    const Value seat = Model::instance().getData("USER_SELF_SEAT_ID");
+    const Value seat = Model::instance().getData(ModelKeys::USER_SELF_SEAT_ID);
     return seat.isNumber() ? static_cast<int>(seat.asInteger(-2)) : -2;
 }
 
@@ -55,10 +58,11 @@ void dispatch(const char* type) {
 
 RoomSocketDataProvider::RoomSocketDataProvider(platform::Application& app)
     : app_(app),
-      socket_(std::make_unique<framework::TcpSocket>(app)),
+      link_(app, REDIAL_DELAY_MS, MAX_REDIALS),
       logger_(framework::Logger::getLogger<RoomSocketDataProvider>()) {
     if (auto* context = framework::FrameworkGlobal::context()) {
-        context->addEventListener("CLOSE_ROOM_SOCKET", {this, &RoomSocketDataProvider::onCloseRoomSocket});
+        context->addEventListener(CommandEventNames::CLOSE_ROOM_SOCKET,
+                                  {this, &RoomSocketDataProvider::onCloseRoomSocket});
     }
 }
 
@@ -66,22 +70,11 @@ RoomSocketDataProvider::~RoomSocketDataProvider() {
     if (auto* context = framework::FrameworkGlobal::context()) {
         context->removeEventListenersOf(this);
     }
-    cancel(startTimer_);
-    cancel(redialTimer_);
-    cancel(loginTimeout_);
-    socket_->removeEventListenersOf(this);
-    socket_->close();
-}
-
-void RoomSocketDataProvider::cancel(platform::TimerId& timer) {
-    if (timer) {
-        app_.timers().cancel(timer);
-        timer = 0;
-    }
+    link_.socket().removeEventListenersOf(this);
 }
 
 bool RoomSocketDataProvider::connected() const {
-    return socket_->connected();
+    return link_.connected();
 }
 
 void RoomSocketDataProvider::setRequestLoginData(std::shared_ptr<RequestLoginData> data) {
@@ -89,98 +82,74 @@ void RoomSocketDataProvider::setRequestLoginData(std::shared_ptr<RequestLoginDat
         return;
     }
     loginData_ = std::move(data);
-    Model::instance().setData("ROOM_REQUEST_LOGIN_DATA", Value(loginData_));
-    cancel(startTimer_);
-    startTimer_ = app_.timers().setTimeout(START_DELAY_MS, [this] {
-        startTimer_ = 0;
-        start();
-    });
+    Model::instance().setData(ModelKeys::ROOM_REQUEST_LOGIN_DATA, Value(loginData_));
+    startTimer_.setTimeout(app_.timers(), START_DELAY_MS, [this] { start(); });
 }
 
 void RoomSocketDataProvider::start() {
-    targetHost_ = loginData_->ip;
-    targetPort_ = loginData_->port;
+    link_.setServer(loginData_->ip, loginData_->port);
     listenToSocket();
     const Value user = userData();
-    viaProxy_ = user.has("proxyip");
-    if (viaProxy_) {
+    if (user.has("proxyip")) {
         const Value& ip = user["proxyip"];
-        proxyHost_ = ip.isText() ? ip.asText() : ip.toString();
-        proxyPort_ = static_cast<int>(numberOf(user["proxyport"], 0));
-    }
-    redials_ = 0;
-    cancel(redialTimer_);
-    cancel(loginTimeout_);
-    loginTimeout_ = app_.timers().setTimeout(LOGIN_TIMEOUT_MS, [this] {
-        loginTimeout_ = 0;
-        onLoginTimeout();
-    });
-    dial();
-}
-
-void RoomSocketDataProvider::dial() {
-    if (viaProxy_) {
-        socket_->connect(proxyHost_, proxyPort_);
+        link_.setProxy(true, ip.isText() ? ip.asText() : ip.toString(),
+                       static_cast<int>(numberOf(user["proxyport"], 0)));
     } else {
-        socket_->connect(targetHost_, targetPort_);
+        link_.setProxy(false);
     }
+    link_.resetRedials();
+    link_.cancelRedial();
+    loginTimeout_.setTimeout(app_.timers(), LOGIN_TIMEOUT_MS, [this] { onLoginTimeout(); });
+    link_.dial();
 }
 
 void RoomSocketDataProvider::listenToSocket() {
-    socket_->addEventListener(SocketEvent::SOCKET_CONNECTED, {this, &RoomSocketDataProvider::onConnected});
-    socket_->addEventListener(SocketEvent::SOCKET_ERR, {this, &RoomSocketDataProvider::onConnectFailed});
-    socket_->addEventListener(SocketEvent::SOCKET_SEC, {this, &RoomSocketDataProvider::onConnectFailed});
-    socket_->addEventListener(SocketEvent::SOCKET_INPUT, {this, &RoomSocketDataProvider::socketInputHandler});
-    socket_->addEventListener(SocketEvent::SOCKET_CLOSE, {this, &RoomSocketDataProvider::onClosed});
+    link_.socket().addEventListener(SocketEvent::SOCKET_CONNECTED,
+                                    {this, &RoomSocketDataProvider::onConnected});
+    link_.socket().addEventListener(SocketEvent::SOCKET_ERR,
+                                    {this, &RoomSocketDataProvider::onConnectFailed});
+    link_.socket().addEventListener(SocketEvent::SOCKET_SEC,
+                                    {this, &RoomSocketDataProvider::onConnectFailed});
+    link_.socket().addEventListener(SocketEvent::SOCKET_INPUT,
+                                    {this, &RoomSocketDataProvider::socketInputHandler});
+    link_.socket().addEventListener(SocketEvent::SOCKET_CLOSE, {this, &RoomSocketDataProvider::onClosed});
 }
 
 void RoomSocketDataProvider::stopListening() {
-    socket_->removeEventListenersOf(this);
+    link_.socket().removeEventListenersOf(this);
 }
 
 void RoomSocketDataProvider::onConnected(const BusEvent&) {
-    if (CommonFunction::needsTextPreamble(userData())) {
-        CommonFunction::sendTextPreamble(socket_->host(), socket_->port(), *socket_);
-    }
-    if (viaProxy_) {
-        CommonFunction::goProxy(targetHost_, targetPort_, *socket_);
-    }
-    dispatch("ROOM_SOCKET_CONNECTED");
+    link_.handOff(userData());
+    dispatch(UIEventNames::ROOM_SOCKET_CONNECTED);
     if (loginData_) {
         send(RoomRequestWriter::login(*loginData_));
     }
 }
 
 void RoomSocketDataProvider::onConnectFailed(const BusEvent&) {
-    socket_->close();
-    if (redials_ < MAX_REDIALS) {
-        ++redials_;
-        cancel(redialTimer_);
-        redialTimer_ = app_.timers().setTimeout(REDIAL_DELAY_MS, [this] {
-            redialTimer_ = 0;
-            dial();
-        });
+    if (link_.redialLater()) {
         return;
     }
-    logger_->error("table server unreachable after", redials_, "re-dials");
+    logger_->error("table server unreachable after", link_.redials(), "re-dials");
     closeSocket();
-    dispatch("ROOM_SOCKET_ERROR");
+    dispatch(CommandEventNames::ROOM_SOCKET_ERROR);
 }
 
 void RoomSocketDataProvider::onClosed(const BusEvent&) {
-    socket_->close();
-    redials_ = 0;
-    viaProxy_ = false;
-    dispatch("ROOM_SOCKET_CLOSE");
+    link_.socket().close();
+    link_.resetRedials();
+    link_.setProxy(false);
+    dispatch(UIEventNames::ROOM_SOCKET_CLOSE);
 }
 
 void RoomSocketDataProvider::onLoginTimeout() {
-    if (Model::instance().getData("USER_LOGINED_ROOM").asFlag()) {
+    if (Model::instance().getData(ModelKeys::USER_LOGINED_ROOM).asFlag()) {
         return;
     }
     logger_->error("no table login reply in time");
     closeSocket();
-    dispatch("ROOM_SOCKET_ERROR");
+    dispatch(CommandEventNames::ROOM_SOCKET_ERROR);
 }
 
 void RoomSocketDataProvider::onCloseRoomSocket(const BusEvent&) {
@@ -188,11 +157,10 @@ void RoomSocketDataProvider::onCloseRoomSocket(const BusEvent&) {
 }
 
 void RoomSocketDataProvider::closeSocket() {
-    cancel(loginTimeout_);
-    cancel(redialTimer_);
-    cancel(startTimer_);
+    loginTimeout_.cancel();
+    startTimer_.cancel();
     stopListening();
-    socket_->close();
+    link_.close();
 }
 
 void RoomSocketDataProvider::socketInputHandler(const BusEvent& event) {
@@ -216,7 +184,7 @@ void RoomSocketDataProvider::publish(const RoomMessage& m) {
         case SC::SVR_CMD_RELOGIN_SUCC:
         case SC::SVR_CMD_LOGIN_FAIL:
             put();
-            cancel(loginTimeout_);
+            loginTimeout_.cancel();
             return;
         case SC::SVR_BCCMD_STAND: {
             put();
@@ -234,7 +202,7 @@ void RoomSocketDataProvider::publish(const RoomMessage& m) {
             return;
         case SC::SVR_BCCMD_EMOTION:
             if (m.value.as<ExpressionData>()->expressionId == BIG_EMOTION_ID) {
-                dispatch("ROOM_SOCKET_CONNECTED_DETERMINED");
+                dispatch(CommandEventNames::ROOM_SOCKET_CONNECTED_DETERMINED);
             }
             put();
             return;
@@ -257,26 +225,26 @@ void RoomSocketDataProvider::publish(const RoomMessage& m) {
             }
             return;
         case SC::SVR_CMD_SEND_DEALER_CHIP_FAIL:
-            dispatch("SEND_DEALER_CHIP_FAIL");
+            dispatch(CommandEventNames::SEND_DEALER_CHIP_FAIL);
             return;
         case SC::SVR_BCCMD_SVR_SWITCH:
-            dispatch("ROOM_SERVER_SWITCH");
+            dispatch(UIEventNames::ROOM_SERVER_SWITCH);
             return;
         case SC::SVR_BCCMD_SVR_STOP:
-            dispatch("ROOM_SERVER_STOP");
+            dispatch(UIEventNames::ROOM_SERVER_STOP);
             return;
         case SC::SVR_BCCMD_BUY_LOTTO_SUCCEED: {
             put();
             const double own = numberOf(userData()["uid"], -1);
             if (own > 0 && m.value["uid"].asNumber() == own) {
-                model.setData("LOTTO_IS_CURRENT_BUY", true);
+                model.setData(ModelKeys::LOTTO_IS_CURRENT_BUY, true);
             }
             return;
         }
         case SC::SVR_BCCMD_BUY_LOTTO_FAIL:
             put();
-            model.setData("LOTTO_IS_AUTO_BUY", false);
-            model.setData("LOTTO_IS_NEXT_BUY", false);
+            model.setData(ModelKeys::LOTTO_IS_AUTO_BUY, false);
+            model.setData(ModelKeys::LOTTO_IS_NEXT_BUY, false);
             return;
         default:
             if (m.key) {
@@ -291,7 +259,7 @@ void RoomSocketDataProvider::send(const platform::ByteArray& packet) {
         logger_->error("request too long to frame; not sent");
         return;
     }
-    socket_->sendToSvr(packet);
+    link_.socket().sendToSvr(packet);
 }
 
 void RoomSocketDataProvider::requestBuyIn(const RequestBuyInData& buyInData) {

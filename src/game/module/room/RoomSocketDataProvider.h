@@ -11,7 +11,8 @@
 #include "game/data/room/SendChipsData.h"
 #include "game/data/room/SendGiftsData.h"
 #include "game/module/room/RoomPacketDecoder.h"
-#include "platform/app/TimerQueue.h"
+#include "game/module/room/ServerLink.h"
+#include "platform/app/Timer.h"
 
 namespace platform {
 class Application;
@@ -73,7 +74,6 @@ class RoomSocketDataProvider final {
 
   private:
     void start();
-    void dial();
     void listenToSocket();
     void stopListening();
     void onConnected(const framework::BusEvent& event);
@@ -83,21 +83,13 @@ class RoomSocketDataProvider final {
     void onCloseRoomSocket(const framework::BusEvent& event);
     void publish(const RoomMessage& message);
     void send(const platform::ByteArray& packet);
-    void cancel(platform::TimerId& timer);
 
     platform::Application& app_;
-    std::unique_ptr<framework::TcpSocket> socket_;
+    ServerLink link_;
     RoomPacketDecoder decoder_;
     std::shared_ptr<RequestLoginData> loginData_;
-    std::string targetHost_;
-    int targetPort_ = 0;
-    std::string proxyHost_;
-    int proxyPort_ = 0;
-    bool viaProxy_ = false;
-    int redials_ = 0;
-    platform::TimerId startTimer_ = 0;
-    platform::TimerId redialTimer_ = 0;
-    platform::TimerId loginTimeout_ = 0;
+    platform::Timer startTimer_;
+    platform::Timer loginTimeout_;
     std::unique_ptr<framework::ILogger> logger_;
 };
 

@@ -7,6 +7,7 @@
 #include "framework/util/socket/CommonFunction.h"
 #include "framework/util/socket/SocketEvent.h"
 #include "framework/util/socket/TcpSocket.h"
+#include "game/model/ModelKeys.h"
 #include "game/module/room/ServerCommand.h"
 #include "game/module/room/ServerDialing.h"
 #include "game/module/room/SlotPacketDecoder.h"
@@ -23,7 +24,7 @@ using framework::SocketEvent;
 using framework::Value;
 
 Value userData() {
-    const Value user = Model::instance().getData("USER_DATA");
+    const Value user = Model::instance().getData(ModelKeys::USER_DATA);
     return user.isRecord() ? user : Value();
 }
 
@@ -31,65 +32,52 @@ Value userData() {
 
 SlotSocketDataProvider::SlotSocketDataProvider(platform::Application& app)
     : app_(app),
-      _slotSocket(std::make_unique<framework::TcpSocket>(app)),
+      link_(app, REDIAL_DELAY_MS, MAX_REDIALS),
       _typeProbability(std::make_shared<framework::List>(8, Value(""))),
       logger_(framework::Logger::getLogger<SlotSocketDataProvider>()) {}
 
 SlotSocketDataProvider::~SlotSocketDataProvider() {
-    app_.timers().cancel(_timeout);
-    app_.timers().cancel(redialTimer_);
-    _slotSocket->removeEventListenersOf(this);
-    _slotSocket->close();
+    link_.socket().removeEventListenersOf(this);
 }
 
 bool SlotSocketDataProvider::connected() const {
-    return _slotSocket->connected();
+    return link_.connected();
 }
 
 void SlotSocketDataProvider::startConnect() {
     const Value user = userData();
-    _ip = ValueReading::textOf(user["TIGER_IP"]);
-    _port = static_cast<int>(ValueReading::numberOr(user["TIGER_PORT"], 0));
+    link_.setServer(ValueReading::textOf(user["TIGER_IP"]),
+                    static_cast<int>(ValueReading::numberOr(user["TIGER_PORT"], 0)));
     listenToSocket();
-    _isProxy = ServerDialing::readProxy(user, _proxyIp, _proxyPort);
-    dial();
+    std::string proxyIp;
+    int proxyPort = 0;
+    const bool isProxy = ServerDialing::readProxy(user, proxyIp, proxyPort);
+    link_.setProxy(isProxy, std::move(proxyIp), proxyPort);
+    link_.dial();
 }
 
 void SlotSocketDataProvider::listenToSocket() {
-    _slotSocket->addEventListener(SocketEvent::SOCKET_CONNECTED,
-                                  {this, &SlotSocketDataProvider::socketConnHandler});
-    _slotSocket->addEventListener(SocketEvent::SOCKET_ERR,
-                                  {this, &SlotSocketDataProvider::socketErrorHandler});
-    _slotSocket->addEventListener(SocketEvent::SOCKET_SEC,
-                                  {this, &SlotSocketDataProvider::socketErrorHandler});
-    _slotSocket->addEventListener(SocketEvent::SOCKET_INPUT,
-                                  {this, &SlotSocketDataProvider::socketInputHandler});
-    _slotSocket->addEventListener(SocketEvent::SOCKET_CLOSE,
-                                  {this, &SlotSocketDataProvider::socketCloseHandler});
-}
-
-void SlotSocketDataProvider::dial() {
-    ServerDialing::dial(*_slotSocket, _isProxy, _proxyIp, _proxyPort, _ip, _port);
+    link_.socket().addEventListener(SocketEvent::SOCKET_CONNECTED,
+                                    {this, &SlotSocketDataProvider::socketConnHandler});
+    link_.socket().addEventListener(SocketEvent::SOCKET_ERR,
+                                    {this, &SlotSocketDataProvider::socketErrorHandler});
+    link_.socket().addEventListener(SocketEvent::SOCKET_SEC,
+                                    {this, &SlotSocketDataProvider::socketErrorHandler});
+    link_.socket().addEventListener(SocketEvent::SOCKET_INPUT,
+                                    {this, &SlotSocketDataProvider::socketInputHandler});
+    link_.socket().addEventListener(SocketEvent::SOCKET_CLOSE,
+                                    {this, &SlotSocketDataProvider::socketCloseHandler});
 }
 
 void SlotSocketDataProvider::socketConnHandler(const BusEvent&) {
-    _reconnectTimes = 0;
-    const Value user = userData();
-    ServerDialing::login(*_slotSocket, user, ServerCommand::SLOT_SVR_SEND_CMD_LOGIN, _isProxy, _ip, _port);
+    link_.resetRedials();
+    ServerDialing::login(link_, userData(), ServerCommand::SLOT_SVR_SEND_CMD_LOGIN);
 }
 
 void SlotSocketDataProvider::socketErrorHandler(const BusEvent&) {
-    _slotSocket->close();
-    if (_reconnectTimes >= MAX_REDIALS) {
-        logger_->error("calculator server unreachable after", _reconnectTimes, "re-dials");
-        return;
+    if (!link_.redialLater()) {
+        logger_->error("calculator server unreachable after", link_.redials(), "re-dials");
     }
-    ++_reconnectTimes;
-    app_.timers().cancel(redialTimer_);
-    redialTimer_ = app_.timers().setTimeout(REDIAL_DELAY_MS, [this] {
-        redialTimer_ = 0;
-        dial();
-    });
 }
 
 void SlotSocketDataProvider::socketCloseHandler(const BusEvent&) {}
@@ -103,7 +91,7 @@ void SlotSocketDataProvider::requestCalculate(int cardNum, const std::vector<int
         packet.writeInt32(cards[static_cast<std::size_t>(i)]);
     }
     CommonFunction::writeBodylenth(packet);
-    _slotSocket->sendToSvr(packet);
+    link_.socket().sendToSvr(packet);
 }
 
 void SlotSocketDataProvider::socketInputHandler(const BusEvent& event) {
@@ -119,10 +107,8 @@ void SlotSocketDataProvider::socketInputHandler(const BusEvent& event) {
     for (std::size_t k = 0; k < chances->size(); ++k) {
         (*_typeProbability)[k] = SlotPacketDecoder::percentText((*chances)[k]);
     }
-    app_.timers().cancel(_timeout);
-    _timeout = app_.timers().setTimeout(PUBLISH_DELAY_MS, [this] {
-        _timeout = 0;
-        Model::instance().setData("ROOM_CALCULATOR_DATA", Value(_typeProbability));
+    _timeout.setTimeout(app_.timers(), PUBLISH_DELAY_MS, [this] {
+        Model::instance().setData(ModelKeys::ROOM_CALCULATOR_DATA, Value(_typeProbability));
     });
 }
 

@@ -7,14 +7,11 @@
 #include "framework/core/BusEvent.h"
 #include "framework/core/Value.h"
 #include "framework/util/ILogger.h"
-#include "platform/app/TimerQueue.h"
+#include "game/module/room/ServerLink.h"
+#include "platform/app/Timer.h"
 
 namespace platform {
 class Application;
-}
-
-namespace framework {
-class TcpSocket;
 }
 
 namespace game {
@@ -44,19 +41,11 @@ class SlotSocketDataProvider final {
 
   private:
     void listenToSocket();
-    void dial();
     void socketErrorHandler(const framework::BusEvent& event);
 
     platform::Application& app_;
-    std::unique_ptr<framework::TcpSocket> _slotSocket;
-    std::string _ip;
-    int _port = 0;
-    std::string _proxyIp;
-    int _proxyPort = 0;
-    bool _isProxy = false;
-    int _reconnectTimes = 0;
-    platform::TimerId _timeout = 0;
-    platform::TimerId redialTimer_ = 0;
+    ServerLink link_;
+    platform::Timer _timeout;
     // One list of eight texts, refilled by every answer and published itself.
     std::shared_ptr<framework::List> _typeProbability;
     std::unique_ptr<framework::ILogger> logger_;

@@ -371,9 +371,8 @@ void StoreModule::pollLater() {
     }
     if (platform::Application* app = platform::Application::current()) {
         auto alive = alive_;
-        timeoutId_ = app->timers().setTimeout(MONITOR_INTERVAL_MS, [this, alive] {
+        timeoutId_.setTimeout(app->timers(), MONITOR_INTERVAL_MS, [this, alive] {
             if (*alive) {
-                timeoutId_ = 0;
                 poll();
             }
         });
@@ -381,12 +380,7 @@ void StoreModule::pollLater() {
 }
 
 void StoreModule::cancelTimer() {
-    if (timeoutId_ != 0) {
-        if (platform::Application* app = platform::Application::current()) {
-            app->timers().cancel(timeoutId_);
-        }
-        timeoutId_ = 0;
-    }
+    timeoutId_.cancel();
 }
 
 // [Purchase history]

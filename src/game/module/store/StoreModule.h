@@ -7,7 +7,7 @@
 #include "framework/core/Value.h"
 #include "framework/core/module/IModule.h"
 #include "framework/core/module/ModuleBase.h"
-#include "platform/app/TimerQueue.h"
+#include "platform/app/Timer.h"
 
 namespace platform {
 class DisplayObjectContainer;
@@ -87,7 +87,7 @@ class StoreModule : public framework::ModuleBase, public framework::IModule {
     int monitorTimes_ = 0;
     double monitorMoney_ = NAN;
     double monitorOrvela_ = NAN;
-    platform::TimerId timeoutId_ = 0;
+    platform::Timer timeoutId_;
     unsigned watch_ = 0;    // the balance watch a poll belongs to
     unsigned history_ = 0;  // the history fetch a reply belongs to
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

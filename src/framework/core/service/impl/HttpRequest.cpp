@@ -92,9 +92,8 @@ void HttpRequest::start() {
         // Reported in a later frame, as a transfer failure would be.
         logger_.error("session keys go only to https or to http on loopback; nothing sent to",
                       platform::HttpClient::addressForLog(url_));
-        timeoutId_ = platform_.app().timers().setTimeout(0, [weak] {
+        timeoutId_.setTimeout(platform_.app().timers(), 0, [weak] {
             if (auto self = weak.lock()) {
-                self->timeoutId_ = 0;
                 self->reportError("securityError", "refused");
             }
         });
@@ -115,9 +114,8 @@ void HttpRequest::start() {
         }
     });
     if (timeoutMs_ > 0) {
-        timeoutId_ = platform_.app().timers().setTimeout(timeoutMs_, [weak] {
+        timeoutId_.setTimeout(platform_.app().timers(), timeoutMs_, [weak] {
             if (auto self = weak.lock()) {
-                self->timeoutId_ = 0;
                 self->onTimer();
             }
         });
@@ -236,10 +234,7 @@ void HttpRequest::dispose() {
         platform_.http().cancel(loader_);
         loader_ = 0;
     }
-    if (timeoutId_) {
-        platform_.app().timers().cancel(timeoutId_);
-        timeoutId_ = 0;
-    }
+    timeoutId_.cancel();
     resultFunc_ = {};
     errorFunc_ = {};
     timeoutFunc_ = {};

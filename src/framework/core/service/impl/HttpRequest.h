@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/core/service/IHttpService.h"
-#include "platform/app/TimerQueue.h"
+#include "platform/app/Timer.h"
 #include "platform/net/HttpRequest.h"
 
 namespace platform {
@@ -58,7 +58,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
     int timeoutMs_;
     ILogger& logger_;
     std::uint64_t loader_ = 0;
-    platform::TimerId timeoutId_ = 0;
+    platform::Timer timeoutId_;
     bool ended_ = false;
 };
 

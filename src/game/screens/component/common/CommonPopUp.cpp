@@ -4,6 +4,8 @@
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/model/Model.h"
 #include "framework/util/Layout.h"
+#include "game/events/UIEventNames.h"
+#include "game/model/ModelKeys.h"
 #include "game/util/MainAtlas.h"
 #include "platform/display/Image.h"
 #include "platform/ui/PopUpManager.h"
@@ -58,10 +60,11 @@ void CommonPopUp::addToStageHandler(platform::Event&) {
             platform::Event::TRIGGERED, [this](platform::Event& e) { closeButtonHandler(e); }, this);
     }
     if (auto* context = framework::FrameworkGlobal::context()) {
-        context->addEventListener("ROOM_PASSIVE_LEAVE_ROOM", framework::FrameworkContext::Listener(
-                                                                 this, &CommonPopUp::onPassiveLeaveEvent));
+        context->addEventListener(
+            UIEventNames::ROOM_PASSIVE_LEAVE_ROOM,
+            framework::FrameworkContext::Listener(this, &CommonPopUp::onPassiveLeaveEvent));
     }
-    framework::Model::instance().setData("HAS_POP_UP", true);
+    framework::Model::instance().setData(ModelKeys::HAS_POP_UP, true);
 }
 
 void CommonPopUp::removeFromStageHandler(platform::Event&) {
@@ -70,10 +73,11 @@ void CommonPopUp::removeFromStageHandler(platform::Event&) {
         closeListener_ = 0;
     }
     if (auto* context = framework::FrameworkGlobal::context()) {
-        context->removeEventListener("ROOM_PASSIVE_LEAVE_ROOM", framework::FrameworkContext::Listener(
-                                                                    this, &CommonPopUp::onPassiveLeaveEvent));
+        context->removeEventListener(
+            UIEventNames::ROOM_PASSIVE_LEAVE_ROOM,
+            framework::FrameworkContext::Listener(this, &CommonPopUp::onPassiveLeaveEvent));
     }
-    framework::Model::instance().setData("HAS_POP_UP", false);
+    framework::Model::instance().setData(ModelKeys::HAS_POP_UP, false);
 }
 
 void CommonPopUp::onPassiveLeaveEvent(const framework::BusEvent&) {

@@ -6,6 +6,8 @@
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/model/Model.h"
 #include "framework/util/Layout.h"
+#include "game/events/UIEventNames.h"
+#include "game/model/ModelKeys.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
 #include "platform/ui/PopUpManager.h"
@@ -151,10 +153,11 @@ void DefaultPopUp::addToStageHandler(platform::Event&) {
             platform::Event::TRIGGERED, [this](platform::Event& e) { closeButtonHandler(e); }, this);
     }
     if (auto* context = framework::FrameworkGlobal::context()) {
-        context->addEventListener("ROOM_PASSIVE_LEAVE_ROOM", framework::FrameworkContext::Listener(
-                                                                 this, &DefaultPopUp::onPassiveLeaveEvent));
+        context->addEventListener(
+            UIEventNames::ROOM_PASSIVE_LEAVE_ROOM,
+            framework::FrameworkContext::Listener(this, &DefaultPopUp::onPassiveLeaveEvent));
     }
-    framework::Model::instance().setData("HAS_POP_UP", true);
+    framework::Model::instance().setData(ModelKeys::HAS_POP_UP, true);
 }
 
 void DefaultPopUp::removeFromStageHandler(platform::Event&) {
@@ -164,10 +167,10 @@ void DefaultPopUp::removeFromStageHandler(platform::Event&) {
     }
     if (auto* context = framework::FrameworkGlobal::context()) {
         context->removeEventListener(
-            "ROOM_PASSIVE_LEAVE_ROOM",
+            UIEventNames::ROOM_PASSIVE_LEAVE_ROOM,
             framework::FrameworkContext::Listener(this, &DefaultPopUp::onPassiveLeaveEvent));
     }
-    framework::Model::instance().setData("HAS_POP_UP", false);
+    framework::Model::instance().setData(ModelKeys::HAS_POP_UP, false);
 }
 
 void DefaultPopUp::onPassiveLeaveEvent(const framework::BusEvent&) {

@@ -5,6 +5,7 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/util/Layout.h"
+#include "game/events/UIEventNames.h"
 #include "game/screens/component/common/NewerTipDirection.h"
 #include "game/screens/component/common/NewerTipManager.h"
 #include "platform/app/Application.h"
@@ -66,7 +67,7 @@ void NewerTipItem::setCurrentBounds(const platform::Rectangle& area) {
 
 bool NewerTipItem::showTip(double duration) {
     remove();
-    raise("SHOW_NEWER_TIP");  // a listener may register the target now
+    raise(UIEventNames::SHOW_NEWER_TIP);  // a listener may register the target now
     auto control = button_.lock();
     if (!control && !bounds) {
         return false;
@@ -135,7 +136,7 @@ void NewerTipItem::takeBubbleAway() {
 }
 
 void NewerTipItem::remove() {
-    raise("REMOVE_NEWER_TIP");
+    raise(UIEventNames::REMOVE_NEWER_TIP);
     takeBubbleAway();
 }
 

@@ -1,4 +1,6 @@
 #include "game/screens/component/common/NewerTipManager.h"
+#include "game/events/UIEventNames.h"
+#include "game/model/CookieKeys.h"
 
 #include <algorithm>
 
@@ -12,7 +14,7 @@
 namespace game {
 namespace {
 
-constexpr const char* FINISHED_IDS_KEY = "NEWER_TIP_FINISHED_IDS";
+constexpr const char* FINISHED_IDS_KEY = CookieKeys::NEWER_TIP_FINISHED_IDS;
 
 platform::TimerQueue* timers() {
     platform::Application* app = platform::Application::current();
@@ -24,10 +26,6 @@ platform::TimerQueue* timers() {
 NewerTipManager::NewerTipManager() = default;
 
 NewerTipManager::~NewerTipManager() {
-    if (platform::TimerQueue* t = timers()) {
-        t->cancel(repeatTimer_);
-        t->cancel(delayTimer_);
-    }
     setIsFinished(true);
 }
 
@@ -108,9 +106,9 @@ void NewerTipManager::setIsFinished(bool finished) {
                 [this](platform::Event&) { onTransitionComplete(); }, this);
         }
         if (context) {
-            context->addEventListener("SHOW_LABEL_LOADING",
+            context->addEventListener(UIEventNames::SHOW_LABEL_LOADING,
                                       Listener(this, &NewerTipManager::onShowLabelLoading));
-            context->addEventListener("REMOVE_LABEL_LOADING",
+            context->addEventListener(UIEventNames::REMOVE_LABEL_LOADING,
                                       Listener(this, &NewerTipManager::onRemoveLabelLoading));
         }
         return;
@@ -119,9 +117,9 @@ void NewerTipManager::setIsFinished(bool finished) {
         navigator->removeEventListenersOf(this);
     }
     if (context) {
-        context->removeEventListener("SHOW_LABEL_LOADING",
+        context->removeEventListener(UIEventNames::SHOW_LABEL_LOADING,
                                      Listener(this, &NewerTipManager::onShowLabelLoading));
-        context->removeEventListener("REMOVE_LABEL_LOADING",
+        context->removeEventListener(UIEventNames::REMOVE_LABEL_LOADING,
                                      Listener(this, &NewerTipManager::onRemoveLabelLoading));
     }
 }
@@ -241,12 +239,10 @@ void NewerTipManager::start() {
     if (!t) {
         return;
     }
-    t->cancel(delayTimer_);
-    delayTimer_ = t->setTimeout(_delay * 1000, [this] { onDelay(); });
+    delayTimer_.setTimeout(*t, _delay * 1000, [this] { onDelay(); });
 }
 
 void NewerTipManager::onDelay() {
-    delayTimer_ = 0;
     const auto* list = tipsOf(activeScreen());
     if (!list || list->empty()) {
         return;
@@ -254,8 +250,8 @@ void NewerTipManager::onDelay() {
     _currentItem = nullptr;
     _nextItem = list->front().get();
     tick();
-    if (platform::TimerQueue* t = timers(); t && !repeatTimer_ && (_nextItem || _currentItem)) {
-        repeatTimer_ = t->setInterval(timerInterval * 1000, [this] { tick(); });
+    if (platform::TimerQueue* t = timers(); t && !repeatTimer_.isActive() && (_nextItem || _currentItem)) {
+        repeatTimer_.setInterval(*t, timerInterval * 1000, [this] { tick(); });
     }
 }
 
@@ -314,12 +310,8 @@ void NewerTipManager::moveOn() {
 }
 
 void NewerTipManager::clearUp() {
-    if (platform::TimerQueue* t = timers()) {
-        t->cancel(repeatTimer_);
-        t->cancel(delayTimer_);
-    }
-    repeatTimer_ = 0;
-    delayTimer_ = 0;
+    repeatTimer_.cancel();
+    delayTimer_.cancel();
     if (_nextItem) {
         _nextItem->remove();
     }

@@ -8,6 +8,7 @@
 
 #include "framework/core/BusEvent.h"
 #include "game/screens/component/common/NewerTipItem.h"
+#include "platform/app/Timer.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/ui/ScreenNavigator.h"
 
@@ -69,8 +70,8 @@ class NewerTipManager {
     std::map<std::string, std::vector<std::unique_ptr<NewerTipItem>>> _dataProvider;
     NewerTipItem* _currentItem = nullptr;
     NewerTipItem* _nextItem = nullptr;
-    std::uint64_t repeatTimer_ = 0;
-    std::uint64_t delayTimer_ = 0;
+    platform::Timer repeatTimer_;
+    platform::Timer delayTimer_;
     std::weak_ptr<platform::ScreenNavigator> navigator_;
 };
 

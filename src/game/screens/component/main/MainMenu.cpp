@@ -183,8 +183,9 @@ void MainMenu::touchBegan(const platform::Touch& touch) {
     stopAnimation();
     stopSampling();
     if (platform::Application* app = platform::Application::current()) {
-        speedInterval = app->timers().setInterval(
-            SAMPLE_MS, [this] { _distanceVector.push_back(pixelsToDegrees(_pointerY - _touchLastY)); });
+        speedInterval.setInterval(app->timers(), SAMPLE_MS, [this] {
+            _distanceVector.push_back(pixelsToDegrees(_pointerY - _touchLastY));
+        });
     }
 }
 
@@ -329,12 +330,7 @@ void MainMenu::stopAnimation() {
 }
 
 void MainMenu::stopSampling() {
-    if (speedInterval != 0) {
-        if (platform::Application* app = platform::Application::current()) {
-            app->timers().cancel(speedInterval);
-        }
-        speedInterval = 0;
-    }
+    speedInterval.cancel();
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/screens/component/main/MenuItem.h"
-#include "platform/app/TimerQueue.h"
+#include "platform/app/Timer.h"
 #include "platform/display/Sprite.h"
 #include "platform/geom/Point.h"
 
@@ -83,7 +83,7 @@ class MainMenu : public platform::Sprite {
     double _pointerY = 0;
     int _touchBeginDegree = 0;
     std::vector<double> _distanceVector;
-    platform::TimerId speedInterval = 0;
+    platform::Timer speedInterval;
 };
 
 }  // namespace game

@@ -2,42 +2,24 @@
 
 #include <memory>
 
-#include "framework/core/Value.h"
-#include "game/screens/component/common/Panel.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/List.h"
-#include "platform/ui/ListCollection.h"
+#include "game/screens/component/common/NickListPage.h"
 
 namespace game {
 
 // The main screen's message page: the player's nick in the header band over the list of message rows that
 // the message controller publishes under "USER_MESSAGE_DISPLAYING" (a spinner while it holds nothing, a
 // hint for a failure text or an empty list). Created once; its watchers stay for the whole run.
-class MessagePage : public Panel {
+class MessagePage : public NickListPage {
   public:
-    static constexpr int HEADER_HEIGHT = 56;
-
     MessagePage();
-    ~MessagePage() override;
-
-    platform::List* list() const { return list_.get(); }
-    platform::Label* nickLabel() const { return nick_.get(); }
 
   protected:
-    void initialize() override;
-    void draw() override;
+    std::shared_ptr<platform::Control> createRenderer() const override;
+    void showRows(const std::shared_ptr<framework::List>& messages) override;
+    void clearRows() override;
 
   private:
-    void onNick(const framework::Value& value);
-    void onDisplaying(const framework::Value& value);
-    void showMessages(const std::shared_ptr<framework::List>& messages);
-
-    platform::LabelPtr nick_;
-    platform::Scale9ImagePtr viewport_;
-    std::shared_ptr<platform::List> list_;
-    std::shared_ptr<platform::ListCollection> rows_ = std::make_shared<platform::ListCollection>();
     std::shared_ptr<framework::List> shown_;  // the array the rows were taken from
-    bool watching_ = false;
 };
 
 }  // namespace game

@@ -10,6 +10,8 @@
 #include "framework/core/model/Model.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Layout.h"
+#include "game/events/CommandEventNames.h"
+#include "game/model/CookieKeys.h"
 #include "game/model/ModelKeys.h"
 #include "game/util/Formatter.h"
 #include "game/util/MainAtlas.h"
@@ -25,7 +27,7 @@ namespace {
 
 using framework::layoutScale;
 
-constexpr const char* kAutoBuyInCookie = "ROOM.AUTO_BUY_IN";
+constexpr const char* kAutoBuyInCookie = CookieKeys::AUTO_BUY_IN;
 
 // Design units of the dialog's layout.
 constexpr double kSideMargin = 40;
@@ -328,7 +330,7 @@ void BuyInPopUp::sit() {
     _requestBuyIn->seatId = _seatId;
     _requestBuyIn->buyinChips = _buyInChips;
     if (auto* context = framework::FrameworkGlobal::context()) {
-        context->dispatchEventWith("USER_BUY_IN", false, framework::Value(_requestBuyIn));
+        context->dispatchEventWith(CommandEventNames::USER_BUY_IN, false, framework::Value(_requestBuyIn));
     }
 }
 

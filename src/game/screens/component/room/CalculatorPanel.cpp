@@ -10,6 +10,8 @@
 #include "framework/util/AnalysisUtil.h"
 #include "framework/util/Layout.h"
 #include "framework/util/Logger.h"
+#include "game/events/UIEventNames.h"
+#include "game/model/ModelKeys.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/room/CardTypeUnit.h"
 #include "game/screens/component/room/CentredLabel.h"
@@ -67,8 +69,9 @@ CalculatorPanel::CalculatorPanel(platform::DisplayObject& button, GameRoomScreen
     button_.addEventListener(
         platform::Event::TRIGGERED, [this](platform::Event&) { toggle(true); }, this);
     if (framework::FrameworkContext* context = framework::FrameworkGlobal::context()) {
-        context->addEventListener("ROOM_CLEAR_CALCULATOR", {this, &CalculatorPanel::clear});
-        context->addEventListener("ROOM_PASSIVE_LEAVE_ROOM", {this, &CalculatorPanel::passiveLeave});
+        context->addEventListener(UIEventNames::ROOM_CLEAR_CALCULATOR, {this, &CalculatorPanel::clear});
+        context->addEventListener(UIEventNames::ROOM_PASSIVE_LEAVE_ROOM,
+                                  {this, &CalculatorPanel::passiveLeave});
     }
 
     summary_ = std::make_shared<platform::Label>();
@@ -84,8 +87,8 @@ CalculatorPanel::CalculatorPanel(platform::DisplayObject& button, GameRoomScreen
     screen_.addChild(summary_);
 
     framework::Model& model = framework::Model::instance();
-    model.watchData("ROOM_CALCULATOR_DATA", {this, &CalculatorPanel::receiveOdds});
-    model.watchData("ROOM_CARD_TYPE", {this, &CalculatorPanel::madeHand}, false);
+    model.watchData(ModelKeys::ROOM_CALCULATOR_DATA, {this, &CalculatorPanel::receiveOdds});
+    model.watchData(ModelKeys::ROOM_CARD_TYPE, {this, &CalculatorPanel::madeHand}, false);
 
     addEventListener(
         platform::Event::ADDED_TO_STAGE,

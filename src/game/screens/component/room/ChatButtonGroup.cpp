@@ -222,7 +222,7 @@ void ChatButtonGroup::onChatData(const framework::Value& value) {
         return;
     }
     messageButtonBlinking_ = true;
-    blinkTimer_ = app->timers().setInterval(BLINK_PERIOD_MS, [this] { onBlinkTimer(); });
+    blinkTimer_.setInterval(app->timers(), BLINK_PERIOD_MS, [this] { onBlinkTimer(); });
 }
 
 void ChatButtonGroup::onBlinkTimer() {
@@ -243,12 +243,7 @@ void ChatButtonGroup::onMessageButtonTouch(platform::TouchEvent& event) {
 }
 
 void ChatButtonGroup::stopBlink() {
-    if (blinkTimer_ != 0) {
-        if (platform::Application* app = platform::Application::current()) {
-            app->timers().cancel(blinkTimer_);
-        }
-        blinkTimer_ = 0;
-    }
+    blinkTimer_.cancel();
     blinkCount_ = 0;
     showMessageIcon(false);
 }

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "framework/core/Value.h"
-#include "platform/app/TimerQueue.h"
+#include "platform/app/Timer.h"
 #include "platform/display/Sprite.h"
 
 namespace framework {
@@ -79,7 +79,7 @@ class ChatButtonGroup : public platform::Sprite {
     std::shared_ptr<ChatPanel> chatPanel_;
     std::shared_ptr<ExpressionPanel> expressionPanel_;
     int blinkCount_ = 0;
-    platform::TimerId blinkTimer_ = 0;
+    platform::Timer blinkTimer_;
     bool messageButtonBlinking_ = false;
     bool pressedIconShown_ = false;
 };

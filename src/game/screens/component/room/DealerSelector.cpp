@@ -309,7 +309,7 @@ void DealerSelector::onTouchBegan(double x) {
     moveOffsetNum_ = 0;
     stopSampling();
     if (platform::Application* app = platform::Application::current()) {
-        sampleTimer_ = app->timers().setInterval(SAMPLE_MS, [this] {
+        sampleTimer_.setInterval(app->timers(), SAMPLE_MS, [this] {
             samples_.push_back(pointerX_ - lastSampleX_);
             lastSampleX_ = pointerX_;
             if (static_cast<int>(samples_.size()) > MAX_SAMPLES) {
@@ -366,12 +366,7 @@ void DealerSelector::onTouchEnded(double x) {
 }
 
 void DealerSelector::stopSampling() {
-    if (sampleTimer_ != 0) {
-        if (platform::Application* app = platform::Application::current()) {
-            app->timers().cancel(sampleTimer_);
-        }
-        sampleTimer_ = 0;
-    }
+    sampleTimer_.cancel();
 }
 
 // ---- fling and snap -----------------------------------------------------------------------------------

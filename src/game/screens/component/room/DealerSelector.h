@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/TimerQueue.h"
+#include "platform/app/Timer.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
 
@@ -102,7 +102,7 @@ class DealerSelector : public platform::Sprite {
     double pointerX_ = 0;
     double lastSampleX_ = 0;
     std::deque<double> samples_;
-    platform::TimerId sampleTimer_ = 0;
+    platform::Timer sampleTimer_;
 };
 
 }  // namespace game

@@ -73,10 +73,7 @@ void HandCard::flipHandCard(bool playSound) {
     }
     cancelSound();
     if (platform::Application* app = platform::Application::current()) {
-        soundTimer_ = app->timers().setTimeout(kSoundDelayMs, [this] {
-            soundTimer_ = 0;
-            playSoundDelay();
-        });
+        soundTimer_.setTimeout(app->timers(), kSoundDelayMs, [this] { playSoundDelay(); });
     }
 }
 
@@ -117,13 +114,7 @@ void HandCard::playSoundDelay() {
 }
 
 void HandCard::cancelSound() {
-    if (soundTimer_ == 0) {
-        return;
-    }
-    if (platform::Application* app = platform::Application::current()) {
-        app->timers().cancel(soundTimer_);
-    }
-    soundTimer_ = 0;
+    soundTimer_.cancel();
 }
 
 }  // namespace game

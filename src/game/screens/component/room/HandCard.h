@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/screens/component/room/PokerCard.h"
+#include "platform/app/Timer.h"
 #include "platform/display/Sprite.h"
 
 namespace game {
@@ -42,7 +43,7 @@ class HandCard : public platform::Sprite {
     void cancelSound();
 
     std::vector<std::shared_ptr<PokerCard>> handCardV_;
-    platform::TimerId soundTimer_ = 0;
+    platform::Timer soundTimer_;
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/util/Layout.h"
+#include "game/events/UIEventNames.h"
 #include "game/screens/component/room/MovingDots.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
@@ -43,11 +44,12 @@ LabelLoading::LabelLoading(bool needTips) : needTips_(needTips) {
         platform::Event::ADDED_TO_STAGE,
         [this](platform::Event&) {
             build();
-            raise("SHOW_LABEL_LOADING");
+            raise(UIEventNames::SHOW_LABEL_LOADING);
         },
         this);
     addEventListener(
-        platform::Event::REMOVED_FROM_STAGE, [](platform::Event&) { raise("REMOVE_LABEL_LOADING"); }, this);
+        platform::Event::REMOVED_FROM_STAGE,
+        [](platform::Event&) { raise(UIEventNames::REMOVE_LABEL_LOADING); }, this);
 }
 
 LabelLoading::~LabelLoading() = default;

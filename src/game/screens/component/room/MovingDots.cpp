@@ -45,7 +45,7 @@ void MovingDots::step() {
 void MovingDots::onAddedToStage() {
     stopTimer();
     if (platform::Application* app = platform::Application::current()) {
-        timer_ = app->timers().setInterval(STEP_MS, [this] { step(); });
+        timer_.setInterval(app->timers(), STEP_MS, [this] { step(); });
     }
 }
 
@@ -64,13 +64,7 @@ void MovingDots::setPairVisible(int pair, bool visible) {
 }
 
 void MovingDots::stopTimer() {
-    if (timer_ == 0) {
-        return;
-    }
-    if (platform::Application* app = platform::Application::current()) {
-        app->timers().cancel(timer_);
-    }
-    timer_ = 0;
+    timer_.cancel();
 }
 
 }  // namespace game

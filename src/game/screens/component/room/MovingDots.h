@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "platform/app/TimerQueue.h"
+#include "platform/app/Timer.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 
@@ -25,7 +25,7 @@ class MovingDots : public platform::Sprite {
     bool dotVisible(int place) const { return dots_[static_cast<std::size_t>(place)]->visible(); }
     int index() const { return index_; }
     bool hiding() const { return hiding_; }
-    bool running() const { return timer_ != 0; }
+    bool running() const { return timer_.isActive(); }
     // One step of the animation (the timer's tick).
     void step();
 
@@ -38,7 +38,7 @@ class MovingDots : public platform::Sprite {
     std::array<std::shared_ptr<platform::Image>, DOT_COUNT> dots_;
     int index_ = 0;
     bool hiding_ = true;
-    platform::TimerId timer_ = 0;
+    platform::Timer timer_;
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "framework/util/Logger.h"
 #include "game/data/room/RequestBuyInData.h"
 #include "game/data/room/UserStandUpData.h"
+#include "game/events/CommandEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
@@ -142,7 +143,8 @@ void send(int operationType, double betMoney) {
     s.request->operationType = operationType;
     s.request->betMoney = betMoney;
     if (framework::FrameworkContext* context = framework::FrameworkGlobal::context()) {
-        context->dispatchEventWith("PLAY_CARD_OPERATION", false, framework::Value(s.request));
+        context->dispatchEventWith(CommandEventNames::PLAY_CARD_OPERATION, false,
+                                   framework::Value(s.request));
     }
 }
 
@@ -342,14 +344,14 @@ void onStandUpRecord(const framework::Value& value) {
             }
             st.requestBuyIn->seatId = st.buyInAgainSeatId;
             st.requestBuyIn->buyinChips = SeatManager::selfBuyInChips;
-            raise("USER_BUY_IN", framework::Value(st.requestBuyIn));
+            raise(CommandEventNames::USER_BUY_IN, framework::Value(st.requestBuyIn));
         });
     }
 }
 
 void onBuyInAgain() {
     state().buyInAgainSeatId = SeatManager::selfSeatId;
-    raise("USER_STAND_UP");
+    raise(CommandEventNames::USER_STAND_UP);
     // Watching again replaces the same watcher: a second tap keeps one watch.
     framework::Model::instance().watchData(STAND_UP_KEY, standUpWatcher(), false);
 }
@@ -387,7 +389,7 @@ void onShowHandCard() {
     OperationManager::showDisabledCase();
     animateShownPair();
     SoundManager::playSound(SoundManager::ShowHandCard);
-    raise("ROOM_SHOW_HAND_CARD");
+    raise(CommandEventNames::ROOM_SHOW_HAND_CARD);
 }
 
 // The room information stands centred on the height of the wide buttons.

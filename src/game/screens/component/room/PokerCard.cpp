@@ -119,8 +119,7 @@ void PokerCard::flipCard() {
         return;
     }
     if (platform::Application* a = app()) {
-        const platform::TimerId id = a->timers().setTimeout(kFlipWaitMs, [this] { onFlipTimer(); });
-        flipTimers_.push_back(id);
+        flipTimers_.emplace_back().setTimeout(a->timers(), kFlipWaitMs, [this] { onFlipTimer(); });
     }
 }
 
@@ -143,7 +142,7 @@ void PokerCard::renderFacePicture() {
 }
 
 void PokerCard::onFlipTimer() {
-    flipTimers_.erase(flipTimers_.begin());
+    flipTimers_.pop_front();
     const framework::FrameCallback step(this, &PokerCard::onFlipFrame);
     auto& executor = framework::TaskExecutor::instance();
     if (!executor.hasEnterframeCallback(step)) {
@@ -272,11 +271,6 @@ void PokerCard::stopShakeCard() {
 }
 
 void PokerCard::cancelFlipTimers() {
-    if (platform::Application* a = app()) {
-        for (platform::TimerId id : flipTimers_) {
-            a->timers().cancel(id);
-        }
-    }
     flipTimers_.clear();
 }
 

@@ -2,13 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/screens/component/room/FlipingImage.h"
 #include "game/util/CardType.h"
-#include "platform/app/TimerQueue.h"
+#include "platform/app/Timer.h"
 #include "platform/display/QuadBatch.h"
 #include "platform/display/RenderTexture.h"
 
@@ -98,7 +99,7 @@ class PokerCard : public CardType::Face {
     double flipPosition_ = -1;
     int flipStep_ = 0;
     bool flipping_ = false;
-    std::vector<platform::TimerId> flipTimers_;
+    std::deque<platform::Timer> flipTimers_;
     double restX_ = 0;
     double restY_ = 0;
     bool placeholder_ = true;

@@ -58,7 +58,7 @@ void RoomTip::show() {
     showTip();
     stopTimer();
     if (platform::Application* app = platform::Application::current()) {
-        timer_ = app->timers().setInterval(ROTATE_MS, [this] { next(); });
+        timer_.setInterval(app->timers(), ROTATE_MS, [this] { next(); });
     }
 }
 
@@ -86,12 +86,7 @@ void RoomTip::draw() {
 }
 
 void RoomTip::stopTimer() {
-    if (timer_ != 0) {
-        if (platform::Application* app = platform::Application::current()) {
-            app->timers().cancel(timer_);
-        }
-        timer_ = 0;
-    }
+    timer_.cancel();
 }
 
 }  // namespace game

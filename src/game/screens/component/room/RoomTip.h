@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/TimerQueue.h"
+#include "platform/app/Timer.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 
@@ -29,7 +29,7 @@ class RoomTip : public platform::Control {
     int tipIndex() const { return tipIndex_; }
     const std::vector<std::string>& tips() const { return tips_; }
     const std::string& text() const { return label_->text(); }
-    bool rotating() const { return timer_ != 0; }
+    bool rotating() const { return timer_.isActive(); }
 
   protected:
     void draw() override;
@@ -41,7 +41,7 @@ class RoomTip : public platform::Control {
 
     std::vector<std::string> tips_;
     int tipIndex_ = 0;
-    platform::TimerId timer_ = 0;
+    platform::Timer timer_;
     platform::DisplayObjectPtr background_;
     platform::LabelPtr label_;
 };

@@ -17,6 +17,8 @@
 #include "game/data/room/BasicRoomData.h"
 #include "game/data/room/RequestBuyInData.h"
 #include "game/data/room/RequestLoginData.h"
+#include "game/events/CommandEventNames.h"
+#include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/module/room/ValueReading.h"
 #include "game/screens/GameRoomScreen.h"
@@ -301,22 +303,23 @@ void openNotEnoughMoneyDialog() {
             return;
         }
         if (result == "CONFIRM") {
-            raise("OPEN_STORE_POPUP", 0.0);
+            raise(CommandEventNames::OPEN_STORE_POPUP, 0.0);
         } else if (result == "CANCEL" && state().screen) {
             state().screen->switchRoom([] {
                 const auto request = SeatManager::requestLoginData().as<RequestLoginData>();
-                raise("PREPARE_LOGIN_ROOM",
+                raise(CommandEventNames::PREPARE_LOGIN_ROOM,
                       framework::Value::record(
                           {{"playNow", true},
                            {"enterFrom", static_cast<double>(request ? request->enterFrom : 0)}}));
             });
         }
     });
-    raise("OPEN_DIALOG", framework::Value::record({{"message", text("ROOM.NOT_ENOUGH_MONEY")},
-                                                   {"confirm", text("ROOM.BUY_CHIPS")},
-                                                   {"cancel", text("ROOM.SWITCH_TABLE")},
-                                                   {"callback", framework::Value(std::move(callback))},
-                                                   {"cancelSP", true}}));
+    raise(UIEventNames::OPEN_DIALOG,
+          framework::Value::record({{"message", text("ROOM.NOT_ENOUGH_MONEY")},
+                                    {"confirm", text("ROOM.BUY_CHIPS")},
+                                    {"cancel", text("ROOM.SWITCH_TABLE")},
+                                    {"callback", framework::Value(std::move(callback))},
+                                    {"cancelSP", true}}));
 }
 
 void onSeatTapped(UserSeat& seat) {
@@ -334,7 +337,7 @@ void onSeatTapped(UserSeat& seat) {
     }
     framework::AnalysisUtil::onEvent(seat.isSelf() ? "ROOM_MY_HEAD" : "ROOM_OTHER_HEAD");
     NewerTipManager::instance().finishNewerTip("gameRoom", "userInfo");
-    raise("SHOW_USER_INFO", framework::Value(seat.seatData()));
+    raise(UIEventNames::SHOW_USER_INFO, framework::Value(seat.seatData()));
 }
 
 void userSeatTouchHandler(UserSeat& seat, platform::TouchEvent& event) {
@@ -411,14 +414,15 @@ void listenToBus() {
         return;
     }
     context->removeEventListenersOf(busOwner());
-    context->addEventListener("GIFT_NOTIFY_GIFT_USED", {busOwner(), [](const framework::BusEvent& e) {
-                                                            platform::guarded("[SeatManager] gift put on: ",
-                                                                              [&] { selfUseGift(e); });
-                                                        }});
-    context->addEventListener("SHOW_NEWER_TIP", {busOwner(), [](const framework::BusEvent& e) {
-                                                     platform::guarded("[SeatManager] newbie tip: ",
-                                                                       [&] { newerTipHandler(e); });
-                                                 }});
+    context->addEventListener(CommandEventNames::GIFT_NOTIFY_GIFT_USED,
+                              {busOwner(), [](const framework::BusEvent& e) {
+                                   platform::guarded("[SeatManager] gift put on: ", [&] { selfUseGift(e); });
+                               }});
+    context->addEventListener(UIEventNames::SHOW_NEWER_TIP, {busOwner(), [](const framework::BusEvent& e) {
+                                                                 platform::guarded(
+                                                                     "[SeatManager] newbie tip: ",
+                                                                     [&] { newerTipHandler(e); });
+                                                             }});
 }
 
 }  // namespace
@@ -636,7 +640,7 @@ void SeatManager::playNowSitDown() {
     if (userMoney() >= s.loginData.minBuyIn) {
         s.request->seatId = seatId;
         s.request->buyinChips = s.buyIn ? s.buyIn->getDefaultBuyInChips() : 0;
-        raise("USER_BUY_IN", framework::Value(s.request));
+        raise(CommandEventNames::USER_BUY_IN, framework::Value(s.request));
     } else {
         openNotEnoughMoneyDialog();
     }
@@ -701,7 +705,7 @@ void SeatManager::setUserSitDown(const UserSitDownData& data) {
             s.waitTimer = a->timers().setTimeout(kWaitNoticeMs, [] {
                 state().waitTimer = 0;
                 if (!selfInGame) {
-                    raise("SHOW_TOP_TIP", text("ROOM.WAIT_NEXT_ROUND"));
+                    raise(UIEventNames::SHOW_TOP_TIP, text("ROOM.WAIT_NEXT_ROUND"));
                 }
             });
         }
@@ -733,7 +737,7 @@ void SeatManager::setUserStandUp(int seatId) {
         cancelTimer(s.shakeTimer);
         cancelTimer(s.cardTypeTimer);
         hideCardType();
-        raise("ROOM_CLEAR_CALCULATOR");
+        raise(UIEventNames::ROOM_CLEAR_CALCULATOR);
         removeArrow();
     } else {
         DealCardManager::hideDealCard(seat->positionId());
@@ -938,7 +942,7 @@ void SeatManager::startSendChip(const SendChipsData& data) {
         // The 1st, 5th, 10th, … tip from a seat since the table was entered.
         const int count = ++state().dealerTips[static_cast<std::size_t>(seatId)];
         if (count == 1 || count % 5 == 0) {
-            raise("SHOW_DEALER_ACTION",
+            raise(UIEventNames::SHOW_DEALER_ACTION,
                   framework::Value::record({{"seatId", static_cast<double>(seatId)}, {"userName", name}}));
         }
     });

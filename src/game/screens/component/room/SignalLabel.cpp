@@ -1,4 +1,5 @@
 #include "game/screens/component/room/SignalLabel.h"
+#include "game/events/UIEventNames.h"
 
 #include <cmath>
 
@@ -11,7 +12,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* SIGNAL_EVENT = "ROOM_NETWORK_SIGNAL";
+constexpr const char* SIGNAL_EVENT = UIEventNames::ROOM_NETWORK_SIGNAL;
 
 }  // namespace
 
@@ -76,9 +77,9 @@ void SignalLabel::setSignal(const framework::Value& milliseconds) {
         bar->setVisible(true);
         bar->setColor(ALARM_COLOR);
     }
-    if (blinkTimer_ == 0) {
+    if (!blinkTimer_.isActive()) {
         if (platform::Application* app = platform::Application::current()) {
-            blinkTimer_ = app->timers().setInterval(BLINK_MS, [this] { setVisible(!visible()); });
+            blinkTimer_.setInterval(app->timers(), BLINK_MS, [this] { setVisible(!visible()); });
         }
     }
 }
@@ -115,12 +116,7 @@ void SignalLabel::onSignal(const framework::BusEvent& event) {
 }
 
 void SignalLabel::stopAlarm() {
-    if (blinkTimer_ != 0) {
-        if (platform::Application* app = platform::Application::current()) {
-            app->timers().cancel(blinkTimer_);
-        }
-        blinkTimer_ = 0;
-    }
+    blinkTimer_.cancel();
     for (const auto& bar : bars_) {
         bar->setColor(NORMAL_COLOR);
     }

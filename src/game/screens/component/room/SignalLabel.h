@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "framework/core/BusEvent.h"
-#include "platform/app/TimerQueue.h"
+#include "platform/app/Timer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite.h"
 
@@ -33,7 +33,7 @@ class SignalLabel : public platform::Sprite {
     bool barVisible(int bar) const { return bars_[static_cast<std::size_t>(bar)]->visible(); }
     std::uint32_t barColor(int bar) const { return bars_[static_cast<std::size_t>(bar)]->color(); }
     int visibleBars() const;
-    bool alarm() const { return blinkTimer_ != 0; }
+    bool alarm() const { return blinkTimer_.isActive(); }
 
   private:
     void onAddedToStage();
@@ -42,7 +42,7 @@ class SignalLabel : public platform::Sprite {
     void stopAlarm();
 
     std::array<std::shared_ptr<platform::Quad>, BAR_COUNT> bars_;
-    platform::TimerId blinkTimer_ = 0;
+    platform::Timer blinkTimer_;
 };
 
 }  // namespace game

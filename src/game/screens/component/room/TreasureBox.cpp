@@ -13,6 +13,7 @@
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Layout.h"
 #include "framework/util/Logger.h"
+#include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/component/room/SparkStar.h"
 #include "game/util/Formatter.h"
@@ -28,7 +29,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* SEAT_KEY = "USER_SELF_SEAT_ID";
+constexpr const char* SEAT_KEY = ModelKeys::USER_SELF_SEAT_ID;
 constexpr const char* NORMAL_PICTURE = "treasure-box-normal";
 constexpr const char* READY_PICTURE = "treasure-box-reward";
 constexpr const char* FINISHED_PICTURE = "treasure-box-finished";
@@ -92,7 +93,7 @@ int wholeSeconds(double value) {
 
 void notice(framework::Value data) {
     if (framework::FrameworkContext* context = framework::FrameworkGlobal::context()) {
-        context->dispatchEventWith("SHOW_TOP_TIP", false, std::move(data));
+        context->dispatchEventWith(UIEventNames::SHOW_TOP_TIP, false, std::move(data));
     }
 }
 
@@ -210,13 +211,7 @@ void TreasureBox::setIsSitDown(bool seated) {
 }
 
 void TreasureBox::clearTimer() {
-    if (timer_ == 0) {
-        return;
-    }
-    if (platform::Application* app = platform::Application::current()) {
-        app->timers().cancel(timer_);
-    }
-    timer_ = 0;
+    timer_.cancel();
 }
 
 std::string TreasureBox::countdownText() const {
@@ -323,11 +318,11 @@ void TreasureBox::setLook(Look look) {
 }
 
 void TreasureBox::startTimer() {
-    if (timer_ != 0) {
+    if (timer_.isActive()) {
         return;
     }
     if (platform::Application* app = platform::Application::current()) {
-        timer_ = app->timers().setInterval(TICK_MS, [this] { onTick(); });
+        timer_.setInterval(app->timers(), TICK_MS, [this] { onTick(); });
     }
 }
 

@@ -7,7 +7,7 @@
 #include "framework/core/Value.h"
 #include "game/data/room/LoginSuccData.h"
 #include "game/util/TouchHelper.h"
-#include "platform/app/TimerQueue.h"
+#include "platform/app/Timer.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/TouchEvent.h"
@@ -52,7 +52,7 @@ class TreasureBox : public platform::Sprite {
     void clearTimer();
 
     Look look() const { return look_; }
-    bool timerRunning() const { return timer_ != 0; }
+    bool timerRunning() const { return timer_.isActive(); }
     bool claiming() const { return claiming_; }
     // The countdown text ("02:05"), and whether it shows.
     std::string countdownText() const;
@@ -83,7 +83,7 @@ class TreasureBox : public platform::Sprite {
     bool finished_ = false;
     bool seated_ = false;
     bool claiming_ = false;  // a "reward" post awaits its answer
-    platform::TimerId timer_ = 0;
+    platform::Timer timer_;
     Look look_ = Look::Ready;
     std::string pictureName_;
     std::shared_ptr<platform::Quad> hitArea_;

@@ -11,6 +11,8 @@
 #include "framework/util/AnalysisUtil.h"
 #include "framework/util/Layout.h"
 #include "game/data/room/UserCrashData.h"
+#include "game/events/CommandEventNames.h"
+#include "game/model/ModelKeys.h"
 #include "game/screens/component/common/DiscountLabel.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
@@ -60,8 +62,9 @@ UserCrash::~UserCrash() {
 
 std::shared_ptr<UserCrash> UserCrash::create() {
     auto popUp = std::make_shared<UserCrash>();
-    framework::Model::instance().watchData(
-        "ROOM_USER_CRASH_DATA", framework::IModel::Watcher(popUp.get(), &UserCrash::onCrashData), false);
+    framework::Model::instance().watchData(ModelKeys::ROOM_USER_CRASH_DATA,
+                                           framework::IModel::Watcher(popUp.get(), &UserCrash::onCrashData),
+                                           false);
     return popUp;
 }
 
@@ -203,7 +206,7 @@ void UserCrash::onBuyChips() {
     framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::ROOM_CRASH_TO_STORE);
     close();
     if (framework::FrameworkContext* context = framework::FrameworkGlobal::context()) {
-        context->dispatchEventWith("OPEN_STORE_POPUP", false, framework::Value(0));
+        context->dispatchEventWith(CommandEventNames::OPEN_STORE_POPUP, false, framework::Value(0));
     }
 }
 

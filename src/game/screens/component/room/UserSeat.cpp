@@ -10,6 +10,7 @@
 #include "framework/util/AnalysisUtil.h"
 #include "framework/util/Layout.h"
 #include "framework/util/PhotoCache.h"
+#include "game/events/CommandEventNames.h"
 #include "game/screens/component/gift/GiftLoader.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/util/Formatter.h"
@@ -454,7 +455,7 @@ void UserSeat::onGiftTouch(platform::TouchEvent& event) {
     SoundManager::playButtonClickSound();
     framework::AnalysisUtil::onEvent("ROOM_GIFT");
     if (auto* context = framework::FrameworkGlobal::context()) {
-        context->dispatchEventWith("OPEN_GIFT_POPUP", false,
+        context->dispatchEventWith(CommandEventNames::OPEN_GIFT_POPUP, false,
                                    framework::Value::record({{"isInRoom", true},
                                                              {"uid", static_cast<double>(_seatData->uid)},
                                                              {"seatId", static_cast<double>(_seatId)}}));

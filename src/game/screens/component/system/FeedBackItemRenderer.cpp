@@ -8,12 +8,10 @@
 #include "framework/util/Layout.h"
 #include "game/model/ModelKeys.h"
 #include "game/util/Formatter.h"
-#include "game/util/PoolManager.h"
 #include "game/util/SoundManager.h"
 #include "game/util/TextFormatManager.h"
 #include "game/util/ViewParts.h"
 #include "platform/display/Image.h"
-#include "platform/tween/TweenEngine.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Scale9Image.h"
@@ -53,20 +51,11 @@ FeedBackItemRenderer::FeedBackItemRenderer() {
     addTouchListener([this](platform::TouchEvent& e) { onTouch(e); }, this);
 }
 
-FeedBackItemRenderer::~FeedBackItemRenderer() {
-    stopAnimations();
-    recycleLight();
-    if (dark_) {
-        dark_->removeFromParent();
-        PoolManager::commonRowBackgroundDarkPool().recycle(dark_);
-    }
-}
+FeedBackItemRenderer::~FeedBackItemRenderer() = default;
 
 void FeedBackItemRenderer::initialize() {
     auto& formats = TextFormatManager::instance();
-    dark_ = PoolManager::commonRowBackgroundDarkPool().retrive();
-    dark_->setTouchable(false);
-    addChild(dark_);
+    unfolding_.build();
     icon_ = ViewParts::picture("icon_exclamation");
     adminIcon_ = ViewParts::picture("icon_admin");
     split_ = ViewParts::picture("h_split_line_1");
@@ -153,10 +142,7 @@ void FeedBackItemRenderer::draw() {
     if (dataChanged_ || std::abs(w - measuredWidth_) > 0.5) {
         measure();
     }
-    dark_->setWidth(w);
-    if (light_) {
-        light_->setWidth(w);
-    }
+    unfolding_.follow(w);
     // The top line: the icon, the name and, at the right end, the status.
     const double pad = units(16);
     icon_->setPosition(pad, pad);
@@ -168,62 +154,22 @@ void FeedBackItemRenderer::draw() {
         onSelectionChanged();
     } else if (dataChanged_) {
         dataChanged_ = false;
-        if (!animating_) {
+        if (!unfolding_.isAnimating()) {
             setHeight(selected_ ? expandedHeight_ : collapsedHeight_);
             applyLook();
         }
     }
-    dark_->setHeight(height());
-}
-
-void FeedBackItemRenderer::stopAnimations() {
-    platform::TweenEngine::killTweensOf(this);
-    if (light_) {
-        platform::TweenEngine::killTweensOf(light_.get());
-    }
-    animating_ = false;
-}
-
-void FeedBackItemRenderer::recycleLight() {
-    if (!light_) {
-        return;
-    }
-    platform::TweenEngine::killTweensOf(light_.get());
-    light_->removeFromParent();
-    PoolManager::commonRowBackgroundLightPool().recycle(light_);
-    light_.reset();
+    unfolding_.follow(w);
 }
 
 void FeedBackItemRenderer::onSelectionChanged() {
-    stopAnimations();
-    recycleLight();
-    const double target = selected_ ? expandedHeight_ : collapsedHeight_;
-    platform::TweenOptions options;
-    options.ease = platform::Transitions::EASE_OUT;
-    options.onUpdate = [this] {
-        dark_->setHeight(height());
-        relayoutOwner();
-    };
-    options.onComplete = [this] { onCompleteAnimation(); };
-    if (selected_) {
-        light_ = PoolManager::commonRowBackgroundLightPool().retrive();
-        light_->setTouchable(false);
-        light_->setSize(rowWidth(), height());
-        light_->setAlpha(LIGHT_START_ALPHA);
-        addChildAt(light_, 1);
-        platform::TweenEngine::to(light_, ANIMATION_SECONDS, {{"alpha", 1}, {"height", target}},
-                                  platform::TweenOptions{.ease = platform::Transitions::EASE_OUT});
-    }
     onStartAnimation();
-    if (!platform::TweenEngine::to(shared_from_this(), ANIMATION_SECONDS, {{"height", target}}, options)) {
-        // No animation clock: the row takes its end at once.
-        setHeight(target);
-        onCompleteAnimation();
-    }
+    unfolding_.start(
+        selected_ ? expandedHeight_ : collapsedHeight_, selected_, [this] { relayoutOwner(); },
+        [this] { onCompleteAnimation(); });
 }
 
 void FeedBackItemRenderer::onStartAnimation() {
-    animating_ = true;
     ++cutGeneration_;
     for (const auto& part : {feedback_, sendDate_, viewDetail_, admin_, reply_, replyDate_}) {
         part->setVisible(false);
@@ -233,11 +179,6 @@ void FeedBackItemRenderer::onStartAnimation() {
 }
 
 void FeedBackItemRenderer::onCompleteAnimation() {
-    animating_ = false;
-    if (light_) {
-        light_->setHeight(height());
-    }
-    dark_->setHeight(height());
     applyLook();
     relayoutOwner();
 }
@@ -278,7 +219,7 @@ void FeedBackItemRenderer::collapsedLook() {
         framework::TaskFunction(this,
                                 [self, this, generation](const framework::TaskArguments&) {
                                     if (!self.expired() && generation == cutGeneration_ && !selected_ &&
-                                        !animating_) {
+                                        !unfolding_.isAnimating()) {
                                         feedback_->setVisible(true);
                                     }
                                 }),

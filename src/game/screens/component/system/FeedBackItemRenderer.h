@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/model/FeedbackVO.h"
+#include "game/screens/component/common/UnfoldingRow.h"
 #include "game/util/TouchHelper.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ListItemRenderer.h"
@@ -22,8 +23,6 @@ namespace game {
 class FeedBackItemRenderer : public platform::Control, public platform::ListItemRenderer {
   public:
     static constexpr double INITIAL_HEIGHT = 100;
-    static constexpr double ANIMATION_SECONDS = 0.3;
-    static constexpr double LIGHT_START_ALPHA = 0.1;
 
     FeedBackItemRenderer();
     ~FeedBackItemRenderer() override;
@@ -35,7 +34,7 @@ class FeedBackItemRenderer : public platform::Control, public platform::ListItem
     FeedbackVOPtr record() const;
     double collapsedHeight() const { return collapsedHeight_; }
     double expandedHeight() const { return expandedHeight_; }
-    bool isAnimating() const { return animating_; }
+    bool isAnimating() const { return unfolding_.isAnimating(); }
     platform::Label* nameLabel() const { return name_.get(); }
     platform::Label* statusLabel() const { return status_.get(); }
     platform::Label* feedbackLabel() const { return feedback_.get(); }
@@ -44,7 +43,7 @@ class FeedBackItemRenderer : public platform::Control, public platform::ListItem
     platform::Label* replyLabel() const { return reply_.get(); }
     platform::Label* replyDateLabel() const { return replyDate_.get(); }
     // The light background of a selected row, while laid over.
-    platform::Scale9Image* lightBackground() const { return light_.get(); }
+    platform::Scale9Image* lightBackground() const { return unfolding_.light(); }
 
   protected:
     void initialize() override;
@@ -58,8 +57,6 @@ class FeedBackItemRenderer : public platform::Control, public platform::ListItem
     void applyLook();
     void collapsedLook();
     void expandedLook();
-    void recycleLight();
-    void stopAnimations();
     void onTouch(platform::TouchEvent& e);
     double rowWidth() const;
     void relayoutOwner();
@@ -67,14 +64,13 @@ class FeedBackItemRenderer : public platform::Control, public platform::ListItem
     bool selected_ = false;
     bool selectionChanged_ = true;  // a new row slides from its first height to the collapsed one
     bool dataChanged_ = false;
-    bool animating_ = false;
     bool selectedAtTouch_ = false;
     double collapsedHeight_ = 0, expandedHeight_ = 0;
     double fullWidth_ = 0, clipWidth_ = 0;
     double measuredWidth_ = -1;
     unsigned cutGeneration_ = 0;
     TouchHelper touch_;
-    std::shared_ptr<platform::Scale9Image> dark_, light_;
+    UnfoldingRow unfolding_{*this};
     std::shared_ptr<platform::Image> icon_, adminIcon_, split_;
     std::shared_ptr<platform::Label> name_, status_, feedback_, sendDate_, viewDetail_, admin_, reply_,
         replyDate_;

@@ -208,9 +208,8 @@ void ImageUploadTask::stepUpload() {
             task->onUploadDone(response.status, response.ok(), response.text());
         }
     });
-    timeout_ = platform->app().timers().setTimeout(UPLOAD_TIMEOUT_MS, [self] {
+    timeout_.setTimeout(platform->app().timers(), UPLOAD_TIMEOUT_MS, [self] {
         if (auto task = self.lock()) {
-            task->timeout_ = 0;
             task->fail("the upload gave no reply in time");
         }
     });
@@ -293,11 +292,9 @@ void ImageUploadTask::end() {
         if (request_ != 0) {
             platform->http().cancel(request_);
         }
-        if (timeout_ != 0) {
-            platform->app().timers().cancel(timeout_);
-        }
     }
-    request_ = timeout_ = 0;
+    timeout_.cancel();
+    request_ = 0;
     if (tempFile_) {
         std::error_code ec;
         std::filesystem::remove(*tempFile_, ec);

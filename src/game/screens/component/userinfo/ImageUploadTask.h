@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/core/task/ITask.h"
+#include "platform/app/Timer.h"
 #include "platform/display/PixelBuffer.h"
 #include "platform/display/Sprite.h"
 
@@ -62,7 +63,7 @@ class ImageUploadTask : public framework::ITask, public std::enable_shared_from_
     bool ended_ = false;
     std::shared_ptr<platform::Sprite> overlay_;
     std::uint64_t request_ = 0;
-    std::uint64_t timeout_ = 0;
+    platform::Timer timeout_;
 };
 
 }  // namespace game

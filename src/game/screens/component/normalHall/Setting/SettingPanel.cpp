@@ -11,6 +11,7 @@
 #include "framework/util/AnalysisUtil.h"
 #include "framework/util/Layout.h"
 #include "game/events/CommandEventNames.h"
+#include "game/events/UIEventNames.h"
 #include "game/model/CookieKeys.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/normalHall/HallText.h"
@@ -332,7 +333,7 @@ void SettingPanel::search() {
         return;
     }
     framework::AnalysisUtil::onEvent(AnalysisEventIds::NORMAL_HALL_FIND_ROOM_BY_ID, "INVALID_INPUT");
-    raise("SHOW_TOP_TIP", framework::Value(HallText::text("HALL.FIVE_NUMBERS_ROOM_ID")));
+    raise(UIEventNames::SHOW_TOP_TIP, framework::Value(HallText::text("HALL.FIVE_NUMBERS_ROOM_ID")));
 }
 
 }  // namespace game
