@@ -139,8 +139,30 @@ class PacedClient {
         const long rendered = app->framesRendered(), run = app->framesRun();
         const auto start = Clock::now();
         const double cpu = processCpuMs();
-        runUntil([] { return false; }, ms);
+        // How much of the screen the drawn frames redrew (a whole frame counts as all of it).
+        long drawn = 0, whole = 0;
+        double share = 0;
+        long seen = app->framesRendered();
+        runUntil(
+            [&] {
+                if (app->framesRendered() != seen) {
+                    seen = app->framesRendered();
+                    ++drawn;
+                    const auto& region = app->frameDamage().lastRegions();
+                    if (!app->frameDamage().lastRegion()) {
+                        ++whole;
+                        share += 1;
+                    }
+                    for (const platform::Rectangle& r : region) {
+                        share += r.width * r.height / (1280.0 * 720.0);
+                    }
+                }
+                return false;
+            },
+            ms);
         const double used = processCpuMs() - cpu, wall = msSince(start);
+        state.counters["idle_whole_frames"] = static_cast<double>(whole);
+        state.counters["idle_mean_redrawn_%"] = drawn > 0 ? 100.0 * share / static_cast<double>(drawn) : 0;
         state.counters["idle_cpu_%"] = 100.0 * used / wall;
         state.counters["idle_frames"] = static_cast<double>(app->framesRun() - run);
         state.counters["idle_renders"] = static_cast<double>(app->framesRendered() - rendered);

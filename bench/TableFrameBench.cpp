@@ -427,7 +427,8 @@ void duringPayout(benchmark::State& state, bool software) {
     table.startPayout();
     table.frame();
     int fewestDraws = 1 << 30, mostDraws = 0;
-    std::int64_t frames = 0, splitFrames = 0;
+    std::int64_t frames = 0, splitFrames = 0, wholeFrames = 0;
+    double redrawn = 0, regions = 0;
     for (auto _ : state) {
         if (!table.paying()) {
             state.PauseTiming();
@@ -441,6 +442,13 @@ void duringPayout(benchmark::State& state, bool software) {
         mostDraws = std::max(mostDraws, draws);
         ++frames;
         splitFrames += draws != table.device().frameRuns() ? 1 : 0;
+        const platform::FrameDamage& damage = table.app().frameDamage();
+        wholeFrames += damage.lastRegion() ? 0 : 1;
+        regions += static_cast<double>(damage.lastRegions().size());
+        redrawn += damage.lastRegion() ? 0 : 1;
+        for (const platform::Rectangle& r : damage.lastRegions()) {
+            redrawn += r.width * r.height / (kWidth * kHeight);
+        }
     }
     report(state, table);
     state.counters["drawCallsMin"] = fewestDraws;
@@ -448,6 +456,13 @@ void duringPayout(benchmark::State& state, bool software) {
     // The share of frames with more calls than runs of one texture (the category banner's clip while it
     // opens).
     state.counters["splitFrames%"] = frames > 0 ? 100.0 * static_cast<double>(splitFrames) / frames : 0;
+    // How much the frames redrew (software renderer): frames drawn whole, rectangles a frame, share of the
+    // screen.
+    if (software && frames > 0) {
+        state.counters["wholeFrames%"] = 100.0 * static_cast<double>(wholeFrames) / frames;
+        state.counters["regions"] = regions / static_cast<double>(frames);
+        state.counters["redrawn%"] = 100.0 * redrawn / static_cast<double>(frames);
+    }
 }
 
 // The table as the client's loop runs it, drawing only frames in which something changed: with the turn

@@ -256,6 +256,9 @@ void playStream(benchmark::State& state, bool offscreen) {
 
     double sum = 0, worst = 0;
     std::int64_t frames = 0, over = 0;
+    // What the frames over the budget were: drawn whole, with the table's static layers drawn again, or
+    // neither (a partial frame).
+    std::int64_t overWhole = 0, overRebuild = 0, overPartial = 0;
     int hands = 0;
     double hwmAfterTen = 0;
     for (auto _ : state) {
@@ -290,6 +293,10 @@ void playStream(benchmark::State& state, bool offscreen) {
         const double end = start + stream().back().atMs + 5000;
         std::size_t next = 0;
         while (clock->nowMs() < end) {
+            auto* room = dynamic_cast<game::GameRoomScreen*>(
+                framework::FrameworkGlobal::screenNavigator()->activeScreen());
+            const int rebuilds = room != nullptr ? room->staticLayerRebuilds() : 0;
+            const long rendered = app.framesRendered();
             const double cpu = threadCpuMs();
             while (next < stream().size() && start + stream()[next].atMs <= clock->nowMs()) {
                 publish(decoder, stream()[next].bytes);
@@ -306,7 +313,17 @@ void playStream(benchmark::State& state, bool offscreen) {
             }
             sum += ms;
             worst = std::max(worst, ms);
-            over += ms > kBudgetMs ? 1 : 0;
+            if (ms > kBudgetMs) {
+                ++over;
+                const bool drawn = app.framesRendered() != rendered;
+                if (room != nullptr && room->staticLayerRebuilds() != rebuilds) {
+                    ++overRebuild;
+                } else if (drawn && !app.frameDamage().lastRegion()) {
+                    ++overWhole;
+                } else {
+                    ++overPartial;
+                }
+            }
             ++frames;
         }
         auto* room = dynamic_cast<game::GameRoomScreen*>(
@@ -323,6 +340,9 @@ void playStream(benchmark::State& state, bool offscreen) {
     state.counters["mean_frame_ms"] = frames > 0 ? sum / static_cast<double>(frames) : 0;
     state.counters["worst_frame_ms"] = worst;
     state.counters["frames_over_19ms"] = static_cast<double>(over);
+    state.counters["over_19ms_whole"] = static_cast<double>(overWhole);
+    state.counters["over_19ms_static_rebuild"] = static_cast<double>(overRebuild);
+    state.counters["over_19ms_partial"] = static_cast<double>(overPartial);
     state.counters["hands"] = hands;
     state.counters["VmHWM_MB_after_10_hands"] = hwmAfterTen;
     state.counters["packets"] = static_cast<double>(stream().size());

@@ -53,12 +53,34 @@ PixelBuffer stripes(int width, int height) {
     return p;
 }
 
+// An application drawing with SDL's software renderer.
+struct SoftwareApp {
+    SoftwareScreen* screen = nullptr;
+    std::unique_ptr<Application> app;
+};
+
+SoftwareApp softwareApp() {
+    SoftwareApp out;
+    if (auto device = SdlRenderDevice::createSoftware(kWidth, kHeight)) {
+        auto backend = std::make_unique<SoftwareScreen>(std::move(device));
+        out.screen = backend.get();
+        out.app = std::make_unique<Application>(std::move(backend), 60, 0xff102030);
+    }
+    return out;
+}
+
+PixelBuffer screenPixels(SoftwareScreen& screen) {
+    PixelBuffer out;
+    screen.sdl().setRenderTarget(0);
+    EXPECT_TRUE(screen.sdl().readPixels(out));
+    return out;
+}
+
 TEST(FrameDamage, AFrameAfterAChangeOfOneNodeEqualsAWholeRedraw) {
-    auto device = SdlRenderDevice::createSoftware(kWidth, kHeight);
-    ASSERT_TRUE(device);
-    auto backend = std::make_unique<SoftwareScreen>(std::move(device));
-    SoftwareScreen& screen = *backend;
-    Application app(std::move(backend), 60, 0xff102030);
+    SoftwareApp software = softwareApp();
+    ASSERT_TRUE(software.app);
+    SoftwareScreen& screen = *software.screen;
+    Application& app = *software.app;
     auto backdrop = Texture::fromPixels(screen.renderDevice(), stripes(kWidth, kHeight));
     auto picture = Texture::fromPixels(screen.renderDevice(), stripes(16, 12));
 
@@ -83,12 +105,6 @@ TEST(FrameDamage, AFrameAfterAChangeOfOneNodeEqualsAWholeRedraw) {
     clipped->addChild(inside);
     app.stage().addChild(clipped);
 
-    auto screenPixels = [&] {
-        PixelBuffer out;
-        screen.sdl().setRenderTarget(0);
-        EXPECT_TRUE(screen.sdl().readPixels(out));
-        return out;
-    };
     app.runFrame();
     ASSERT_FALSE(app.frameDamage().lastRegion());  // the first frame is drawn whole
 
@@ -109,11 +125,11 @@ TEST(FrameDamage, AFrameAfterAChangeOfOneNodeEqualsAWholeRedraw) {
     for (const Change& c : changes) {
         c.make();
         app.runFrame();
-        const PixelBuffer partial = screenPixels();
+        const PixelBuffer partial = screenPixels(screen);
         app.requestFrame(true);
         app.runFrame();
         EXPECT_FALSE(app.frameDamage().lastRegion()) << c.what;
-        EXPECT_EQ(partial.rgba, screenPixels().rgba) << c.what;
+        EXPECT_EQ(partial.rgba, screenPixels(screen).rgba) << c.what;
     }
 
     // A small change redraws a small region; no change draws nothing.
@@ -125,6 +141,79 @@ TEST(FrameDamage, AFrameAfterAChangeOfOneNodeEqualsAWholeRedraw) {
     app.runFrame();
     ASSERT_TRUE(app.frameDamage().lastRegion());
     EXPECT_TRUE(app.frameDamage().lastRegion()->isEmpty());
+}
+
+// Changes far apart redraw apart: each in its own rectangle, not the screen between them, and the screen
+// still equals a whole redraw, also when more places change than a frame keeps rectangles for.
+TEST(FrameDamage, ChangesFarApartAreRedrawnEachInItsOwnRectangle) {
+    SoftwareApp software = softwareApp();
+    ASSERT_TRUE(software.app);
+    SoftwareScreen& screen = *software.screen;
+    Application& app = *software.app;
+    auto backdrop = Texture::fromPixels(screen.renderDevice(), stripes(kWidth, kHeight));
+    auto picture = Texture::fromPixels(screen.renderDevice(), stripes(10, 8));
+    app.stage().addChild(std::make_shared<Image>(backdrop));
+    // A grid of small pictures in one batch, one of them stretched.
+    std::vector<std::shared_ptr<Image>> grid;
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            auto item = std::make_shared<Image>(picture);
+            item->setPosition(8 + 39.5 * column, 6 + 39 * row);
+            item->setScale(row == 2 && column == 3 ? 1.6 : 1);
+            app.stage().addChild(item);
+            grid.push_back(item);
+        }
+    }
+    // A stretched picture that reaches past the screen's edge.
+    auto edge = std::make_shared<Image>(picture);
+    edge->setPosition(kWidth - 12, 150);
+    edge->setScale(2.2);
+    app.stage().addChild(edge);
+    app.runFrame();
+
+    auto area = [](const std::vector<Rectangle>& regions) {
+        double sum = 0;
+        for (const Rectangle& r : regions) {
+            sum += r.width * r.height;
+        }
+        return sum;
+    };
+    struct Case {
+        const char* what;
+        std::vector<int> moved;  // grid places moved by a few pixels
+        std::size_t fewestRegions;
+    } cases[] = {
+        {"two corners", {0, 39}, 2},
+        {"a corner and the stretched one", {7, 19}, 2},
+        {"one in every row, in a diagonal", {0, 9, 18, 27, 36}, 5},
+        {"more places than rectangles", {}, 2},
+        {"the stretched one past the edge", {-1}, 1},
+    };
+    // Every place but four.
+    for (int place = 0; place < 36; ++place) {
+        cases[3].moved.push_back(place);
+    }
+    ASSERT_GT(cases[3].moved.size(), FrameDamage::kMaxRegions);
+    for (const Case& c : cases) {
+        for (int place : c.moved) {
+            Image& item = place < 0 ? *edge : *grid[static_cast<std::size_t>(place)];
+            item.setX(item.x() + (place < 0 ? -1.5 : 2.5));
+        }
+        app.runFrame();
+        const std::vector<Rectangle> regions = app.frameDamage().lastRegions();
+        EXPECT_GE(regions.size(), c.fewestRegions) << c.what;
+        EXPECT_LE(regions.size(), FrameDamage::kMaxRegions) << c.what;
+        EXPECT_LT(area(regions), 0.5 * kWidth * kHeight) << c.what;
+        for (std::size_t a = 0; a < regions.size(); ++a) {
+            for (std::size_t b = a + 1; b < regions.size(); ++b) {
+                EXPECT_FALSE(regions[a].intersects(regions[b])) << c.what;
+            }
+        }
+        const PixelBuffer partial = screenPixels(screen);
+        app.requestFrame(true);
+        app.runFrame();
+        EXPECT_EQ(partial.rgba, screenPixels(screen).rgba) << c.what;
+    }
 }
 
 }  // namespace

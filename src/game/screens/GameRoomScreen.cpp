@@ -348,8 +348,10 @@ void GameRoomScreen::initialize() {
     // past the stage's edges on narrow stages, so the group lies right above the background: the header,
     // the calculator button and the odds summary beside it stay on top of the table's rail.
     addChildAt(tableGroup_, getChildIndex(gameBackground_.get()) + 1);
-    // Everything below the managers' layers rarely changes: it is kept as one picture beneath the hand.
-    setStaticLayers(childAt(numChildren() - 1));
+    // The background, the table group and the header's buttons rarely change: they are kept as one picture
+    // beneath the hand. The signal and the clock above them change on their own (the clock every minute)
+    // and are drawn with the hand, so that they never make the whole picture be drawn again.
+    setStaticLayers(addCashHolder_);
     const int n = numChildren();
     PublicCardManager::initialize(*this, n);
     SeatManager::initialize(*this, n + 1);

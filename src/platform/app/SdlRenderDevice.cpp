@@ -114,6 +114,22 @@ bool near(float a, float b) {
     return std::abs(a - b) < 1e-3f;
 }
 
+// The corners of the quad whose six indices start at `indices` as the display list batches it: top-left,
+// top-right, bottom-left, bottom-right, indexed (0, 1, 2), (1, 3, 2) from the first; null for anything else.
+const SDL_Vertex* quadAt(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    if (indexCount < 6) {
+        return nullptr;
+    }
+    const int base = indices[0];
+    const int pattern[6] = {0, 1, 2, 1, 3, 2};
+    for (int k = 0; k < 6; ++k) {
+        if (indices[k] != base + pattern[k]) {
+            return nullptr;
+        }
+    }
+    return base >= 0 && base + 3 < vertexCount ? vertices + base : nullptr;
+}
+
 bool sameColor(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -124,22 +140,10 @@ std::optional<SdlRenderDevice::RectangleCopy> SdlRenderDevice::rectangleAt(const
                                                                            const int* indices, int indexCount,
                                                                            int textureWidth,
                                                                            int textureHeight) {
-    // A quad as the display list batches it: corners top-left, top-right, bottom-left, bottom-right,
-    // indexed (0, 1, 2), (1, 3, 2) from its first vertex.
-    if (indexCount < 6) {
+    const SDL_Vertex* q = quadAt(vertices, vertexCount, indices, indexCount);
+    if (q == nullptr) {
         return std::nullopt;
     }
-    const int base = indices[0];
-    const int pattern[6] = {0, 1, 2, 1, 3, 2};
-    for (int k = 0; k < 6; ++k) {
-        if (indices[k] != base + pattern[k]) {
-            return std::nullopt;
-        }
-    }
-    if (base < 0 || base + 3 >= vertexCount) {
-        return std::nullopt;
-    }
-    const SDL_Vertex* q = vertices + base;
     const bool textured = textureWidth > 0 && textureHeight > 0;
     if (!near(q[0].position.y, q[1].position.y) || !near(q[2].position.y, q[3].position.y) ||
         !near(q[0].position.x, q[2].position.x) || !near(q[1].position.x, q[3].position.x) ||
@@ -181,6 +185,42 @@ std::optional<SdlRenderDevice::RectangleCopy> SdlRenderDevice::rectangleAt(const
         flip |= SDL_FLIP_VERTICAL;
     }
     copy.flip = static_cast<SDL_RendererFlip>(flip);
+    return copy;
+}
+
+std::optional<SdlRenderDevice::TurnedCopy> SdlRenderDevice::turnedAt(const SDL_Vertex* vertices,
+                                                                     int vertexCount, const int* indices,
+                                                                     int indexCount, int textureWidth,
+                                                                     int textureHeight) {
+    const SDL_Vertex* q = quadAt(vertices, vertexCount, indices, indexCount);
+    if (q == nullptr || textureWidth <= 0 || textureHeight <= 0) {
+        return std::nullopt;
+    }
+    if (!sameColor(q[0].color, q[1].color) || !sameColor(q[0].color, q[2].color) ||
+        !sameColor(q[0].color, q[3].color)) {
+        return std::nullopt;
+    }
+    // The whole texture, top-left to bottom-right.
+    if (!near(q[0].tex_coord.x, 0) || !near(q[0].tex_coord.y, 0) || !near(q[1].tex_coord.x, 1) ||
+        !near(q[1].tex_coord.y, 0) || !near(q[2].tex_coord.x, 0) || !near(q[2].tex_coord.y, 1) ||
+        !near(q[3].tex_coord.x, 1) || !near(q[3].tex_coord.y, 1)) {
+        return std::nullopt;
+    }
+    // A rectangle: the fourth corner closes the parallelogram, the sides meet square, unmirrored.
+    const float ax = q[1].position.x - q[0].position.x, ay = q[1].position.y - q[0].position.y;
+    const float bx = q[2].position.x - q[0].position.x, by = q[2].position.y - q[0].position.y;
+    const float w = std::sqrt(ax * ax + ay * ay), h = std::sqrt(bx * bx + by * by);
+    if (w < 1 || h < 1 || std::abs(q[0].position.x + ax + bx - q[3].position.x) > 0.01f ||
+        std::abs(q[0].position.y + ay + by - q[3].position.y) > 0.01f ||
+        std::abs(ax * bx + ay * by) > 1e-3f * w * h || ax * by - ay * bx <= 0) {
+        return std::nullopt;
+    }
+    TurnedCopy copy;
+    copy.color = q[0].color;
+    copy.src = {0, 0, textureWidth, textureHeight};
+    const float cx = (q[0].position.x + q[3].position.x) / 2, cy = (q[0].position.y + q[3].position.y) / 2;
+    copy.dst = {cx - w / 2, cy - h / 2, w, h};
+    copy.angle = std::atan2(ay, ax) * 180.0 / 3.14159265358979323846;
     return copy;
 }
 
@@ -402,6 +442,7 @@ void SdlRenderDevice::drawTriangles(TextureHandle texture, BlendMode blend, bool
         return;  // clipped away entirely
     }
     SDL_Texture* sdlTexture = nullptr;
+    bool renderTarget = false;
     if (texture != 0) {
         Entry* entry = find(texture);
         if (entry == nullptr || entry->texture == nullptr) {
@@ -409,11 +450,13 @@ void SdlRenderDevice::drawTriangles(TextureHandle texture, BlendMode blend, bool
             return;
         }
         sdlTexture = entry->texture;
+        renderTarget = entry->renderTarget;
     }
     ++drawCalls_;
     const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices);
     if (software_ && blend != BlendMode::Erase && copiesEnabled_) {
-        drawSoftware(sdlTexture, blend, smoothing, sdlVertices, vertexCount, indices, indexCount);
+        drawSoftware(sdlTexture, blend, smoothing, sdlVertices, vertexCount, indices, indexCount,
+                     renderTarget);
         markDrawn();
         return;
     }
@@ -451,7 +494,7 @@ void SdlRenderDevice::drawTriangles(TextureHandle texture, BlendMode blend, bool
 
 void SdlRenderDevice::drawSoftware(SDL_Texture* texture, BlendMode blend, bool smoothing,
                                    const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                                   int indexCount) {
+                                   int indexCount, bool turnedCopies) {
     const SDL_BlendMode mode = sdlBlend(blend);
     int textureWidth = 0, textureHeight = 0;
     if (texture != nullptr) {
@@ -494,6 +537,15 @@ void SdlRenderDevice::drawSoftware(SDL_Texture* texture, BlendMode blend, bool s
             i += 6;
             continue;
         }
+        if (turnedCopies) {
+            if (std::optional<TurnedCopy> turned = turnedAt(vertices, vertexCount, indices + i,
+                                                            indexCount - i, textureWidth, textureHeight)) {
+                flushTriangles();
+                tinted = drawTurned(texture, *turned) || tinted;
+                i += 6;
+                continue;
+            }
+        }
         bool valid = true;
         for (int k = 0; k < 3; ++k) {
             valid = valid && indices[i + k] >= 0 && indices[i + k] < vertexCount;
@@ -532,11 +584,55 @@ bool SdlRenderDevice::drawCopy(SDL_Texture* texture, const RectangleCopy& copy) 
     return tint;
 }
 
+bool SdlRenderDevice::drawTurned(SDL_Texture* texture, const TurnedCopy& copy) {
+    SDL_SetTextureColorMod(texture, copy.color.r, copy.color.g, copy.color.b);
+    SDL_SetTextureAlphaMod(texture, copy.color.a);
+    if (SDL_RenderCopyExF(renderer_, texture, &copy.src, &copy.dst, copy.angle, nullptr, SDL_FLIP_NONE) !=
+        0) {
+        logSdlError("cannot copy a turned picture");
+    }
+    return copy.color.r != 255 || copy.color.g != 255 || copy.color.b != 255 || copy.color.a != 255;
+}
+
 void SdlRenderDevice::eraseOnCpu(const SDL_Vertex* vertices, int vertexCount, const int* indices,
                                  int indexCount, SDL_Texture* texture) {
     Entry* target = find(target_);
     if (target == nullptr) {
         return;
+    }
+    // Only the pixels the drawing can reach: its bounds, inside the clip and the target.
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool any = false;
+    for (int i = 0; i < (indices != nullptr ? indexCount : vertexCount); ++i) {
+        const int index = indices != nullptr ? indices[i] : i;
+        if (index < 0 || index >= vertexCount) {
+            continue;
+        }
+        const SDL_FPoint& p = vertices[index].position;
+        left = any ? std::min(left, p.x) : p.x;
+        right = any ? std::max(right, p.x) : p.x;
+        top = any ? std::min(top, p.y) : p.y;
+        bottom = any ? std::max(bottom, p.y) : p.y;
+        any = true;
+    }
+    SDL_Rect area{0, 0, target->width, target->height};
+    if (!any) {
+        return;
+    }
+    // A pixel of margin for the rasteriser's rounding.
+    const SDL_Rect reach{edge(left) - 1, edge(top) - 1, edge(right) - edge(left) + 3,
+                         edge(bottom) - edge(top) + 3};
+    if (!SDL_IntersectRect(&area, &reach, &area)) {
+        return;
+    }
+    if (clip_) {
+        const int l = static_cast<int>(std::lround(clip_->left())),
+                  t = static_cast<int>(std::lround(clip_->top()));
+        const SDL_Rect clip{l, t, static_cast<int>(std::lround(clip_->right())) - l,
+                            static_cast<int>(std::lround(clip_->bottom())) - t};
+        if (!SDL_IntersectRect(&area, &clip, &area)) {
+            return;
+        }
     }
     if (scratch_ == nullptr || scratchWidth_ != target->width || scratchHeight_ != target->height) {
         if (scratch_ != nullptr) {
@@ -549,36 +645,53 @@ void SdlRenderDevice::eraseOnCpu(const SDL_Vertex* vertices, int vertexCount, co
             return;
         }
     }
-    PixelBuffer pixels;
-    if (!readCurrent(pixels)) {
+    // The kept copy must hold what was drawn before the region is patched into it.
+    if (target->copy && target->drawnInto) {
+        readCurrent(*target->copy);
+        target->drawnInto = false;
+    }
+    PixelBuffer pixels(area.w, area.h);
+    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, pixels.rgba.data(), area.w * 4) != 0) {
+        logSdlError("cannot read pixels back");
         return;
     }
-    // The mask: the drawing's alpha, under the same clip, on transparent.
+    // The mask: the drawing's alpha, inside the area, on transparent.
     SDL_SetRenderTarget(renderer_, scratch_);
-    applyClip();
+    SDL_RenderSetClipRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    SDL_RenderFillRect(renderer_, &area);
     if (texture != nullptr) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
-    PixelBuffer mask;
-    bool masked = readCurrent(mask);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    PixelBuffer mask(area.w, area.h);
+    const bool masked =
+        SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGBA32, mask.rgba.data(), area.w * 4) == 0;
     SDL_SetRenderTarget(renderer_, target->texture);
     applyClip();
-    if (!masked || mask.rgba.size() != pixels.rgba.size()) {
+    if (!masked) {
+        logSdlError("cannot read pixels back");
         return;
     }
     for (std::size_t i = 3; i < pixels.rgba.size(); i += 4) {
         unsigned keep = 255u - mask.rgba[i];
         pixels.rgba[i] = static_cast<std::uint8_t>((pixels.rgba[i] * keep + 127u) / 255u);
     }
-    upload(*target, pixels);
-    if (target->copy) {
-        *target->copy = std::move(pixels);
-        target->drawnInto = false;
+    ++target->version;
+    if (SDL_UpdateTexture(target->texture, &area, pixels.rgba.data(), area.w * 4) != 0) {
+        logSdlError("cannot upload pixels");
+        return;
+    }
+    if (target->copy && target->copy->width == target->width && target->copy->height == target->height) {
+        for (int y = 0; y < area.h; ++y) {
+            std::copy_n(pixels.rgba.begin() + static_cast<std::ptrdiff_t>(y) * area.w * 4, area.w * 4,
+                        target->copy->rgba.begin() +
+                            (static_cast<std::ptrdiff_t>(area.y + y) * target->width + area.x) * 4);
+        }
     }
 }
 

@@ -98,10 +98,26 @@ class SdlRenderDevice : public RenderDevice {
     static std::optional<RectangleCopy> rectangleAt(const SDL_Vertex* vertices, int vertexCount,
                                                     const int* indices, int indexCount, int textureWidth,
                                                     int textureHeight);
+    // A whole texture drawn turned: the unturned destination, turned by `angle` degrees clockwise about its
+    // centre.
+    struct TurnedCopy {
+        SDL_Rect src{};
+        SDL_FRect dst{};
+        double angle = 0;
+        SDL_Color color{255, 255, 255, 255};
+    };
+    // The quad whose six indices start at `indices`, when it shows the whole texture of width × height,
+    // unmirrored, on a turned rectangle of one colour.
+    static std::optional<TurnedCopy> turnedAt(const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                                              int indexCount, int textureWidth, int textureHeight);
+    // `turnedCopies`: whole textures drawn turned are copied turned (render textures: pictures made at run
+    // time, which no picture of the geometry path was matched against).
     void drawSoftware(SDL_Texture* texture, BlendMode blend, bool smoothing, const SDL_Vertex* vertices,
-                      int vertexCount, const int* indices, int indexCount);
+                      int vertexCount, const int* indices, int indexCount, bool turnedCopies);
     // Draws one rectangle; true when it left a tint on the texture.
     bool drawCopy(SDL_Texture* texture, const RectangleCopy& copy);
+    // Draws one turned copy; true when it left a tint on the texture.
+    bool drawTurned(SDL_Texture* texture, const TurnedCopy& copy);
     SDL_Texture* makeSdlTexture(int width, int height, bool renderTarget);
     bool upload(Entry& entry, const PixelBuffer& pixels);
     Entry* find(TextureHandle handle);

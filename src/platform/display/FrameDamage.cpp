@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <limits>
 
 namespace platform {
 namespace {
 
 // Rasterisers may place an edge a pixel off its position: bounds are widened by this much.
 constexpr double kMargin = 2;
+// A quad as the display list batches it, from its first vertex.
+constexpr int kQuadPattern[6] = {0, 1, 2, 1, 3, 2};
 
-// Grows a region by rectangles; empty ones are left out.
-class Region {
+// Grows a rectangle by rectangles; empty ones are left out.
+class Bounds {
   public:
     void add(const Rectangle& r) {
         if (r.isEmpty()) {
@@ -20,7 +22,6 @@ class Region {
         area_ = any_ ? area_.united(r) : r;
         any_ = true;
     }
-    bool any() const { return any_; }
     const Rectangle& area() const { return area_; }
 
   private:
@@ -28,45 +29,230 @@ class Region {
     bool any_ = false;
 };
 
-Rectangle boundsOf(const Vertex* const* points, int count, const std::optional<Rectangle>& clip) {
-    double left = points[0]->x, right = left, top = points[0]->y, bottom = top;
-    for (int i = 1; i < count; ++i) {
-        left = std::min(left, double(points[i]->x));
-        right = std::max(right, double(points[i]->x));
-        top = std::min(top, double(points[i]->y));
-        bottom = std::max(bottom, double(points[i]->y));
+// The rectangles of a frame that are to be drawn again, kept apart: in whole pixels inside the screen,
+// and no two of them overlapping or closer than the join gap, so that each pixel is drawn once.
+class RegionSet {
+  public:
+    // Works on `rects`, which must already keep those rules.
+    RegionSet(std::vector<Rectangle>& rects, const Rectangle& screen) : rects_(rects), screen_(screen) {}
+
+    // Adds what `raw` covers beyond the rectangles: the parts outside them, each joined to a neighbour
+    // when that wastes little (a union that meets no other rectangle, not much larger than the two).
+    void add(const Rectangle& raw) {
+        if (raw.isEmpty()) {
+            return;
+        }
+        const Rectangle r = onScreen(raw);
+        if (r.isEmpty()) {
+            return;
+        }
+        pending_.clear();
+        pending_.push_back(r);
+        while (!pending_.empty()) {
+            const Rectangle p = pending_.back();
+            pending_.pop_back();
+            place(p);
+        }
+    }
+    // Whether `r` meets a rectangle that does not hold it whole.
+    bool cuts(const Rectangle& r) const {
+        bool meets = false;
+        for (const Rectangle& e : rects_) {
+            if (e.intersects(r)) {
+                if (contains(e, r)) {
+                    return false;
+                }
+                meets = true;
+            }
+        }
+        return meets;
+    }
+    // Makes `r` (in whole pixels on the screen) lie whole in one rectangle: one of its own, joined with
+    // those made so before that it meets, cut out of the others.
+    void pin(const Rectangle& r) {
+        pinned_.resize(rects_.size(), false);
+        Rectangle own = r;
+        for (std::size_t i = 0; i < rects_.size();) {
+            if (pinned_[i] && rects_[i].intersects(own)) {
+                own = own.united(rects_[i]);
+                erase(i);
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        for (std::size_t i = 0; i < rects_.size();) {
+            if (!pinned_[i] && rects_[i].intersects(own)) {
+                const Rectangle e = rects_[i];
+                erase(i);
+                outside(e, own, rects_);
+                pinned_.resize(rects_.size(), false);
+            } else {
+                ++i;
+            }
+        }
+        rects_.push_back(own);
+        pinned_.push_back(true);
+    }
+    // Joins the two rectangles whose union adds least until at most `most` are left.
+    void limit(std::size_t most) {
+        while (rects_.size() > most) {
+            std::size_t bestA = 0, bestB = 1;
+            double least = std::numeric_limits<double>::max();
+            for (std::size_t a = 0; a < rects_.size(); ++a) {
+                for (std::size_t b = a + 1; b < rects_.size(); ++b) {
+                    const double added =
+                        area(rects_[a].united(rects_[b])) - area(rects_[a]) - area(rects_[b]);
+                    if (added < least) {
+                        least = added;
+                        bestA = a;
+                        bestB = b;
+                    }
+                }
+            }
+            const Rectangle joined = rects_[bestA].united(rects_[bestB]);
+            rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestB));
+            rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestA));
+            absorb(joined);
+        }
+    }
+    static double area(const Rectangle& r) { return r.width * r.height; }
+    // `raw` grown to whole pixels, inside the screen.
+    Rectangle onScreen(const Rectangle& raw) const {
+        const double left = std::floor(raw.left()), top = std::floor(raw.top());
+        return Rectangle{left, top, std::ceil(raw.right()) - left, std::ceil(raw.bottom()) - top}
+            .intersection(screen_);
+    }
+
+  private:
+    // A union no larger than this many times its two parts is worth one rectangle less.
+    static constexpr double kJoinWaste = 1.3;
+
+    static bool contains(const Rectangle& outer, const Rectangle& inner) {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+               inner.bottom() <= outer.bottom();
+    }
+    static bool near(const Rectangle& a, const Rectangle& b) {
+        const double gap = FrameDamage::kJoinGap;
+        return b.x < a.right() + gap && b.right() + gap > a.x && b.y < a.bottom() + gap &&
+               b.bottom() + gap > a.y;
+    }
+    // The parts of `p` above, below, left and right of `e`, which meets it.
+    static void outside(const Rectangle& p, const Rectangle& e, std::vector<Rectangle>& out) {
+        if (p.y < e.y) {
+            out.push_back({p.x, p.y, p.width, e.y - p.y});
+        }
+        if (p.bottom() > e.bottom()) {
+            out.push_back({p.x, e.bottom(), p.width, p.bottom() - e.bottom()});
+        }
+        const double top = std::max(p.y, e.y), bottom = std::min(p.bottom(), e.bottom());
+        if (p.x < e.x) {
+            out.push_back({p.x, top, e.x - p.x, bottom - top});
+        }
+        if (p.right() > e.right()) {
+            out.push_back({e.right(), top, p.right() - e.right(), bottom - top});
+        }
+    }
+    void erase(std::size_t i) {
+        rects_[i] = rects_.back();
+        rects_.pop_back();
+        if (i < pinned_.size()) {
+            pinned_[i] = pinned_.back();
+            pinned_.pop_back();
+        }
+    }
+    bool meetsAnother(const Rectangle& r, std::size_t except) const {
+        for (std::size_t i = 0; i < rects_.size(); ++i) {
+            if (i != except && rects_[i].intersects(r)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // Places `p`: nothing when a rectangle holds it; its parts around the first rectangle it meets;
+    // else joined to a neighbour, or on its own.
+    void place(Rectangle p) {
+        for (std::size_t i = 0; i < rects_.size();) {
+            const Rectangle e = rects_[i];
+            if (!e.intersects(p)) {
+                ++i;
+                continue;
+            }
+            if (contains(e, p)) {
+                return;
+            }
+            if (contains(p, e)) {
+                rects_[i] = rects_.back();
+                rects_.pop_back();
+                i = 0;
+                continue;
+            }
+            outside(p, e, pending_);
+            return;
+        }
+        for (std::size_t i = 0; i < rects_.size(); ++i) {
+            const Rectangle joined = rects_[i].united(p);
+            if (near(rects_[i], p) && area(joined) <= kJoinWaste * (area(rects_[i]) + area(p)) &&
+                !meetsAnother(joined, i)) {
+                rects_[i] = rects_.back();
+                rects_.pop_back();
+                pending_.push_back(joined);
+                return;
+            }
+        }
+        rects_.push_back(p);
+    }
+    // Adds `r` grown over every rectangle it meets, so that it stays whole.
+    void absorb(Rectangle r) {
+        for (std::size_t i = 0; i < rects_.size();) {
+            if (rects_[i].intersects(r)) {
+                r = r.united(rects_[i]);
+                rects_[i] = rects_.back();
+                rects_.pop_back();
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        rects_.push_back(r);
+    }
+
+    std::vector<Rectangle>& rects_;
+    Rectangle screen_;
+    std::vector<Rectangle> pending_;
+    std::vector<bool> pinned_;  // rectangles made to hold a picture whole (pin)
+};
+
+// The bounds of the vertices `indices[first]` to `indices[first + count - 1]` name, within the call's
+// clip; empty when an index is out of range.
+Rectangle unitBounds(const DrawCommand& c, std::size_t first, std::size_t count) {
+    double left = 0, right = 0, top = 0, bottom = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const int index = c.indices[first + k];
+        if (index < 0 || index >= static_cast<int>(c.vertices.size())) {
+            return {};
+        }
+        const Vertex& v = c.vertices[static_cast<std::size_t>(index)];
+        if (k == 0) {
+            left = right = v.x;
+            top = bottom = v.y;
+        } else {
+            left = std::min(left, double(v.x));
+            right = std::max(right, double(v.x));
+            top = std::min(top, double(v.y));
+            bottom = std::max(bottom, double(v.y));
+        }
     }
     Rectangle r{left - kMargin, top - kMargin, right - left + 2 * kMargin, bottom - top + 2 * kMargin};
-    return clip ? r.intersection(*clip) : r;
+    return c.clip ? r.intersection(*c.clip) : r;
 }
 
 Rectangle commandBounds(const DrawCommand& c) {
-    Region region;
+    Bounds bounds;
     for (std::size_t i = 0; i + 2 < c.indices.size(); i += 3) {
-        const Vertex* t[3];
-        bool valid = true;
-        for (int k = 0; k < 3; ++k) {
-            const int index = c.indices[i + k];
-            valid = valid && index >= 0 && index < static_cast<int>(c.vertices.size());
-            t[k] = valid ? &c.vertices[index] : nullptr;
-        }
-        if (valid) {
-            region.add(boundsOf(t, 3, c.clip));
-        }
+        bounds.add(unitBounds(c, i, 3));
     }
-    return region.area();
-}
-
-Rectangle triangleBounds(const DrawCommand& c, std::size_t first) {
-    const Vertex* t[3];
-    for (int k = 0; k < 3; ++k) {
-        const int index = c.indices[first + k];
-        if (index < 0 || index >= static_cast<int>(c.vertices.size())) {
-            return commandBounds(c);
-        }
-        t[k] = &c.vertices[index];
-    }
-    return boundsOf(t, 3, c.clip);
+    return bounds.area();
 }
 
 bool sameVertex(const Vertex& a, const Vertex& b) {
@@ -74,100 +260,205 @@ bool sameVertex(const Vertex& a, const Vertex& b) {
            a.v == b.v;
 }
 
+bool sameState(const DrawCommand& a, const DrawCommand& b) {
+    return a.texture == b.texture && a.textureVersion == b.textureVersion && a.blend == b.blend &&
+           a.smoothing == b.smoothing && a.clip == b.clip;
+}
+
+// Whether unit `u` of `a` and unit `w` of `b` (`n` indices each) draw the same: the same vertices, indexed
+// alike from the unit's first one.
+bool sameUnit(const DrawCommand& a, std::size_t u, const DrawCommand& b, std::size_t w, std::size_t n) {
+    const int* ia = a.indices.data() + u * n;
+    const int* ib = b.indices.data() + w * n;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (ia[k] - ia[0] != ib[k] - ib[0] || ia[k] < 0 || ib[k] < 0 ||
+            ia[k] >= static_cast<int>(a.vertices.size()) || ib[k] >= static_cast<int>(b.vertices.size()) ||
+            !sameVertex(a.vertices[static_cast<std::size_t>(ia[k])],
+                        b.vertices[static_cast<std::size_t>(ib[k])])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
+    if (!sameState(a, b) || a.indices != b.indices || a.vertices.size() != b.vertices.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.vertices.size(); ++i) {
+        if (!sameVertex(a.vertices[i], b.vertices[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Adds where two calls in the same place of their frames draw differently.
-void addDifference(const DrawCommand& a, const DrawCommand& b, Region& region) {
-    if (a.texture != b.texture || a.textureVersion != b.textureVersion || a.blend != b.blend ||
-        a.smoothing != b.smoothing || a.clip != b.clip || a.vertices.size() != b.vertices.size() ||
-        a.indices != b.indices) {
-        region.add(commandBounds(a));
-        region.add(commandBounds(b));
+void addDifference(const DrawCommand& a, const DrawCommand& b, RegionSet& regions) {
+    if (!sameState(a, b)) {
+        regions.add(commandBounds(a));
+        regions.add(commandBounds(b));
         return;
     }
-    for (std::size_t i = 0; i + 2 < a.indices.size(); i += 3) {
-        bool differs = false;
-        for (int k = 0; k < 3 && !differs; ++k) {
-            const int index = a.indices[i + k];
-            differs = index >= 0 && index < static_cast<int>(a.vertices.size()) &&
-                      !sameVertex(a.vertices[index], b.vertices[index]);
+    if (a.indices == b.indices && a.vertices.size() == b.vertices.size()) {
+        // The same triangles in the same order: where their vertices differ.
+        for (std::size_t i = 0; i + 2 < a.indices.size(); i += 3) {
+            bool differs = false;
+            for (int k = 0; k < 3 && !differs; ++k) {
+                const int index = a.indices[i + k];
+                differs = index >= 0 && index < static_cast<int>(a.vertices.size()) &&
+                          !sameVertex(a.vertices[index], b.vertices[index]);
+            }
+            if (differs) {
+                regions.add(unitBounds(a, i, 3));
+                regions.add(unitBounds(b, i, 3));
+            }
         }
-        if (differs) {
-            region.add(triangleBounds(a, i));
-            region.add(triangleBounds(b, i));
+        return;
+    }
+    // Triangles added or taken away: what lies between the units both begin and both end with. Units are
+    // whole quads where both calls are made of them, so that each quad stays drawn as it was.
+    const std::size_t n = a.indices.size() % 6 == 0 && b.indices.size() % 6 == 0 ? 6 : 3;
+    const std::size_t ua = a.indices.size() / n, ub = b.indices.size() / n;
+    const std::size_t common = std::min(ua, ub);
+    std::size_t head = 0;
+    while (head < common && sameUnit(a, head, b, head, n)) {
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < common - head && sameUnit(a, ua - 1 - tail, b, ub - 1 - tail, n)) {
+        ++tail;
+    }
+    for (std::size_t u = head; u < ua - tail; ++u) {
+        regions.add(unitBounds(a, u * n, n));
+    }
+    for (std::size_t u = head; u < ub - tail; ++u) {
+        regions.add(unitBounds(b, u * n, n));
+    }
+    // Indices past the last whole unit.
+    for (std::size_t i = ua * n; i + 2 < a.indices.size(); i += 3) {
+        regions.add(unitBounds(a, i, 3));
+    }
+    for (std::size_t i = ub * n; i + 2 < b.indices.size(); i += 3) {
+        regions.add(unitBounds(b, i, 3));
+    }
+}
+
+// The units of a call: a quad's six indices where they follow the display list's quad pattern, else a
+// triangle's three. `visit(first, count)` is called for each in order.
+template <typename Visit>
+void forEachUnit(const DrawCommand& c, Visit visit) {
+    std::size_t i = 0;
+    while (i + 2 < c.indices.size()) {
+        bool quad = i + 5 < c.indices.size();
+        const int base = c.indices[i];
+        for (int k = 0; k < 6 && quad; ++k) {
+            quad = c.indices[i + k] == base + kQuadPattern[k];
         }
+        const std::size_t count = quad ? 6 : 3;
+        visit(i, count);
+        i += count;
     }
 }
 
 }  // namespace
 
-void FrameDamage::wholeQuads(const RenderDevice& device, Rectangle& region) const {
-    static const int kPattern[6] = {0, 1, 2, 1, 3, 2};
-    for (bool grown = true; grown;) {
-        grown = false;
-        for (const DrawCommand& c : current_) {
-            for (std::size_t i = 0; i + 5 < c.indices.size(); i += 6) {
-                const int base = c.indices[i];
-                bool quad = base >= 0 && base + 3 < static_cast<int>(c.vertices.size());
-                for (int k = 0; k < 6 && quad; ++k) {
-                    quad = c.indices[i + k] == base + kPattern[k];
-                }
-                if (!quad) {
-                    continue;
-                }
-                const Vertex* corners[4] = {&c.vertices[base], &c.vertices[base + 1], &c.vertices[base + 2],
-                                            &c.vertices[base + 3]};
-                const Rectangle bounds = boundsOf(corners, 4, c.clip);
-                if (bounds.intersects(region) && region.united(bounds) != region &&
-                    !device.cutsExactly(c.texture, &c.vertices[base])) {
-                    region = region.united(bounds);
-                    grown = true;
+bool FrameDamage::wholeQuads(const RenderDevice& device) {
+    // The quads the device draws stretched: a copy cut by a region picks other texels than the whole one.
+    const Rectangle screen{0, 0, double(width_), double(height_)};
+    RegionSet set(regions_, screen);
+    // In whole pixels on the screen, as the rectangles are: a rectangle that holds one holds it for good.
+    std::vector<Rectangle> stretched;
+    for (const DrawCommand& c : current_) {
+        forEachUnit(c, [&](std::size_t first, std::size_t count) {
+            const int base = c.indices[first];
+            if (count == 6 && base >= 0 && base + 3 < static_cast<int>(c.vertices.size()) &&
+                !device.cutsExactly(c.texture, &c.vertices[static_cast<std::size_t>(base)])) {
+                if (const Rectangle bounds = set.onScreen(unitBounds(c, first, count)); !bounds.isEmpty()) {
+                    stretched.push_back(bounds);
                 }
             }
-        }
+        });
     }
+    bool grownAny = false;
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const Rectangle& bounds : stretched) {
+            if (set.cuts(bounds)) {
+                set.pin(bounds);
+                grown = true;
+            }
+        }
+        grownAny = grownAny || grown;
+    }
+    return grownAny;
 }
 
-std::optional<Rectangle> FrameDamage::damage(const RenderDevice& device, int width, int height,
-                                             std::uint32_t background) const {
-    const Rectangle screen{0, 0, double(width), double(height)};
+bool FrameDamage::damage(const RenderDevice& device, int width, int height, std::uint32_t background) {
+    regions_.clear();
     if (!valid_ || width != width_ || height != height_ || background != background_) {
-        return std::nullopt;
+        return false;
     }
-    Region region;
+    const Rectangle screen{0, 0, double(width), double(height)};
+    RegionSet set(regions_, screen);
+    // Calls both frames begin and end with alike; those between are paired in order.
     const std::size_t common = std::min(previous_.size(), current_.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        addDifference(previous_[i], current_[i], region);
+    std::size_t head = 0;
+    if (previous_.size() != current_.size()) {
+        while (head < common && sameCommand(previous_[head], current_[head])) {
+            ++head;
+        }
     }
-    for (std::size_t i = common; i < previous_.size(); ++i) {
-        region.add(commandBounds(previous_[i]));
+    std::size_t tail = 0;
+    if (previous_.size() != current_.size()) {
+        while (tail < common - head &&
+               sameCommand(previous_[previous_.size() - 1 - tail], current_[current_.size() - 1 - tail])) {
+            ++tail;
+        }
     }
-    for (std::size_t i = common; i < current_.size(); ++i) {
-        region.add(commandBounds(current_[i]));
+    const std::size_t prevEnd = previous_.size() - tail, curEnd = current_.size() - tail;
+    const std::size_t paired = std::min(prevEnd, curEnd);
+    for (std::size_t i = head; i < paired; ++i) {
+        addDifference(previous_[i], current_[i], set);
     }
-    if (!region.any()) {
-        return Rectangle{};
+    for (std::size_t i = paired; i < prevEnd; ++i) {
+        set.add(commandBounds(previous_[i]));
     }
-    // Whole pixels, inside the screen.
-    Rectangle a = region.area();
-    wholeQuads(device, a);
-    const double left = std::floor(a.left()), top = std::floor(a.top());
-    const Rectangle aligned =
-        Rectangle{left, top, std::ceil(a.right()) - left, std::ceil(a.bottom()) - top}.intersection(screen);
-    if (aligned.isEmpty()) {
-        return Rectangle{};
+    for (std::size_t i = paired; i < curEnd; ++i) {
+        set.add(commandBounds(current_[i]));
     }
-    if (aligned.width * aligned.height > kMaxShare * screen.width * screen.height) {
-        return std::nullopt;
+    if (regions_.empty()) {
+        return true;
     }
-    return aligned;
+    set.limit(kMaxRegions);
+    wholeQuads(device);
+    double covered = 0;
+    for (const Rectangle& r : regions_) {
+        covered += RegionSet::area(r);
+    }
+    if (covered > kMaxShare * screen.width * screen.height) {
+        regions_.clear();
+        return false;
+    }
+    return true;
 }
 
 bool FrameDamage::draw(RenderDevice& device, std::uint32_t background, bool whole) {
     const int width = device.targetWidth(), height = device.targetHeight();
-    const std::optional<Rectangle> region = whole ? std::nullopt : damage(device, width, height, background);
-    lastRegion_ = region;
-    const bool drawn = !region || !region->isEmpty();
+    const bool partial = !whole && damage(device, width, height, background);
+    if (!partial) {
+        regions_.clear();
+        lastRegion_.reset();
+    } else {
+        Bounds bounds;
+        for (const Rectangle& r : regions_) {
+            bounds.add(r);
+        }
+        lastRegion_ = bounds.area();
+    }
+    const bool drawn = !partial || !regions_.empty();
     if (drawn) {
-        replay(device, background, region);
+        replay(device, background, !partial);
     }
     previous_.swap(current_);
     current_.clear();
@@ -178,41 +469,72 @@ bool FrameDamage::draw(RenderDevice& device, std::uint32_t background, bool whol
     return drawn;
 }
 
-void FrameDamage::replay(RenderDevice& device, std::uint32_t background,
-                         const std::optional<Rectangle>& region) const {
-    // `previous_` holds this frame until draw() swaps them.
-    const std::vector<DrawCommand>& frame = current_;
-    if (region) {
-        // The region on the stage colour, then every call that reaches into it, clipped to it.
-        device.setClipRect(region);
-        const float l = float(region->left()), t = float(region->top());
-        const float r = float(region->right()), b = float(region->bottom());
-        const std::uint8_t red = (background >> 16) & 0xff, green = (background >> 8) & 0xff,
-                           blue = background & 0xff;
-        const Vertex quad[4] = {{l, t, red, green, blue, 255, 0, 0},
-                                {r, t, red, green, blue, 255, 0, 0},
-                                {l, b, red, green, blue, 255, 0, 0},
-                                {r, b, red, green, blue, 255, 0, 0}};
-        static const int kQuad[6] = {0, 1, 2, 1, 3, 2};
-        device.drawTriangles(0, BlendMode::None, false, quad, 4, kQuad, 6);
-    } else {
+void FrameDamage::replay(RenderDevice& device, std::uint32_t background, bool whole) {
+    // `current_` holds this frame until draw() swaps them.
+    if (whole) {
         device.setClipRect(std::nullopt);
         device.clear(background);
-    }
-    for (const DrawCommand& c : frame) {
-        std::optional<Rectangle> clip = c.clip;
-        if (region) {
-            if (!commandBounds(c).intersects(*region)) {
-                continue;
-            }
-            clip = clip ? clip->intersection(*region) : *region;
+        for (const DrawCommand& c : current_) {
+            device.setClipRect(c.clip);
+            device.drawTriangles(c.texture, c.blend, c.smoothing, c.vertices.data(),
+                                 static_cast<int>(c.vertices.size()), c.indices.data(),
+                                 static_cast<int>(c.indices.size()));
         }
-        device.setClipRect(clip);
-        device.drawTriangles(c.texture, c.blend, c.smoothing, c.vertices.data(),
-                             static_cast<int>(c.vertices.size()), c.indices.data(),
-                             static_cast<int>(c.indices.size()));
+        device.setClipRect(std::nullopt);
+        return;
+    }
+    bounds_.clear();
+    for (const DrawCommand& c : current_) {
+        bounds_.push_back(commandBounds(c));
+    }
+    for (const Rectangle& region : regions_) {
+        replayInto(device, background, region);
     }
     device.setClipRect(std::nullopt);
+}
+
+void FrameDamage::replayInto(RenderDevice& device, std::uint32_t background, const Rectangle& region) {
+    // The region on the stage colour, then every call that reaches into it, clipped to it; of a call that
+    // reaches out of it, only the quads and triangles that reach into it.
+    device.setClipRect(region);
+    const float l = float(region.left()), t = float(region.top());
+    const float r = float(region.right()), b = float(region.bottom());
+    const std::uint8_t red = (background >> 16) & 0xff, green = (background >> 8) & 0xff,
+                       blue = background & 0xff;
+    const Vertex quad[4] = {{l, t, red, green, blue, 255, 0, 0},
+                            {r, t, red, green, blue, 255, 0, 0},
+                            {l, b, red, green, blue, 255, 0, 0},
+                            {r, b, red, green, blue, 255, 0, 0}};
+    device.drawTriangles(0, BlendMode::None, false, quad, 4, kQuadPattern, 6);
+    for (std::size_t i = 0; i < current_.size(); ++i) {
+        const DrawCommand& c = current_[i];
+        const Rectangle& bounds = bounds_[i];
+        if (!bounds.intersects(region)) {
+            continue;
+        }
+        const Rectangle clip = c.clip ? c.clip->intersection(region) : region;
+        if (clip.isEmpty()) {
+            continue;
+        }
+        device.setClipRect(clip);
+        const int* indices = c.indices.data();
+        int count = static_cast<int>(c.indices.size());
+        if (region.intersection(bounds) != bounds) {
+            culled_.clear();
+            forEachUnit(c, [&](std::size_t first, std::size_t n) {
+                if (unitBounds(c, first, n).intersects(region)) {
+                    culled_.insert(culled_.end(), c.indices.begin() + static_cast<std::ptrdiff_t>(first),
+                                   c.indices.begin() + static_cast<std::ptrdiff_t>(first + n));
+                }
+            });
+            indices = culled_.data();
+            count = static_cast<int>(culled_.size());
+        }
+        if (count > 0) {
+            device.drawTriangles(c.texture, c.blend, c.smoothing, c.vertices.data(),
+                                 static_cast<int>(c.vertices.size()), indices, count);
+        }
+    }
 }
 
 }  // namespace platform

@@ -188,8 +188,9 @@ void RenderSupport::flush() {
         c.blend = blend_;
         c.smoothing = smoothing_;
         c.clip = clip_;
-        c.vertices.swap(vertices_);
-        c.indices.swap(indices_);
+        // Copied, not taken: the batch keeps its room for the next one, which saves growing it again.
+        c.vertices.assign(vertices_.begin(), vertices_.end());
+        c.indices.assign(indices_.begin(), indices_.end());
     } else {
         device_.drawTriangles(texture_, blend_, smoothing_, vertices_.data(),
                               static_cast<int>(vertices_.size()), indices_.data(),

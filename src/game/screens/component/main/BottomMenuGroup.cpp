@@ -6,6 +6,7 @@
 #include "game/screens/component/common/NewerTipManager.h"
 #include "game/util/MainAtlas.h"
 #include "platform/app/Application.h"
+#include "platform/display/RenderTexture.h"
 #include "platform/display/Sprite.h"
 #include "platform/tween/Animatable.h"
 #include "platform/ui/Scale3Image.h"
@@ -63,9 +64,16 @@ BottomMenuGroup::BottomMenuGroup() {
     rightButton_->setDefaultIcon(arrowAndText("bottom_menu_arrow_right", "bottom_menu_right_text", false));
 
     playNowTurnplate_ = picture("play-now-turnplate");
+    // The disc turns every frame. From pictures of their own rather than regions of the atlas, the software
+    // renderer turns the disc as one copy and copies its shadow unstretched, so that a frame redraws only
+    // the disc's place.
+    if (const platform::TexturePtr disc = playNowTurnplate_->texture()) {
+        useOwnPicture(*playNowTurnplate_, disc->width(), disc->height());
+    }
     playNowTurnplate_->setPivotX(playNowTurnplate_->texture() ? playNowTurnplate_->width() / 2 : 0);
     playNowTurnplate_->setPivotY(playNowTurnplate_->texture() ? playNowTurnplate_->height() / 2 : 0);
     playNowTurnplateShadow_ = picture("play-now-shadow");
+    useOwnPicture(*playNowTurnplateShadow_, shadowWidth(), shadowHeight());
 
     playNowButton_ = makeButton(EVENT_PLAY_NOW);
     playNowSkin_ = picture("play-now-center-up");
@@ -96,6 +104,35 @@ BottomMenuGroup::BottomMenuGroup() {
 
 BottomMenuGroup::~BottomMenuGroup() {
     onRemovedFromStage();
+}
+
+double BottomMenuGroup::shadowWidth() const {
+    const double s = framework::layoutScale(1);
+    return (playNowTurnplate_->texture() ? playNowTurnplate_->texture()->width() * s : 220 * s) + 60 * s;
+}
+
+double BottomMenuGroup::shadowHeight() const {
+    const double s = framework::layoutScale(1);
+    return (playNowTurnplate_->texture() ? playNowTurnplate_->texture()->height() * s : 220 * s) + 60 * s;
+}
+
+void BottomMenuGroup::useOwnPicture(platform::Image& image, double width, double height) {
+    const platform::TexturePtr art = image.texture();
+    platform::Application* app = platform::Application::current();
+    if (!art || app == nullptr) {
+        return;
+    }
+    auto own = platform::RenderTexture::create(app->backend().renderDevice(), width, height, art->scale());
+    if (!own) {
+        return;  // the atlas picture is drawn instead
+    }
+    // Copied as it is: blending it onto the transparent picture would darken its soft edges.
+    platform::Image copy(art);
+    copy.setWidth(width);
+    copy.setHeight(height);
+    copy.setBlendMode(platform::BlendMode::None);
+    own->draw(copy);
+    image.setTexture(own);
 }
 
 std::shared_ptr<DynamicHitAreaButton> BottomMenuGroup::makeButton(const char* event) {
@@ -129,13 +166,12 @@ void BottomMenuGroup::draw() {
     const double s = framework::layoutScale(1);
     const double w = explicitWidth();
     const double discW = playNowTurnplate_->texture() ? playNowTurnplate_->texture()->width() * s : 220 * s;
-    const double discH = playNowTurnplate_->texture() ? playNowTurnplate_->texture()->height() * s : 220 * s;
     const int centreX = static_cast<int>(w / 2);
     const double centreY = 100 * s;
     playNowTurnplate_->setX(centreX);
     playNowTurnplate_->setY(centreY);
-    playNowTurnplateShadow_->setWidth(discW + 60 * s);
-    playNowTurnplateShadow_->setHeight(discH + 60 * s);
+    playNowTurnplateShadow_->setWidth(shadowWidth());
+    playNowTurnplateShadow_->setHeight(shadowHeight());
     playNowTurnplateShadow_->setX(centreX - playNowTurnplateShadow_->width() / 2);
     playNowTurnplateShadow_->setY(centreY - playNowTurnplateShadow_->height() / 2);
 

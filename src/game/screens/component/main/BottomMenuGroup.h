@@ -36,6 +36,11 @@ class BottomMenuGroup : public platform::Control {
   private:
     class DiscAnimation;
     std::shared_ptr<DynamicHitAreaButton> makeButton(const char* event);
+    // Gives `image` a picture of its own: its atlas picture drawn once at width × height.
+    void useOwnPicture(platform::Image& image, double width, double height);
+    // The disc's shadow reaches 30 units past the disc on each side.
+    double shadowWidth() const;
+    double shadowHeight() const;
     void onAddedToStage();
     void onRemovedFromStage();
 
