@@ -10,6 +10,7 @@
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/activity/ActivityNewestPopupPage.h"
+#include "game/screens/component/activity/ActivityWheelPopupPage.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/JuhuaAndHintManager.h"
 #include "game/screens/component/home/HomeActivityItem.h"
@@ -265,6 +266,10 @@ TEST_F(NewestEventsFlowTest, TheWheelCodeAndAnUnreadableAnswer) {
     EXPECT_EQ(count("SHOW_ACT_WHEEL"), 1);
     lobby.h.driver.advance(500);
     EXPECT_FALSE(shown());
+    // The activity controller answers with the wheel; the player closes it before opening the news again.
+    auto* wheel = dynamic_cast<game::ActivityWheelPopupPage*>(platform::PopUpManager::topModalPopUp().first);
+    ASSERT_NE(wheel, nullptr);
+    platform::PopUpManager::removePopUp(wheel);
 
     openAndLoad();
     EXPECT_EQ(popup->tabBar()->selectedIndex(), 1) << "an identical list keeps the tab";

@@ -409,6 +409,12 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
     if (k == "dazhuanpan/GetCanPlayTimes") {
         return body("0");  // no spin left, unless a wheel route of its own answers
     }
+    if (k == "task/list") {
+        return body("[]");  // no daily task, unless TaskRoutes lists some
+    }
+    if (k == "task/report") {
+        return body("1");  // taken, unless TaskRoutes records the counters
+    }
     return {404, "unknown call " + k, 0};
 }
 

@@ -299,7 +299,7 @@ void ActivityModule::onDayPassed(const framework::BusEvent&) {
     }
     if (signInIcon_) {
         signInIcon_->setIsCompleted(false);
-        signInIcon_->invalidate();  // drawn again with the new date
+        signInIcon_->refreshDate();
     }
     if (signInPopup_) {
         signInPopup_->clearDataCache();
