@@ -576,10 +576,33 @@ void taskIcon(const Canvas& c) {
     Icons::draw(c.cr, shapes[id % 8], s / 2, s / 2, s * 0.55, Colour{1, 1, 1, 1});
 }
 
+// A whole small wheel of `sectors` blue sectors in a gold ring (the home page's wheel icon).
+void wholeWheel(const Canvas& c) {
+    int sectors = static_cast<int>(c.entry.number("sectors", 12));
+    double cx = c.w() / 2, cy = c.h() / 2, r = std::min(c.w(), c.h()) / 2 - 2;
+    for (int i = 0; i < sectors; ++i) {
+        double a0 = -M_PI / 2 + i * 2 * M_PI / sectors, a1 = a0 + 2 * M_PI / sectors;
+        cairo_move_to(c.cr, cx, cy);
+        cairo_arc(c.cr, cx, cy, r * 0.9, a0, a1);
+        cairo_close_path(c.cr);
+        Colour base = (i % 2 == 0) ? Colour::rgb(0x1F4E79) : Colour::rgb(0x2E6DA4);
+        draw::set(c.cr, base.lighter(0.25));
+        cairo_fill(c.cr);
+    }
+    draw::circle(c.cr, cx, cy, r * 0.95);
+    cairo_set_line_width(c.cr, r * 0.1);
+    draw::set(c.cr, Colour::rgb(0xC99A3C));
+    cairo_stroke(c.cr);
+}
+
 void wheel(const Canvas& c) {
     // The wheel of fortune's parts: a wedge of the face (its tip at the middle of the bottom edge, pointing
-    // up, `angle` degrees wide) or the left half of the gold frame ring around the face.
+    // up, `angle` degrees wide), the left half of the gold frame ring around the face, or a whole small wheel.
     std::string mode = c.entry.param("mode", "wedge");
+    if (mode == "whole") {
+        wholeWheel(c);
+        return;
+    }
     Colour base = Colour::hex(c.entry.param("color"), Colour::rgb(0xC99A3C));
     auto stop = [](cairo_pattern_t* p, double at, Colour k) {
         cairo_pattern_add_color_stop_rgba(p, at, k.r, k.g, k.b, k.a);
