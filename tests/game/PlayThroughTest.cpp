@@ -7,6 +7,8 @@
 
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/localization/Localization.h"
+#include "framework/core/service/ServiceLocator.h"
+#include "framework/core/service/impl/PlatformServices.h"
 #include "framework/util/ILoggerOutput.h"
 #include "framework/util/Logger.h"
 #include "game/LobbyTestSupport.h"
@@ -168,6 +170,13 @@ TEST_F(PlayThroughTest, AGuestVisitThroughTheBankTenHandsAndALogoutIsOnePlayerAn
     ASSERT_TRUE(waitFor([&] { return mainPage() && lobby.userData().isRecord() && home(); }));
     lobby.h.driver.advanceFrames(40);
     ASSERT_TRUE(waitFor([&] { return lobby.broadcast.logins() == 1; })) << "the broadcast link is up";
+    // The lobby's own downloads (message templates, pictures) answer before the play moves the clock on, so
+    // a loaded machine does not turn them into time-outs of the app's clock.
+    // The frames here keep the app's clock at the pace of real time.
+    ASSERT_TRUE(testsupport::stepUntil(
+        lobby.h.driver,
+        [] { return framework::ServiceLocator::platformServices()->http().activeCount() == 0; }, 60000,
+        15000));
     const testsupport::AccountStore::Account start = account();
     EXPECT_EQ(home()->nickText(), start.nick);
     EXPECT_EQ(home()->chipsText(), game::Formatter::formatBigNumber(start.money));

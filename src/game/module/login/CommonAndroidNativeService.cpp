@@ -1,4 +1,6 @@
 #include "game/module/login/CommonAndroidNativeService.h"
+#include "game/model/CookieKeys.h"
+#include "game/model/ModelKeys.h"
 
 #include "framework/core/pattern/Singleton.h"
 
@@ -140,7 +142,7 @@ void CommonAndroidNativeService::initPushNotification() {
 }
 
 std::string CommonAndroidNativeService::currentUid() {
-    const framework::Value& uid = framework::Model::instance().getData("USER_DATA")["uid"];
+    const framework::Value& uid = framework::Model::instance().getData(ModelKeys::USER_DATA)["uid"];
     return uid.isNumber() ? std::to_string(uid.asInteger()) : uid.asText();
 }
 
@@ -153,7 +155,7 @@ void CommonAndroidNativeService::onTokenGranted(const std::string& token) {
     const std::string uid = currentUid();
     const auto storedToken = cookies->readString("PUSH_NOTIFICATION_TOKEN" + uid);
     const auto storedVersion = cookies->readString("PUSH_NOTIFICATION_TOKEN_VERSION" + uid);
-    const std::string installed = cookies->readString("INSTALLED_VERSION").value_or("");
+    const std::string installed = cookies->readString(CookieKeys::INSTALLED_VERSION).value_or("");
     if (!((!token.empty() && token != storedToken) || installed != storedVersion.value_or(""))) {
         logger_->debug("the server has this push token already");
         return;

@@ -170,7 +170,7 @@ Value RoomPacketDecoder::decodeBody(int command, ByteArray& body, const char*& k
             showHandCard_->seatId = readSeat(body);
             showHandCard_->card1 = body.readUInt16();
             showHandCard_->card2 = body.readUInt16();
-            key = "ROOM_SHOW_HAND_CARD";
+            key = ModelKeys::ROOM_SHOW_HAND_CARD;
             return Value(showHandCard_);
         case SC::SVR_BCCMD_ALLIN:
             key = ModelKeys::ROOM_ALL_IN_DATA;

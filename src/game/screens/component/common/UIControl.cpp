@@ -8,6 +8,9 @@
 #include "framework/core/pattern/Singleton.h"
 #include "game/data/room/LoginSuccData.h"
 #include "game/data/room/TableUserData.h"
+#include "game/events/CommandEventNames.h"
+#include "game/events/UIEventNames.h"
+#include "game/model/ModelKeys.h"
 #include "game/model/SuperLottoVO.h"
 #include "game/screens/component/WebWindow.h"
 #include "game/screens/component/activity/ActivityDailySignInPopupPage.h"
@@ -54,26 +57,29 @@ void UIControl::initialize(platform::Stage& s) {
     stageRef_ = s.weak_from_this();
     FrameworkContext* context = framework::FrameworkGlobal::context();
     if (context) {
-        context->addEventListener("OPEN_DIALOG", FrameworkContext::Listener(this, &UIControl::onOpenDialog));
+        context->addEventListener(UIEventNames::OPEN_DIALOG,
+                                  FrameworkContext::Listener(this, &UIControl::onOpenDialog));
         context->addEventListener("OPEN_NETWORK_DIALOG",
                                   FrameworkContext::Listener(this, &UIControl::onOpenNetworkDialog));
         context->addEventListener("SHOW_MATCH_COUNTS_DIALOG",
                                   FrameworkContext::Listener(this, &UIControl::onShowMatchCountsDialog));
-        context->addEventListener("SHOW_TOP_TIP", FrameworkContext::Listener(this, &UIControl::onShowTopTip));
-        context->addEventListener("REMOVE_ALL_POPUP",
+        context->addEventListener(UIEventNames::SHOW_TOP_TIP,
+                                  FrameworkContext::Listener(this, &UIControl::onShowTopTip));
+        context->addEventListener(UIEventNames::REMOVE_ALL_POPUP,
                                   FrameworkContext::Listener(this, &UIControl::onRemoveAllPopup));
-        context->addEventListener("CHECK_VERSION",
+        context->addEventListener(CommandEventNames::CHECK_VERSION,
                                   FrameworkContext::Listener(this, &UIControl::onCheckVersion));
-        context->addEventListener("USER_LOGGED_IN",
+        context->addEventListener(CommandEventNames::USER_LOGGED_IN,
                                   FrameworkContext::Listener(this, &UIControl::onUserLoggedIn));
-        context->addEventListener("SHOW_USER_INFO",
+        context->addEventListener(UIEventNames::SHOW_USER_INFO,
                                   FrameworkContext::Listener(this, &UIControl::onShowUserInfo));
-        context->addEventListener("SHOW_SUPER_LOTTO_REWARD",
+        context->addEventListener(UIEventNames::SHOW_SUPER_LOTTO_REWARD,
                                   FrameworkContext::Listener(this, &UIControl::onShowSuperLottoReward));
     }
     userCrash_ = UserCrash::create();
-    framework::Model::instance().watchData(
-        "ROOM_LOGIN_SUCC_DATA", framework::IModel::Watcher(this, &UIControl::onRoomLoginSucc), false);
+    framework::Model::instance().watchData(ModelKeys::ROOM_LOGIN_SUCC_DATA,
+                                           framework::IModel::Watcher(this, &UIControl::onRoomLoginSucc),
+                                           false);
     s.addTouchListener([this](platform::TouchEvent& e) { onStageTouch(e); }, this);
 }
 
@@ -232,14 +238,14 @@ void UIControl::onUserLoggedIn(const framework::BusEvent&) {
     if (platform::Application* app = platform::Application::current()) {
         app->timers().setTimeout(3000, [] {
             if (auto* context = framework::FrameworkGlobal::context()) {
-                context->dispatchEventWith("CHECK_VERSION");
+                context->dispatchEventWith(CommandEventNames::CHECK_VERSION);
             }
         });
     }
 }
 
 void UIControl::onCheckVersion(const framework::BusEvent& e) {
-    const framework::Value user = framework::Model::instance().getData("USER_DATA");
+    const framework::Value user = framework::Model::instance().getData(ModelKeys::USER_DATA);
     if (!user.isRecord()) {
         return;
     }

@@ -10,6 +10,8 @@
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Layout.h"
 #include "framework/util/Logger.h"
+#include "game/events/UIEventNames.h"
+#include "game/model/ModelKeys.h"
 #include "game/screens/component/common/JuhuaAndHintManager.h"
 #include "game/screens/component/home/BankReply.h"
 #include "game/util/Formatter.h"
@@ -25,7 +27,7 @@ namespace {
 
 using framework::layoutScale;
 
-constexpr const char* USER_DATA = "USER_DATA";
+constexpr const char* USER_DATA = ModelKeys::USER_DATA;
 
 std::string text(const std::string& id, const framework::List& args = {}) {
     return framework::Localization::getText(id, args).value_or("");
@@ -50,7 +52,7 @@ std::shared_ptr<platform::Label> label(const TextFormatPtr& format) {
 
 void notice(const std::string& message) {
     if (auto* context = framework::FrameworkGlobal::context()) {
-        context->dispatchEventWith("SHOW_TOP_TIP", false, message);
+        context->dispatchEventWith(UIEventNames::SHOW_TOP_TIP, false, message);
     }
 }
 
@@ -237,7 +239,7 @@ void CashPopup::onBankClickReply(const std::string* reply) {
     }
     if (tag == 1) {
         hide();
-        raise("SHOW_BANK_PASSWORD");
+        raise(UIEventNames::SHOW_BANK_PASSWORD);
     } else if (tag != 0) {
         Utils::badNetworkHandler();
     }
@@ -355,7 +357,7 @@ void CashPopup::onCashReply(int tab, const std::string* reply) {
         notice(text(save ? "LOGIN.SAVE_MONEY_SUCCESS" : "LOGIN.DRAW_MONEY_SUCCESS"));
     } else if (tag == 0 && save) {
         hide();
-        raise("SHOW_BANK_VIP_POPUP");
+        raise(UIEventNames::SHOW_BANK_VIP_POPUP);
     } else if (tag == -3) {
         notice(text(save ? "LOGIN.SAVE_BANK_MONEY_FAIL" : "LOGIN.NOT_SUFFICIEN_FUNDS"));
     } else {

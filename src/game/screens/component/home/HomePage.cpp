@@ -186,7 +186,7 @@ void HomePage::build() {
             if (touchEnded(e, vipIcon_.get())) {
                 SoundManager::playButtonClickSound();
                 raise(UIEventNames::ENTER_SUB_PAGE, 1);
-                raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 1);
+                raise(CommandEventNames::STORE_SET_NEXT_ENTER_SUB_PAGE, 1);
             }
         },
         this);
@@ -402,7 +402,7 @@ void HomePage::bankvipPopup() {
         dialog.set("confirm", text("LOGIN.BECOME_VIP"));
         dialog.set("callback", Value(std::make_shared<DialogCallbackFn>([](const std::string& result) {
                        if (result == DialogCallback::CONFIRM) {
-                           raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 1);
+                           raise(CommandEventNames::STORE_SET_NEXT_ENTER_SUB_PAGE, 1);
                            raise(UIEventNames::ENTER_SUB_PAGE, 1);
                        }
                    })));

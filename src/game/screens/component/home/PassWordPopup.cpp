@@ -7,6 +7,7 @@
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Layout.h"
 #include "framework/util/Logger.h"
+#include "game/events/CommandEventNames.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/component/home/BankReply.h"
@@ -211,7 +212,7 @@ void PassWordPopup::getCallback(const std::string* data) {
 
 void PassWordPopup::forgetTriggeredHandler() {
     hide();
-    raise("SYSTEM_SET_NEXT_ENTER_SUB_PAGE", 2);
+    raise(CommandEventNames::SYSTEM_SET_NEXT_ENTER_SUB_PAGE, 2);
     raise(UIEventNames::ENTER_SUB_PAGE, 3);
 }
 

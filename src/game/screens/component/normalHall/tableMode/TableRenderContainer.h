@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/events/UIEventNames.h"
 #include "game/screens/component/normalHall/IRenderContainer.h"
 #include "game/screens/component/normalHall/tableMode/PlusButton.h"
 #include "game/screens/component/normalHall/tableMode/TableRender.h"
@@ -20,7 +21,7 @@ namespace game {
 // plus button at each end of the row raises "OPEN_CREATE_ROOM_POPUP". Lengths are design units.
 class TableRenderContainer : public IRenderContainer {
   public:
-    static constexpr const char* OPEN_CREATE_ROOM_POPUP = "OPEN_CREATE_ROOM_POPUP";
+    static constexpr const char* OPEN_CREATE_ROOM_POPUP = UIEventNames::OPEN_CREATE_ROOM_POPUP;
     static constexpr double TABLE_SCALE = 0.7;
     static constexpr double GAP = 600;
     static constexpr double LIST_HEIGHT = 400;
