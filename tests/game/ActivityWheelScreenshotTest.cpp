@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "ViewScreenshotApp.h"
 #include "framework/core/FrameworkContext.h"
@@ -54,15 +52,12 @@ TEST(ActivityWheelScreenshot, TheWheelAfterAPrize) {
     };
     auto popUp = std::make_shared<game::ActivityWheelPopupPage>();
     popUp->setRandomSource([] { return 0.3; });
-    // Waits in real time for the web CGI, one frame of the manual clock per millisecond.
+    // Runs frames until the web CGI has answered; the manual clock stands still meanwhile, so no request
+    // time-out can overtake a slow reply. Then three frames let the popup take the answer in.
     auto answered = [&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (http->activeRequestNum() > 0 && std::chrono::steady_clock::now() < end) {
-            screen.advance(app.frameIntervalMs());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        const bool done = testsupport::runFramesUntil(app, [&] { return http->activeRequestNum() == 0; });
         screen.advance(3 * app.frameIntervalMs());
-        return http->activeRequestNum() == 0;
+        return done;
     };
     popUp->show();
     ASSERT_TRUE(answered());

@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "platform/app/Application.h"
 #include "platform/app/SdlBackend.h"
@@ -18,6 +17,10 @@
 #include "support/XvfbDisplay.h"
 
 // Last: Xlib defines names (None, Status) that the headers above use.
+#include <SDL_syswm.h>
+#include <glib-unix.h>
+#include <glib.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -143,6 +146,9 @@ class GtkWebViewTest : public ::testing::Test {
         previousHandler_ = XSetErrorHandler(&GtkWebViewTest::onXError);
     }
 
+    // Wakes the wait between frames when the game window's X connection has input for SDL.
+    guint sdlEvents_ = 0;
+
     static int onXError(Display* display, XErrorEvent* error) {
         if (display == testDisplay_) {
             return 0;
@@ -154,6 +160,10 @@ class GtkWebViewTest : public ::testing::Test {
         if (view) {
             view->dispose();
             view.reset();
+        }
+        if (sdlEvents_ != 0) {
+            g_source_remove(sdlEvents_);
+            sdlEvents_ = 0;
         }
         host.reset();
         app.reset();
@@ -172,9 +182,37 @@ class GtkWebViewTest : public ::testing::Test {
                 return false;
             }
             app->runFrame();
-            std::this_thread::sleep_for(1ms);
+            if (!done()) {
+                waitForEvents(deadline);
+            }
         }
         return true;
+    }
+
+    // Blocks until GTK, WebKit or the game window's X connection has something to deliver (the frame that
+    // follows takes it in), or until the deadline.
+    void waitForEvents(std::chrono::steady_clock::time_point deadline) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return;
+        }
+        if (sdlEvents_ == 0) {
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (SDL_GetWindowWMInfo(sdl->window(), &info) && info.subsystem == SDL_SYSWM_X11) {
+                sdlEvents_ = g_unix_fd_add(
+                    ConnectionNumber(info.info.x11.display), G_IO_IN,
+                    [](int, GIOCondition, gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+            }
+        }
+        GSource* bound = g_timeout_source_new(static_cast<guint>(left.count()));
+        g_source_set_callback(
+            bound, [](gpointer) -> gboolean { return G_SOURCE_REMOVE; }, nullptr, nullptr);
+        g_source_attach(bound, nullptr);
+        g_main_context_iteration(nullptr, TRUE);
+        g_source_destroy(bound);
+        g_source_unref(bound);
     }
 
     struct Geometry {
