@@ -311,7 +311,7 @@ void evaluateFlush(Evaluation& out, const SevenCodes& in, std::uint64_t counts, 
 void BestHandEvaluator::evaluate(Evaluation& out, Code HandCard1, Code HandCard2, const Cards& CardArr,
                                  const SevenCardPatterns* patterns) {
     SevenCodes in;
-    const CodeVector codes = loadCodes(HandCard1, HandCard2, CardArr, in);
+    CodeVector codes = loadCodes(HandCard1, HandCard2, CardArr, in);
     if (patterns == nullptr || !allReal(codes)) [[unlikely]] {
         evaluateLongWay(out, in);
         return;
