@@ -7,7 +7,7 @@
 namespace game {
 
 // A read-only map from a seven-card rank pattern (a key of at most 22 bits) to eight bytes, laid out as a
-// minimal perfect hash: one multiplication sends a key to one of 2^13 buckets, each bucket holds the
+// minimal perfect hash: one multiplication sends a key to one of 2^14 buckets, each bucket holds the
 // number that sends its keys to free slots, and the slots hold the bytes. A lookup is two reads and no
 // comparison, so only keys that were among the items may be looked up.
 class HandPatternTable {
