@@ -7,6 +7,8 @@
 
 #include <map>
 
+#include "support/PeerActivity.h"
+
 namespace testsupport {
 namespace {
 
@@ -77,6 +79,8 @@ void TestHttpServer::addRoutes() {
         ++requests_;
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    // Called once the answer is written: a client waiting for it may take it in now.
+    s.set_logger([](const httplib::Request&, const httplib::Response&) { PeerActivity::note(); });
     s.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content("GET " + sortedParams(req.params), "text/plain");
     });
