@@ -4,8 +4,8 @@
 
 #include "framework/core/model/Model.h"
 #include "game/module/normalHall/RoomListDataProvider.h"
-#include "game/module/room/JsonValue.h"
 #include "game/screens/component/normalHall/listMode/ListRenderContainer.h"
+#include "game/util/JsonValue.h"
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
 
