@@ -3,7 +3,6 @@
 #include "GameTestSupport.h"
 #include "SeatViewsTestSupport.h"
 #include "TableScreenshotSetup.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
@@ -11,6 +10,7 @@
 #include "game/theme/MobilePokerTheme.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/HeadlessApp.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace {
 

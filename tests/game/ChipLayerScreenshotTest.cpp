@@ -4,7 +4,6 @@
 
 #include "SeatViewsTestSupport.h"
 #include "TableScreenshotSetup.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/room/AnimationManager.h"
@@ -16,6 +15,8 @@
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/StagePicture.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace {
 
@@ -61,10 +62,7 @@ TEST(ChipLayerScreenshot, BetPlatesWithStacksAroundTheTableAndThePots) {
     }
     app.runFrame();
     app.runFrame();
-    auto picture = platform::Snapshot::ofStage(app);
-    ASSERT_TRUE(picture);
-    const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / "view-chips.png";
-    ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
+    ASSERT_TRUE(testsupport::writeStagePicture(app, "view-chips.png"));
 
     ChipManager::reset();
     game::OperationManager::reset();

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "SeatViewsTestSupport.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/localization/Localization.h"
@@ -15,6 +14,7 @@
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/DealerUtil.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/ViewScreenshotApp.h"
 #include "support/WebCgiServer.h"
 
 namespace {

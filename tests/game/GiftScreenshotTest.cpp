@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "game/GiftTestSupport.h"
-#include "game/OffscreenLobby.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/display/FontRegistry.h"
+#include "support/OffscreenLobby.h"
 #include "support/TableServer.h"
 
 using testsupport::GiftClient;

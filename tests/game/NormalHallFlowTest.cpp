@@ -12,7 +12,6 @@
 #include "game/data/hall/RoomFlag.h"
 #include "game/model/CookieKeys.h"
 #include "game/screens/GameRoomScreen.h"
-#include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/NormalHallScreen.h"
 #include "game/screens/component/common/Dialog.h"
@@ -36,6 +35,7 @@
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
 #include "support/RoomListRoute.h"
+#include "support/TableFlow.h"
 
 using framework::BusEvent;
 using framework::FrameworkGlobal;
@@ -79,12 +79,7 @@ class NormalHallFlowTest : public ::testing::Test {
                                  "SORT_ROOM_INFO_LIST", "FILTER_ROOM_INFO_LIST"}) {
             bus->addEventListener(name, {this, [this](const BusEvent& e) { events.push_back(e); }});
         }
-        auto* page = dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(page, nullptr);
-        lobby.h.driver.tap(*page->buttonOf("LOGIN_TYPE_GUEST"));
-        ASSERT_TRUE(
-            waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }));
-        lobby.h.driver.advanceFrames(40);
+        ASSERT_TRUE(testsupport::logInAsGuest(lobby));
     }
     // From the main page into the hall, until its list is shown.
     void enterHall() {

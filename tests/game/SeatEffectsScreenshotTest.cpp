@@ -2,12 +2,12 @@
 #include "SeatEffectsTestSupport.h"
 #include "SeatViewsTestSupport.h"
 #include "TableScreenshotSetup.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/display/Image.h"
 #include "platform/display/MovieClip.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace {
 

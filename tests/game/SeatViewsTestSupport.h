@@ -21,6 +21,7 @@
 #include "platform/app/Snapshot.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/StagePicture.h"
 
 namespace testsupport {
 
@@ -39,16 +40,6 @@ inline void registerTableFonts() {
     registerOne(game::TextFormatManager::BITMAP_FONT_NAME, "sub_menu_title_font",
                 "font/sub_menu_text_en_EN.fnt");
     registerOne("NUMBER_FONT", "common-number-font", "font/number-font.fnt");
-}
-
-// Writes what the stage shows into the build folder under `name`; false when nothing could be written.
-inline bool writeStagePicture(platform::Application& app, const std::string& name) {
-    auto picture = platform::Snapshot::ofStage(app);
-    if (!picture) {
-        return false;
-    }
-    const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / name;
-    return platform::ImageDecoder::writePng(*picture, file.string());
 }
 
 // A seated player as a table login lists them.

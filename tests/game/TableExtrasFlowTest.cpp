@@ -8,10 +8,7 @@
 #include "game/TableStateReset.h"
 #include "game/module/room/ChatHistory.h"
 #include "game/screens/GameRoomScreen.h"
-#include "game/screens/LoginPageScreen.h"
-#include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
-#include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/ChatBubble.h"
 #include "game/screens/component/room/ChatButtonGroup.h"
@@ -33,6 +30,7 @@
 #include "platform/ui/List.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
+#include "support/TableFlow.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -59,25 +57,7 @@ class TableExtrasFlowTest : public ::testing::Test {
             FrameworkGlobal::context()->addEventListener(
                 name, {this, [this](const BusEvent& e) { events.push_back(e); }});
         }
-        auto* login =
-            dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(login, nullptr);
-        lobby.h.driver.tap(*login->buttonOf("LOGIN_TYPE_GUEST"));
-        ASSERT_TRUE(
-            waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }));
-        lobby.h.driver.advanceFrames(40);
-        auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(main, nullptr);
-        lobby.h.driver.tap(*main->bottomMenuGroup()->playNowButton());
-        ASSERT_TRUE(waitFor([&] {
-            return lobby.activeScreen() == "gameRoom" &&
-                   Model::instance().getData("USER_LOGINED_ROOM").asFlag();
-        }));
-        // The table may offer another one in a dialog; the flows here stay.
-        platform::PopUpManager::removeAllPopUps();
-        ASSERT_TRUE(
-            waitFor([&] { return game::SeatManager::selfInSeat && game::SeatManager::selfSeatId >= 0; }));
-        run(1500);
+        ASSERT_TRUE(testsupport::sitDownAsGuest(lobby));
         room = dynamic_cast<game::GameRoomScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
         ASSERT_NE(room, nullptr);
     }

@@ -3,7 +3,6 @@
 #include "SeatEffectsTestSupport.h"
 #include "SeatViewsTestSupport.h"
 #include "TableScreenshotSetup.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/model/Model.h"
@@ -16,6 +15,7 @@
 #include "game/screens/component/room/DealerImageChoice.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/ToggleGroup.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace {
 

@@ -37,6 +37,7 @@
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
 #include "support/SoftwareBackend.h"
+#include "support/StagePicture.h"
 
 namespace {
 
@@ -142,12 +143,7 @@ class TableHandSequenceScreenshot : public ::testing::Test {
         }
         return done();
     }
-    void save(const std::string& name) {
-        auto picture = platform::Snapshot::ofStage(*run.app());
-        ASSERT_TRUE(picture);
-        const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / name;
-        ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
-    }
+    void save(const std::string& name) { ASSERT_TRUE(testsupport::writeStagePicture(*run.app(), name)); }
 
     testsupport::FrameworkScope scope;
     testsupport::SoftwareApp run{960, 640, 52};

@@ -17,10 +17,7 @@
 #include "game/data/room/GameOverData.h"
 #include "game/data/room/UserPlayGameData.h"
 #include "game/screens/GameRoomScreen.h"
-#include "game/screens/LoginPageScreen.h"
-#include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
-#include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
@@ -35,6 +32,7 @@
 #include "platform/ui/Slider.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
+#include "support/TableFlow.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -131,13 +129,7 @@ class TableSoakTest : public ::testing::Test {
         lobby.start();
         Model::instance().watchData("ROOM_GAME_OVER_DATA", {this, [this](const Value&) { ++gameOvers; }},
                                     false);
-        auto* login =
-            dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(login, nullptr);
-        lobby.h.driver.tap(*login->buttonOf("LOGIN_TYPE_GUEST"));
-        ASSERT_TRUE(
-            waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }));
-        lobby.h.driver.advanceFrames(40);
+        ASSERT_TRUE(testsupport::logInAsGuest(lobby, 500));
     }
     void TearDown() override {
         Model::instance().clearWatchersOf(this);
@@ -241,9 +233,7 @@ class TableSoakTest : public ::testing::Test {
 };
 
 TEST_F(TableSoakTest, FiftyHandsTappedOnTheActionBarKeepEveryStackAsTheServerHasIt) {
-    auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-    ASSERT_NE(main, nullptr);
-    lobby.h.driver.tap(*main->bottomMenuGroup()->playNowButton());
+    ASSERT_TRUE(testsupport::playNowToTable(lobby, 500));
     ASSERT_TRUE(waitFor([&] { return room() && Model::instance().getData("USER_LOGINED_ROOM").asFlag(); }));
     platform::PopUpManager::removeAllPopUps();
     ASSERT_TRUE(waitFor([&] {
