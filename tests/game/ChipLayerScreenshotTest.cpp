@@ -7,15 +7,12 @@
 #include "ViewScreenshotApp.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "game/screens/GameRoomScreen.h"
-#include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/RoomManagerState.h"
 
 namespace {
 
@@ -66,12 +63,7 @@ TEST(ChipLayerScreenshot, BetPlatesWithStacksAroundTheTableAndThePots) {
     const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / "view-chips.png";
     ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
 
-    ChipManager::reset();
-    game::OperationManager::reset();
-    game::AnimationManager::reset();
-    game::DealCardManager::reset();
-    game::SeatManager::reset();
-    game::PublicCardManager::reset();
+    testsupport::resetRoomManagers();
 }
 
 }  // namespace

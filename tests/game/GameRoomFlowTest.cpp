@@ -34,6 +34,7 @@
 #include "game/util/Formatter.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -61,7 +62,7 @@ class GameRoomFlowTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         lobby.web.setTable(7, "127.0.0.1", table.port());
         lobby.start();
         auto* bus = FrameworkGlobal::context();

@@ -8,6 +8,7 @@
 #include "ViewScreenshotApp.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 
 namespace {

@@ -11,11 +11,6 @@
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/UIControl.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
-#include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/SuperLottoIcon.h"
 #include "game/screens/component/room/SuperLottoPanel.h"
@@ -24,6 +19,7 @@
 #include "platform/ui/PopUpManager.h"
 #include "support/LottoRoute.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -48,7 +44,7 @@ class SuperLottoFlowTest : public ::testing::Test {
     SuperLottoFlowTest() : table(config()) {}
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         Model::instance().clearData("LOTTO_IS_AUTO_BUY");
         table.setAccounts(lobby.web.accounts());
         table.setLottoSoldListener([this](double sold) { lobby.broadcast.addToLottoPool(sold); });

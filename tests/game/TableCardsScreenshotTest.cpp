@@ -18,7 +18,6 @@
 #include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/HandCard.h"
 #include "game/screens/component/room/LargeWinAnimation.h"
-#include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/SmallWinAnimation.h"
@@ -26,6 +25,7 @@
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/tween/TweenEngine.h"
+#include "support/RoomManagerState.h"
 
 namespace {
 
@@ -125,12 +125,7 @@ TEST(TableCardsScreenshot, TheBoardTheDealtBacksAndTheTips) {
     platform::TweenEngine::killTweensOf(game::AnimationManager::youWinBanner(), true);
     save("view-table-win.png");
 
-    PublicCardManager::reset();
-    DealCardManager::reset();
-    game::AnimationManager::reset();
-    game::ChipManager::reset();
-    game::OperationManager::reset();
-    SeatManager::reset();
+    testsupport::resetRoomManagers();
 }
 
 }  // namespace
