@@ -577,7 +577,7 @@ void GameRoomScreen::prizePoolInfo(const framework::List& pots) {
     gatherTimer_.cancel();
     ChipManager::setMovingBetChipInfo();
     after(gatherTimer_, GATHER_POTS_DELAY_MS,
-          [this, amounts = std::move(amounts)] { ChipManager::gatherPrizePool(amounts); });
+          [amounts = std::move(amounts)] { ChipManager::gatherPrizePool(amounts); });
 }
 
 // ---- side records ---------------------------------------------------------------------------------------
