@@ -7,6 +7,7 @@
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "game/screens/component/room/BuyInPopUp.h"
+#include "game/screens/component/room/SeatManager.h"
 #include "game/theme/MobilePokerTheme.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/HeadlessApp.h"

@@ -6,15 +6,12 @@
 #include "TableScreenshotSetup.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "game/screens/GameRoomScreen.h"
-#include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/RoomManagerState.h"
 #include "support/StagePicture.h"
 #include "support/ViewScreenshotApp.h"
 
@@ -64,12 +61,7 @@ TEST(ChipLayerScreenshot, BetPlatesWithStacksAroundTheTableAndThePots) {
     app.runFrame();
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-chips.png"));
 
-    ChipManager::reset();
-    game::OperationManager::reset();
-    game::AnimationManager::reset();
-    game::DealCardManager::reset();
-    game::SeatManager::reset();
-    game::PublicCardManager::reset();
+    testsupport::resetRoomManagers();
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "game/util/Formatter.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
 #include "support/TableFlow.h"
 #include "support/TableServer.h"
 
@@ -59,7 +60,7 @@ class GameRoomFlowTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         lobby.web.setTable(7, "127.0.0.1", table.port());
         lobby.start();
         auto* bus = FrameworkGlobal::context();

@@ -11,6 +11,7 @@
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "game/data/room/RequestLoginData.h"
+#include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/DealerUtil.h"
 #include "platform/media/ImageDecoder.h"

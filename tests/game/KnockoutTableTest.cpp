@@ -10,14 +10,10 @@
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DialogCallback.h"
 #include "game/screens/component/common/UIControl.h"
-#include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/KnockoutResult.h"
 #include "game/screens/component/room/KnockoutTip.h"
 #include "game/screens/component/room/OperationButton.h"
 #include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/SendChipPanel.h"
 #include "game/screens/component/room/UserInfoPopUp.h"
@@ -26,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
 #include "support/TableFlow.h"
 #include "support/TableServer.h"
 
@@ -58,7 +55,7 @@ class KnockoutTableTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         lobby.start();
         FrameworkGlobal::context()->addEventListener(
             "OPEN_DIALOG", {this, [this](const BusEvent& e) { dialogs.push_back(e.data); }});

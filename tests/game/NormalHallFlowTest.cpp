@@ -26,15 +26,10 @@
 #include "game/screens/component/normalHall/listMode/ListRenderContainer.h"
 #include "game/screens/component/normalHall/roomFlag/RoomFlagPanel.h"
 #include "game/screens/component/normalHall/tableMode/TableRenderContainer.h"
-#include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
-#include "game/screens/component/room/SeatManager.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
 #include "support/RoomListRoute.h"
+#include "support/RoomManagerState.h"
 #include "support/TableFlow.h"
 
 using framework::BusEvent;
@@ -53,7 +48,7 @@ class NormalHallFlowTest : public ::testing::Test {
         : lobby(extraConfig), rooms(lobby.web, std::move(roomSet)) {}
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         game::RoomFlag::resetSupportFlags();
     }
     void TearDown() override {
@@ -61,12 +56,7 @@ class NormalHallFlowTest : public ::testing::Test {
             bus->removeEventListenersOf(this);
         }
         platform::PopUpManager::removeAllPopUps();
-        game::SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        game::OperationManager::reset();
+        testsupport::resetRoomManagers();
         game::RoomFlag::resetSupportFlags();
     }
 

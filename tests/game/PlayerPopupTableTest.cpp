@@ -8,12 +8,10 @@
 #include "game/TableStateReset.h"
 #include "game/module/TaskReporter.h"
 #include "game/screens/GameRoomScreen.h"
+#include "game/screens/LoginPageScreen.h"
+#include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/UIControl.h"
 #include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/SendChipPanel.h"
 #include "game/screens/component/room/SendChipSprite.h"
@@ -21,6 +19,7 @@
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
 #include "support/TableFlow.h"
 #include "support/TableServer.h"
 
@@ -47,7 +46,7 @@ class PlayerPopupTableTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         table.setAccounts(lobby.web.accounts());
         lobby.web.setTable(7, "127.0.0.1", table.port());
         lobby.start();

@@ -7,6 +7,7 @@
 #include "TableScreenshotSetup.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "support/ViewScreenshotApp.h"
 

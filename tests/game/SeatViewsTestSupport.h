@@ -8,19 +8,14 @@
 #include "framework/core/model/Model.h"
 #include "game/data/room/LoginSuccData.h"
 #include "game/screens/GameRoomScreen.h"
-#include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/LabelLoading.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
-#include "game/screens/component/room/SeatManager.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
 #include "platform/app/Application.h"
 #include "platform/app/Snapshot.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/RoomManagerState.h"
 #include "support/StagePicture.h"
 
 namespace testsupport {
@@ -95,12 +90,7 @@ struct TableScene {
     }
     ~TableScene() {
         screen->removeFromParent();
-        game::SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        game::OperationManager::reset();
+        testsupport::resetRoomManagers();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {

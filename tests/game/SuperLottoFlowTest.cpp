@@ -8,6 +8,7 @@
 #include "game/TableStateReset.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/common/UIControl.h"
+#include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/PopUpManager.h"
 #include "support/LottoRoute.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
 #include "support/TableFlow.h"
 #include "support/TableServer.h"
 
@@ -46,7 +48,7 @@ class SuperLottoFlowTest : public ::testing::Test {
     SuperLottoFlowTest() : table(config()) {}
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         Model::instance().clearData("LOTTO_IS_AUTO_BUY");
         table.setAccounts(lobby.web.accounts());
         table.setLottoSoldListener([this](double sold) { lobby.broadcast.addToLottoPool(sold); });

@@ -15,7 +15,6 @@
 #include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/HandCard.h"
 #include "game/screens/component/room/LargeWinAnimation.h"
-#include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/SmallWinAnimation.h"
@@ -23,6 +22,7 @@
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/tween/TweenEngine.h"
+#include "support/RoomManagerState.h"
 #include "support/StagePicture.h"
 #include "support/ViewScreenshotApp.h"
 
@@ -117,12 +117,7 @@ TEST(TableCardsScreenshot, TheBoardTheDealtBacksAndTheTips) {
     platform::TweenEngine::killTweensOf(game::AnimationManager::youWinBanner(), true);
     save("view-table-win.png");
 
-    PublicCardManager::reset();
-    DealCardManager::reset();
-    game::AnimationManager::reset();
-    game::ChipManager::reset();
-    game::OperationManager::reset();
-    SeatManager::reset();
+    testsupport::resetRoomManagers();
 }
 
 }  // namespace

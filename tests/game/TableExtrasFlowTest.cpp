@@ -13,15 +13,11 @@
 #include "game/screens/component/room/ChatBubble.h"
 #include "game/screens/component/room/ChatButtonGroup.h"
 #include "game/screens/component/room/ChatPanel.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/DealerButtonGroup.h"
 #include "game/screens/component/room/DealerImageChoice.h"
 #include "game/screens/component/room/DealerSelector.h"
 #include "game/screens/component/room/ExpressionButton.h"
 #include "game/screens/component/room/ExpressionPanel.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/SendChipSprite.h"
 #include "game/util/DealerUtil.h"
@@ -30,6 +26,7 @@
 #include "platform/ui/List.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
 #include "support/TableFlow.h"
 #include "support/TableServer.h"
 
@@ -50,7 +47,7 @@ class TableExtrasFlowTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         lobby.web.setTable(7, "127.0.0.1", table.port());
         lobby.start();
         for (const char* name : {"SHOW_DEALER_ACTION", "SHOW_TOP_TIP", "CONFIRM_DEALER_INFO"}) {

@@ -13,6 +13,7 @@
 #include "game/screens/component/room/ChatPanel.h"
 #include "game/screens/component/room/DealerButtonGroup.h"
 #include "game/screens/component/room/DealerImageChoice.h"
+#include "game/screens/component/room/SeatManager.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/ToggleGroup.h"
 #include "support/ViewScreenshotApp.h"

@@ -18,6 +18,7 @@
 #include "game/util/CalculateCardType.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
 #include "support/TableFlow.h"
 #include "support/TableServer.h"
 
@@ -45,7 +46,7 @@ class TableHandFlowTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         lobby.web.setTable(7, "127.0.0.1", table.port());
         lobby.start();
         FrameworkGlobal::context()->addEventListener(

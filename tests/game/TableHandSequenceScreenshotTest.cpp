@@ -26,7 +26,6 @@
 #include "game/screens/component/room/HandCard.h"
 #include "game/screens/component/room/LabelLoading.h"
 #include "game/screens/component/room/LargeWinAnimation.h"
-#include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserChip.h"
@@ -36,6 +35,7 @@
 #include "game/util/MainAtlas.h"
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/RoomManagerState.h"
 #include "support/SoftwareBackend.h"
 #include "support/StagePicture.h"
 
@@ -98,12 +98,7 @@ class TableHandSequenceScreenshot : public ::testing::Test {
             return;
         }
         screen->removeFromParent();
-        game::SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        game::OperationManager::reset();
+        testsupport::resetRoomManagers();
         game::DealerUtil::setWiring({});
         SeatManager::selfInGame = false;
         framework::Model::instance().clearData("USER_DATA");

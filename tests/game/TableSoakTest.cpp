@@ -18,11 +18,11 @@
 #include "game/data/room/UserPlayGameData.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
+#include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/RaiseSlider.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
@@ -32,6 +32,7 @@
 #include "platform/ui/Slider.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
 #include "support/TableFlow.h"
 #include "support/TableServer.h"
 
@@ -122,7 +123,7 @@ class TableSoakTest : public ::testing::Test {
 
     void SetUp() override {
         resetRoomManagers();  // earlier tests of this run may have left them
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         AnalysisUtil::setStandardBackend(analytics);
         table.setOpponentsPlay(true);
         lobby.web.setTable(7, "127.0.0.1", table.port());
@@ -136,14 +137,7 @@ class TableSoakTest : public ::testing::Test {
         AnalysisUtil::reset(InternalTestAccess::key());
         resetRoomManagers();
     }
-    static void resetRoomManagers() {
-        SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        OperationManager::reset();
-    }
+    static void resetRoomManagers() { testsupport::resetRoomManagers(); }
 
     // Steps frames until `done`, for at most `realMs` of real time.
     bool waitFor(const std::function<bool()>& done, double realMs = 60000) {

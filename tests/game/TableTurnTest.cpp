@@ -12,6 +12,8 @@
 #include "game/data/room/OperationTurnToData.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/GameRoomScreen.h"
+#include "game/screens/LoginPageScreen.h"
+#include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/OperationButton.h"
@@ -22,6 +24,7 @@
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
 #include "support/TableFlow.h"
 #include "support/TableServer.h"
 
@@ -56,7 +59,7 @@ testsupport::TableServer::Config slowTable(const Opponents& opponents) {
 class TableTurnTest : public ::testing::TestWithParam<Opponents> {
   protected:
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         lobby.web.setTable(7, "127.0.0.1", table.port());
         lobby.start();
         Model::instance().watchData(game::ModelKeys::ROOM_OPERATION_TURN_TO,
