@@ -45,7 +45,7 @@ constexpr double UPPER_TEXT_TOP = 16;
 constexpr double UPPER_TEXT_HEIGHT = 168;
 constexpr double LOWER_TEXT_TOP = 224;
 constexpr double LOWER_TEXT_HEIGHT = 232;
-constexpr double TITLE_TOP = -28;
+constexpr double TITLE_GAP = 4;  // between the title's foot and the upper text area
 constexpr double TOP_DESC_TOP = 36;
 constexpr double COUNT_LINE_MIDDLE = 144;
 constexpr double COUNT_LINE_GAP = 12;
@@ -241,7 +241,7 @@ void ActivityWheelPopupPage::buildPanels() {
 
     auto title = picture("act-wheel-title");
     title->setPosition(std::round(layoutScale(TEXT_AREA_X + TEXT_AREA_WIDTH / 2) - title->width() / 2),
-                       layoutScale(TITLE_TOP));
+                       std::round(layoutScale(UPPER_TEXT_TOP - TITLE_GAP) - title->height()));
     addChild(title);
 
     topDesc_ = label(formats.activityWheelTopDescFmt, TEXT_AREA_WIDTH - 2 * PANEL_BORDER);
