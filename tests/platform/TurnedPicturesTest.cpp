@@ -60,6 +60,9 @@ TEST(TurnedPictures, EachStepIsDrawnOnceAndMatchesTheSourceTurnedByTheDevice) {
     turned.at(3 * step);
     EXPECT_EQ(turned.drawn(), drawn) << "kept, not drawn again";
     EXPECT_EQ(turned.stepOf(std::nan("")), 0);
+    turned.clear();
+    ASSERT_TRUE(turned.at(3 * step));
+    EXPECT_EQ(turned.drawn(), drawn + 1) << "drawn again after letting go";
 
     // Step 3 against the source turned directly into a picture of its own.
     auto direct = RenderTexture::create(*device, 40, 40);
@@ -73,8 +76,9 @@ TEST(TurnedPictures, EachStepIsDrawnOnceAndMatchesTheSourceTurnedByTheDevice) {
     direct->draw(turning);
     PixelBuffer expected, actual;
     ASSERT_TRUE(direct->readPixels(expected));
-    auto picture = std::dynamic_pointer_cast<RenderTexture>(turned.at(3 * step));
-    ASSERT_TRUE(picture);
+    const TexturePtr kept = turned.at(3 * step);
+    ASSERT_TRUE(kept && kept->isRenderTarget());
+    auto picture = std::static_pointer_cast<RenderTexture>(kept);
     ASSERT_TRUE(picture->readPixels(actual));
     EXPECT_EQ(actual.rgba, expected.rgba);
     PixelBuffer unturned;

@@ -52,4 +52,10 @@ TexturePtr TurnedPictures::at(double radians) {
     return picture;
 }
 
+void TurnedPictures::clear() {
+    for (RenderTexturePtr& picture : pictures_) {
+        picture.reset();
+    }
+}
+
 }  // namespace platform

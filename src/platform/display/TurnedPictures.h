@@ -27,6 +27,8 @@ class TurnedPictures {
     int stepOf(double radians) const;
     // Copies drawn so far.
     int drawn() const { return drawn_; }
+    // Lets the copies go (while the picture is not shown); they are drawn again when next asked for.
+    void clear();
 
   private:
     RenderDevice& device_;

@@ -60,6 +60,12 @@ class BottomMenuGroup::DiscAnimation : public platform::Animatable {
         }
         disc_.setRotation(angle_);
     }
+    // Off the stage the turned pictures are let go: about 200 KB each.
+    void letPicturesGo() {
+        if (turned_) {
+            turned_->clear();
+        }
+    }
 
   private:
     platform::Image& disc_;
@@ -192,6 +198,7 @@ void BottomMenuGroup::onRemovedFromStage() {
     if (platform::Application* app = platform::Application::current()) {
         app->juggler().remove(animation_.get());
     }
+    animation_->letPicturesGo();
 }
 
 void BottomMenuGroup::draw() {
