@@ -110,6 +110,10 @@ class CountingDevice : public platform::RenderDevice {
     std::uint64_t textureVersion(platform::TextureHandle texture) const override {
         return inner_->textureVersion(texture);
     }
+    std::optional<platform::Rectangle> changedSince(platform::TextureHandle texture,
+                                                    std::uint64_t version) const override {
+        return inner_->changedSince(texture, version);
+    }
 
   private:
     std::unique_ptr<platform::RenderDevice> inner_;

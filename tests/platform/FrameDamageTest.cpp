@@ -11,6 +11,7 @@
 #include "platform/app/SdlRenderDevice.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
+#include "platform/display/RenderTexture.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
 
@@ -213,6 +214,55 @@ TEST(FrameDamage, ChangesFarApartAreRedrawnEachInItsOwnRectangle) {
         app.requestFrame(true);
         app.runFrame();
         EXPECT_EQ(partial.rgba, screenPixels(screen).rgba) << c.what;
+    }
+}
+
+// Drawing into a small part of a render texture redraws only where that part shows (where the picture is
+// also shown stretched and mirrored, that copy is drawn whole), and the screen equals a whole redraw.
+TEST(FrameDamage, ADrawingIntoPartOfARenderTextureRedrawsOnlyWhereThatPartShows) {
+    SoftwareApp software = softwareApp();
+    ASSERT_TRUE(software.app);
+    SoftwareScreen& screen = *software.screen;
+    Application& app = *software.app;
+    auto backdrop = Texture::fromPixels(screen.renderDevice(), stripes(kWidth, kHeight));
+    app.stage().addChild(std::make_shared<Image>(backdrop));
+    auto canvas = RenderTexture::create(screen.renderDevice(), 100, 80);
+    ASSERT_TRUE(canvas);
+    Image painting(Texture::fromPixels(screen.renderDevice(), stripes(100, 80)));
+    canvas->draw(painting);
+    auto shown = std::make_shared<Image>(canvas);
+    shown->setPosition(20, 30);
+    app.stage().addChild(shown);
+    auto mirrored = std::make_shared<Image>(canvas);
+    mirrored->setPosition(310, 110);
+    mirrored->setScaleX(-1.5);
+    app.stage().addChild(mirrored);
+    app.runFrame();
+
+    Quad dot(6, 6, 0xff00ff);
+    struct Spot {
+        const char* what;
+        double x, y;
+        bool erase;
+    } spots[] = {{"inside", 40, 30, false}, {"at the corner", 96, -2, false}, {"erased", 10, 50, true}};
+    for (const Spot& spot : spots) {
+        canvas->setEraseMode(spot.erase);
+        dot.setPosition(spot.x, spot.y);
+        canvas->draw(dot);
+        app.runFrame();
+        ASSERT_TRUE(app.frameDamage().lastRegion()) << spot.what;
+        double area = 0;
+        for (const Rectangle& r : app.frameDamage().lastRegions()) {
+            area += r.width * r.height;
+            if (r.intersects(Rectangle{20, 30, 100, 80})) {
+                EXPECT_LT(r.width * r.height, 20 * 20) << spot.what;
+            }
+        }
+        EXPECT_LT(area, 160 * 90 + 20 * 20) << spot.what;
+        const PixelBuffer partial = screenPixels(screen);
+        app.requestFrame(true);
+        app.runFrame();
+        EXPECT_EQ(partial.rgba, screenPixels(screen).rgba) << spot.what;
     }
 }
 

@@ -365,11 +365,11 @@ SDL_Texture* SdlRenderDevice::makeSdlTexture(int width, int height, bool renderT
     return texture;
 }
 
-bool SdlRenderDevice::upload(Entry& entry, const PixelBuffer& pixels) {
+bool SdlRenderDevice::upload(TextureHandle handle, Entry& entry, const PixelBuffer& pixels) {
     if (pixels.width != entry.width || pixels.height != entry.height) {
         return false;
     }
-    ++entry.version;
+    noteChanged(handle, entry, std::nullopt);
     if (SDL_UpdateTexture(entry.texture, nullptr, pixels.rgba.data(), pixels.width * 4) != 0) {
         logSdlError("cannot upload pixels");
         return false;
@@ -403,18 +403,18 @@ TextureHandle SdlRenderDevice::createTexture(int width, int height, const PixelB
         blank = PixelBuffer(width, height);
     }
     const PixelBuffer& initial = given ? *pixels : blank;
-    upload(entry, initial);
+    const TextureHandle handle = nextHandle_++;
+    upload(handle, entry, initial);
     if (handleLostContext_) {
         entry.copy = std::make_unique<PixelBuffer>(initial);
     }
-    TextureHandle handle = nextHandle_++;
     textures_.emplace(handle, std::move(entry));
     return handle;
 }
 
 void SdlRenderDevice::updateTexture(TextureHandle texture, const PixelBuffer& pixels) {
     Entry* entry = find(texture);
-    if (entry == nullptr || !upload(*entry, pixels)) {
+    if (entry == nullptr || !upload(texture, *entry, pixels)) {
         return;
     }
     if (entry->copy) {
@@ -471,13 +471,66 @@ void SdlRenderDevice::keepCopyOfTarget() {
     }
 }
 
-void SdlRenderDevice::markDrawn() {
+std::optional<Rectangle> SdlRenderDevice::drawnArea(const Vertex* vertices, int vertexCount) const {
+    if (vertexCount <= 0) {
+        return Rectangle{};
+    }
+    float left = vertices[0].x, right = left, top = vertices[0].y, bottom = top;
+    for (int i = 1; i < vertexCount; ++i) {
+        left = std::min(left, vertices[i].x);
+        right = std::max(right, vertices[i].x);
+        top = std::min(top, vertices[i].y);
+        bottom = std::max(bottom, vertices[i].y);
+    }
+    if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(top) || !std::isfinite(bottom)) {
+        return std::nullopt;
+    }
+    // Rasterisers may reach a pixel past an edge.
+    constexpr double margin = 2;
+    const Rectangle drawn{left - margin, top - margin, right - left + 2 * margin, bottom - top + 2 * margin};
+    return clip_ ? drawn.intersection(*clip_) : drawn;
+}
+
+void SdlRenderDevice::markDrawn(const std::optional<Rectangle>& area) {
     if (target_ != 0) {
         if (Entry* entry = find(target_)) {
             entry->drawnInto = true;
-            ++entry->version;
+            noteChanged(target_, *entry, area);
         }
     }
+}
+
+void SdlRenderDevice::noteChanged(TextureHandle handle, Entry& entry, const std::optional<Rectangle>& area) {
+    ++entry.version;
+    if (!entry.pendingChange) {
+        entry.pendingChange = true;
+        changedTextures_.push_back(handle);
+    }
+    const Rectangle whole{0, 0, double(entry.width), double(entry.height)};
+    const Rectangle drawn = area ? area->intersection(whole) : whole;
+    if (!area) {
+        entry.changedAll = true;
+    } else if (!drawn.isEmpty()) {
+        entry.changed = entry.changed.isEmpty() ? drawn : entry.changed.united(drawn);
+    }
+}
+
+std::optional<Rectangle> SdlRenderDevice::changedSince(TextureHandle texture, std::uint64_t version) const {
+    auto it = textures_.find(texture);
+    if (it == textures_.end()) {
+        return std::nullopt;
+    }
+    const Entry& entry = it->second;
+    if (version == entry.version) {
+        return Rectangle{};
+    }
+    if (version < entry.changedFrom || version > entry.version || entry.changedAll || entry.width <= 0 ||
+        entry.height <= 0) {
+        return std::nullopt;
+    }
+    const double w = entry.width, h = entry.height;
+    return Rectangle{entry.changed.x / w, entry.changed.y / h, entry.changed.width / w,
+                     entry.changed.height / h};
 }
 
 void SdlRenderDevice::clear(std::uint32_t argb) {
@@ -546,10 +599,11 @@ void SdlRenderDevice::drawTriangles(TextureHandle texture, BlendMode blend, bool
     }
     ++drawCalls_;
     const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices);
+    const std::optional<Rectangle> area = target_ != 0 ? drawnArea(vertices, vertexCount) : std::nullopt;
     if (software_ && blend != BlendMode::Erase && copiesEnabled_) {
         drawSoftware(sdlTexture, version, blend, smoothing, sdlVertices, vertexCount, indices, indexCount,
                      renderTarget);
-        markDrawn();
+        markDrawn(area);
         return;
     }
     std::vector<SDL_Vertex> split;
@@ -579,7 +633,7 @@ void SdlRenderDevice::drawTriangles(TextureHandle texture, BlendMode blend, bool
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
     renderGeometry(sdlTexture, sdlVertices, vertexCount, indices, indexCount);
-    markDrawn();
+    markDrawn(area);
 }
 
 void SdlRenderDevice::renderGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
@@ -779,8 +833,19 @@ void SdlRenderDevice::drawSoftware(SDL_Texture* texture, std::uint64_t version, 
 bool SdlRenderDevice::drawCopy(SDL_Texture* texture, const RectangleCopy& copy) {
     if (texture == nullptr) {
         SDL_SetRenderDrawColor(renderer_, copy.color.r, copy.color.g, copy.color.b, copy.color.a);
+        // An opaque colour blended gives the colour itself: filled without blending, SDL fills whole rows
+        // instead of blending pixel by pixel.
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_GetRenderDrawBlendMode(renderer_, &mode);
+        const bool plain = mode == SDL_BLENDMODE_BLEND && copy.color.a == 255;
+        if (plain) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        }
         if (SDL_RenderFillRect(renderer_, &copy.dst) != 0) {
             logSdlError("cannot fill a rectangle");
+        }
+        if (plain) {
+            SDL_SetRenderDrawBlendMode(renderer_, mode);
         }
         return false;
     }
@@ -894,7 +959,7 @@ void SdlRenderDevice::eraseOnCpu(const SDL_Vertex* vertices, int vertexCount, co
         unsigned keep = 255u - mask.rgba[i];
         pixels.rgba[i] = static_cast<std::uint8_t>((pixels.rgba[i] * keep + 127u) / 255u);
     }
-    ++target->version;
+    noteChanged(target_, *target, Rectangle{double(area.x), double(area.y), double(area.w), double(area.h)});
     if (SDL_UpdateTexture(target->texture, &area, pixels.rgba.data(), area.w * 4) != 0) {
         logSdlError("cannot upload pixels");
         return;
@@ -935,6 +1000,16 @@ void SdlRenderDevice::present() {
     if (frame_ > kKeptQuadFrames) {
         dropKeptQuads(false, frame_ - kKeptQuadFrames);
     }
+    // What changes from here on is told apart from what the presented frame showed.
+    for (TextureHandle handle : changedTextures_) {
+        if (Entry* entry = find(handle)) {
+            entry->changedFrom = entry->version;
+            entry->changed = {};
+            entry->changedAll = false;
+            entry->pendingChange = false;
+        }
+    }
+    changedTextures_.clear();
 }
 
 bool SdlRenderDevice::cutsExactly(TextureHandle texture, const Vertex* quad) const {
@@ -986,7 +1061,7 @@ void SdlRenderDevice::handleReset(bool deviceReset) {
             continue;
         }
         entry.drawnInto = false;
-        upload(entry, entry.copy ? *entry.copy : PixelBuffer(entry.width, entry.height));
+        upload(handle, entry, entry.copy ? *entry.copy : PixelBuffer(entry.width, entry.height));
     }
     Entry* current = target_ != 0 ? find(target_) : nullptr;
     SDL_SetRenderTarget(renderer_, current != nullptr ? current->texture : nullptr);

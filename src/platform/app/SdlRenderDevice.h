@@ -56,6 +56,7 @@ class SdlRenderDevice : public RenderDevice {
     // Scaled copies are not: the software renderer's stretch picks other texels where the clip cuts it.
     bool cutsExactly(TextureHandle texture, const Vertex* quad) const override;
     std::uint64_t textureVersion(TextureHandle texture) const override;
+    std::optional<Rectangle> changedSince(TextureHandle texture, std::uint64_t version) const override;
 
     // Affects textures made from then on: only they get a CPU copy.
     void setHandlesLostContext(bool on) { handleLostContext_ = on; }
@@ -85,6 +86,11 @@ class SdlRenderDevice : public RenderDevice {
         std::unique_ptr<PixelBuffer> copy;  // with lost-context handling
         bool drawnInto = false;             // a render target whose copy is older than its pixels
         std::uint64_t version = 0;          // bumped when the pixels change
+        // Where the pixels changed (in texels) since version `changedFrom`; all of them when `changedAll`.
+        std::uint64_t changedFrom = 0;
+        Rectangle changed;
+        bool changedAll = false;
+        bool pendingChange = false;  // listed in changedTextures_
     };
 
     // A quad that can be drawn as one copy: source texels, destination pixels, flip and tint.
@@ -144,10 +150,15 @@ class SdlRenderDevice : public RenderDevice {
     // Draws one turned copy; true when it left a tint on the texture.
     bool drawTurned(SDL_Texture* texture, const TurnedCopy& copy);
     SDL_Texture* makeSdlTexture(int width, int height, bool renderTarget);
-    bool upload(Entry& entry, const PixelBuffer& pixels);
+    bool upload(TextureHandle handle, Entry& entry, const PixelBuffer& pixels);
     Entry* find(TextureHandle handle);
     void applyClip();
-    void markDrawn();
+    // Counts a change of the render target's pixels within `area` (target pixels; all of them when none).
+    void markDrawn(const std::optional<Rectangle>& area = std::nullopt);
+    // The pixels of the target that triangles with these vertices may reach (within the clip rectangle).
+    std::optional<Rectangle> drawnArea(const Vertex* vertices, int vertexCount) const;
+    // Counts a change of `entry`'s pixels within `area` (texels; all of them when none).
+    void noteChanged(TextureHandle handle, Entry& entry, const std::optional<Rectangle>& area);
     void keepCopyOfTarget();
     SDL_BlendMode sdlBlend(BlendMode blend) const;
     void eraseOnCpu(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
@@ -170,7 +181,8 @@ class SdlRenderDevice : public RenderDevice {
     bool warnedScreenErase_ = false;
     long drawCalls_ = 0;
     bool copiesEnabled_ = true;
-    std::vector<SDL_Vertex> triangles_;  // scratch of the software path
+    std::vector<TextureHandle> changedTextures_;  // textures whose pixels changed since the last present
+    std::vector<SDL_Vertex> triangles_;           // scratch of the software path
     std::vector<SDL_Vertex> split_;
     std::vector<SDL_Vertex> unturned_;
     std::unordered_map<std::string, KeptQuad> keptQuads_;  // by the quad's corners, texture and smoothing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -293,8 +294,87 @@ bool sameCommand(const DrawCommand& a, const DrawCommand& b) {
     return true;
 }
 
+// The units of a call: a quad's six indices where they follow the display list's quad pattern, else a
+// triangle's three. `visit(first, count)` is called for each in order.
+template <typename Visit>
+void forEachUnit(const DrawCommand& c, Visit visit) {
+    std::size_t i = 0;
+    while (i + 2 < c.indices.size()) {
+        bool quad = i + 5 < c.indices.size();
+        const int base = c.indices[i];
+        for (int k = 0; k < 6 && quad; ++k) {
+            quad = c.indices[i + k] == base + kQuadPattern[k];
+        }
+        const std::size_t count = quad ? 6 : 3;
+        visit(i, count);
+        i += count;
+    }
+}
+
+// Where the quad of `c` whose first vertex is `base` shows the texels in `changed` (texture coordinates),
+// when the quad and its texture coordinates are axis-aligned; none otherwise.
+std::optional<Rectangle> texelsOnScreen(const DrawCommand& c, int base, const Rectangle& changed) {
+    const Vertex& tl = c.vertices[static_cast<std::size_t>(base)];
+    const Vertex& tr = c.vertices[static_cast<std::size_t>(base) + 1];
+    const Vertex& bl = c.vertices[static_cast<std::size_t>(base) + 2];
+    const Vertex& br = c.vertices[static_cast<std::size_t>(base) + 3];
+    if (tl.y != tr.y || bl.y != br.y || tl.x != bl.x || tr.x != br.x || tl.v != tr.v || bl.v != br.v ||
+        tl.u != bl.u || tr.u != br.u || tl.u == tr.u || tl.v == bl.v) {
+        return std::nullopt;
+    }
+    const Rectangle shown{std::min(tl.u, tr.u), std::min(tl.v, bl.v), std::abs(tr.u - tl.u),
+                          std::abs(bl.v - tl.v)};
+    const Rectangle hit = shown.intersection(changed);
+    if (hit.isEmpty()) {
+        return Rectangle{};
+    }
+    // Texture coordinates to screen pixels along each side (mirrored quads run backwards).
+    auto x = [&](double u) { return tl.x + (u - tl.u) / (tr.u - tl.u) * (tr.x - tl.x); };
+    auto y = [&](double v) { return tl.y + (v - tl.v) / (bl.v - tl.v) * (bl.y - tl.y); };
+    const auto [left, right] = std::minmax(x(hit.left()), x(hit.right()));
+    const auto [top, bottom] = std::minmax(y(hit.top()), y(hit.bottom()));
+    Rectangle r{left - kMargin, top - kMargin, right - left + 2 * kMargin, bottom - top + 2 * kMargin};
+    return c.clip ? r.intersection(*c.clip) : r;
+}
+
+// When two calls differ only in their texture's contents (the same quads of the same texture, drawn alike),
+// adds where its changed texels show; false when the device cannot tell what changed.
+bool addChangedTexels(const RenderDevice& device, const DrawCommand& a, const DrawCommand& b,
+                      RegionSet& regions) {
+    if (a.texture == 0 || a.texture != b.texture || a.textureVersion == b.textureVersion ||
+        a.blend != b.blend || a.smoothing != b.smoothing || a.clip != b.clip || a.indices != b.indices ||
+        a.vertices.size() != b.vertices.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.vertices.size(); ++i) {
+        if (!sameVertex(a.vertices[i], b.vertices[i])) {
+            return false;
+        }
+    }
+    const std::optional<Rectangle> changed = device.changedSince(b.texture, a.textureVersion);
+    if (!changed) {
+        return false;
+    }
+    if (changed->isEmpty()) {
+        return true;
+    }
+    forEachUnit(b, [&](std::size_t first, std::size_t count) {
+        const int base = b.indices[first];
+        std::optional<Rectangle> shown;
+        if (count == 6 && base >= 0 && base + 3 < static_cast<int>(b.vertices.size())) {
+            shown = texelsOnScreen(b, base, *changed);
+        }
+        regions.add(shown ? *shown : unitBounds(b, first, count));
+    });
+    return true;
+}
+
 // Adds where two calls in the same place of their frames draw differently.
-void addDifference(const DrawCommand& a, const DrawCommand& b, RegionSet& regions) {
+void addDifference(const RenderDevice& device, const DrawCommand& a, const DrawCommand& b,
+                   RegionSet& regions) {
+    if (addChangedTexels(device, a, b, regions)) {
+        return;
+    }
     if (!sameState(a, b)) {
         regions.add(commandBounds(a));
         regions.add(commandBounds(b));
@@ -341,23 +421,6 @@ void addDifference(const DrawCommand& a, const DrawCommand& b, RegionSet& region
     }
     for (std::size_t i = ub * n; i + 2 < b.indices.size(); i += 3) {
         regions.add(unitBounds(b, i, 3));
-    }
-}
-
-// The units of a call: a quad's six indices where they follow the display list's quad pattern, else a
-// triangle's three. `visit(first, count)` is called for each in order.
-template <typename Visit>
-void forEachUnit(const DrawCommand& c, Visit visit) {
-    std::size_t i = 0;
-    while (i + 2 < c.indices.size()) {
-        bool quad = i + 5 < c.indices.size();
-        const int base = c.indices[i];
-        for (int k = 0; k < 6 && quad; ++k) {
-            quad = c.indices[i + k] == base + kQuadPattern[k];
-        }
-        const std::size_t count = quad ? 6 : 3;
-        visit(i, count);
-        i += count;
     }
 }
 
@@ -419,7 +482,7 @@ bool FrameDamage::damage(const RenderDevice& device, int width, int height, std:
     const std::size_t prevEnd = previous_.size() - tail, curEnd = current_.size() - tail;
     const std::size_t paired = std::min(prevEnd, curEnd);
     for (std::size_t i = head; i < paired; ++i) {
-        addDifference(previous_[i], current_[i], set);
+        addDifference(device, previous_[i], current_[i], set);
     }
     for (std::size_t i = paired; i < prevEnd; ++i) {
         set.add(commandBounds(previous_[i]));

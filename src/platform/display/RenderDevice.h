@@ -63,6 +63,9 @@ class RenderDevice {
     virtual bool cutsExactly(TextureHandle, const Vertex*) const { return true; }
     // A number that changes whenever the texture's contents change (0 where the device does not tell).
     virtual std::uint64_t textureVersion(TextureHandle) const { return 0; }
+    // The part of the texture (in texture coordinates, 0..1) whose pixels may differ from when its version
+    // was `version`; empty when none do, none when the device cannot tell (take all of it).
+    virtual std::optional<Rectangle> changedSince(TextureHandle, std::uint64_t) const { return std::nullopt; }
 
     // Counts changes of texture contents (uploads, drawing into render textures), so that a frame loop can
     // tell whether a picture on screen may have changed.

@@ -1,5 +1,9 @@
 #include "game/screens/component/main/BottomMenuGroup.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "framework/core/RuntimeInfo.h"
 #include "framework/util/Layout.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
@@ -8,6 +12,7 @@
 #include "platform/app/Application.h"
 #include "platform/display/RenderTexture.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/TurnedPictures.h"
 #include "platform/tween/Animatable.h"
 #include "platform/ui/Scale3Image.h"
 
@@ -39,14 +44,33 @@ std::shared_ptr<platform::Sprite> arrowAndText(const std::string& arrowName, con
 
 }  // namespace
 
-// Turns the disc while the bar is on the stage.
+// Turns the disc while the bar is on the stage. Where the screen is drawn on the CPU, the disc is shown
+// unturned from pictures turned once to each step of its rays' period instead.
 class BottomMenuGroup::DiscAnimation : public platform::Animatable {
   public:
-    explicit DiscAnimation(platform::Image& disc) : disc_(disc) {}
-    void advanceTime(double seconds) override { disc_.setRotation(disc_.rotation() + TURN_SPEED * seconds); }
+    DiscAnimation(platform::Image& disc, std::unique_ptr<platform::TurnedPictures> turned)
+        : disc_(disc), turned_(std::move(turned)) {}
+    void advanceTime(double seconds) override {
+        angle_ = std::fmod(angle_ + TURN_SPEED * seconds, 2 * std::numbers::pi);
+        if (turned_) {
+            if (platform::TexturePtr picture = turned_->at(angle_)) {
+                disc_.setTexture(picture);
+                return;
+            }
+        }
+        disc_.setRotation(angle_);
+    }
+    // Off the stage the turned pictures are let go: about 200 KB each.
+    void letPicturesGo() {
+        if (turned_) {
+            turned_->clear();
+        }
+    }
 
   private:
     platform::Image& disc_;
+    std::unique_ptr<platform::TurnedPictures> turned_;
+    double angle_ = 0;
 };
 
 BottomMenuGroup::BottomMenuGroup() {
@@ -88,7 +112,7 @@ BottomMenuGroup::BottomMenuGroup() {
     addChild(playNowTurnplate_);
     addChild(playNowButton_);
 
-    animation_ = std::make_shared<DiscAnimation>(*playNowTurnplate_);
+    animation_ = std::make_shared<DiscAnimation>(*playNowTurnplate_, turnedDisc());
     addEventListener(
         platform::Event::ADDED_TO_STAGE, [this](platform::Event&) { onAddedToStage(); }, this);
     addEventListener(
@@ -114,6 +138,20 @@ double BottomMenuGroup::shadowWidth() const {
 double BottomMenuGroup::shadowHeight() const {
     const double s = framework::layoutScale(1);
     return (playNowTurnplate_->texture() ? playNowTurnplate_->texture()->height() * s : 220 * s) + 60 * s;
+}
+
+std::unique_ptr<platform::TurnedPictures> BottomMenuGroup::turnedDisc() const {
+    platform::Application* app = platform::Application::current();
+    const platform::TexturePtr disc = playNowTurnplate_->texture();
+    if (app == nullptr || !disc || !disc->isRenderTarget() ||
+        !app->backend().renderDevice().keepsScreenBetweenFrames()) {
+        return nullptr;
+    }
+    // One step for each frame's turn at the frame rate: the disc moves as smoothly as when turned itself.
+    const double period = 2 * std::numbers::pi / DISC_RAYS;
+    const double perFrame = TURN_SPEED / std::max(1, app->frameRate());
+    return std::make_unique<platform::TurnedPictures>(app->backend().renderDevice(), disc, period,
+                                                      static_cast<int>(std::ceil(period / perFrame)));
 }
 
 void BottomMenuGroup::useOwnPicture(platform::Image& image, double width, double height) {
@@ -160,6 +198,7 @@ void BottomMenuGroup::onRemovedFromStage() {
     if (platform::Application* app = platform::Application::current()) {
         app->juggler().remove(animation_.get());
     }
+    animation_->letPicturesGo();
 }
 
 void BottomMenuGroup::draw() {

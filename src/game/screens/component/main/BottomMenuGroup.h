@@ -5,6 +5,10 @@
 #include "platform/display/Image.h"
 #include "platform/ui/Control.h"
 
+namespace platform {
+class TurnedPictures;
+}
+
 namespace game {
 
 class DynamicHitAreaButton;
@@ -19,6 +23,8 @@ class BottomMenuGroup : public platform::Control {
     static constexpr const char* EVENT_MATCH_HALL = "EVENT_MATCH_HALL";
     // Radians per second of the disc.
     static constexpr double TURN_SPEED = 0.25;
+    // The disc's art has this many rays, alike, round its centre: it looks the same turned by one ray.
+    static constexpr int DISC_RAYS = 24;
 
     BottomMenuGroup();
     ~BottomMenuGroup() override;
@@ -38,6 +44,8 @@ class BottomMenuGroup : public platform::Control {
     std::shared_ptr<DynamicHitAreaButton> makeButton(const char* event);
     // Gives `image` a picture of its own: its atlas picture drawn once at width × height.
     void useOwnPicture(platform::Image& image, double width, double height);
+    // The disc's turned pictures where the device turns pictures on the CPU, else none.
+    std::unique_ptr<platform::TurnedPictures> turnedDisc() const;
     // The disc's shadow reaches 30 units past the disc on each side.
     double shadowWidth() const;
     double shadowHeight() const;
