@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
+#include "framework/core/model/RecordWatcher.h"
 #include "framework/core/pattern/Singleton.h"
 #include "framework/util/AnalysisEventIds.h"
 #include "framework/util/AnalysisUtil.h"
@@ -55,24 +57,18 @@ UserCrash::UserCrash() : DefaultPopUp(POPUP_WIDTH_UNITS, POPUP_HEIGHT_UNITS, DEF
 }
 
 UserCrash::~UserCrash() {
-    if (framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 std::shared_ptr<UserCrash> UserCrash::create() {
     auto popUp = std::make_shared<UserCrash>();
-    framework::Model::instance().watchData(ModelKeys::ROOM_USER_CRASH_DATA,
-                                           framework::IModel::Watcher(popUp.get(), &UserCrash::onCrashData),
-                                           false);
+    framework::watchRecord<UserCrashData>(framework::Model::instance(), ModelKeys::ROOM_USER_CRASH_DATA,
+                                          popUp.get(), &UserCrash::onCrashData, false);
     return popUp;
 }
 
-void UserCrash::onCrashData(const framework::Value& value) {
-    if (value.isNone()) {
-        return;
-    }
-    open(value);
+void UserCrash::onCrashData(const std::shared_ptr<UserCrashData>& record) {
+    open(framework::Value(record));
 }
 
 void UserCrash::open(const framework::Value& value) {
