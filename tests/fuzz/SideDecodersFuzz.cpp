@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "framework/util/socket/PacketReader.h"
-#include "game/module/room/JsonValue.h"
 #include "game/module/room/LabaPacketDecoder.h"
 #include "game/module/room/SlotPacketDecoder.h"
+#include "game/util/JsonValue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     framework::PacketReader reader;

@@ -7,8 +7,8 @@
 
 #include "framework/core/Value.h"
 #include "game/module/login/LoginServiceBase.h"
-#include "game/module/room/JsonValue.h"
 #include "game/screens/component/home/BankReply.h"
+#include "game/util/JsonValue.h"
 #include "game/util/UserDataUtil.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/model/ActivityNewestVO.h"
-#include "game/module/room/JsonValue.h"
+#include "game/util/JsonValue.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "game/events/CommandEventNames.h"
 #include "game/model/MessageVO.h"
 #include "game/module/MessageModule.h"
-#include "game/module/room/JsonValue.h"
 #include "game/screens/component/common/JuhuaAndHintManager.h"
 #include "game/screens/component/home/HomePage.h"
 #include "game/screens/component/message/MessageItemRenderer.h"
 #include "game/screens/component/message/MessagePage.h"
 #include "game/util/Formatter.h"
+#include "game/util/JsonValue.h"
 #include "game/util/MainAtlas.h"
 #include "platform/ui/List.h"
 

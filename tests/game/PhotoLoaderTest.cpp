@@ -48,7 +48,7 @@ struct PhotoLoaderTest : ::testing::Test {
             res.set_content("not a picture", "image/png");
         });
         server.server().Get("/huge.png", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(std::string(game::PhotoDownload::MAX_PHOTO_BYTES + 1, 'x'), "image/png");
+            res.set_content(std::string(framework::PhotoDownload::MAX_PHOTO_BYTES + 1, 'x'), "image/png");
         });
         h.stage().addChild(loader);
     }

@@ -9,13 +9,13 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
-#include "game/module/room/JsonValue.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/common/DefaultPopUp.h"
 #include "game/screens/component/common/UIControl.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserInfoPopUp.h"
 #include "game/screens/component/room/UserSeat.h"
+#include "game/util/JsonValue.h"
 #include "platform/ui/PopUpManager.h"
 
 namespace {

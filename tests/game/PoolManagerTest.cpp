@@ -3,8 +3,8 @@
 #include "../support/HeadlessApp.h"
 #include "GameTestSupport.h"
 #include "ViewsTestSupport.h"
+#include "game/screens/component/common/PoolManager.h"
 #include "game/util/MainAtlas.h"
-#include "game/util/PoolManager.h"
 #include "game/util/TextFormatManager.h"
 
 using game::PoolManager;

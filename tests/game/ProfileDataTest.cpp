@@ -10,10 +10,10 @@
 #include "game/model/StatisticsVO.h"
 #include "game/module/GloryList.h"
 #include "game/module/StatisticsGroups.h"
-#include "game/module/room/JsonValue.h"
 #include "game/screens/component/room/PokerCard.h"
 #include "game/screens/component/userinfo/BestPoker.h"
 #include "game/util/CardType.h"
+#include "game/util/JsonValue.h"
 #include "support/HeadlessApp.h"
 
 using framework::Value;

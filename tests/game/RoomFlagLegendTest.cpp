@@ -5,9 +5,9 @@
 #include "ViewsTestSupport.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "game/screens/component/common/PoolManager.h"
 #include "game/screens/component/normalHall/roomFlag/RoomFlagItemRenderer.h"
 #include "game/screens/component/normalHall/roomFlag/RoomFlagPanel.h"
-#include "game/util/PoolManager.h"
 #include "support/HeadlessApp.h"
 
 using game::RoomFlagItemRenderer;

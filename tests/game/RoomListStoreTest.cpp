@@ -9,7 +9,7 @@
 #include "framework/core/task/TaskExecutor.h"
 #include "game/data/hall/RoomFlag.h"
 #include "game/module/normalHall/NormalHallModule.h"
-#include "game/module/room/JsonValue.h"
+#include "game/util/JsonValue.h"
 #include "support/HeadlessApp.h"
 #include "support/Pump.h"
 #include "support/RoomListRoute.h"

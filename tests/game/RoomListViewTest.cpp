@@ -5,9 +5,9 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/task/TaskExecutor.h"
-#include "game/module/room/JsonValue.h"
+#include "game/screens/component/common/PoolManager.h"
 #include "game/screens/component/normalHall/listMode/ListRenderContainer.h"
-#include "game/util/PoolManager.h"
+#include "game/util/JsonValue.h"
 #include "platform/ui/ListCollection.h"
 #include "support/HeadlessApp.h"
 

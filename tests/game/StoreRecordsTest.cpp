@@ -8,10 +8,10 @@
 #include "game/model/OrvelaProductVO.h"
 #include "game/model/PayRecordVO.h"
 #include "game/model/PropsProductVO.h"
-#include "game/module/room/JsonValue.h"
 #include "game/module/store/PurchaseServiceBase.h"
 #include "game/module/store/StoreCatalogue.h"
 #include "game/screens/component/store/ChipOrvelaProductItem.h"
+#include "game/util/JsonValue.h"
 #include "support/WebCgiServer.h"
 
 using game::ChipOrvelaProductItem;

@@ -5,8 +5,8 @@
 #include "ViewsTestSupport.h"
 #include "game/screens/component/common/FixedTabHeaderContainer.h"
 #include "game/screens/component/common/FixedTabNoHeaderContainer.h"
+#include "game/screens/component/common/PoolManager.h"
 #include "game/screens/component/common/TabHeaderRenderer.h"
-#include "game/util/PoolManager.h"
 #include "platform/ui/GroupedList.h"
 
 namespace {

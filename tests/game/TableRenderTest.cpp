@@ -9,10 +9,10 @@
 #include "framework/core/model/Model.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
+#include "game/screens/component/common/PoolManager.h"
 #include "game/screens/component/normalHall/tableMode/TableRender.h"
 #include "game/util/DealerUtil.h"
 #include "game/util/MainAtlas.h"
-#include "game/util/PoolManager.h"
 #include "platform/ui/Label.h"
 
 using framework::Value;

@@ -6,8 +6,8 @@
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "framework/util/PhotoCache.h"
+#include "game/screens/component/common/PoolManager.h"
 #include "game/screens/component/room/UserSeat.h"
-#include "game/util/PoolManager.h"
 #include "game/util/UserDataUtil.h"
 #include "support/HeadlessApp.h"
 

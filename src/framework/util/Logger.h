@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,17 @@ class Logger : public ILogger {
     static std::string classTag(std::string_view qualifiedName);
     // The readable, qualified name of a type ("framework::Model").
     static std::string className(const std::type_info& type);
+    // The failure report for platform::guarded that writes "<what> failed: <the exception>" (or "<what>
+    // failed" for a throw of anything else) as an error line of `logger`.
+    static auto failureReport(ILogger& logger) {
+        return [&logger](std::string_view what, const std::exception* failure) {
+            if (failure) {
+                logger.error(what, "failed:", *failure);
+            } else {
+                logger.error(what, "failed");
+            }
+        };
+    }
 
     // Appends a sink; no duplicate check, no removal.
     static void addOutputFunc(std::shared_ptr<ILoggerOutput> output);

@@ -7,8 +7,8 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/service/IHttpService.h"
 #include "game/events/CommandEventNames.h"
-#include "game/module/room/JsonValue.h"
 #include "game/screens/component/home/HomePage.h"
+#include "game/util/JsonValue.h"
 #include "game/util/UserDataUtil.h"
 #include "platform/ui/Control.h"
 

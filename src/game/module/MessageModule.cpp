@@ -11,11 +11,11 @@
 #include "framework/core/service/IRemoteCacheService.h"
 #include "game/events/CommandEventNames.h"
 #include "game/model/ModelKeys.h"
-#include "game/module/room/JsonValue.h"
 #include "game/module/room/ValueReading.h"
 #include "game/screens/component/main/BottomTabMenuGroup.h"
 #include "game/screens/component/main/MainMenuIds.h"
 #include "game/screens/component/message/MessagePage.h"
+#include "game/util/JsonValue.h"
 #include "game/util/UserDataUtil.h"
 #include "platform/ui/Control.h"
 

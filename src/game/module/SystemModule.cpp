@@ -21,12 +21,12 @@
 #include "game/model/CookieKeys.h"
 #include "game/model/FeedbackVO.h"
 #include "game/model/ModelKeys.h"
-#include "game/module/room/JsonValue.h"
 #include "game/screens/component/main/BottomTabMenuGroup.h"
 #include "game/screens/component/main/MainMenuIds.h"
 #include "game/screens/component/system/FeedbackPage.h"
 #include "game/screens/component/system/HelpPage.h"
 #include "game/screens/component/system/SettingPage.h"
+#include "game/util/JsonValue.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/ui/Control.h"
 

@@ -19,7 +19,7 @@
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/module/login/LoginResultTypes.h"
-#include "game/module/room/JsonValue.h"
+#include "game/util/JsonValue.h"
 #include "game/util/UserDataUtil.h"
 #include "platform/net/SessionAddress.h"
 #include "platform/util/Guard.h"

@@ -11,12 +11,12 @@
 #include "game/events/CommandEventNames.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
-#include "game/module/room/JsonValue.h"
 #include "game/module/room/LabaPacketDecoder.h"
 #include "game/module/room/RoomServices.h"
 #include "game/module/room/ServerCommand.h"
 #include "game/module/room/ServerDialing.h"
 #include "game/module/room/ValueReading.h"
+#include "game/util/JsonValue.h"
 #include "game/util/SoundManager.h"
 #include "platform/app/Application.h"
 

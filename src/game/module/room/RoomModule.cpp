@@ -19,7 +19,6 @@
 #include "game/model/ModelKeys.h"
 #include "game/model/SuperLottoVO.h"
 #include "game/module/room/ChatHistory.h"
-#include "game/module/room/JsonValue.h"
 #include "game/module/room/LabaSocketDataProvider.h"
 #include "game/module/room/RoomServices.h"
 #include "game/module/room/RoomSocketDataProvider.h"
@@ -28,6 +27,7 @@
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DialogCallback.h"
 #include "game/screens/component/room/SuperLotto.h"
+#include "game/util/JsonValue.h"
 #include "platform/app/Application.h"
 
 namespace game {

@@ -23,7 +23,7 @@
 #include "game/events/UIEventNames.h"
 #include "game/model/CookieKeys.h"
 #include "game/model/ModelKeys.h"
-#include "game/module/room/JsonValue.h"
+#include "game/util/JsonValue.h"
 #include "game/util/UserDataUtil.h"
 #include "platform/extension/ExtensionRegistry.h"
 #include "platform/extension/PlayBillingDesktop.h"

@@ -11,11 +11,11 @@
 #include "framework/core/service/impl/PlatformServices.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "framework/util/AnalysisUtil.h"
-#include "framework/util/GuardedCall.h"
 #include "framework/util/Logger.h"
 #include "platform/app/Application.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/SessionAddress.h"
+#include "platform/util/Guard.h"
 
 namespace framework {
 namespace {
@@ -154,7 +154,8 @@ void HttpRequest::onResultTask(const std::string& text) {
     if (ended_) {
         return;
     }
-    guardedCall(logger_, "result callback", [&] { resultFunc_(text); });
+    platform::guarded(
+        "result callback", [&] { resultFunc_(text); }, Logger::failureReport(logger_));
     if (ended_) {  // the result callback cancelled every request
         return;
     }
@@ -189,7 +190,8 @@ void HttpRequest::reportError(const char* type, const std::string& message, int 
         const Value event = Value::record({{"type", type}, {"status", status}, {"message", message}});
         const double started = platform_.app().nowMs();
         auto error = errorFunc_;
-        guardedCall(logger_, "error callback", [&] { error(event); });
+        platform::guarded(
+            "error callback", [&] { error(event); }, Logger::failureReport(logger_));
         logger_.debug("error callback took", platform_.app().nowMs() - started, "ms");
     }
     dispose();
@@ -202,7 +204,8 @@ void HttpRequest::onTimer() {
     logger_.info("request timed out:", platform::HttpClient::addressForLog(url_));
     if (timeoutFunc_) {
         auto timeout = timeoutFunc_;
-        guardedCall(logger_, "timeout callback", [&] { timeout(); });
+        platform::guarded(
+            "timeout callback", [&] { timeout(); }, Logger::failureReport(logger_));
         cancel(false);
     } else {
         cancel(true);
@@ -221,7 +224,8 @@ void HttpRequest::cancel(bool forceError) {
     auto keep = shared_from_this();
     dispose();
     if (forceError && error) {
-        guardedCall(logger_, "error callback", [&] { error(Value()); });
+        platform::guarded(
+            "error callback", [&] { error(Value()); }, Logger::failureReport(logger_));
     }
 }
 

@@ -3,10 +3,10 @@
 #include <sstream>
 
 #include "framework/core/service/impl/PlatformServices.h"
-#include "framework/util/GuardedCall.h"
 #include "framework/util/Logger.h"
 #include "framework/util/amf/Amf3Reader.h"
 #include "framework/util/amf/Amf3Writer.h"
+#include "platform/util/Guard.h"
 
 namespace framework {
 namespace {
@@ -122,7 +122,8 @@ LocalFileStorageService::XmlPtr LocalFileStorageService::decodeXmlCache(
 void LocalFileStorageService::readObjectFromLocalFile(const std::string& path, ObjectCallback callback) {
     const auto target = resolve(path);
     if (!target || !isFileTarget(*target)) {
-        guardedCall(*logger_, "a file callback", [&] { callback(Value()); });
+        platform::guarded(
+            "a file callback", [&] { callback(Value()); }, Logger::failureReport(*logger_));
         return;
     }
     platform_.files().readFileAsync(
@@ -137,14 +138,16 @@ void LocalFileStorageService::readObjectFromLocalFile(const std::string& path, O
                     logger_->error("could not decode the object file", path, error);
                 }
             }
-            guardedCall(*logger_, "a file callback", [&] { callback(value); });
+            platform::guarded(
+                "a file callback", [&] { callback(value); }, Logger::failureReport(*logger_));
         });
 }
 
 void LocalFileStorageService::readXmlFromLocalFile(const std::string& path, XmlCallback callback) {
     const auto target = resolve(path);
     if (!target || !isFileTarget(*target)) {
-        guardedCall(*logger_, "a file callback", [&] { callback(nullptr); });
+        platform::guarded(
+            "a file callback", [&] { callback(nullptr); }, Logger::failureReport(*logger_));
         return;
     }
     platform_.files().readFileAsync(
@@ -156,7 +159,8 @@ void LocalFileStorageService::readXmlFromLocalFile(const std::string& path, XmlC
             } else if (!(xml = decodeXmlCache(r.bytes))) {
                 logger_->error("could not decode the XML cache file", path);
             }
-            guardedCall(*logger_, "a file callback", [&] { callback(xml); });
+            platform::guarded(
+                "a file callback", [&] { callback(xml); }, Logger::failureReport(*logger_));
         });
 }
 
@@ -220,7 +224,8 @@ void LocalFileStorageService::writeObjectToLocalFile(const Value& object, const 
                                                      WriteCallback callback) {
     auto finish = [this, callback, object](bool ok) {
         if (callback) {
-            guardedCall(*logger_, "a file callback", [&] { callback(ok, object); });
+            platform::guarded(
+                "a file callback", [&] { callback(ok, object); }, Logger::failureReport(*logger_));
         }
     };
     const auto target = prepareWrite(path);

@@ -10,7 +10,6 @@
 #include "framework/core/service/impl/BitmapdataPersistantWrapper.h"
 #include "framework/core/service/impl/PlatformServices.h"
 #include "framework/core/task/TaskExecutor.h"
-#include "framework/util/GuardedCall.h"
 #include "framework/util/Logger.h"
 #include "framework/util/amf/ClassAliasRegistry.h"
 #include "framework/util/pool/SimpleClassFactory.h"
@@ -20,6 +19,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/net/HttpClient.h"
+#include "platform/util/Guard.h"
 
 namespace framework {
 RemoteCacheService::RemoteCacheService(PlatformServices& platform, IHttpService& http,
@@ -59,7 +59,8 @@ void RemoteCacheService::cacheXML(const std::string& url, XmlResultFunc resultHa
     if (files_.isLocalFileExists(path)) {
         files_.readXmlFromLocalFile(path, [this, resultHandler](const XmlPtr& xml) {
             if (resultHandler) {
-                guardedCall(*logger_, "an XML result handler", [&] { resultHandler(xml); });
+                platform::guarded(
+                    "an XML result handler", [&] { resultHandler(xml); }, Logger::failureReport(*logger_));
             }
         });
         return;
@@ -86,7 +87,8 @@ void RemoteCacheService::onXmlReply(const std::shared_ptr<XMLResultHandlerAdapte
     auto result = adapter->resultHandler;
     xmlHandlers_.recycle(adapter);
     if (result) {
-        guardedCall(*logger_, "an XML result handler", [&] { result(doc); });
+        platform::guarded(
+            "an XML result handler", [&] { result(doc); }, Logger::failureReport(*logger_));
     }
 }
 
@@ -94,7 +96,8 @@ void RemoteCacheService::onXmlError(const std::shared_ptr<XMLResultHandlerAdapte
     auto error = adapter->errorHandler;
     xmlHandlers_.recycle(adapter);
     if (error) {
-        guardedCall(*logger_, "an XML error handler", [&] { error(); });
+        platform::guarded(
+            "an XML error handler", [&] { error(); }, Logger::failureReport(*logger_));
     }
 }
 
@@ -207,8 +210,9 @@ void RemoteCacheService::serve(const std::string& key, const platform::TexturePt
         list.pop_back();
         container->removeChildren();
         container->addChild(std::make_shared<platform::Image>(texture));
-        guardedCall(*logger_, "a complete listener",
-                    [&] { container->dispatchEventWith(platform::Event::COMPLETE); });
+        platform::guarded(
+            "a complete listener", [&] { container->dispatchEventWith(platform::Event::COMPLETE); },
+            Logger::failureReport(*logger_));
     }
 }
 

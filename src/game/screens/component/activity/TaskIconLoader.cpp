@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "framework/core/service/ServiceLocator.h"
+#include "framework/core/service/impl/PhotoDownload.h"
 #include "framework/core/service/impl/PlatformServices.h"
 #include "framework/entry/GpuDisplay.h"
 #include "framework/util/Layout.h"
-#include "game/screens/component/common/PhotoDownload.h"
 #include "platform/app/Application.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/net/HttpClient.h"
@@ -56,7 +56,7 @@ void TaskIconLoader::loadFile(const std::string& path, Done done) {
 void TaskIconLoader::loadAddress(const std::string& url, Done done) {
     auto answer = guard(std::move(done));
     framework::PlatformServices* services = framework::ServiceLocator::platformServices();
-    if (!services || !PhotoDownload::isPhotoAddress(url)) {
+    if (!services || !framework::PhotoDownload::isPhotoAddress(url)) {
         answer(nullptr);
         return;
     }

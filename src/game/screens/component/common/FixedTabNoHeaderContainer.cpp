@@ -4,7 +4,7 @@
 
 #include "framework/util/Layout.h"
 #include "game/screens/component/common/Panel.h"
-#include "game/util/PoolManager.h"
+#include "game/screens/component/common/PoolManager.h"
 
 namespace game {
 

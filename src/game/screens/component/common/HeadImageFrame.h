@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/core/Value.h"
-#include "game/screens/component/common/PhotoDownload.h"
+#include "framework/core/service/impl/PhotoDownload.h"
 #include "game/util/TouchHelper.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -79,7 +79,7 @@ class HeadImageFrame : public platform::Control {
     std::shared_ptr<platform::Sprite> tempImgContainer_;
     std::shared_ptr<platform::Image> maleFrame_, femaleFrame_, maleCorner_, femaleCorner_;
     std::shared_ptr<platform::Image> maleIcon_, femaleIcon_, editIcon_;
-    PhotoDownload download_;
+    framework::PhotoDownload download_;
     TouchHelper touchHelper_;
 };
 

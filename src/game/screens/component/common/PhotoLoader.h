@@ -4,8 +4,8 @@
 #include <string>
 #include <variant>
 
+#include "framework/core/service/impl/PhotoDownload.h"
 #include "framework/util/PhotoCacheData.h"
-#include "game/screens/component/common/PhotoDownload.h"
 #include "platform/display/Image.h"
 #include "platform/display/PixelBuffer.h"
 #include "platform/display/Sprite.h"
@@ -56,7 +56,7 @@ class PhotoLoader : public platform::Sprite {
     platform::TexturePtr texture_;
     Data data_;
     int sourceUid_ = 0;
-    PhotoDownload loader_;
+    framework::PhotoDownload loader_;
     std::shared_ptr<platform::PixelBuffer> textureBitmapData_;
 };
 

@@ -1,6 +1,6 @@
 #include "game/screens/component/common/RowHighlight.h"
 
-#include "game/util/PoolManager.h"
+#include "game/screens/component/common/PoolManager.h"
 #include "platform/app/Application.h"
 #include "platform/tween/Tween.h"
 

@@ -1,6 +1,6 @@
 #include "game/screens/component/common/UnfoldingRow.h"
 
-#include "game/util/PoolManager.h"
+#include "game/screens/component/common/PoolManager.h"
 #include "platform/tween/TweenEngine.h"
 
 namespace game {

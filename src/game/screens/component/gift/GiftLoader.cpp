@@ -10,6 +10,7 @@
 #include "framework/core/service/ILocalFileStorageService.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/service/impl/BitmapdataPersistantWrapper.h"
+#include "framework/core/service/impl/PhotoDownload.h"
 #include "framework/core/service/impl/PlatformServices.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "framework/entry/GpuDisplay.h"
@@ -17,7 +18,6 @@
 #include "framework/util/Logger.h"
 #include "framework/util/amf/ClassAliasRegistry.h"
 #include "game/model/ModelKeys.h"
-#include "game/screens/component/common/PhotoDownload.h"
 #include "platform/app/Application.h"
 #include "platform/display/Event.h"
 #include "platform/display/Image.h"
@@ -169,7 +169,7 @@ void GiftLoader::download(const std::string& key) {
     const std::string base = user["SWFURL"].asText();
     framework::PlatformServices* services = framework::ServiceLocator::platformServices();
     const std::string url = base + "flash/gift/" + idOfKey(key) + ".swf";
-    if (base.empty() || !services || !PhotoDownload::isPhotoAddress(url)) {
+    if (base.empty() || !services || !framework::PhotoDownload::isPhotoAddress(url)) {
         logger().error("a gift animation cannot be downloaded without an http or https address");
         failed(key);
         return;

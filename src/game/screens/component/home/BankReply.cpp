@@ -4,22 +4,20 @@
 #include <cstdlib>
 #include <limits>
 
-#include <nlohmann/json.hpp>
+#include "framework/core/Value.h"
+#include "game/util/JsonValue.h"
 
 namespace game {
 namespace {
 
 // A member that reads as a number: a JSON number, or a text that is one number and nothing else.
-std::optional<double> numberOf(const nlohmann::json& reply, const char* member) {
-    const auto it = reply.find(member);
-    if (it == reply.end()) {
-        return std::nullopt;
+std::optional<double> numberOf(const framework::Value& reply, const char* member) {
+    const framework::Value& value = reply[member];
+    if (value.isNumber()) {
+        return value.asNumber();
     }
-    if (it->is_number()) {
-        return it->get<double>();
-    }
-    if (it->is_string()) {
-        const std::string& s = it->get_ref<const std::string&>();
+    if (value.isText()) {
+        const std::string& s = value.asText();
         char* end = nullptr;
         const double v = std::strtod(s.c_str(), &end);
         if (!s.empty() && end && *end == '\0') {
@@ -32,19 +30,19 @@ std::optional<double> numberOf(const nlohmann::json& reply, const char* member) 
 }  // namespace
 
 std::optional<BankReply> BankReply::read(std::string_view text) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (!json.is_object()) {
+    const std::optional<framework::Value> json = JsonValue::parse(text);
+    if (!json || !json->isRecord()) {
         return std::nullopt;
     }
     BankReply reply;
-    if (const auto tag = numberOf(json, "tag");
+    if (const auto tag = numberOf(*json, "tag");
         tag && std::trunc(*tag) == *tag && std::abs(*tag) <= std::numeric_limits<int>::max()) {
         reply.tag = static_cast<int>(*tag);
     }
-    if (const auto token = json.find("token"); token != json.end() && token->is_string()) {
-        reply.token = token->get<std::string>();
+    if (const framework::Value& token = (*json)["token"]; token.isText()) {
+        reply.token = token.asText();
     }
-    if (const auto balance = numberOf(json, "bankmoney"); balance && std::isfinite(*balance)) {
+    if (const auto balance = numberOf(*json, "bankmoney"); balance && std::isfinite(*balance)) {
         reply.bankMoney = *balance;
     }
     return reply;

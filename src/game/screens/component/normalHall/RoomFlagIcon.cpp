@@ -2,7 +2,7 @@
 
 #include "game/data/hall/RoomFlag.h"
 #include "game/module/normalHall/RoomListDataProvider.h"
-#include "game/util/PoolManager.h"
+#include "game/screens/component/common/PoolManager.h"
 
 namespace game {
 

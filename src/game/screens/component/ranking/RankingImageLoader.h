@@ -4,8 +4,8 @@
 #include <string>
 #include <variant>
 
+#include "framework/core/service/impl/PhotoDownload.h"
 #include "framework/util/PhotoCacheData.h"
-#include "game/screens/component/common/PhotoDownload.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
 
@@ -59,7 +59,7 @@ class RankingImageLoader : public platform::Sprite {
     platform::TexturePtr texture_;
     std::shared_ptr<platform::Image> image_;
     std::shared_ptr<framework::PhotoCacheData> addressEntry_;
-    PhotoDownload download_;
+    framework::PhotoDownload download_;
     bool loaded_ = false;
 };
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "game/screens/component/common/PoolManager.h"
 #include "game/screens/component/userinfo/ProfileParts.h"
-#include "game/util/PoolManager.h"
 #include "game/util/SoundManager.h"
 #include "platform/app/Application.h"
 #include "platform/display/TouchEvent.h"

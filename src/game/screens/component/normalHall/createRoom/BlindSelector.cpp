@@ -58,21 +58,9 @@ BlindSelector::BlindSelector() {
          std::initializer_list<platform::DisplayObjectPtr>{minus_, plus_, background_, window_, overlay_}) {
         addChild(child);
     }
-    for (int i = 0; i < POOL_READY; ++i) {
-        pool_.push_back(makeLabel());
-    }
 }
 
 BlindSelector::~BlindSelector() = default;
-
-std::shared_ptr<platform::Label> BlindSelector::takeLabel() {
-    if (!pool_.empty()) {
-        auto label = pool_.back();
-        pool_.pop_back();
-        return label;
-    }
-    return makeLabel();
-}
 
 std::shared_ptr<platform::Label> BlindSelector::makeLabel() {
     return HallText::label(HallText::bitmapFormat("NUMBER_FONT", 28, 0xFFFFFF));
@@ -87,13 +75,13 @@ std::string BlindSelector::blindText(double smallBlind) {
 void BlindSelector::setRoomListDataProvider(const RoomListDataProviderPtr& store) {
     for (const auto& label : labels_) {
         label->removeFromParent();
-        pool_.push_back(label);
+        pool_.recycle(label);
     }
     labels_.clear();
     blinds_ = store ? store->currentSmallBlindList() : std::vector<double>{};
     const double width = layoutScale(LABEL_WIDTH);
     for (std::size_t k = 0; k < blinds_.size(); ++k) {
-        auto label = takeLabel();
+        auto label = pool_.retrive();
         label->setText(blindText(blinds_[k]));
         label->validate();
         label->setPosition(width / 2 + width * static_cast<double>(k) + (width - label->width()) / 2,

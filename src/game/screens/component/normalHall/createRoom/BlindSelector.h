@@ -1,9 +1,12 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "framework/util/pool/ObjectPool.h"
+#include "framework/util/pool/SimpleFunctionFactory.h"
 #include "game/module/normalHall/RoomListDataProvider.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "platform/display/Image.h"
@@ -25,7 +28,10 @@ class BlindSelector : public platform::Control {
     static constexpr double WINDOW_HEIGHT = 80;
     static constexpr double LABEL_WIDTH = 214;
     static constexpr double SNAP_SECONDS = 0.25;
+    // Labels made ready when the selector is built; one more is made whenever none is left, and every
+    // label given back is kept.
     static constexpr int POOL_READY = 5;
+    static constexpr int POOL_MOST_HELD = std::numeric_limits<int>::max();
 
     BlindSelector();
     ~BlindSelector() override;
@@ -44,7 +50,7 @@ class BlindSelector : public platform::Control {
     platform::ScrollContainer* window() const { return window_.get(); }
     DynamicHitAreaButton* minusButton() const { return minus_.get(); }
     DynamicHitAreaButton* plusButton() const { return plus_.get(); }
-    std::size_t pooledLabelCount() const { return pool_.size(); }
+    std::size_t pooledLabelCount() const { return pool_.heldCount(); }
 
   protected:
     void draw() override;
@@ -55,7 +61,6 @@ class BlindSelector : public platform::Control {
     void onScroll();
     void onScrollComplete();
     int nearestIndex() const;
-    std::shared_ptr<platform::Label> takeLabel();
     static std::shared_ptr<platform::Label> makeLabel();
 
     std::shared_ptr<DynamicHitAreaButton> minus_, plus_;
@@ -63,7 +68,9 @@ class BlindSelector : public platform::Control {
     std::shared_ptr<platform::ScrollContainer> window_;
     std::shared_ptr<platform::Quad> extent_;
     std::vector<std::shared_ptr<platform::Label>> labels_;
-    std::vector<std::shared_ptr<platform::Label>> pool_;
+    framework::pool::ObjectPool<platform::Label> pool_{
+        std::make_unique<framework::pool::SimpleFunctionFactory<platform::Label>>(&BlindSelector::makeLabel),
+        POOL_READY, POOL_MOST_HELD, false};
     std::vector<double> blinds_;
     int selectedIndex_ = -1;
 };

@@ -2,8 +2,8 @@
 
 #include "framework/core/RuntimeInfo.h"
 #include "framework/util/Layout.h"
+#include "game/screens/component/common/PoolManager.h"
 #include "game/screens/component/normalHall/HallText.h"
-#include "game/util/PoolManager.h"
 #include "game/util/TextFormatManager.h"
 
 namespace game {

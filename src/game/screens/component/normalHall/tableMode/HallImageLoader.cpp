@@ -2,9 +2,9 @@
 
 #include "framework/util/Layout.h"
 #include "framework/util/PhotoCache.h"
+#include "game/screens/component/common/PoolManager.h"
 #include "game/util/Formatter.h"
 #include "game/util/MainAtlas.h"
-#include "game/util/PoolManager.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/screens/component/common/PhotoDownload.h"
+#include "framework/core/service/impl/PhotoDownload.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,7 +10,7 @@
 #include "platform/media/ImageDecoder.h"
 #include "platform/util/Log.h"
 
-namespace game {
+namespace framework {
 
 namespace {
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
@@ -36,7 +36,7 @@ void PhotoDownload::start(const std::string& url, Done done) {
         done(nullptr, nullptr, "not an http or https address");
         return;
     }
-    framework::PlatformServices* services = framework::ServiceLocator::platformServices();
+    PlatformServices* services = ServiceLocator::platformServices();
     if (!services) {
         done(nullptr, nullptr, "no HTTP client");
         return;
@@ -79,7 +79,7 @@ void PhotoDownload::onResponse(const platform::HttpResponse& response, const Don
         done(nullptr, nullptr, "no display");
         return;
     }
-    const bool keep = framework::GpuDisplay::handleLostContext;
+    const bool keep = GpuDisplay::handleLostContext;
     platform::TexturePtr texture =
         platform::Texture::fromPixels(app->backend().renderDevice(), *pixels, 1, keep);
     std::shared_ptr<platform::PixelBuffer> kept;
@@ -89,4 +89,4 @@ void PhotoDownload::onResponse(const platform::HttpResponse& response, const Don
     done(std::move(texture), std::move(kept), {});
 }
 
-}  // namespace game
+}  // namespace framework

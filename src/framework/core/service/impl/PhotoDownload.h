@@ -8,7 +8,7 @@
 #include "platform/display/Texture.h"
 #include "platform/net/HttpClient.h"
 
-namespace game {
+namespace framework {
 
 // One download of a player photo at a time: only http and https addresses, at most MAX_PHOTO_BYTES, with
 // the HTTP idle time-out, decoded into a texture without blocking the frame on the network. The answer comes
@@ -43,4 +43,4 @@ class PhotoDownload {
     platform::HttpClient::RequestId request_ = 0;
 };
 
-}  // namespace game
+}  // namespace framework

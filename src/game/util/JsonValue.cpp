@@ -1,4 +1,4 @@
-#include "game/module/room/JsonValue.h"
+#include "game/util/JsonValue.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "game/util/PoolManager.h"
+#include "game/screens/component/common/PoolManager.h"
 
 #include "framework/core/pattern/Singleton.h"
 #include "framework/util/Layout.h"
