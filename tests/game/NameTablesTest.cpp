@@ -48,26 +48,33 @@ std::set<std::string> tableTexts(const std::filesystem::path& header) {
     return texts;
 }
 
-}  // namespace
-
-// A keyed-data, event or cookie name is written once, in its table: a quoted text equal to one of them
-// anywhere else in the game's sources is a copy that a rename would miss.
-TEST(NameTables, NoNameOfATableIsWrittenOutElsewhereInTheGame) {
-    namespace fs = std::filesystem;
-    const fs::path game = fs::path(POKER_TEST_DATA_DIR).parent_path().parent_path() / "src" / "game";
-    const std::vector<fs::path> tables = {game / "model" / "ModelKeys.h", game / "model" / "CookieKeys.h",
-                                          game / "events" / "CommandEventNames.h",
-                                          game / "events" / "UIEventNames.h"};
-    std::set<std::string> names;
-    for (const fs::path& table : tables) {
-        ASSERT_TRUE(fs::exists(table)) << table;
-        const auto texts = tableTexts(table);
-        names.insert(texts.begin(), texts.end());
+// Every piece a name splits into at an underscore or a point: "PREPARE_" and "_PAGE" of "PREPARE_HOME_PAGE".
+std::set<std::string> piecesOf(const std::set<std::string>& names) {
+    std::set<std::string> pieces;
+    for (const std::string& name : names) {
+        for (std::size_t at = 1; at + 1 < name.size(); ++at) {
+            if (name[at] == '_' || name[at] == '.') {
+                pieces.insert(name.substr(0, at + 1));
+                pieces.insert(name.substr(at));
+            }
+        }
     }
-    ASSERT_GT(names.size(), 100u);
+    return pieces;
+}
+
+// The lines of the sources under `root` (tables aside) that quote a name, or a piece of one that is not
+// known to be something else, each as "path:line text" from `base`.
+std::string copiesIn(const std::filesystem::path& root, const std::filesystem::path& base,
+                     const std::vector<std::filesystem::path>& tables, const std::set<std::string>& names,
+                     const std::set<std::string>& pieces) {
+    namespace fs = std::filesystem;
+    // Quoted pieces that begin or end like a name but join into no name of a table.
+    static const std::set<std::string> notNamePieces = {
+        "GIFT_",  // the gift picture cache's key: "GIFT_" and the gift id
+    };
     static const std::regex quoted(R"re("((?:[^"\\]|\\.)*)")re");
     std::string found;
-    for (const auto& file : fs::recursive_directory_iterator(game)) {
+    for (const auto& file : fs::recursive_directory_iterator(root)) {
         const fs::path& path = file.path();
         if (!file.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h") ||
             std::find(tables.begin(), tables.end(), path) != tables.end()) {
@@ -77,17 +84,52 @@ TEST(NameTables, NoNameOfATableIsWrittenOutElsewhereInTheGame) {
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
             const auto code = line.find_first_not_of(" \t");
-            if (code == std::string::npos || line.compare(code, 2, "//") == 0) {
+            if (code == std::string::npos || line.compare(code, 2, "//") == 0 ||
+                line.find('"') == std::string::npos) {
                 continue;
             }
             for (auto it = std::sregex_iterator(line.begin(), line.end(), quoted);
                  it != std::sregex_iterator(); ++it) {
-                if (names.count((*it)[1].str())) {
-                    found += path.lexically_relative(game).string() + ":" + std::to_string(number) + " " +
+                const std::string text = (*it)[1].str();
+                if (names.count(text) || (pieces.count(text) && !notNamePieces.count(text))) {
+                    found += path.lexically_relative(base).string() + ":" + std::to_string(number) + " " +
                              (*it)[0].str() + "\n";
                 }
             }
         }
+    }
+    return found;
+}
+
+}  // namespace
+
+// A keyed-data, event, cookie or screen-move name is written once, in its table: a quoted text equal to one
+// of them anywhere else in the game's sources (the framework and native wrappers included) is a copy that a
+// rename would miss, and so is a quoted piece of one ("LEAVE_" + page + "_PAGE") from which a name is put
+// together.
+TEST(NameTables, NoNameOfATableIsWrittenOutElsewhereInTheGame) {
+    namespace fs = std::filesystem;
+    const fs::path src = fs::path(POKER_TEST_DATA_DIR).parent_path().parent_path() / "src";
+    const fs::path game = src / "game";
+    const std::vector<fs::path> tables = {game / "model" / "ModelKeys.h",
+                                          game / "model" / "CookieKeys.h",
+                                          game / "events" / "CommandEventNames.h",
+                                          game / "events" / "UIEventNames.h",
+                                          game / "screens" / "ScreenNavEventNames.h",
+                                          src / "framework" / "core" / "FrameworkEventTypes.h",
+                                          src / "framework" / "core" / "SharedNames.h"};
+    std::set<std::string> names;
+    for (const fs::path& table : tables) {
+        ASSERT_TRUE(fs::exists(table)) << table;
+        const auto texts = tableTexts(table);
+        ASSERT_FALSE(texts.empty()) << table;
+        names.insert(texts.begin(), texts.end());
+    }
+    ASSERT_GT(names.size(), 100u);
+    const std::set<std::string> pieces = piecesOf(names);
+    std::string found;
+    for (const fs::path& root : {game, src / "framework", src / "native"}) {
+        found += copiesIn(root, src, tables, names, pieces);
     }
     EXPECT_EQ(found, "");
 }

@@ -8,6 +8,7 @@
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/Record.h"
 #include "framework/core/RuntimeInfo.h"
+#include "framework/core/SharedNames.h"
 #include "framework/core/model/Model.h"
 #include "framework/util/DesktopAnalyticsBackend.h"
 #include "framework/util/Logger.h"
@@ -43,8 +44,8 @@ std::string percentText(long long win, long long lose) {
     return text;
 }
 
-const char* kUserData = "USER_DATA";
-const char* kFriendList = "RANKING_LIST_INITIAL_FRIEND";
+const char* kUserData = SharedNames::USER_DATA;
+const char* kFriendList = SharedNames::RANKING_LIST_INITIAL_FRIEND;
 
 }  // namespace
 
@@ -63,8 +64,8 @@ void AnalysisUtil::setStandardBackend(std::shared_ptr<IAnalyticsBackend> backend
 
 void AnalysisUtil::reset(OrvelaInternal) {
     if (FrameworkContext* bus = FrameworkGlobal::context()) {
-        bus->removeEventListener("USER_LOGGED_IN", &AnalysisUtil::onUserLoggedIn);
-        bus->removeEventListener("USER_LOGGED_OUT", &AnalysisUtil::onUserLoggedOut);
+        bus->removeEventListener(SharedNames::USER_LOGGED_IN, &AnalysisUtil::onUserLoggedIn);
+        bus->removeEventListener(SharedNames::USER_LOGGED_OUT, &AnalysisUtil::onUserLoggedOut);
     }
     state() = State{nullptr, std::make_shared<DesktopAnalyticsBackend>()};
 }
@@ -93,8 +94,8 @@ void AnalysisUtil::init() {
         }
         s.standard->setVersion(RuntimeInfo::instance().getConfigText("version"));
         if (FrameworkContext* bus = FrameworkGlobal::context()) {
-            bus->addEventListener("USER_LOGGED_IN", &AnalysisUtil::onUserLoggedIn);
-            bus->addEventListener("USER_LOGGED_OUT", &AnalysisUtil::onUserLoggedOut);
+            bus->addEventListener(SharedNames::USER_LOGGED_IN, &AnalysisUtil::onUserLoggedIn);
+            bus->addEventListener(SharedNames::USER_LOGGED_OUT, &AnalysisUtil::onUserLoggedOut);
         }
         s.initialized = true;
         logger().info("analytics through the standard back end");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/SharedNames.h"
+
 namespace game {
 
 // Requests and notices addressed to the logic side: modules, socket clients, purchases, analytics.
@@ -7,8 +9,8 @@ struct CommandEventNames {
     static constexpr const char* DO_LOGIN = "DO_LOGIN";
     static constexpr const char* LOGIN_RESULT = "LOGIN_RESULT";
     static constexpr const char* LOGOUT = "LOGOUT";
-    static constexpr const char* USER_LOGGED_OUT = "USER_LOGGED_OUT";
-    static constexpr const char* USER_LOGGED_IN = "USER_LOGGED_IN";
+    static constexpr const char* USER_LOGGED_OUT = framework::SharedNames::USER_LOGGED_OUT;
+    static constexpr const char* USER_LOGGED_IN = framework::SharedNames::USER_LOGGED_IN;
     static constexpr const char* PREPARE_HOME_PAGE = "PREPARE_HOME_PAGE";
     static constexpr const char* ENTER_HOME_PAGE = "ENTER_HOME_PAGE";
     static constexpr const char* LEAVE_HOME_PAGE = "LEAVE_HOME_PAGE";

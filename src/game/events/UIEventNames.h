@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/SharedNames.h"
+
 namespace game {
 
 // Requests addressed to the presentation side: the popup manager, screens, pages and popups.
@@ -30,7 +32,9 @@ struct UIEventNames {
     static constexpr const char* SHOW_LABEL_LOADING = "SHOW_LABEL_LOADING";
     static constexpr const char* REMOVE_LABEL_LOADING = "REMOVE_LABEL_LOADING";
     static constexpr const char* OPEN_DIALOG = "OPEN_DIALOG";
-    static constexpr const char* SHOW_TOP_TIP = "SHOW_TOP_TIP";
+    static constexpr const char* OPEN_NETWORK_DIALOG = "OPEN_NETWORK_DIALOG";
+    static constexpr const char* SHOW_MATCH_COUNTS_DIALOG = "SHOW_MATCH_COUNTS_DIALOG";
+    static constexpr const char* SHOW_TOP_TIP = framework::SharedNames::SHOW_TOP_TIP;
     static constexpr const char* SHOW_USER_INFO = "SHOW_USER_INFO";
     static constexpr const char* REMOVE_ALL_POPUP = "REMOVE_ALL_POPUP";
     static constexpr const char* SHOW_SUPER_LOTTO_REWARD = "SHOW_SUPER_LOTTO_REWARD";

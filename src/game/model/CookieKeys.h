@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/SharedNames.h"
+
 namespace game {
 
 // The keys of the encrypted local store. These texts are stored on the device and bind across
@@ -18,7 +20,7 @@ struct CookieKeys {
     static constexpr const char* ROOM_LIST_TWO_PLAYER = "ROOM_LIST_TWO_PLAYER";
     static constexpr const char* ROOM_LIST_HIDE_FULL_ROOM = "ROOM_LIST_HIDE_FULL_ROOM";
     static constexpr const char* ROOM_LIST_HIDE_EMPTY_ROOM = "ROOM_LIST_HIDE_EMPTY_ROOM";
-    static constexpr const char* INSTALLED_VERSION = "INSTALLED_VERSION";
+    static constexpr const char* INSTALLED_VERSION = framework::SharedNames::INSTALLED_VERSION;
     static constexpr const char* NEWER_TIP_FINISHED_IDS = "NEWER_TIP_FINISHED_IDS";
     static constexpr const char* TO_HIGH_LEVEL_TABLE = "TO_HIGH_LEVEL_TABLE";
     static constexpr const char* PURCHASED_RECEIPT = "PURCHASED_RECEIPT";
@@ -26,6 +28,10 @@ struct CookieKeys {
     static constexpr const char* LOGIN_OAUTH_DATA_QQ = "LOGIN.OAUTH_DATA.QQ";
     static constexpr const char* LOGIN_OAUTH_DATA_RENREN = "LOGIN.OAUTH_DATA.RENREN";
     static constexpr const char* LOGIN_OAUTH_DATA_SINA_WEIBO = "LOGIN.OAUTH_DATA.SINA_WEIBO";
+    // Per account (the name followed directly by the uid in decimal): the push token the web CGI last
+    // accepted and the installed version at that moment.
+    static constexpr const char* PUSH_NOTIFICATION_TOKEN = "PUSH_NOTIFICATION_TOKEN";
+    static constexpr const char* PUSH_NOTIFICATION_TOKEN_VERSION = "PUSH_NOTIFICATION_TOKEN_VERSION";
     // Daily task counters: the counting day, the accounts seen that day, and per account (the name
     // followed directly by the uid in decimal) each counter.
     static constexpr const char* REPORTER_RECORD_DATE = "REPORTER_RECORD_DATE";

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "framework/core/SharedNames.h"
+
 namespace game {
 
 // The keys of the shared data store. Writers and readers use the texts; the super-lotto failure is
 // stored and watched under "BUY_LOTTO_FAIL".
 struct ModelKeys {
-    static constexpr const char* USER_DATA = "USER_DATA";
+    static constexpr const char* USER_DATA = framework::SharedNames::USER_DATA;
     static constexpr const char* SUPPORTED_LOGIN_TYPE = "SUPPORTED_LOGIN_TYPE";
     static constexpr const char* STORE_SUPPORT_ORVELA = "STORE_SUPPORT_ORVELA";
     static constexpr const char* NICK_EDITABLE = "NICK_EDITABLE";
@@ -92,7 +94,8 @@ struct ModelKeys {
     static constexpr const char* USER_DETAIL_INFO = "USER_DETAIL_INFO";
     static constexpr const char* USER_FEEDBACK_LIST = "USER_FEEDBACK_LIST";
     static constexpr const char* RANKING_LIST_DISPLAY = "RANKING_LIST_DISPLAY";
-    static constexpr const char* RANKING_LIST_INITIAL_FRIEND = "RANKING_LIST_INITIAL_FRIEND";
+    static constexpr const char* RANKING_LIST_INITIAL_FRIEND =
+        framework::SharedNames::RANKING_LIST_INITIAL_FRIEND;
     static constexpr const char* FRIEND_UID_LIST = "FRIEND_UID_LIST";
     static constexpr const char* RANKING_LIST_GLOBAL = "RANKING_LIST_GLOBAL";
     static constexpr const char* RANKING_LIST_FRIEND = "RANKING_LIST_FRIEND";

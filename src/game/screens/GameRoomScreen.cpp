@@ -679,7 +679,10 @@ void GameRoomScreen::onRequestLoginData(const std::shared_ptr<RequestLoginData>&
 }
 
 void GameRoomScreen::roomLoginSuccHandler(const std::shared_ptr<LoginSuccData>& record) {
-    // 2. The table is ours.
+    if (!record) {
+        return;
+    }
+    // The table is ours.
     if (contains(labelLoading_.get())) {
         removeChild(labelLoading_.get());
     }
@@ -694,7 +697,7 @@ void GameRoomScreen::roomLoginSuccHandler(const std::shared_ptr<LoginSuccData>& 
     _tempRoundCount = record->roundCount;
     setStandUpButton(false);
 
-    // 3. The default buy-in: none below the table's minimum; else all of a balance below half the maximum,
+    // The default buy-in: none below the table's minimum; else all of a balance below half the maximum,
     // or half the maximum, but never less than the minimum (a table whose half maximum is below it).
     const double money = userMoney();
     double buyIn = 0;

@@ -37,19 +37,24 @@ namespace {
 
 using framework::Value;
 
-const std::array<std::string, MainMenuIds::PAGE_COUNT> kPageNames = {
-    "HOME", "STORE", "RANKING", "SYSTEM", "ACTIVITY", "MESSAGE", "USERINFO"};
+// Each page's bus events, by page id.
+struct PageEvents {
+    std::string prepare, enter, leave;
+};
 
-const std::string& eventName(const char* prefix, int id) {
-    static std::map<std::string, std::array<std::string, MainMenuIds::PAGE_COUNT>> tables;
-    auto& table = tables[prefix];
-    if (table[0].empty()) {
-        for (int i = 0; i < MainMenuIds::PAGE_COUNT; ++i) {
-            table[i] = std::string(prefix) + kPageNames[i] + "_PAGE";
-        }
-    }
+const std::string& eventName(std::string PageEvents::*which, int id) {
+    using C = CommandEventNames;
+    static const std::array<PageEvents, MainMenuIds::PAGE_COUNT> pages = {{
+        {C::PREPARE_HOME_PAGE, C::ENTER_HOME_PAGE, C::LEAVE_HOME_PAGE},
+        {C::PREPARE_STORE_PAGE, C::ENTER_STORE_PAGE, C::LEAVE_STORE_PAGE},
+        {C::PREPARE_RANKING_PAGE, C::ENTER_RANKING_PAGE, C::LEAVE_RANKING_PAGE},
+        {C::PREPARE_SYSTEM_PAGE, C::ENTER_SYSTEM_PAGE, C::LEAVE_SYSTEM_PAGE},
+        {C::PREPARE_ACTIVITY_PAGE, C::ENTER_ACTIVITY_PAGE, C::LEAVE_ACTIVITY_PAGE},
+        {C::PREPARE_MESSAGE_PAGE, C::ENTER_MESSAGE_PAGE, C::LEAVE_MESSAGE_PAGE},
+        {C::PREPARE_USERINFO_PAGE, C::ENTER_USERINFO_PAGE, C::LEAVE_USERINFO_PAGE},
+    }};
     static const std::string none;
-    return id >= 0 && id < MainMenuIds::PAGE_COUNT ? table[id] : none;
+    return id >= 0 && id < MainMenuIds::PAGE_COUNT ? pages[static_cast<std::size_t>(id)].*which : none;
 }
 
 std::string textOf(const std::string& key) {
@@ -82,13 +87,13 @@ platform::Juggler* juggler() {
 }  // namespace
 
 const std::string& MainPageScreen::pageLeaveEventName(int id) {
-    return eventName("LEAVE_", id);
+    return eventName(&PageEvents::leave, id);
 }
 const std::string& MainPageScreen::pagePrepareEventName(int id) {
-    return eventName("PREPARE_", id);
+    return eventName(&PageEvents::prepare, id);
 }
 const std::string& MainPageScreen::pageEnterEventName(int id) {
-    return eventName("ENTER_", id);
+    return eventName(&PageEvents::enter, id);
 }
 
 MainPageScreen::MainPageScreen() {

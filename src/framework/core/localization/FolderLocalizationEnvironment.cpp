@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "framework/core/RuntimeInfo.h"
+#include "framework/core/SharedNames.h"
 #include "framework/core/localization/LocalizationCache.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Logger.h"
@@ -43,7 +44,7 @@ std::vector<std::string> FolderLocalizationEnvironment::preferredLanguages() {
 
 std::optional<std::string> FolderLocalizationEnvironment::installedVersion() {
     ICookieService* cookies = ServiceLocator::cookieService();
-    return cookies ? cookies->readString("INSTALLED_VERSION") : std::nullopt;
+    return cookies ? cookies->readString(SharedNames::INSTALLED_VERSION) : std::nullopt;
 }
 
 std::string FolderLocalizationEnvironment::configuredVersion() {

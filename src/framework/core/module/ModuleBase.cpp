@@ -3,6 +3,7 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/RuntimeInfo.h"
+#include "framework/core/SharedNames.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/service/ICommonNativeService.h"
 #include "framework/core/service/ServiceLocator.h"
@@ -62,7 +63,7 @@ RuntimeInfo& ModuleBase::runtimeInfo() const {
 }
 
 Value ModuleBase::userData() const {
-    return Model::instance().getData("USER_DATA");
+    return Model::instance().getData(SharedNames::USER_DATA);
 }
 
 std::shared_ptr<ICommonNativeService> ModuleBase::nativeService() const {
@@ -71,7 +72,7 @@ std::shared_ptr<ICommonNativeService> ModuleBase::nativeService() const {
 
 void ModuleBase::badNetworkHandler(const Value&) {
     if (FrameworkContext* bus = context()) {
-        bus->dispatchEventWith("SHOW_TOP_TIP", false, kBadNetworkText);
+        bus->dispatchEventWith(SharedNames::SHOW_TOP_TIP, false, kBadNetworkText);
     }
 }
 

@@ -153,8 +153,8 @@ void CommonAndroidNativeService::onTokenGranted(const std::string& token) {
         return;
     }
     const std::string uid = currentUid();
-    const auto storedToken = cookies->readString("PUSH_NOTIFICATION_TOKEN" + uid);
-    const auto storedVersion = cookies->readString("PUSH_NOTIFICATION_TOKEN_VERSION" + uid);
+    const auto storedToken = cookies->readString(CookieKeys::PUSH_NOTIFICATION_TOKEN + uid);
+    const auto storedVersion = cookies->readString(CookieKeys::PUSH_NOTIFICATION_TOKEN_VERSION + uid);
     const std::string installed = cookies->readString(CookieKeys::INSTALLED_VERSION).value_or("");
     if (!((!token.empty() && token != storedToken) || installed != storedVersion.value_or(""))) {
         logger_->debug("the server has this push token already");
@@ -172,8 +172,8 @@ void CommonAndroidNativeService::onTokenGranted(const std::string& token) {
                        return;
                    }
                    const std::string uidNow = currentUid();
-                   store->writeString("PUSH_NOTIFICATION_TOKEN" + uidNow, token);
-                   store->writeString("PUSH_NOTIFICATION_TOKEN_VERSION" + uidNow, installed);
+                   store->writeString(CookieKeys::PUSH_NOTIFICATION_TOKEN + uidNow, token);
+                   store->writeString(CookieKeys::PUSH_NOTIFICATION_TOKEN_VERSION + uidNow, installed);
                });
 }
 

@@ -49,6 +49,16 @@ std::string readText(ByteArray& body) {
     return CommonFunction::readString(body);
 }
 
+// A refusal: its code.
+Value readCode(ByteArray& body) {
+    return Value(body.readUInt16());
+}
+
+// A message whose arrival is all it says.
+Value flag(ByteArray&) {
+    return Value(true);
+}
+
 }  // namespace
 
 RoomPacketDecoder::RoomPacketDecoder()
@@ -72,7 +82,12 @@ RoomPacketDecoder::RoomPacketDecoder()
       tableId_(std::make_shared<TableIdData>()),
       userRanking_(std::make_shared<UserRankingData>()),
       userOut_(std::make_shared<UserOutKData>()),
-      logger_(framework::Logger::getLogger<RoomPacketDecoder>()) {}
+      logger_(framework::Logger::getLogger<RoomPacketDecoder>()) {
+    addPlayDecodings();
+    addSocialDecodings();
+    addLottoAndReliefDecodings();
+    addKnockoutDecodings();
+}
 
 RoomPacketDecoder::~RoomPacketDecoder() = default;
 
@@ -100,183 +115,193 @@ std::optional<RoomMessage> RoomPacketDecoder::decode(ByteArray& packet) {
 }
 
 Value RoomPacketDecoder::decodeBody(int command, ByteArray& body, const char*& key) {
-    using SC = ServerCommand;
-    switch (command) {
-        case SC::SVR_CMD_LOGIN_SUCC:
-        case SC::SVR_CMD_RELOGIN_SUCC:
-            readLoginSucc(body);
-            key = ModelKeys::ROOM_LOGIN_SUCC_DATA;
-            return Value(loginSucc_);
-        case SC::SVR_CMD_LOGIN_FAIL:
-            key = ModelKeys::ROOM_LOGIN_FAIL_DATA;
-            return Value(body.readUInt16());
-        case SC::SVR_CMD_SITEDOWN_FAIL:
-            key = ModelKeys::ROOM_SIT_FAIL_DATA;
-            return Value(body.readUInt16());
-        case SC::SVR_BCCMD_SITDOWN:
-            readSitDown(body);
-            key = ModelKeys::ROOM_USER_SIT_DOWN_DATA;
-            return Value(sitDown_);
-        case SC::SVR_BCCMD_STAND:
-            standUp_->seatId = readSeat(body);
-            standUp_->userChips = readInt64(body);
-            key = ModelKeys::ROOM_USER_STAND_UP_DATA;
-            return Value(standUp_);
-        case SC::SVR_BCCMD_GAME_START:
-            readGameStart(body);
-            key = ModelKeys::ROOM_GAME_START_DATA;
-            return Value(gameStart_);
-        case SC::SVR_BCCMD_BET_SUCC:
-            operationResult_->seatId = readSeat(body);
-            operationResult_->operationType = body.readInt8();
-            operationResult_->betInChips = readInt64(body);
-            key = ModelKeys::ROOM_OPERATION_RESULT;
-            return Value(operationResult_);
-        case SC::SVR_BCCMD_CARD_FLOP:
-            publicCard_->card1 = body.readInt16();
-            publicCard_->card2 = body.readInt16();
-            publicCard_->card3 = body.readInt16();
-            key = ModelKeys::ROOM_TABLE_PUBLIC_CARD_FLOP;
-            return Value(publicCard_);
-        case SC::SVR_BCCMD_CARD_TRUN:
-            publicCard_->card4 = body.readInt16();
-            key = ModelKeys::ROOM_TABLE_PUBLIC_CARD_TURN;
-            return Value(publicCard_);
-        case SC::SVR_BCCMD_CARD_RIVER:
-            publicCard_->card5 = body.readInt16();
-            key = ModelKeys::ROOM_TABLE_PUBLIC_CARD_RIVER;
-            return Value(publicCard_);
-        case SC::SVR_BCCMD_BET_TURN_TO:
-            turnTo_->seatId = readSeat(body);
-            turnTo_->callChips = readInt64(body);
-            turnTo_->minRaiseChips = readInt64(body);
-            turnTo_->maxRaiseChips = readInt64(body);
-            key = ModelKeys::ROOM_OPERATION_TURN_TO;
-            return Value(turnTo_);
-        case SC::SVR_BCCMD_CHIPSPOTS: {
-            const int count = readCount(body);
-            framework::List pots;
-            for (int i = 0; i < count; ++i) {
-                pots.emplace_back(readInt64(body));
-            }
-            key = ModelKeys::ROOM_POTS_INFO_DATA;
-            return Value(std::move(pots));
-        }
-        case SC::SVR_BCCMD_GAME_OVER:
-            readGameOver(body);
-            key = ModelKeys::ROOM_GAME_OVER_DATA;
-            return Value(gameOver_);
-        case SC::SVR_BCCMD_SHOW_HAND_CARD:
-            showHandCard_->seatId = readSeat(body);
-            showHandCard_->card1 = body.readUInt16();
-            showHandCard_->card2 = body.readUInt16();
-            key = ModelKeys::ROOM_SHOW_HAND_CARD;
-            return Value(showHandCard_);
-        case SC::SVR_BCCMD_ALLIN:
-            key = ModelKeys::ROOM_ALL_IN_DATA;
-            return Value(true);
-        case SC::SVR_BCCMD_CHATMSG:
-            chat_->seatId = readSeat(body);
-            chat_->name = readText(body);
-            chat_->message = readText(body);
-            key = ModelKeys::ROOM_CHAT_DATA;
-            return Value(chat_);
-        case SC::SVR_BCCMD_EMOTION:
-            expression_->seatId = readSeat(body);
-            expression_->expressionType = body.readInt32();
-            expression_->expressionId = body.readInt32();
-            expression_->minusMoney = readInt64(body);
-            expression_->totalMoney = readInt64(body);
-            key = ModelKeys::ROOM_EXPRESSION_DATA;
-            return Value(expression_);
-        case SC::SVR_CMD_USER_CRASH:
-            userCrash_->times = body.readInt8();
-            userCrash_->subsidizeChips = readInt64(body);
-            key = ModelKeys::ROOM_USER_CRASH_DATA;
-            return Value(userCrash_);
-        case SC::SVR_BCCMD_SEND_GIFT:
-            readGift(body);
-            key = ModelKeys::ROOM_SEND_GIFT_DATA;
-            return Value(sendGifts_);
-        case SC::SVR_BCCMD_SEND_CHIPS:
-            sendChips_->senderSeatId = readSeat(body);
-            sendChips_->sendChips = readInt64(body);
-            sendChips_->recieverSeatId = readSeat(body, kDealerSeat);
-            key = ModelKeys::ROOM_SEND_CHIPS_DATA;
-            return Value(sendChips_);
-        case SC::SVR_BCCMD_SEND_HD:
-            hddj_->sendSeatId = readSeat(body);
-            hddj_->hddjId = body.readInt32();
-            hddj_->receiveSeatId = readSeat(body);
-            hddj_->uid = body.readInt32();
-            key = ModelKeys::ROOM_HDDJ_DATA;
-            return Value(hddj_);
-        case SC::SVR_CMD_SEND_CHIPS_FAIL:
-            key = ModelKeys::ROOM_SEND_CHIPS_FAIL;
-            return Value(body.readUInt16());
-        case SC::SVR_BCCMD_ADD_FRIEND:
-            addFriend_->set("sendSeatId", readSeat(body));
-            addFriend_->set("receiveSeatId", readSeat(body));
-            key = ModelKeys::ROOM_ADD_FRIEND_DATA;
-            return Value(addFriend_);
-        case SC::SVR_CMD_SEND_DEALER_CHIP_SUCC:
-            sendChips_->senderSeatId = readSeat(body);
-            readInt64(body);
-            sendChips_->sendChips = readInt64(body);
-            sendChips_->recieverSeatId = readSeat(body, kDealerSeat);
-            key = ModelKeys::ROOM_SEND_CHIPS_DATA;
-            return Value(sendChips_);
-        case SC::SVR_BCCMD_BUY_LOTTO_SUCCEED:
-            lottoBuy_->set("seatId", readSeat(body));
-            lottoBuy_->set("uid", body.readInt32());
-            lottoBuy_->set("money", readInt64(body));
-            key = ModelKeys::LOTTO_BUY_SUCCEED;
-            return Value(lottoBuy_);
-        case SC::SVR_BCCMD_BUY_LOTTO_FAIL:
-            key = ModelKeys::LOTTO_BUY_FAIL;
-            return Value(body.readUInt16());
-        case SC::SVR_BCCMD_MATCH_START_K:
-            readInt64(body);
-            key = ModelKeys::ROOM_IS_MATCH_START_K;
-            return Value(true);
-        case SC::SVR_BCCMD_MATCH_END_K:
-            key = ModelKeys::ROOM_IS_MATCH_END_K;
-            return Value(true);
-        case SC::SVR_BCCMD_TABLE_ID:
-            tableId_->tableId = body.readInt32();
-            tableId_->startTime = readInt64(body);
-            tableId_->duration = body.readInt32();
-            key = ModelKeys::ROOM_TABLE_ID_K;
-            return Value(tableId_);
-        case SC::SVR_CMD_USER_RANKING_K:
-            userRanking_->count = body.readInt8();
-            userRanking_->ranking = body.readInt8();
-            userRanking_->selfChip = readInt64(body);
-            userRanking_->differChip = readInt64(body);
-            key = ModelKeys::ROOM_MATCH_RANKING_K;
-            return Value(userRanking_);
-        case SC::SVR_CMD_USER_OUT_K:
-            userOut_->ranking = body.readInt8();
-            userOut_->chip = readInt64(body);
-            userOut_->orvela = body.readInt32();
-            userOut_->score = body.readInt32();
-            userOut_->exp = readInt64(body);
-            key = ModelKeys::ROOM_USER_OUT_K;
-            return Value(userOut_);
-        case SC::SVR_BCCMD_BLIND_CHANGE_K:
-            key = ModelKeys::ROOM_BLIND_CHANGE_K;
-            return Value(readInt64(body));
-        case SC::SVR_BCCMD_MATCH_CLOSE_K:
-            key = ModelKeys::ROOM_IS_MATCH_CLOSE_K;
-            return Value(true);
-        case SC::SVR_CMD_MATCH_INFO_K:
-            key = ModelKeys::ROOM_MATCH_INFO_K;
-            return readMatchInfo(body);
-        default:
-            // Dealer-tip refusal, server switch and stop carry nothing to read; 8217, 28935 and unknown
-            // commands are ignored.
-            return {};
+    const auto decoding = decodings_.find(command);
+    if (decoding == decodings_.end()) {
+        // Dealer-tip refusal, server switch and stop carry nothing to read; 8217, 28935 and unknown
+        // commands are ignored.
+        return {};
     }
+    key = decoding->second.key;
+    return decoding->second.read(body);
+}
+
+void RoomPacketDecoder::add(int command, const char* key, std::function<Value(ByteArray&)> read) {
+    decodings_.emplace(command, Decoding{key, std::move(read)});
+}
+
+// The play itself: login, seats, the hand's steps, community cards, pots, result and shown hands.
+void RoomPacketDecoder::addPlayDecodings() {
+    using SC = ServerCommand;
+    const auto loginSucc = [this](ByteArray& body) {
+        readLoginSucc(body);
+        return Value(loginSucc_);
+    };
+    add(SC::SVR_CMD_LOGIN_SUCC, ModelKeys::ROOM_LOGIN_SUCC_DATA, loginSucc);
+    add(SC::SVR_CMD_RELOGIN_SUCC, ModelKeys::ROOM_LOGIN_SUCC_DATA, loginSucc);
+    add(SC::SVR_CMD_LOGIN_FAIL, ModelKeys::ROOM_LOGIN_FAIL_DATA, readCode);
+    add(SC::SVR_CMD_SITEDOWN_FAIL, ModelKeys::ROOM_SIT_FAIL_DATA, readCode);
+    add(SC::SVR_BCCMD_SITDOWN, ModelKeys::ROOM_USER_SIT_DOWN_DATA, [this](ByteArray& body) {
+        readSitDown(body);
+        return Value(sitDown_);
+    });
+    add(SC::SVR_BCCMD_STAND, ModelKeys::ROOM_USER_STAND_UP_DATA, [this](ByteArray& body) {
+        standUp_->seatId = readSeat(body);
+        standUp_->userChips = readInt64(body);
+        return Value(standUp_);
+    });
+    add(SC::SVR_BCCMD_GAME_START, ModelKeys::ROOM_GAME_START_DATA, [this](ByteArray& body) {
+        readGameStart(body);
+        return Value(gameStart_);
+    });
+    add(SC::SVR_BCCMD_BET_SUCC, ModelKeys::ROOM_OPERATION_RESULT, [this](ByteArray& body) {
+        operationResult_->seatId = readSeat(body);
+        operationResult_->operationType = body.readInt8();
+        operationResult_->betInChips = readInt64(body);
+        return Value(operationResult_);
+    });
+    add(SC::SVR_BCCMD_CARD_FLOP, ModelKeys::ROOM_TABLE_PUBLIC_CARD_FLOP, [this](ByteArray& body) {
+        publicCard_->card1 = body.readInt16();
+        publicCard_->card2 = body.readInt16();
+        publicCard_->card3 = body.readInt16();
+        return Value(publicCard_);
+    });
+    add(SC::SVR_BCCMD_CARD_TRUN, ModelKeys::ROOM_TABLE_PUBLIC_CARD_TURN, [this](ByteArray& body) {
+        publicCard_->card4 = body.readInt16();
+        return Value(publicCard_);
+    });
+    add(SC::SVR_BCCMD_CARD_RIVER, ModelKeys::ROOM_TABLE_PUBLIC_CARD_RIVER, [this](ByteArray& body) {
+        publicCard_->card5 = body.readInt16();
+        return Value(publicCard_);
+    });
+    add(SC::SVR_BCCMD_BET_TURN_TO, ModelKeys::ROOM_OPERATION_TURN_TO, [this](ByteArray& body) {
+        turnTo_->seatId = readSeat(body);
+        turnTo_->callChips = readInt64(body);
+        turnTo_->minRaiseChips = readInt64(body);
+        turnTo_->maxRaiseChips = readInt64(body);
+        return Value(turnTo_);
+    });
+    add(SC::SVR_BCCMD_CHIPSPOTS, ModelKeys::ROOM_POTS_INFO_DATA, [](ByteArray& body) {
+        const int count = readCount(body);
+        framework::List pots;
+        for (int i = 0; i < count; ++i) {
+            pots.emplace_back(readInt64(body));
+        }
+        return Value(std::move(pots));
+    });
+    add(SC::SVR_BCCMD_GAME_OVER, ModelKeys::ROOM_GAME_OVER_DATA, [this](ByteArray& body) {
+        readGameOver(body);
+        return Value(gameOver_);
+    });
+    add(SC::SVR_BCCMD_SHOW_HAND_CARD, ModelKeys::ROOM_SHOW_HAND_CARD, [this](ByteArray& body) {
+        showHandCard_->seatId = readSeat(body);
+        showHandCard_->card1 = body.readUInt16();
+        showHandCard_->card2 = body.readUInt16();
+        return Value(showHandCard_);
+    });
+    add(SC::SVR_BCCMD_ALLIN, ModelKeys::ROOM_ALL_IN_DATA, flag);
+}
+
+// Around the play: chat, expressions, gifts, chips between seats and to the dealer, props, friends.
+void RoomPacketDecoder::addSocialDecodings() {
+    using SC = ServerCommand;
+    add(SC::SVR_BCCMD_CHATMSG, ModelKeys::ROOM_CHAT_DATA, [this](ByteArray& body) {
+        chat_->seatId = readSeat(body);
+        chat_->name = readText(body);
+        chat_->message = readText(body);
+        return Value(chat_);
+    });
+    add(SC::SVR_BCCMD_EMOTION, ModelKeys::ROOM_EXPRESSION_DATA, [this](ByteArray& body) {
+        expression_->seatId = readSeat(body);
+        expression_->expressionType = body.readInt32();
+        expression_->expressionId = body.readInt32();
+        expression_->minusMoney = readInt64(body);
+        expression_->totalMoney = readInt64(body);
+        return Value(expression_);
+    });
+    add(SC::SVR_BCCMD_SEND_GIFT, ModelKeys::ROOM_SEND_GIFT_DATA, [this](ByteArray& body) {
+        readGift(body);
+        return Value(sendGifts_);
+    });
+    add(SC::SVR_BCCMD_SEND_CHIPS, ModelKeys::ROOM_SEND_CHIPS_DATA, [this](ByteArray& body) {
+        sendChips_->senderSeatId = readSeat(body);
+        sendChips_->sendChips = readInt64(body);
+        sendChips_->recieverSeatId = readSeat(body, kDealerSeat);
+        return Value(sendChips_);
+    });
+    add(SC::SVR_BCCMD_SEND_HD, ModelKeys::ROOM_HDDJ_DATA, [this](ByteArray& body) {
+        hddj_->sendSeatId = readSeat(body);
+        hddj_->hddjId = body.readInt32();
+        hddj_->receiveSeatId = readSeat(body);
+        hddj_->uid = body.readInt32();
+        return Value(hddj_);
+    });
+    add(SC::SVR_CMD_SEND_CHIPS_FAIL, ModelKeys::ROOM_SEND_CHIPS_FAIL, readCode);
+    add(SC::SVR_BCCMD_ADD_FRIEND, ModelKeys::ROOM_ADD_FRIEND_DATA, [this](ByteArray& body) {
+        addFriend_->set("sendSeatId", readSeat(body));
+        addFriend_->set("receiveSeatId", readSeat(body));
+        return Value(addFriend_);
+    });
+    // A dealer tip publishes the same record as chips given between seats.
+    add(SC::SVR_CMD_SEND_DEALER_CHIP_SUCC, ModelKeys::ROOM_SEND_CHIPS_DATA, [this](ByteArray& body) {
+        sendChips_->senderSeatId = readSeat(body);
+        readInt64(body);
+        sendChips_->sendChips = readInt64(body);
+        sendChips_->recieverSeatId = readSeat(body, kDealerSeat);
+        return Value(sendChips_);
+    });
+}
+
+// The super-lotto side bet and bankruptcy relief.
+void RoomPacketDecoder::addLottoAndReliefDecodings() {
+    using SC = ServerCommand;
+    add(SC::SVR_BCCMD_BUY_LOTTO_SUCCEED, ModelKeys::LOTTO_BUY_SUCCEED, [this](ByteArray& body) {
+        lottoBuy_->set("seatId", readSeat(body));
+        lottoBuy_->set("uid", body.readInt32());
+        lottoBuy_->set("money", readInt64(body));
+        return Value(lottoBuy_);
+    });
+    add(SC::SVR_BCCMD_BUY_LOTTO_FAIL, ModelKeys::LOTTO_BUY_FAIL, readCode);
+    add(SC::SVR_CMD_USER_CRASH, ModelKeys::ROOM_USER_CRASH_DATA, [this](ByteArray& body) {
+        userCrash_->times = body.readInt8();
+        userCrash_->subsidizeChips = readInt64(body);
+        return Value(userCrash_);
+    });
+}
+
+// Knockout matches: start and end, the player's table, standing and elimination, blinds, match information.
+void RoomPacketDecoder::addKnockoutDecodings() {
+    using SC = ServerCommand;
+    add(SC::SVR_BCCMD_MATCH_START_K, ModelKeys::ROOM_IS_MATCH_START_K, [](ByteArray& body) {
+        readInt64(body);
+        return Value(true);
+    });
+    add(SC::SVR_BCCMD_MATCH_END_K, ModelKeys::ROOM_IS_MATCH_END_K, flag);
+    add(SC::SVR_BCCMD_TABLE_ID, ModelKeys::ROOM_TABLE_ID_K, [this](ByteArray& body) {
+        tableId_->tableId = body.readInt32();
+        tableId_->startTime = readInt64(body);
+        tableId_->duration = body.readInt32();
+        return Value(tableId_);
+    });
+    add(SC::SVR_CMD_USER_RANKING_K, ModelKeys::ROOM_MATCH_RANKING_K, [this](ByteArray& body) {
+        userRanking_->count = body.readInt8();
+        userRanking_->ranking = body.readInt8();
+        userRanking_->selfChip = readInt64(body);
+        userRanking_->differChip = readInt64(body);
+        return Value(userRanking_);
+    });
+    add(SC::SVR_CMD_USER_OUT_K, ModelKeys::ROOM_USER_OUT_K, [this](ByteArray& body) {
+        userOut_->ranking = body.readInt8();
+        userOut_->chip = readInt64(body);
+        userOut_->orvela = body.readInt32();
+        userOut_->score = body.readInt32();
+        userOut_->exp = readInt64(body);
+        return Value(userOut_);
+    });
+    add(SC::SVR_BCCMD_BLIND_CHANGE_K, ModelKeys::ROOM_BLIND_CHANGE_K,
+        [](ByteArray& body) { return Value(readInt64(body)); });
+    add(SC::SVR_BCCMD_MATCH_CLOSE_K, ModelKeys::ROOM_IS_MATCH_CLOSE_K, flag);
+    add(SC::SVR_CMD_MATCH_INFO_K, ModelKeys::ROOM_MATCH_INFO_K,
+        [this](ByteArray& body) { return readMatchInfo(body); });
 }
 
 void RoomPacketDecoder::readLoginSucc(ByteArray& body) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "framework/core/Record.h"
 #include "framework/util/ILogger.h"
@@ -38,6 +40,8 @@ class RoomPacketDecoder {
   public:
     RoomPacketDecoder();
     ~RoomPacketDecoder();
+    RoomPacketDecoder(const RoomPacketDecoder&) = delete;
+    RoomPacketDecoder& operator=(const RoomPacketDecoder&) = delete;
 
     // What the packet says, or nothing when it was dropped. Commands the table server does not send, and
     // the ignored ones (8217, 28935), come back with no key.
@@ -49,6 +53,19 @@ class RoomPacketDecoder {
     const std::shared_ptr<SendChipsData>& sendChipsData() const { return sendChips_; }
 
   private:
+    // How one command is read: the Model key its record is published under and the reader of its body.
+    struct Decoding {
+        const char* key;
+        std::function<framework::Value(platform::ByteArray&)> read;
+    };
+
+    // The table of decodings, one group of commands at a time.
+    void add(int command, const char* key, std::function<framework::Value(platform::ByteArray&)> read);
+    void addPlayDecodings();
+    void addSocialDecodings();
+    void addLottoAndReliefDecodings();
+    void addKnockoutDecodings();
+
     framework::Value decodeBody(int command, platform::ByteArray& body, const char*& key);
     void readLoginSucc(platform::ByteArray& body);
     void readGameStart(platform::ByteArray& body);
@@ -77,6 +94,7 @@ class RoomPacketDecoder {
     std::shared_ptr<TableIdData> tableId_;
     std::shared_ptr<UserRankingData> userRanking_;
     std::shared_ptr<UserOutKData> userOut_;
+    std::unordered_map<int, Decoding> decodings_;
     std::unique_ptr<framework::ILogger> logger_;
 };
 

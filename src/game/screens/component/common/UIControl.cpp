@@ -56,9 +56,9 @@ void UIControl::initialize(platform::Stage& s) {
     if (context) {
         context->addEventListener(UIEventNames::OPEN_DIALOG,
                                   FrameworkContext::Listener(this, &UIControl::onOpenDialog));
-        context->addEventListener("OPEN_NETWORK_DIALOG",
+        context->addEventListener(UIEventNames::OPEN_NETWORK_DIALOG,
                                   FrameworkContext::Listener(this, &UIControl::onOpenNetworkDialog));
-        context->addEventListener("SHOW_MATCH_COUNTS_DIALOG",
+        context->addEventListener(UIEventNames::SHOW_MATCH_COUNTS_DIALOG,
                                   FrameworkContext::Listener(this, &UIControl::onShowMatchCountsDialog));
         context->addEventListener(UIEventNames::SHOW_TOP_TIP,
                                   FrameworkContext::Listener(this, &UIControl::onShowTopTip));

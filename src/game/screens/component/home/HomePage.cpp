@@ -120,9 +120,21 @@ void HomePage::initialize() {
 }
 
 void HomePage::build() {
+    buildHeader();
+    buildNameRow();
+    buildChipBox();
+    buildExperienceBar();
+    buildLevelAndTitleRows();
+    buildBankButton();
+    buildMessageStrip();
+    buildActivityStrip();
+    registerNewerTips();
+}
+
+// The header band: the title, the tutorial button and the built-in logout button.
+void HomePage::buildHeader() {
     auto& formats = TextFormatManager::instance();
     const double s = framework::layoutScale(1);
-
     titlePicture_ = picture("home_title_text");
     backgroundLayer->addChild(titlePicture_);
 
@@ -156,7 +168,11 @@ void HomePage::build() {
         },
         this);
     addChild(logoutButton_);
+}
 
+// The head-image frame, the nick and the VIP icon.
+void HomePage::buildNameRow() {
+    auto& formats = TextFormatManager::instance();
     // The frame lays out its own parts in layout units.
     headImage_ = std::make_shared<HeadImageFrame>();
     headImage_->addEventListener(
@@ -192,7 +208,11 @@ void HomePage::build() {
         this);
     vipIcon_->setName("vipIcon");
     addChild(vipIcon_);
+}
 
+// The chip balance in its box.
+void HomePage::buildChipBox() {
+    auto& formats = TextFormatManager::instance();
     chipBox_ = createTextBackground();
     chipBox_->setTouchable(false);
     chipBox_->setName("chipBox");
@@ -202,7 +222,12 @@ void HomePage::build() {
     chips_ = label(formats.homePageChipsTF);
     chips_->setName("chips");
     addChild(chips_);
+}
 
+// The experience bar and its label.
+void HomePage::buildExperienceBar() {
+    auto& formats = TextFormatManager::instance();
+    const double s = framework::layoutScale(1);
     expBar_ = std::make_shared<platform::ProgressBar>();
     expBar_->setMinimum(0);
     expBar_->setMaximum(1);
@@ -217,7 +242,11 @@ void HomePage::build() {
     expLabel_ = label(formats.homePageExpTF);
     expLabel_->setName("expLabel");
     addChild(expLabel_);
+}
 
+// The split line, then the level and title rows.
+void HomePage::buildLevelAndTitleRows() {
+    auto& formats = TextFormatManager::instance();
     splitLine_ = picture("h_split_line");
     addChild(splitLine_);
 
@@ -234,14 +263,21 @@ void HomePage::build() {
     for (const auto& l : {levelLabel_, levelValue_, titleLabel_, titleValue_}) {
         addChild(l);
     }
+}
 
+// The private bank button.
+void HomePage::buildBankButton() {
     bankButton_ =
         std::make_shared<DynamicHitAreaButton>(picture("private_bank_up"), picture("private_bank_down"));
     bankButton_->addEventListener(
         platform::Event::TRIGGERED, [this](platform::Event&) { onBank(); }, this);
     bankButton_->setName("bankButton");
     addChild(bankButton_);
+}
 
+// The latest unread message along the bottom.
+void HomePage::buildMessageStrip() {
+    auto& formats = TextFormatManager::instance();
     messageStrip_ = createTextBackground();
     messageStrip_->addEventListener(
         platform::Event::TOUCH,
@@ -259,7 +295,11 @@ void HomePage::build() {
     message_ = label(formats.homePageMessageTF);
     message_->setName("message");
     addChild(message_);
+}
 
+// The activity desk and its three slots.
+void HomePage::buildActivityStrip() {
+    const double s = framework::layoutScale(1);
     activityDesk_ =
         std::make_shared<platform::Scale3Image>(MainAtlas::texture("activity_home_desk"), 48 * s, 8 * s);
     activityDesk_->setTouchable(false);
@@ -275,7 +315,10 @@ void HomePage::build() {
             this);
         addChild(item);
     }
+}
 
+// The main screen's newbie tips on the tutorial and bank buttons.
+void HomePage::registerNewerTips() {
     auto& tips = NewerTipManager::instance();
     tips.registerNewerTip("mainPage", "help", "UP", tutorialButton_);
     tips.registerNewerTip("mainPage", "privateBank", "UP", bankButton_);
@@ -459,13 +502,32 @@ void HomePage::layoutMessage() {
 void HomePage::draw() {
     Panel::draw();
     const double s = framework::layoutScale(1);
+    placeHeader();
+    headImage_->setX(28 * s);
+    headImage_->setY(FRAME_TOP * s);
+    placeLevelAndTitleRows();
+    const double boxX = placeChipBox();
+    placeExperienceBar();
+    placeNameRow(boxX);
+    splitLine_->setX(COLUMN_X * s);
+    splitLine_->setY(SPLIT_Y * s);
+    splitLine_->setWidth(std::max(0.0, width() - 24 * s - COLUMN_X * s));
+    placeMessageStrip();
+    placeActivityStrip();
+}
+
+double HomePage::titleColumn() const {
+    return static_cast<int>(width() * 0.6);
+}
+
+// The title in the centre of the header band, the tutorial button on its left, logout on its right.
+void HomePage::placeHeader() {
+    const double s = framework::layoutScale(1);
     const double w = width();
-    const double h = height();
     const double header = headerHeight();
     auto centreInHeader = [header](platform::DisplayObject& o) {
         o.setY(static_cast<int>((header - o.height()) / 2));
     };
-
     titlePicture_->setX(static_cast<int>((w - titlePicture_->width()) / 2));
     centreInHeader(*titlePicture_);
     tutorialButton_->validate();
@@ -474,41 +536,43 @@ void HomePage::draw() {
     logoutButton_->validate();
     logoutButton_->setX(w - 24 * s - logoutButton_->width());
     centreInHeader(*logoutButton_);
+}
 
-    const double frameTop = 84 * s;
-    headImage_->setX(28 * s);
-    headImage_->setY(frameTop);
-
-    // The title row and the bank button on its right end. On a narrow page the title row gives way to the
-    // bank button only as far as the level value, and its value is cut to the room that is left.
-    const double rowY = 144 * s;
+// The title row and the bank button on its right end. On a narrow page the title row gives way to the bank
+// button only as far as the level value, and its value is cut to the room that is left.
+void HomePage::placeLevelAndTitleRows() {
+    const double s = framework::layoutScale(1);
+    const double rowY = ROW_Y * s;
     levelLabel_->validate();
     levelValue_->validate();
     titleLabel_->validate();
-    levelLabel_->setX(152 * s);
+    levelLabel_->setX(COLUMN_X * s);
     levelLabel_->setY(rowY);
     levelValue_->setX(levelLabel_->x() + levelLabel_->width() + 4 * s);
     levelValue_->setY(rowY);
-    const double titleColumn = static_cast<int>(w * 0.6);
     bankButton_->validate();
-    bankButton_->setX(w - 24 * s - bankButton_->width());
+    bankButton_->setX(width() - 24 * s - bankButton_->width());
     const double valueEnd = bankButton_->x() - 8 * s;
     titleValue_->setText(titleFull_);
     titleValue_->validate();
     const double rowWidth = titleLabel_->width() + 4 * s + titleValue_->width();
-    const double titleX = std::max(std::min(titleColumn, valueEnd - rowWidth),
-                                   std::min(titleColumn, levelValue_->x() + levelValue_->width() + 16 * s));
+    const double titleX = std::max(std::min(titleColumn(), valueEnd - rowWidth),
+                                   std::min(titleColumn(), levelValue_->x() + levelValue_->width() + 16 * s));
     titleLabel_->setX(titleX);
     titleValue_->setX(titleX + titleLabel_->width() + 4 * s);
     fitToWidth(*titleValue_, titleFull_, valueEnd - titleValue_->x());
     titleLabel_->setY(rowY);
     titleValue_->setY(rowY);
     bankButton_->setY(static_cast<int>(rowY + (titleValue_->height() - bankButton_->height()) / 2));
+}
 
-    // The chip box, level with the frame's top, never right of the title column.
+// The chip box, level with the frame's top, never right of the title column; gives the box's left edge.
+double HomePage::placeChipBox() {
+    const double s = framework::layoutScale(1);
+    const double frameTop = FRAME_TOP * s;
     chips_->validate();
     const double boxW = chips_->width() + chipIcon_->width() + 16 * s;
-    const double boxX = std::min(w - 24 * s - boxW, titleColumn);
+    const double boxX = std::min(width() - 24 * s - boxW, titleColumn());
     chipBox_->setSize(boxW, 36 * s);
     chipBox_->setX(boxX);
     chipBox_->setY(frameTop);
@@ -517,39 +581,46 @@ void HomePage::draw() {
     chipIcon_->setY(frameTop + 4 * s);
     chips_->setX(boxX + 32 * s);
     chips_->setY(frameTop + (36 * s - chips_->height()) / 2);
+    return boxX;
+}
 
-    // The experience bar and its label stay above the split line under them, so the line never runs through
-    // the text; the nick stands on the bar, so the bar never runs through its descenders.
-    const double splitY = 136 * s;
+// The experience bar and its label stay above the split line under them, so the line never runs through
+// the text.
+void HomePage::placeExperienceBar() {
+    const double s = framework::layoutScale(1);
+    const double splitY = SPLIT_Y * s;
     const double barH = 16 * s;
-    expBar_->setSize(std::max(40 * s, w * 0.6 - 152 * s - 90 * s), barH);
-    expBar_->setX(152 * s);
-    expBar_->setY(std::min(frameTop + 108 * s - barH - 50 * s, splitY - 4 * s - barH));
+    expBar_->setSize(std::max(40 * s, width() * 0.6 - COLUMN_X * s - 90 * s), barH);
+    expBar_->setX(COLUMN_X * s);
+    expBar_->setY(std::min(FRAME_TOP * s + 108 * s - barH - 50 * s, splitY - 4 * s - barH));
     expLabel_->validate();
     expLabel_->setX(expBar_->x() + expBar_->width() + 8 * s);
     expLabel_->setY(
         std::min(expBar_->y() + (barH - expLabel_->height()) / 2, splitY - 2 * s - expLabel_->height()));
+}
 
-    // Cut to the room between its start and the chip box, less the VIP mark; cut again when that room moves.
-    const double room = std::max(0.0, boxX - 152 * s - vipIcon_->width() - 8 * s);
+// The nick stands on the experience bar, so the bar never runs through its descenders. It is cut to the room
+// between its start and the chip box, less the VIP mark, and cut again when that room moves.
+void HomePage::placeNameRow(double chipBoxX) {
+    const double s = framework::layoutScale(1);
+    const double room = std::max(0.0, chipBoxX - COLUMN_X * s - vipIcon_->width() - 8 * s);
     if (nickDirty_ || room != nickRoom_) {
         Formatter::spliceSingleLineLongString(nickFull_, static_cast<int>(room), *nick_, "left");
         nickDirty_ = false;
         nickRoom_ = room;
     }
     nick_->validate();
-    nick_->setX(152 * s);
-    nick_->setY(std::min(frameTop, std::min(expBar_->y(), expLabel_->y()) - 2 * s - nick_->height()));
+    nick_->setX(COLUMN_X * s);
+    nick_->setY(std::min(FRAME_TOP * s, std::min(expBar_->y(), expLabel_->y()) - 2 * s - nick_->height()));
     vipIcon_->setX(nick_->x() + nick_->width() + 4 * s);
     vipIcon_->setY(nick_->y() + 10 * s - vipIcon_->height() / 4);
+}
 
-    splitLine_->setX(152 * s);
-    splitLine_->setY(splitY);
-    splitLine_->setWidth(std::max(0.0, w - 24 * s - 152 * s));
-
-    // Along the page's bottom, but never over the head frame.
-    const double stripY = std::max(h - 56 * s - 36 * s, frameTop + headImage_->height() + 8 * s);
-    messageStrip_->setSize(w - 52 * s, 36 * s);
+// Along the page's bottom, but never over the head frame.
+void HomePage::placeMessageStrip() {
+    const double s = framework::layoutScale(1);
+    const double stripY = std::max(height() - 56 * s - 36 * s, FRAME_TOP * s + headImage_->height() + 8 * s);
+    messageStrip_->setSize(width() - 52 * s, 36 * s);
     messageStrip_->setX(28 * s);
     messageStrip_->setY(stripY);
     messageIcon_->setScale(28.0 / 44);
@@ -564,8 +635,12 @@ void HomePage::draw() {
     message_->validate();
     message_->setX(28 * s + 16 * s);
     message_->setY(stripY + (36 * s - message_->height()) / 2);
+}
 
-    // The desk below the panel, halfway down to the bottom bar, with the three slots standing on it.
+// The desk below the panel, halfway down to the bottom bar, with the three slots standing on it.
+void HomePage::placeActivityStrip() {
+    const double s = framework::layoutScale(1);
+    const double w = width();
     const double stageBottom = framework::RuntimeInfo::currentStageHeight() - 132 * s;
     const double deskTop = static_cast<int>(260 * s + (stageBottom - y() - 260 * s) / 2 + 16 * s);
     activityDesk_->setWidth(w);

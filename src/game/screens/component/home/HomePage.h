@@ -55,6 +55,15 @@ class HomePage : public Panel {
 
   private:
     void build();
+    void buildHeader();
+    void buildNameRow();
+    void buildChipBox();
+    void buildExperienceBar();
+    void buildLevelAndTitleRows();
+    void buildBankButton();
+    void buildMessageStrip();
+    void buildActivityStrip();
+    void registerNewerTips();
     void addWatchers();
     void onNick(const framework::Value& v);
     void onMoney(const framework::Value& v);
@@ -76,6 +85,21 @@ class HomePage : public Panel {
     void layoutNick();
     void layoutChipBox();
     void layoutMessage();
+    double titleColumn() const;
+    void placeHeader();
+    void placeLevelAndTitleRows();
+    double placeChipBox();
+    void placeExperienceBar();
+    void placeNameRow(double chipBoxX);
+    void placeMessageStrip();
+    void placeActivityStrip();
+
+    // Layout units, times the layout scale: the head-image frame's top, the split line, the level and title
+    // rows, and the column the nick, the bar, the line and the level row start at.
+    static constexpr double FRAME_TOP = 84;
+    static constexpr double SPLIT_Y = 136;
+    static constexpr double ROW_Y = 144;
+    static constexpr double COLUMN_X = 152;
 
     std::shared_ptr<platform::Image> titlePicture_, splitLine_, chipIcon_, messageIcon_, vipIcon_;
     std::shared_ptr<HeadImageFrame> headImage_;
