@@ -7,7 +7,6 @@
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
-#include "framework/core/model/RecordWatcher.h"
 #include "framework/core/pattern/Singleton.h"
 #include "framework/util/AnalysisEventIds.h"
 #include "framework/util/AnalysisUtil.h"
@@ -62,13 +61,18 @@ UserCrash::~UserCrash() {
 
 std::shared_ptr<UserCrash> UserCrash::create() {
     auto popUp = std::make_shared<UserCrash>();
-    framework::watchRecord<UserCrashData>(framework::Model::instance(), ModelKeys::ROOM_USER_CRASH_DATA,
-                                          popUp.get(), &UserCrash::onCrashData, false);
+    framework::Model::instance().watchData(ModelKeys::ROOM_USER_CRASH_DATA,
+                                           framework::IModel::Watcher(popUp.get(), &UserCrash::onCrashData),
+                                           false);
     return popUp;
 }
 
-void UserCrash::onCrashData(const std::shared_ptr<UserCrashData>& record) {
-    open(framework::Value(record));
+// Any value written opens the popup (the content reads a relief record, when it is one).
+void UserCrash::onCrashData(const framework::Value& value) {
+    if (value.isNone()) {
+        return;
+    }
+    open(value);
 }
 
 void UserCrash::open(const framework::Value& value) {

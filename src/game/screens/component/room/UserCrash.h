@@ -14,7 +14,6 @@ class Label;
 namespace game {
 
 class DiscountLabel;
-struct UserCrashData;
 
 // The bankruptcy-relief popup: it watches "ROOM_USER_CRASH_DATA" (without an immediate call) and opens
 // itself with each record written there. The first and second time the player goes broke it tells of the
@@ -50,7 +49,7 @@ class UserCrash : public DefaultPopUp {
     void draw() override;
 
   private:
-    void onCrashData(const std::shared_ptr<UserCrashData>& record);
+    void onCrashData(const framework::Value& value);
     void renewContent();
     void close();
     void onLoginReward();
