@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/util/CalculateCardType.h"
+#include "game/util/SevenCardPatterns.h"
 
 namespace {
 
@@ -56,5 +57,18 @@ void CalculateTypeMillionHands(benchmark::State& state) {
         benchmark::Counter(total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(CalculateTypeMillionHands)->Unit(benchmark::kMillisecond);
+
+// Building the pattern table the evaluator answers seven-card hands from, once it runs in bulk; "bytes" is
+// the memory the table holds.
+void BuildPatternTable(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const game::SevenCardPatterns patterns;
+        benchmark::DoNotOptimize(patterns.built());
+        bytes = patterns.bytes();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BuildPatternTable)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,19 +6,15 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "framework/core/OrvelaInternal.h"
-#include "framework/core/RuntimeInfo.h"
+#include "BenchStartup.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/pattern/Singleton.h"
-#include "framework/core/task/TaskExecutor.h"
 #include "game/data/room/GameOverData.h"
 #include "game/data/room/LoginSuccData.h"
 #include "game/screens/GameRoomScreen.h"
@@ -36,28 +32,13 @@
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/DealerUtil.h"
 #include "game/util/MainAtlas.h"
-#include "game/util/TextFormatManager.h"
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
 #include "platform/app/HeadlessRenderDevice.h"
 #include "platform/app/ManualClock.h"
 #include "platform/app/SdlRenderDevice.h"
-#include "platform/display/BitmapFont.h"
-#include "platform/display/FontRegistry.h"
 #include "platform/display/Texture.h"
-#include "platform/display/TextureAtlas.h"
 #include "platform/media/ImageDecoder.h"
-#include "platform/ui/TextFieldTextRenderer.h"
-
-namespace framework {
-
-// The framework-only members the table needs here (the frame-driven task queue on this application and the
-// layout of this stage), reached as the framework's own tests reach them.
-struct InternalTestAccess {
-    static OrvelaInternal key() { return {}; }
-};
-
-}  // namespace framework
 
 namespace {
 
@@ -67,13 +48,6 @@ using game::SeatManager;
 constexpr int kWidth = 1280, kHeight = 720, kFps = 52;
 constexpr int kOwnUid = 1000;
 const std::string kAssets = POKER_BENCH_ASSETS_DIR;
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // A device that counts what one frame draws onto the screen: the draw calls, the runs of one texture in
 // draw order (a call whose texture is the previous call's is a run split in two) and the pixels covered.
@@ -171,22 +145,6 @@ class BenchBackend : public platform::Backend {
     CountingDevice device_;
 };
 
-class AssetLanguage : public framework::LocalizationEnvironment {
-  public:
-    std::vector<std::string> preferredLanguages() override { return {"en"}; }
-    std::optional<std::string> installedVersion() override { return "1"; }
-    std::string configuredVersion() override { return "1"; }
-    bool deleteStorageEntry(const std::string&, std::string&) override { return true; }
-    std::optional<std::string> readFile(const std::string& path) override {
-        std::string text = ::readFile(kAssets + "/" + path);
-        return text.empty() ? std::nullopt : std::optional(text);
-    }
-    std::shared_ptr<framework::LocalizationResource> readCache(const std::string&) override {
-        return nullptr;
-    }
-    void writeCache(const std::string&, std::shared_ptr<const framework::LocalizationResource>) override {}
-};
-
 std::shared_ptr<game::TableUserData> player(int seatId, int uid, const std::string& name, double chips,
                                             const std::string& photo, const std::string& gender) {
     auto p = std::make_shared<game::TableUserData>();
@@ -210,12 +168,8 @@ class FullTable {
         auto backend = std::make_unique<BenchBackend>(std::move(device));
         backend_ = backend.get();
         app_ = std::make_unique<platform::Application>(std::move(backend), kFps);
-        auto key = framework::InternalTestAccess::key();
-        framework::RuntimeInfo::setLayoutStatics(1, kWidth, kHeight, key);
-        framework::TaskExecutor::instance().initialize(*app_, key);
-        framework::Localization::setEnvironment(std::make_unique<AssetLanguage>());
-        framework::Localization::initalize({"en_EN"}, "en_EN");
-        loadPictures();
+        bench::startGameViews(*app_, kWidth, kHeight);
+        loadTablePictures();
         framework::Model::instance().setData(
             "USER_DATA",
             framework::Value::record({{"uid", static_cast<double>(kOwnUid)}, {"money", 20000.0}}));
@@ -353,30 +307,11 @@ class FullTable {
     platform::Application& app() { return *app_; }
 
   private:
-    void loadPictures() {
-        platform::FontRegistry::setFolder(kAssets + "/fonts");
-        platform::TextRenderer::setDefaultFactory(&platform::TextFieldTextRenderer::create);
-        platform::RenderDevice& device = app_->backend().renderDevice();
-        if (auto pixels = platform::ImageDecoder::decodeFile(kAssets + "/texture/main-texture.png")) {
-            auto texture = platform::Texture::fromPixels(device, *pixels);
-            game::MainAtlas::set(
-                platform::TextureAtlas::parse(texture, readFile(kAssets + "/texture/main-texture.xml"),
-                                              "main-texture.xml")
-                    .atlas);
-        }
+    // The room's wallpaper tile and the dealers' names and pictures.
+    void loadTablePictures() {
         if (auto pixels = platform::ImageDecoder::decodeFile(kAssets + "/texture/common-background.png")) {
-            wallpaper_ = platform::Texture::fromPixels(device, *pixels);
+            wallpaper_ = platform::Texture::fromPixels(app_->backend().renderDevice(), *pixels);
         }
-        auto font = [](const std::string& name, const std::string& glyphs, const std::string& file) {
-            auto parsed = platform::BitmapFont::fromXmlText(game::MainAtlas::texture(glyphs),
-                                                            readFile(kAssets + "/" + file));
-            if (parsed.font) {
-                platform::BitmapFont::registerFont(name, parsed.font);
-            }
-        };
-        font(game::TextFormatManager::BITMAP_FONT_NAME, "sub_menu_title_font",
-             "font/sub_menu_text_en_EN.fnt");
-        font("NUMBER_FONT", "common-number-font", "font/number-font.fnt");
         game::DealerUtil::setWiring(
             {[](const std::string& key) { return framework::Localization::getText(key); },
              [](const std::string& name) { return game::MainAtlas::texture(name); }});

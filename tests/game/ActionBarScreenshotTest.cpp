@@ -5,7 +5,6 @@
 #include "SeatViewsTestSupport.h"
 #include "TableScreenshotSetup.h"
 #include "TableViewTestSupport.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
@@ -19,16 +18,15 @@
 #include "game/util/MainAtlas.h"
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/StagePicture.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace {
 
 void writeStage(platform::Application& app, const std::string& name) {
     app.runFrame();
     app.runFrame();
-    auto picture = platform::Snapshot::ofStage(app);
-    ASSERT_TRUE(picture);
-    const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / name;
-    ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
+    ASSERT_TRUE(testsupport::writeStagePicture(app, name));
 }
 
 // The action bar in its main displays and the hand-odds panel, drawn offscreen into the build folder.

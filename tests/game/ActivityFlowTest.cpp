@@ -16,7 +16,6 @@
 #include "game/model/ActivityVO.h"
 #include "game/module/ActivityModule.h"
 #include "game/module/store/StoreModule.h"
-#include "game/screens/GameRoomScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/WebWindow.h"
 #include "game/screens/component/activity/ActivityDailySignInPopupPage.h"
@@ -37,6 +36,7 @@
 #include "support/ActivityRoutes.h"
 #include "support/MobileSignRoute.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -375,7 +375,7 @@ TEST_F(ActivityFlowTest, MidnightAtATableResetsTheDayAndOpensOneSignInOverTheTab
     testsupport::TableServer table(config);
     table.setAccounts(lobby.web.accounts());
     lobby.web.setTable(7, "127.0.0.1", table.port());
-    game::GameRoomScreen::resetRunState();
+    testsupport::resetRoomScreenRunState();
     logIn();
     auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
     ASSERT_NE(main, nullptr);

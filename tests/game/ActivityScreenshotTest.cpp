@@ -2,7 +2,6 @@
 
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/model/Model.h"
-#include "game/OffscreenLobby.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ActivityVO.h"
 #include "game/model/ModelKeys.h"
@@ -13,6 +12,7 @@
 #include "game/screens/component/activity/WheelIcon.h"
 #include "game/screens/component/main/MainMenuIds.h"
 #include "platform/ui/List.h"
+#include "support/OffscreenLobby.h"
 
 using framework::Model;
 using framework::Value;

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "ViewScreenshotApp.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/task/TaskExecutor.h"
@@ -12,6 +11,8 @@
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/ui/PopUpManager.h"
+#include "support/StagePicture.h"
+#include "support/ViewScreenshotApp.h"
 #include "support/WebCgiServer.h"
 #include "support/WheelRoute.h"
 
@@ -44,12 +45,7 @@ TEST(ActivityWheelScreenshot, TheWheelAfterAPrize) {
     route.setSpins(UID, 3);
     route.scriptPrizes({"8"});
 
-    auto write = [&](const char* name) {
-        auto picture = platform::Snapshot::ofStage(app);
-        ASSERT_TRUE(picture);
-        const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / name;
-        ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
-    };
+    auto write = [&](const char* name) { ASSERT_TRUE(testsupport::writeStagePicture(app, name)); };
     auto popUp = std::make_shared<game::ActivityWheelPopupPage>();
     popUp->setRandomSource([] { return 0.3; });
     // Runs frames until the web CGI has answered; the manual clock stands still meanwhile, so no request
@@ -70,11 +66,7 @@ TEST(ActivityWheelScreenshot, TheWheelAfterAPrize) {
     screen.advance(1700);  // the prize has flown into the history and its text has faded in
     ASSERT_EQ(popUp->rewardHistoryCount(), 1u);
 
-    auto picture = platform::Snapshot::ofStage(app);
-    ASSERT_TRUE(picture);
-    const auto file =
-        std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / "view-activity-wheel-prize.png";
-    ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
+    ASSERT_TRUE(testsupport::writeStagePicture(app, "view-activity-wheel-prize.png"));
     platform::PopUpManager::removeAllPopUps();
 }
 

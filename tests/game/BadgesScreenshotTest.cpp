@@ -6,7 +6,6 @@
 #include <numbers>
 #include <thread>
 
-#include "ViewScreenshotApp.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
@@ -27,7 +26,9 @@
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/ui/Label.h"
+#include "support/StagePicture.h"
 #include "support/TestHttpServer.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace {
 
@@ -77,10 +78,7 @@ void settle(platform::Application& app, const std::function<bool()>& done) {
 }
 
 void writeShot(platform::Application& app, const char* name) {
-    auto shot = platform::Snapshot::ofStage(app);
-    ASSERT_TRUE(shot);
-    const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / name;
-    ASSERT_TRUE(platform::ImageDecoder::writePng(*shot, file.string()));
+    ASSERT_TRUE(testsupport::writeStagePicture(app, name));
 }
 
 TEST(BadgesScreenshot, AHeadFrameWithAPhotoBesideTheVipMarkAndTheBadges) {

@@ -8,7 +8,6 @@
 
 #include "../support/HeadlessApp.h"
 #include "GameTestSupport.h"
-#include "ViewScreenshotApp.h"
 #include "ViewsTestSupport.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
@@ -25,6 +24,8 @@
 #include "platform/media/ImageDecoder.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
+#include "support/StagePicture.h"
+#include "support/ViewScreenshotApp.h"
 #include "support/WebCgiServer.h"
 
 using framework::Value;
@@ -250,10 +251,7 @@ TEST(CashPopupScreenshot, TheDepositTabOverTheDimmedStage) {
     popup->setSliderPosition(40);
     app.runFrame();
     app.runFrame();
-    auto picture = platform::Snapshot::ofStage(app);
-    ASSERT_TRUE(picture);
-    const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / "view-bank.png";
-    ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
+    ASSERT_TRUE(testsupport::writeStagePicture(app, "view-bank.png"));
     platform::PopUpManager::removeAllPopUps();
 }
 
@@ -269,10 +267,7 @@ TEST(CashPopupScreenshot, ThePasswordPopupAfterAWrongPassword) {
     popup->getCallback(std::make_unique<std::string>(R"({"tag":0})").get());
     app.runFrame();
     app.runFrame();
-    auto picture = platform::Snapshot::ofStage(app);
-    ASSERT_TRUE(picture);
-    const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / "view-bank-password.png";
-    ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
+    ASSERT_TRUE(testsupport::writeStagePicture(app, "view-bank-password.png"));
     platform::PopUpManager::removeAllPopUps();
 }
 

@@ -3,14 +3,15 @@
 #include "GameTestSupport.h"
 #include "SeatViewsTestSupport.h"
 #include "TableScreenshotSetup.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "game/screens/component/room/BuyInPopUp.h"
+#include "game/screens/component/room/SeatManager.h"
 #include "game/theme/MobilePokerTheme.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/HeadlessApp.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace {
 

@@ -4,18 +4,16 @@
 
 #include "SeatViewsTestSupport.h"
 #include "TableScreenshotSetup.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "game/screens/GameRoomScreen.h"
-#include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/RoomManagerState.h"
+#include "support/StagePicture.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace {
 
@@ -61,17 +59,9 @@ TEST(ChipLayerScreenshot, BetPlatesWithStacksAroundTheTableAndThePots) {
     }
     app.runFrame();
     app.runFrame();
-    auto picture = platform::Snapshot::ofStage(app);
-    ASSERT_TRUE(picture);
-    const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / "view-chips.png";
-    ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
+    ASSERT_TRUE(testsupport::writeStagePicture(app, "view-chips.png"));
 
-    ChipManager::reset();
-    game::OperationManager::reset();
-    game::AnimationManager::reset();
-    game::DealCardManager::reset();
-    game::SeatManager::reset();
-    game::PublicCardManager::reset();
+    testsupport::resetRoomManagers();
 }
 
 }  // namespace

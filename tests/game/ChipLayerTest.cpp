@@ -32,6 +32,7 @@
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/SoundManager.h"
 #include "support/HeadlessApp.h"
+#include "support/RoomManagerState.h"
 
 namespace {
 
@@ -88,12 +89,7 @@ class ChipLayerTest : public ::testing::Test {
                                              framework::Value::record({{"uid", kOwnUid}}));
     }
     void TearDown() override {
-        ChipManager::reset();
-        OperationManager::reset();
-        AnimationManager::reset();
-        DealCardManager::reset();
-        SeatManager::reset();
-        PublicCardManager::reset();
+        testsupport::resetRoomManagers();
         SoundManager::setPlayObserver({});
         framework::Model::instance().clearData(game::ModelKeys::USER_DATA);
     }

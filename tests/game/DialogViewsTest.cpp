@@ -5,7 +5,6 @@
 
 #include "../support/HeadlessApp.h"
 #include "GameTestSupport.h"
-#include "ViewScreenshotApp.h"
 #include "ViewsTestSupport.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
@@ -18,6 +17,8 @@
 #include "platform/app/Snapshot.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/ui/PopUpManager.h"
+#include "support/StagePicture.h"
+#include "support/ViewScreenshotApp.h"
 
 using framework::Value;
 using platform::PopUpManager;
@@ -142,10 +143,7 @@ TEST(DialogScreenshot, ADialogOverTheDimmedStage) {
     dialog->open();
     app.runFrame();
     app.runFrame();
-    auto picture = platform::Snapshot::ofStage(app);
-    ASSERT_TRUE(picture);
-    const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / "view-dialog.png";
-    ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
+    ASSERT_TRUE(testsupport::writeStagePicture(app, "view-dialog.png"));
     PopUpManager::removeAllPopUps();
 }
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/localization/Localization.h"
@@ -13,7 +11,6 @@
 #include "game/data/room/UserPlayGameData.h"
 #include "game/module/room/ChatHistory.h"
 #include "game/screens/GameRoomScreen.h"
-#include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DialogCallback.h"
@@ -34,6 +31,8 @@
 #include "game/util/Formatter.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
+#include "support/TableFlow.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -61,7 +60,7 @@ class GameRoomFlowTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         lobby.web.setTable(7, "127.0.0.1", table.port());
         lobby.start();
         auto* bus = FrameworkGlobal::context();
@@ -69,13 +68,7 @@ class GameRoomFlowTest : public ::testing::Test {
                                  "PREPARE_LOGIN_ROOM"}) {
             bus->addEventListener(name, {this, [this](const BusEvent& e) { events.push_back(e); }});
         }
-        auto* login =
-            dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(login, nullptr);
-        lobby.h.driver.tap(*login->buttonOf("LOGIN_TYPE_GUEST"));
-        ASSERT_TRUE(
-            waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }));
-        lobby.h.driver.advanceFrames(40);
+        ASSERT_TRUE(testsupport::logInAsGuest(lobby));
     }
     void TearDown() override {
         FrameworkGlobal::context()->removeEventListenersOf(this);
@@ -129,10 +122,7 @@ class GameRoomFlowTest : public ::testing::Test {
     }
 
     void playNowToTable() {
-        auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(main, nullptr);
-        lobby.h.driver.tap(*main->bottomMenuGroup()->playNowButton());
-        ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "gameRoom"; }));
+        ASSERT_TRUE(testsupport::playNowToTable(lobby));
         ASSERT_TRUE(waitFor([&] { return atTable(); }));
         dismissQuickChangeOffer();
         run(1100);
@@ -151,10 +141,7 @@ class GameRoomFlowTest : public ::testing::Test {
 };
 
 TEST_F(GameRoomFlowTest, PlayNowEntersBehindTheOverlayAndTheReturnButtonLeavesToTheMainPage) {
-    auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-    ASSERT_NE(main, nullptr);
-    lobby.h.driver.tap(*main->bottomMenuGroup()->playNowButton());
-    ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "gameRoom"; }));
+    ASSERT_TRUE(testsupport::playNowToTable(lobby));
     game::GameRoomScreen* screen = room();
     ASSERT_NE(screen, nullptr);
     if (!flag("USER_LOGINED_ROOM")) {
@@ -379,6 +366,8 @@ class GameRoomTablesTest : public GameRoomFlowTest {
             lobby.web.addQuickInTable(tid++, "127.0.0.1", t->port());
         }
         GameRoomFlowTest::SetUp();
+        FrameworkGlobal::context()->addEventListener(
+            "USER_BUY_IN", {this, [this](const BusEvent& e) { events.push_back(e); }});
     }
 
     // Play-now from the main page, or to the next table from the table screen, up to the table login.
@@ -393,8 +382,12 @@ class GameRoomTablesTest : public GameRoomFlowTest {
         }
         ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "gameRoom" && atTable(); }));
     }
-    // Lets the loopback servers answer while the client clock stands still.
-    static void letServersAnswer() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
+    // No sit-down so far: the client has raised none since `events` was cleared (a request leaves for the
+    // table as it is raised) and `server` has received none.
+    void expectNoSitDown(const TableServer& server, const std::string& what) {
+        EXPECT_EQ(raised("USER_BUY_IN"), 0) << what;
+        EXPECT_TRUE(server.sitDowns().empty()) << what;
+    }
     static game::UserSeat& seat(int id) { return *game::SeatManager::getUserSeat(id); }
 
     TableServer five;
@@ -428,8 +421,7 @@ TEST_F(GameRoomTablesTest, PlayNowSeatsThePlayerAtEachTableAndTurnsTheSeatToTheF
         }
         // The automatic sit-down 100 ms after the login, with the default buy-in: half the maximum.
         run(60);
-        letServersAnswer();
-        EXPECT_TRUE(c.server->sitDowns().empty()) << c.seatList.size() << " seats: not before 100 ms";
+        expectNoSitDown(*c.server, std::to_string(c.seatList.size()) + " seats: not before 100 ms");
         run(60);
         ASSERT_TRUE(waitFor([&] { return c.server->sitDowns().size() == 1; }));
         EXPECT_EQ(c.server->sitDowns()[0], (std::pair<int, double>{c.ownSeat, 10000})) << c.seatList.size();
@@ -451,8 +443,7 @@ TEST_F(GameRoomTablesTest, PlayNowSeatsThePlayerAtEachTableAndTurnsTheSeatToTheF
     events.clear();
     playNowToNextTable();
     run(300);
-    letServersAnswer();
-    EXPECT_TRUE(full.sitDowns().empty());
+    expectNoSitDown(full, "the full table");
     const BusEvent* offer = lastRaised("OPEN_DIALOG");
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(offer->data["message"].asText(), text("ROOM.ROOM_QUICK_CHANGE_TABLE_DESC"));
@@ -470,8 +461,7 @@ TEST_F(GameRoomTablesTest, WithoutTheAutomaticSitDownATappedSeatOpensTheBuyInAnd
              {"roomInfo", Value::record({{"tid", 1}, {"ip", "127.0.0.1"}, {"port", table.port()}})}}));
     ASSERT_TRUE(waitFor([&] { return atTable(); }));
     run(1100);
-    letServersAnswer();
-    EXPECT_TRUE(table.sitDowns().empty());
+    expectNoSitDown(table, "no automatic sit-down");
     EXPECT_TRUE(game::OperationManager::quickSitdownBtnVisible());
 
     lobby.h.driver.tap(seat(1));

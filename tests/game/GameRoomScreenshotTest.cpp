@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "SeatViewsTestSupport.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/localization/Localization.h"
@@ -12,9 +11,11 @@
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "game/data/room/RequestLoginData.h"
+#include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/DealerUtil.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/ViewScreenshotApp.h"
 #include "support/WebCgiServer.h"
 
 namespace {

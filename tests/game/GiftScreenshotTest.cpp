@@ -8,6 +8,8 @@
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/display/FontRegistry.h"
+#include "support/OffscreenLobby.h"
+#include "support/RoomManagerState.h"
 #include "support/TableServer.h"
 
 using testsupport::GiftClient;
@@ -15,7 +17,7 @@ using testsupport::GiftClient;
 // Pictures of gifts at a stand-in table, as the player sees them: the gift popup over the table with the
 // gift pictures drawn from the animation files, then every seat wearing the gift given to the table.
 TEST(GiftScreenshotTest, ThePopupOverTheTableAndSeatsWearingGifts) {
-    game::GameRoomScreen::resetRunState();
+    testsupport::resetRoomScreenRunState();
     testsupport::TableServer::Config config;
     config.dealOnSitDown = false;
     config.seated = {{2, "Bea", "3", 0, 102, "f", 10000}, {6, "Cy", "5", 0, 0, "m", 10000}};

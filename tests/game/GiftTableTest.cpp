@@ -4,12 +4,12 @@
 #include <sstream>
 
 #include "game/GiftTestSupport.h"
-#include "game/screens/GameRoomScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/display/Image.h"
+#include "support/RoomManagerState.h"
 #include "support/TableServer.h"
 
 using framework::FrameworkGlobal;
@@ -28,7 +28,7 @@ struct GiftTableTest : ::testing::Test {
         return c;
     }
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         table.setAccounts(c.lobby.web.accounts());
         c.lobby.web.setTable(7, "127.0.0.1", table.port());
         ASSERT_TRUE(c.logIn());

@@ -11,7 +11,6 @@
 #include "framework/core/model/Model.h"
 #include "game/LobbyTestSupport.h"
 #include "game/TableStateReset.h"
-#include "game/screens/LoginPageScreen.h"
 #include "game/screens/component/gift/GiftItemRenderer.h"
 #include "game/screens/component/gift/GiftPopupPage.h"
 #include "game/screens/component/room/AnimationManager.h"
@@ -22,6 +21,7 @@
 #include "game/screens/component/room/SeatManager.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
+#include "support/TableFlow.h"
 
 namespace testsupport {
 
@@ -41,18 +41,7 @@ struct GiftClient {
         framework::FrameworkGlobal::context()->removeEventListenersOf(this);
         platform::PopUpManager::removeAllPopUps();
     }
-    bool logIn() {
-        auto* login = dynamic_cast<game::LoginPageScreen*>(
-            framework::FrameworkGlobal::screenNavigator()->activeScreen());
-        if (!login) {
-            return false;
-        }
-        lobby.h.driver.tap(*login->buttonOf("LOGIN_TYPE_GUEST"));
-        const bool in =
-            waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); });
-        lobby.h.driver.advanceFrames(40);
-        return in;
-    }
+    bool logIn() { return logInAsGuest(lobby); }
     // Steps frames until `done`, at most one frame per 15 ms of real time.
     bool waitFor(const std::function<bool()>& done, double realMs = 60000) {
         return stepUntil(lobby.h.driver, done, realMs, 15000);

@@ -12,24 +12,33 @@ namespace {
 
 using game::HandPatternTable;
 
-// Every key reaches its own slot, which holds its two words; the slots are exactly 0 to n − 1.
-void expectEveryKeyFindsItsWords(const std::vector<HandPatternTable::Item>& items) {
+// Eight bytes that tell a number apart.
+HandPatternTable::Value valueOf(std::uint32_t n) {
+    HandPatternTable::Value value{};
+    for (std::size_t k = 0; k < 4; ++k) {
+        value[k] = static_cast<std::uint8_t>(n >> (8 * k));
+        value[k + 4] = static_cast<std::uint8_t>(~n >> (8 * k));
+    }
+    return value;
+}
+
+// Every key reaches its own slot, which holds its value; the slots are exactly 0 to n − 1.
+void expectEveryKeyFindsItsValue(const std::vector<HandPatternTable::Item>& items) {
     const HandPatternTable table(items);
     ASSERT_TRUE(table.built());
     std::set<std::uint32_t> slots;
     for (const HandPatternTable::Item& item : items) {
         const std::uint32_t slot = table.slotOf(item.key);
         ASSERT_LT(slot, items.size());
-        ASSERT_EQ(table.best(slot), item.best);
-        ASSERT_EQ(table.order(slot), item.order);
+        ASSERT_EQ(table.value(slot), item.value);
         slots.insert(slot);
     }
     EXPECT_EQ(slots.size(), items.size());
 }
 
-TEST(HandPatternTable, EveryKeyFindsItsOwnWords) {
-    // The keys the evaluator places: for each of seven cards, how many of the seven rank at or below it,
-    // over every order of seven ranks.
+TEST(HandPatternTable, EveryKeyFindsItsOwnValue) {
+    // The keys the evaluator places: for each of seven cards, how many of the seven rank above it, over
+    // every order of seven ranks.
     std::vector<HandPatternTable::Item> patterns;
     for (std::uint32_t code = 0; code < 823543; ++code) {
         int level[7];
@@ -44,13 +53,13 @@ TEST(HandPatternTable, EveryKeyFindsItsOwnWords) {
         std::uint32_t key = 0;
         for (int j = 0; j < 7; ++j) {
             key |= static_cast<std::uint32_t>(
-                       std::count_if(level, level + 7, [&](int l) { return l <= level[j]; }))
+                       std::count_if(level, level + 7, [&](int l) { return l > level[j]; }))
                    << (3 * j);
         }
-        patterns.push_back({key, code, ~code});
+        patterns.push_back({key, valueOf(code)});
     }
     ASSERT_EQ(patterns.size(), 47293u);
-    expectEveryKeyFindsItsWords(patterns);
+    expectEveryKeyFindsItsValue(patterns);
 
     // Keys of no particular shape: 40 000 distinct 22-bit values from a fixed seed.
     std::mt19937 rng(5);
@@ -59,10 +68,10 @@ TEST(HandPatternTable, EveryKeyFindsItsOwnWords) {
     while (spread.size() < 40000) {
         const std::uint32_t key = rng() & 0x3FFFFFu;
         if (seen.insert(key).second) {
-            spread.push_back({key, key >> 1, ~key});
+            spread.push_back({key, valueOf(key >> 1)});
         }
     }
-    expectEveryKeyFindsItsWords(spread);
+    expectEveryKeyFindsItsValue(spread);
 }
 
 TEST(HandPatternTable, NoItemsIsNotBuilt) {

@@ -7,13 +7,14 @@
 #include "SeatViewsTestSupport.h"
 #include "TableScreenshotSetup.h"
 #include "TableViewTestSupport.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/room/KnockoutTip.h"
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/StagePicture.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace {
 
@@ -47,11 +48,7 @@ TEST(KnockoutScreenshot, AWaitingKnockoutTable) {
     EXPECT_EQ(table.screen->knockoutTip()->data(), 4);
     EXPECT_FALSE(table.screen->standUpButton()->visible());
     app.runFrame();
-    auto picture = platform::Snapshot::ofStage(app);
-    ASSERT_TRUE(picture);
-    const auto file =
-        std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / "view-knockout-waiting.png";
-    ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
+    ASSERT_TRUE(testsupport::writeStagePicture(app, "view-knockout-waiting.png"));
 }
 
 }  // namespace

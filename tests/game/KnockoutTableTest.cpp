@@ -1,26 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/localization/Localization.h"
 #include "game/LobbyTestSupport.h"
 #include "game/TableStateReset.h"
 #include "game/screens/GameRoomScreen.h"
-#include "game/screens/LoginPageScreen.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DialogCallback.h"
 #include "game/screens/component/common/UIControl.h"
-#include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/KnockoutResult.h"
 #include "game/screens/component/room/KnockoutTip.h"
 #include "game/screens/component/room/OperationButton.h"
 #include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/SendChipPanel.h"
 #include "game/screens/component/room/UserInfoPopUp.h"
@@ -28,6 +21,9 @@
 #include "game/util/CommonFunction.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopUpManager.h"
+#include "support/Pump.h"
+#include "support/RoomManagerState.h"
+#include "support/TableFlow.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -59,37 +55,23 @@ class KnockoutTableTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         lobby.start();
         FrameworkGlobal::context()->addEventListener(
             "OPEN_DIALOG", {this, [this](const BusEvent& e) { dialogs.push_back(e.data); }});
         FrameworkGlobal::context()->addEventListener(
             "SHOW_TOP_TIP",
             {this, [this](const BusEvent& e) { notices.push_back(e.data["message"].asText()); }});
-        auto* login =
-            dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(login, nullptr);
-        lobby.h.driver.tap(*login->buttonOf("LOGIN_TYPE_GUEST"));
-        ASSERT_TRUE(
-            waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }));
-        lobby.h.driver.advanceFrames(40);
+        ASSERT_TRUE(testsupport::logInAsGuest(lobby));
     }
     void TearDown() override {
         FrameworkGlobal::context()->removeEventListenersOf(this);
         testsupport::leaveTableState();
     }
 
+    // Steps frames until `done`, at most one frame per 15 ms of real time, for at most `realMs`.
     bool waitFor(const std::function<bool()>& done, double realMs = 60000) {
-        const auto start = std::chrono::steady_clock::now();
-        while (!done()) {
-            if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >
-                realMs) {
-                return false;
-            }
-            lobby.h.driver.step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        }
-        return true;
+        return testsupport::stepUntil(lobby.h.driver, done, realMs, 15000);
     }
     game::GameRoomScreen* room() {
         return dynamic_cast<game::GameRoomScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "GameTestSupport.h"
@@ -70,11 +68,21 @@ struct BroadcastFixture : ::testing::Test {
     bool pump(const std::function<bool()>& done, double ms = 60000) {
         return testsupport::pumpUntil(h, done, ms);
     }
-    // Lets bytes in flight reach the client's socket, then runs one frame, which takes them in.
-    void settle() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    // Runs frames with the clock standing still until the server has counted `n` heartbeats in all, then one
+    // frame more.
+    void beatsReach(int n) {
+        ASSERT_TRUE(testsupport::runStillUntil(h.app, [&] { return server.heartbeats() >= n; }));
+        EXPECT_EQ(server.heartbeats(), n);
         h.driver.advanceFrames(1);
     }
+    // Runs frames with the clock standing still until the server has handled every byte it got, then one
+    // frame more.
+    void serverCaughtUp() {
+        ASSERT_TRUE(testsupport::runStillUntil(h.app, [&] { return server.allReceivedHandled(); }));
+        h.driver.advanceFrames(1);
+    }
+    // Neither connected nor dialling.
+    bool offline() const { return !client->connected() && !client->connecting(); }
     void connect() {
         client->startConnect();
         ASSERT_TRUE(pump([&] { return server.logins() == 1; }));
@@ -138,7 +146,7 @@ TEST_F(BroadcastFixture, LogsInAndBeatsOnlyAtATable) {
     EXPECT_EQ(server.lastMtkey(), "k1");
 
     h.driver.advance(10000);
-    settle();
+    serverCaughtUp();
     EXPECT_EQ(server.heartbeats(), 0) << "no heartbeat away from a table";
     EXPECT_EQ(count("ROOM_NETWORK_SIGNAL"), 0);
 
@@ -164,7 +172,7 @@ TEST_F(BroadcastFixture, TwoMissesAfterAnAnswerProbeTheTableLink) {
     // Unanswered beats before any answer change nothing but the count.
     for (int i = 0; i < 3; ++i) {
         h.driver.advance(10000);
-        settle();
+        beatsReach(i + 1);
     }
     EXPECT_EQ(count("ROOM_NETWORK_SIGNAL"), 0);
     EXPECT_EQ(count("ROOM_DETERMINE_ROOM_SOCKET"), 0);
@@ -176,7 +184,7 @@ TEST_F(BroadcastFixture, TwoMissesAfterAnAnswerProbeTheTableLink) {
 
     // First miss: the signal shows about 2000 ms.
     h.driver.advance(10000);
-    settle();
+    beatsReach(5);
     h.driver.advance(2000);
     ASSERT_EQ(count("ROOM_NETWORK_SIGNAL"), 2);
     EXPECT_GE(bus.back().data.asNumber(), 2000);
@@ -191,7 +199,7 @@ TEST_F(BroadcastFixture, TwoMissesAfterAnAnswerProbeTheTableLink) {
                                   });
                               }});
     h.driver.advance(8000);
-    settle();
+    beatsReach(6);
     h.driver.advance(2000);
     EXPECT_EQ(count("ROOM_DETERMINE_ROOM_SOCKET"), 1);
     h.driver.advance(2000);
@@ -210,9 +218,9 @@ TEST_F(BroadcastFixture, AnUnansweredProbeTakesThePlayerOutOfTheTable) {
     ASSERT_TRUE(pump([&] { return count("ROOM_NETWORK_SIGNAL") == 1; }));
     server.setAnswerHeartbeats(false);
     h.driver.advance(10000);
-    settle();
+    beatsReach(2);
     h.driver.advance(10000);
-    settle();
+    beatsReach(3);
     h.driver.advance(2000);
     ASSERT_EQ(count("ROOM_DETERMINE_ROOM_SOCKET"), 1);
     bus.clear();
@@ -231,7 +239,7 @@ TEST_F(BroadcastFixture, DoubleLoginIsReportedOnceAndStopsRedialling) {
     ASSERT_TRUE(pump([&] { return !client->connected(); }));
     for (int i = 0; i < 3; ++i) {
         h.driver.advance(10000);
-        settle();
+        EXPECT_TRUE(offline()) << "no re-dial";
     }
     EXPECT_EQ(server.acceptedCount(), 1);
     EXPECT_EQ(count("ROOM_DOUBLE_LOGIN_ERROR"), 1);

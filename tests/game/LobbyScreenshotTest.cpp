@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "game/OffscreenLobby.h"
+#include "support/OffscreenLobby.h"
 
 namespace {
 

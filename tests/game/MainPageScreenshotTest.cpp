@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/OffscreenLobby.h"
+#include "support/OffscreenLobby.h"
 
 namespace {
 

@@ -7,15 +7,11 @@
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DialogCallback.h"
-#include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/KnockoutTip.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/KnockoutMatches.h"
+#include "support/RoomManagerState.h"
 
 using framework::FrameworkGlobal;
 using framework::Model;
@@ -26,15 +22,10 @@ namespace {
 // The whole client from the main page into a knockout match chosen in the match hall and back, against
 // the stand-in web CGI and one knockout table server per match.
 struct MatchHallFlowTest : ::testing::Test {
-    void SetUp() override { game::GameRoomScreen::resetRunState(); }
+    void SetUp() override { testsupport::resetRoomScreenRunState(); }
     void TearDown() override {
         platform::PopUpManager::removeAllPopUps();
-        game::SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        game::OperationManager::reset();
+        testsupport::resetRoomManagers();
     }
     static game::GameRoomScreen* room() {
         return dynamic_cast<game::GameRoomScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());

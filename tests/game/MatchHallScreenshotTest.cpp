@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "game/OffscreenLobby.h"
 #include "game/screens/MatchHallScreen.h"
 #include "game/screens/component/matchHall/Knockout.h"
 #include "game/screens/component/matchHall/MatchTabBar.h"
 #include "platform/ui/Label.h"
 #include "support/KnockoutMatches.h"
+#include "support/OffscreenLobby.h"
 
 namespace {
 

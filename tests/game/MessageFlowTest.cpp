@@ -8,6 +8,8 @@
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/module/ModuleManager.h"
+#include "framework/core/service/ServiceLocator.h"
+#include "framework/core/service/impl/PlatformServices.h"
 #include "game/events/CommandEventNames.h"
 #include "game/model/MessageVO.h"
 #include "game/module/MessageModule.h"
@@ -18,6 +20,7 @@
 #include "game/util/Formatter.h"
 #include "game/util/JsonValue.h"
 #include "game/util/MainAtlas.h"
+#include "platform/storage/FileSystem.h"
 #include "platform/ui/List.h"
 
 using framework::Value;
@@ -246,6 +249,9 @@ TEST_F(MessageFlowTest, FailuresAndEmptyInboxesShowTheirHints) {
         {"template error",
          [&] {
              lobby.web.changeSocial([](SocialRoutes& s) { s.templateStatus = 500; });
+             // The stored copy of an earlier download may still be on its way to the disk.
+             ASSERT_TRUE(lobby.pump(
+                 [] { return framework::ServiceLocator::platformServices()->files().pendingCount() == 0; }));
              std::filesystem::remove_all(framework::RuntimeInfo::instance().applicationStoragePath() /
                                          "xmlcache");
          },

@@ -7,7 +7,6 @@
 #include "framework/core/service/ServiceLocator.h"
 #include "game/LobbyTestSupport.h"
 #include "game/TableStateReset.h"
-#include "game/screens/GameRoomScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/activity/ActivityNewestPopupPage.h"
 #include "game/screens/component/activity/ActivityWheelPopupPage.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/PopUpManager.h"
 #include "support/LogCapture.h"
 #include "support/NewestEventRoutes.h"
+#include "support/RoomManagerState.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -43,7 +43,7 @@ class NewestEventsFlowTest : public ::testing::Test {
     NewestEventsFlowTest() : playNowTable(quietTable()), fieldTable(quietTable()) {}
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         playNowTable.setAccounts(lobby.web.accounts());
         fieldTable.setAccounts(lobby.web.accounts());
         lobby.web.setTable(7, "127.0.0.1", playNowTable.port());

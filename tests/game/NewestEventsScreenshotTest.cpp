@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "game/OffscreenLobby.h"
 #include "game/screens/component/activity/ActivityNewestPopupPage.h"
 #include "game/screens/component/common/Dialog.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/NewestEventRoutes.h"
+#include "support/OffscreenLobby.h"
 
 // The newest-events popup after a login with news, as the player sees it: the first event with its
 // pictures, then the dialog of its server action over the popup.

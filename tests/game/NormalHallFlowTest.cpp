@@ -12,7 +12,6 @@
 #include "game/data/hall/RoomFlag.h"
 #include "game/model/CookieKeys.h"
 #include "game/screens/GameRoomScreen.h"
-#include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/NormalHallScreen.h"
 #include "game/screens/component/common/Dialog.h"
@@ -27,15 +26,11 @@
 #include "game/screens/component/normalHall/listMode/ListRenderContainer.h"
 #include "game/screens/component/normalHall/roomFlag/RoomFlagPanel.h"
 #include "game/screens/component/normalHall/tableMode/TableRenderContainer.h"
-#include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
-#include "game/screens/component/room/SeatManager.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
 #include "support/RoomListRoute.h"
+#include "support/RoomManagerState.h"
+#include "support/TableFlow.h"
 
 using framework::BusEvent;
 using framework::FrameworkGlobal;
@@ -53,7 +48,7 @@ class NormalHallFlowTest : public ::testing::Test {
         : lobby(extraConfig), rooms(lobby.web, std::move(roomSet)) {}
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         game::RoomFlag::resetSupportFlags();
     }
     void TearDown() override {
@@ -61,12 +56,7 @@ class NormalHallFlowTest : public ::testing::Test {
             bus->removeEventListenersOf(this);
         }
         platform::PopUpManager::removeAllPopUps();
-        game::SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        game::OperationManager::reset();
+        testsupport::resetRoomManagers();
         game::RoomFlag::resetSupportFlags();
     }
 
@@ -79,12 +69,7 @@ class NormalHallFlowTest : public ::testing::Test {
                                  "SORT_ROOM_INFO_LIST", "FILTER_ROOM_INFO_LIST"}) {
             bus->addEventListener(name, {this, [this](const BusEvent& e) { events.push_back(e); }});
         }
-        auto* page = dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(page, nullptr);
-        lobby.h.driver.tap(*page->buttonOf("LOGIN_TYPE_GUEST"));
-        ASSERT_TRUE(
-            waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }));
-        lobby.h.driver.advanceFrames(40);
+        ASSERT_TRUE(testsupport::logInAsGuest(lobby));
     }
     // From the main page into the hall, until its list is shown.
     void enterHall() {

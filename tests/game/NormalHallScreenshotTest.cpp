@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/OffscreenLobby.h"
 #include "game/data/hall/RoomFlag.h"
 #include "game/screens/NormalHallScreen.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
@@ -9,6 +8,7 @@
 #include "game/screens/component/normalHall/roomFlag/RoomFlagPanel.h"
 #include "platform/app/Keys.h"
 #include "platform/ui/PopUpManager.h"
+#include "support/OffscreenLobby.h"
 #include "support/RoomListRoute.h"
 
 using namespace framework;

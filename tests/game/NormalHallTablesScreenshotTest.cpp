@@ -3,12 +3,12 @@
 #include "framework/core/service/ICookieService.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/PhotoCache.h"
-#include "game/OffscreenLobby.h"
 #include "game/model/CookieKeys.h"
 #include "game/screens/NormalHallScreen.h"
 #include "game/screens/component/normalHall/createRoom/CreateRoomPopUp.h"
 #include "game/screens/component/normalHall/tableMode/TableRenderContainer.h"
 #include "platform/ui/PopUpManager.h"
+#include "support/OffscreenLobby.h"
 #include "support/RoomListRoute.h"
 
 using namespace framework;

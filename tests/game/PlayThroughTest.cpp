@@ -20,11 +20,7 @@
 #include "game/screens/component/home/CashPopup.h"
 #include "game/screens/component/home/HomePage.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
-#include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/Formatter.h"
@@ -32,6 +28,7 @@
 #include "platform/ui/PopUpManager.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -81,7 +78,7 @@ class PlayThroughTest : public ::testing::Test {
     }
     void SetUp() override {
         resetRoomManagers();
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         diagnostics = Logger::diagnostics();
         Logger::setDiagnostics(true);
         errors = ErrorLines::attach();
@@ -98,14 +95,7 @@ class PlayThroughTest : public ::testing::Test {
         Logger::setDiagnostics(diagnostics);
         resetRoomManagers();
     }
-    static void resetRoomManagers() {
-        SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        OperationManager::reset();
-    }
+    static void resetRoomManagers() { testsupport::resetRoomManagers(); }
 
     bool waitFor(const std::function<bool()>& done, double realMs = 8000) {
         return testsupport::stepUntil(lobby.h.driver, done, realMs, 500);

@@ -5,7 +5,6 @@
 
 #include "SeatViewsTestSupport.h"
 #include "TableScreenshotSetup.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
@@ -17,6 +16,7 @@
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/JsonValue.h"
 #include "platform/ui/PopUpManager.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace {
 

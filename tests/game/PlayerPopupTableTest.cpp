@@ -11,12 +11,7 @@
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/UIControl.h"
-#include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/SendChipPanel.h"
 #include "game/screens/component/room/SendChipSprite.h"
@@ -24,6 +19,8 @@
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
+#include "support/TableFlow.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -49,23 +46,14 @@ class PlayerPopupTableTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         table.setAccounts(lobby.web.accounts());
         lobby.web.setTable(7, "127.0.0.1", table.port());
         lobby.start();
         FrameworkGlobal::context()->addEventListener(
             "SHOW_TOP_TIP", {this, [this](const BusEvent& e) { tips.push_back(e.data.asText()); }});
-        auto* login =
-            dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(login, nullptr);
-        lobby.h.driver.tap(*login->buttonOf("LOGIN_TYPE_GUEST"));
-        ASSERT_TRUE(
-            waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }));
-        lobby.h.driver.advanceFrames(40);
-        auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(main, nullptr);
-        lobby.h.driver.tap(*main->bottomMenuGroup()->playNowButton());
-        ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "gameRoom"; }));
+        ASSERT_TRUE(testsupport::logInAsGuest(lobby));
+        ASSERT_TRUE(testsupport::playNowToTable(lobby));
         ASSERT_TRUE(
             waitFor([&] { return SeatManager::selfInSeat && SeatManager::getUserSeat(kOpponentSeat); }));
         platform::PopUpManager::removeAllPopUps();  // an offer of another table, if any

@@ -4,7 +4,6 @@
 
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/model/Model.h"
-#include "game/OffscreenLobby.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/MainPageScreen.h"
@@ -15,6 +14,7 @@
 #include "game/screens/component/ranking/RankingPage.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/ui/List.h"
+#include "support/OffscreenLobby.h"
 
 namespace {
 

@@ -25,7 +25,6 @@
 #include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/HandCard.h"
 #include "game/screens/component/room/LabelLoading.h"
-#include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PokerCard.h"
 #include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
@@ -35,6 +34,7 @@
 #include "platform/app/SdlRenderDevice.h"
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/RoomManagerState.h"
 #include "support/SoftwareBackend.h"
 
 namespace {
@@ -125,12 +125,7 @@ class RenderPaths : public ::testing::Test {
             return;
         }
         screen->removeFromParent();
-        SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        ChipManager::reset();
-        game::AnimationManager::reset();
-        game::OperationManager::reset();
+        testsupport::resetRoomManagers();
         game::DealerUtil::setWiring({});
         SeatManager::selfInGame = false;
         framework::Model::instance().clearData("USER_DATA");

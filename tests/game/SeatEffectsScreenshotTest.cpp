@@ -2,12 +2,15 @@
 #include "SeatEffectsTestSupport.h"
 #include "SeatViewsTestSupport.h"
 #include "TableScreenshotSetup.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "game/data/room/SendGiftsData.h"
+#include "game/screens/component/room/AnimationManager.h"
+#include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/display/Image.h"
 #include "platform/display/MovieClip.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace {
 

@@ -12,10 +12,12 @@
 #include "framework/core/task/TaskExecutor.h"
 #include "game/data/room/RequestBuyInData.h"
 #include "game/screens/component/room/BuyInPopUp.h"
+#include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/SeatTimer.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/HeadlessApp.h"
+#include "support/RoomManagerState.h"
 
 namespace {
 
@@ -93,7 +95,7 @@ TEST(SeatGeometry, TablesFollowTheStageAndTheLayoutScale) {
         EXPECT_EQ(place1.destX, static_cast<int>(-64 * c.scale));
         EXPECT_EQ(place1.destY, static_cast<int>(164 * c.scale));
         EXPECT_EQ(SeatManager::showHandCardAnimationDataV()[0].destX, UserSeat::SEAT_WIDTH / 2);
-        SeatManager::reset();
+        testsupport::resetRoomManagers();
     }
 }
 

@@ -5,10 +5,11 @@
 
 #include "SeatViewsTestSupport.h"
 #include "TableScreenshotSetup.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace {
 

@@ -8,19 +8,15 @@
 #include "framework/core/model/Model.h"
 #include "game/data/room/LoginSuccData.h"
 #include "game/screens/GameRoomScreen.h"
-#include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/LabelLoading.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
-#include "game/screens/component/room/SeatManager.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
 #include "platform/app/Application.h"
 #include "platform/app/Snapshot.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/RoomManagerState.h"
+#include "support/StagePicture.h"
 
 namespace testsupport {
 
@@ -39,16 +35,6 @@ inline void registerTableFonts() {
     registerOne(game::TextFormatManager::BITMAP_FONT_NAME, "sub_menu_title_font",
                 "font/sub_menu_text_en_EN.fnt");
     registerOne("NUMBER_FONT", "common-number-font", "font/number-font.fnt");
-}
-
-// Writes what the stage shows into the build folder under `name`; false when nothing could be written.
-inline bool writeStagePicture(platform::Application& app, const std::string& name) {
-    auto picture = platform::Snapshot::ofStage(app);
-    if (!picture) {
-        return false;
-    }
-    const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / name;
-    return platform::ImageDecoder::writePng(*picture, file.string());
 }
 
 // A seated player as a table login lists them.
@@ -104,12 +90,7 @@ struct TableScene {
     }
     ~TableScene() {
         screen->removeFromParent();
-        game::SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        game::OperationManager::reset();
+        testsupport::resetRoomManagers();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {

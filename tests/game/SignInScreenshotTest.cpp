@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "ViewScreenshotApp.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/service/ServiceLocator.h"
@@ -20,6 +19,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/MobileSignRoute.h"
+#include "support/StagePicture.h"
+#include "support/ViewScreenshotApp.h"
 #include "support/WebCgiServer.h"
 
 namespace {
@@ -27,10 +28,7 @@ namespace {
 void writeStage(platform::Application& app, const std::string& name) {
     app.runFrame();
     app.runFrame();
-    auto picture = platform::Snapshot::ofStage(app);
-    ASSERT_TRUE(picture);
-    const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / name;
-    ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
+    ASSERT_TRUE(testsupport::writeStagePicture(app, name));
 }
 
 }  // namespace

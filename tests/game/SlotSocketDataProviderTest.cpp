@@ -55,11 +55,6 @@ struct SlotFixture : ::testing::Test {
         ASSERT_TRUE(testsupport::pumpUntil(h, [&] { return server.logins() == 1; }));
     }
     void TearDown() override { client.reset(); }
-    // Lets bytes in flight reach the client's socket, then runs one frame, which takes them in.
-    void settle() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        h.driver.advanceFrames(1);
-    }
     // Runs frames with the clock standing still until the client has taken the answer the server pushed in
     // (the client then sets its publication timer anew), then one frame more.
     void takeAnswer() {
@@ -151,7 +146,7 @@ TEST_F(SlotFixture, AClosedConnectionWaitsForTheNextStart) {
     server.dropAll();
     ASSERT_TRUE(testsupport::pumpUntil(h, [&] { return !client->connected(); }));
     h.driver.advance(5000);
-    settle();
+    EXPECT_FALSE(client->connected() || client->connecting()) << "no re-dial";
     EXPECT_EQ(server.acceptedCount(), 1);
     client->startConnect();
     ASSERT_TRUE(testsupport::pumpUntil(h, [&] { return server.logins() == 2; }));

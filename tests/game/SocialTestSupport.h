@@ -58,15 +58,21 @@ class SocialLobby : public ::testing::Test {
         return dynamic_cast<game::MainPageScreen*>(
             framework::FrameworkGlobal::screenNavigator()->activeScreen());
     }
-    // Opens a main-menu page and waits until it has slid in.
+    // Opens a main-menu page and waits until it has slid in and the screen has raised the page's enter event
+    // (the page's own loads start there; its position reads 0 a frame or two before).
     void openPage(int id) {
-        framework::FrameworkGlobal::context()->dispatchEventWith(game::UIEventNames::ENTER_SUB_PAGE, false,
-                                                                 id);
-        ASSERT_TRUE(lobby.pump([&] {
+        framework::FrameworkContext* bus = framework::FrameworkGlobal::context();
+        bool entered = false;
+        bus->addEventListener(game::MainPageScreen::pageEnterEventName(id),
+                              {&entered, [&entered](const framework::BusEvent&) { entered = true; }});
+        bus->dispatchEventWith(game::UIEventNames::ENTER_SUB_PAGE, false, id);
+        const bool open = lobby.pump([&] {
             auto* screen = mainScreen();
-            return screen && screen->curtPageId() == id && screen->page()->y() == 0 &&
+            return entered && screen && screen->curtPageId() == id && screen->page()->y() == 0 &&
                    screen->page()->numChildren() > 0;
-        }));
+        });
+        bus->removeEventListenersOf(&entered);
+        ASSERT_TRUE(open);
     }
     template <typename Page>
     Page* page() {

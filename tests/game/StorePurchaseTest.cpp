@@ -76,6 +76,9 @@ std::vector<PurchaseCase> purchaseCases() {
         {"RefusedThenDeliveredAtTheNextRestore", true,
          [](StoreLobby& s) { s.lobby.web.script("pay", "delivery", WebCgiServer::body(R"({"ret":"-2"})")); },
          [](StoreLobby& s) {
+             // The catalogue's own restore first: answered after the purchase, it would start a second pass
+             // that delivers the refused purchase again at once.
+             ASSERT_TRUE(s.settle());
              s.buy(s.chip(0));
              ASSERT_TRUE(s.lobby.pump([&] { return s.tipCount(buyResultText("-2")) == 1; }));
              ASSERT_TRUE(s.settle());

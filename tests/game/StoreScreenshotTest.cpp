@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/OffscreenLobby.h"
 #include "game/StoreTestSupport.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/MainPageScreen.h"
@@ -15,6 +14,7 @@
 #include "game/screens/component/store/StorePopupPage.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/ui/PopUpManager.h"
+#include "support/OffscreenLobby.h"
 #include "support/SandboxStore.h"
 #include "support/TableServer.h"
 

@@ -7,8 +7,6 @@
 #include "game/LobbyTestSupport.h"
 #include "game/TableStateReset.h"
 #include "game/screens/GameRoomScreen.h"
-#include "game/screens/LoginPageScreen.h"
-#include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/UIControl.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/AnimationManager.h"
@@ -24,6 +22,8 @@
 #include "platform/ui/PopUpManager.h"
 #include "support/LottoRoute.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
+#include "support/TableFlow.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -48,7 +48,7 @@ class SuperLottoFlowTest : public ::testing::Test {
     SuperLottoFlowTest() : table(config()) {}
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         Model::instance().clearData("LOTTO_IS_AUTO_BUY");
         table.setAccounts(lobby.web.accounts());
         table.setLottoSoldListener([this](double sold) { lobby.broadcast.addToLottoPool(sold); });
@@ -58,13 +58,7 @@ class SuperLottoFlowTest : public ::testing::Test {
         lobby.start();
         FrameworkGlobal::context()->addEventListener(
             "SHOW_TOP_TIP", {this, [this](const BusEvent& e) { notices.push_back(e.data.asText()); }});
-        auto* login =
-            dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(login, nullptr);
-        lobby.h.driver.tap(*login->buttonOf("LOGIN_TYPE_GUEST"));
-        ASSERT_TRUE(
-            waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }));
-        lobby.h.driver.advanceFrames(40);
+        ASSERT_TRUE(testsupport::logInAsGuest(lobby));
     }
     void TearDown() override {
         FrameworkGlobal::context()->removeEventListenersOf(this);
@@ -83,10 +77,8 @@ class SuperLottoFlowTest : public ::testing::Test {
     bool flag(const char* key) { return Model::instance().getData(key).asFlag(); }
     // Play-now to the table, seated, with the table's controls in place.
     void seatedAtTable() {
-        auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(main, nullptr);
-        lobby.h.driver.tap(*main->bottomMenuGroup()->playNowButton());
-        ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "gameRoom" && flag("USER_LOGINED_ROOM"); }));
+        ASSERT_TRUE(testsupport::playNowToTable(lobby));
+        ASSERT_TRUE(waitFor([&] { return flag("USER_LOGINED_ROOM"); }));
         platform::PopUpManager::removeAllPopUps();  // a quick-change offer or a prize, if any
         lobby.h.driver.advance(1100);
         ASSERT_TRUE(waitFor([&] { return game::SeatManager::selfInSeat; }));

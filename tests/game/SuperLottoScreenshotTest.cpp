@@ -5,7 +5,6 @@
 #include "SeatViewsTestSupport.h"
 #include "TableScreenshotSetup.h"
 #include "TableViewTestSupport.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/service/ServiceLocator.h"
@@ -21,6 +20,8 @@
 #include "platform/ui/ListCollection.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/LottoRoute.h"
+#include "support/StagePicture.h"
+#include "support/ViewScreenshotApp.h"
 #include "support/WebCgiServer.h"
 
 namespace {
@@ -28,10 +29,7 @@ namespace {
 void writeStage(platform::Application& app, const std::string& name) {
     app.runFrame();
     app.runFrame();
-    auto picture = platform::Snapshot::ofStage(app);
-    ASSERT_TRUE(picture);
-    const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / name;
-    ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
+    ASSERT_TRUE(testsupport::writeStagePicture(app, name));
 }
 
 void runFor(platform::Application& app, double seconds) {

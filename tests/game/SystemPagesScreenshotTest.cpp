@@ -2,12 +2,12 @@
 
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/model/Model.h"
-#include "game/OffscreenLobby.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/FixedTabHeaderContainer.h"
 #include "game/screens/component/main/BottomTabMenuGroup.h"
 #include "game/screens/component/system/FeedbackPage.h"
 #include "game/screens/component/system/HelpPage.h"
+#include "support/OffscreenLobby.h"
 
 #include "game/screens/component/tutorial/TutorialPage.h"
 #include "platform/display/Sprite.h"

@@ -7,11 +7,12 @@
 
 #include "../support/HeadlessApp.h"
 #include "GameTestSupport.h"
-#include "ViewScreenshotApp.h"
 #include "ViewsTestSupport.h"
 #include "game/screens/component/common/TabNavigator.h"
 #include "platform/app/SdlBackend.h"
 #include "platform/app/Snapshot.h"
+#include "support/StagePicture.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace {
 
@@ -98,10 +99,7 @@ TEST(TabNavigatorScreenshot, ThreeTabsWithTheMiddleOneSelected) {
     nav->gotoTab(1);
     ASSERT_TRUE(testsupport::runFramesUntil(app, [&] { return arrived; }));
     app.runFrame();
-    auto picture = platform::Snapshot::ofStage(app);
-    ASSERT_TRUE(picture);
-    const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / "view-tab-navigator.png";
-    ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
+    ASSERT_TRUE(testsupport::writeStagePicture(app, "view-tab-navigator.png"));
 }
 
 }  // namespace

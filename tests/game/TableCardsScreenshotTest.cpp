@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 #include "SeatViewsTestSupport.h"
 #include "TableScreenshotSetup.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "game/screens/GameRoomScreen.h"
@@ -18,7 +15,6 @@
 #include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/HandCard.h"
 #include "game/screens/component/room/LargeWinAnimation.h"
-#include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/SmallWinAnimation.h"
@@ -26,6 +22,9 @@
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/tween/TweenEngine.h"
+#include "support/RoomManagerState.h"
+#include "support/StagePicture.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace {
 
@@ -36,7 +35,8 @@ using testsupport::tablePlayer;
 
 TEST(TableCardsScreenshot, TheBoardTheDealtBacksAndTheTips) {
     testsupport::ViewScreenshotApp shot{testsupport::TableScreenshotSetup::STAGE_WIDTH,
-                                        testsupport::TableScreenshotSetup::STAGE_HEIGHT};
+                                        testsupport::TableScreenshotSetup::STAGE_HEIGHT,
+                                        testsupport::ViewScreenshotApp::Clock::Manual};
     ASSERT_NE(shot.app, nullptr);
     platform::Application& app = *shot.app;
     framework::FrameworkContext context;
@@ -56,19 +56,11 @@ TEST(TableCardsScreenshot, TheBoardTheDealtBacksAndTheTips) {
          tablePlayer(6, 17, "Sven", 7600, 4, "11"), tablePlayer(7, 18, "Amara", 990, 4, "12", "f")},
         2));
     testsupport::TableScreenshotSetup::showAsAfterTableLogin(*screen);
-    auto runUntil = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 400 && !done(); ++i) {
-            app.runFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-        return done();
-    };
-    const auto folder = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path();
+    // The flip and the banner play on the manual clock, one frame interval at a time.
+    auto runUntil = [&](const std::function<bool()>& done) { return shot.advanceUntil(done); };
     auto save = [&](const std::string& name) {
         app.runFrame();
-        auto picture = platform::Snapshot::ofStage(app);
-        ASSERT_TRUE(picture);
-        ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, (folder / name).string()));
+        ASSERT_TRUE(testsupport::writeStagePicture(app, name));
     };
 
     // The turn: four cards face up, the river half way over.
@@ -125,12 +117,7 @@ TEST(TableCardsScreenshot, TheBoardTheDealtBacksAndTheTips) {
     platform::TweenEngine::killTweensOf(game::AnimationManager::youWinBanner(), true);
     save("view-table-win.png");
 
-    PublicCardManager::reset();
-    DealCardManager::reset();
-    game::AnimationManager::reset();
-    game::ChipManager::reset();
-    game::OperationManager::reset();
-    SeatManager::reset();
+    testsupport::resetRoomManagers();
 }
 
 }  // namespace

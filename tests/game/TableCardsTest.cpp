@@ -11,11 +11,9 @@
 #include "framework/core/task/TaskExecutor.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/HandCard.h"
 #include "game/screens/component/room/LargeWinAnimation.h"
-#include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/TableLight.h"
@@ -23,6 +21,7 @@
 #include "game/util/SoundManager.h"
 #include "platform/tween/TweenEngine.h"
 #include "support/HeadlessApp.h"
+#include "support/RoomManagerState.h"
 
 namespace {
 
@@ -63,12 +62,7 @@ class TableCardsTest : public ::testing::Test {
         SeatManager::selfInGame = true;
     }
     void TearDown() override {
-        PublicCardManager::reset();
-        DealCardManager::reset();
-        game::AnimationManager::reset();
-        game::ChipManager::reset();
-        game::OperationManager::reset();
-        SeatManager::reset();
+        testsupport::resetRoomManagers();
         SeatManager::selfInGame = false;
         game::SoundManager::reset();
         framework::Model::instance().clearData("APP_DEACTIVATE");

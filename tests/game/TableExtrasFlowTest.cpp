@@ -8,23 +8,16 @@
 #include "game/TableStateReset.h"
 #include "game/module/room/ChatHistory.h"
 #include "game/screens/GameRoomScreen.h"
-#include "game/screens/LoginPageScreen.h"
-#include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
-#include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/ChatBubble.h"
 #include "game/screens/component/room/ChatButtonGroup.h"
 #include "game/screens/component/room/ChatPanel.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/DealerButtonGroup.h"
 #include "game/screens/component/room/DealerImageChoice.h"
 #include "game/screens/component/room/DealerSelector.h"
 #include "game/screens/component/room/ExpressionButton.h"
 #include "game/screens/component/room/ExpressionPanel.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/SendChipSprite.h"
 #include "game/util/DealerUtil.h"
@@ -33,6 +26,8 @@
 #include "platform/ui/List.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
+#include "support/TableFlow.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -52,32 +47,14 @@ class TableExtrasFlowTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         lobby.web.setTable(7, "127.0.0.1", table.port());
         lobby.start();
         for (const char* name : {"SHOW_DEALER_ACTION", "SHOW_TOP_TIP", "CONFIRM_DEALER_INFO"}) {
             FrameworkGlobal::context()->addEventListener(
                 name, {this, [this](const BusEvent& e) { events.push_back(e); }});
         }
-        auto* login =
-            dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(login, nullptr);
-        lobby.h.driver.tap(*login->buttonOf("LOGIN_TYPE_GUEST"));
-        ASSERT_TRUE(
-            waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }));
-        lobby.h.driver.advanceFrames(40);
-        auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(main, nullptr);
-        lobby.h.driver.tap(*main->bottomMenuGroup()->playNowButton());
-        ASSERT_TRUE(waitFor([&] {
-            return lobby.activeScreen() == "gameRoom" &&
-                   Model::instance().getData("USER_LOGINED_ROOM").asFlag();
-        }));
-        // The table may offer another one in a dialog; the flows here stay.
-        platform::PopUpManager::removeAllPopUps();
-        ASSERT_TRUE(
-            waitFor([&] { return game::SeatManager::selfInSeat && game::SeatManager::selfSeatId >= 0; }));
-        run(1500);
+        ASSERT_TRUE(testsupport::sitDownAsGuest(lobby));
         room = dynamic_cast<game::GameRoomScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
         ASSERT_NE(room, nullptr);
     }

@@ -3,7 +3,6 @@
 #include "SeatEffectsTestSupport.h"
 #include "SeatViewsTestSupport.h"
 #include "TableScreenshotSetup.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/model/Model.h"
@@ -14,8 +13,10 @@
 #include "game/screens/component/room/ChatPanel.h"
 #include "game/screens/component/room/DealerButtonGroup.h"
 #include "game/screens/component/room/DealerImageChoice.h"
+#include "game/screens/component/room/SeatManager.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/ToggleGroup.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace {
 

@@ -8,9 +8,6 @@
 #include "framework/core/FrameworkContext.h"
 #include "game/LobbyTestSupport.h"
 #include "game/screens/GameRoomScreen.h"
-#include "game/screens/LoginPageScreen.h"
-#include "game/screens/MainPageScreen.h"
-#include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/OperationButton.h"
@@ -21,6 +18,8 @@
 #include "game/util/CalculateCardType.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
+#include "support/TableFlow.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -47,20 +46,14 @@ class TableHandFlowTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         lobby.web.setTable(7, "127.0.0.1", table.port());
         lobby.start();
         FrameworkGlobal::context()->addEventListener(
             "USER_CALCULATE_POKER", {this, [this](const BusEvent& e) { calculator.push_back(e.data); }});
         Model::instance().watchData(
             "ROOM_GAME_OVER_DATA", {this, [this](const Value&) { gameOverAt = lobby.h.app.nowMs(); }}, false);
-        auto* login =
-            dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(login, nullptr);
-        lobby.h.driver.tap(*login->buttonOf("LOGIN_TYPE_GUEST"));
-        ASSERT_TRUE(
-            waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }));
-        lobby.h.driver.advanceFrames(40);
+        ASSERT_TRUE(testsupport::logInAsGuest(lobby));
     }
     void TearDown() override {
         FrameworkGlobal::context()->removeEventListenersOf(this);
@@ -85,9 +78,7 @@ class TableHandFlowTest : public ::testing::Test {
 };
 
 TEST_F(TableHandFlowTest, AWholeHandIsPlayedFromTheDealToTheSplitAndTheRefresh) {
-    auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-    ASSERT_NE(main, nullptr);
-    lobby.h.driver.tap(*main->bottomMenuGroup()->playNowButton());
+    ASSERT_TRUE(testsupport::playNowToTable(lobby));
     ASSERT_TRUE(waitFor([&] { return room() && Model::instance().getData("USER_LOGINED_ROOM").asFlag(); }));
     platform::PopUpManager::removeAllPopUps();
     ASSERT_TRUE(waitFor([&] { return SeatManager::selfSeatId == 0; })) << "play-now seats the player";

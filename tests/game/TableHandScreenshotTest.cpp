@@ -17,7 +17,6 @@
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/LargeWinAnimation.h"
 #include "game/screens/component/room/OperationManager.h"
@@ -28,6 +27,7 @@
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpManager.h"
+#include "support/RoomManagerState.h"
 #include "support/SoftwareBackend.h"
 #include "support/TableServer.h"
 
@@ -53,7 +53,7 @@ class TableHandScreenshot : public ::testing::Test {
         backend = software.get();
         // Only the pictures are drawn in full; the frames between them run without putting pixels on screen.
         backend->setDrawsScreen(false);
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         resetRoomManagers();
         login.setBroadcast("127.0.0.1", broadcast.port());
         login.setTiger("127.0.0.1", slot.port());
@@ -70,14 +70,7 @@ class TableHandScreenshot : public ::testing::Test {
         RuntimeInfo::setConfigurationFile({});
         resetRoomManagers();
     }
-    static void resetRoomManagers() {
-        SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        game::OperationManager::reset();
-    }
+    static void resetRoomManagers() { testsupport::resetRoomManagers(); }
 
     // One frame, one frame interval after the last on the manual clock. The clock never runs ahead of real
     // time, since the stand-in servers answer in real time and the client's time-outs run on its clock.

@@ -26,7 +26,6 @@
 #include "game/screens/component/room/HandCard.h"
 #include "game/screens/component/room/LabelLoading.h"
 #include "game/screens/component/room/LargeWinAnimation.h"
-#include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserChip.h"
@@ -36,7 +35,9 @@
 #include "game/util/MainAtlas.h"
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
+#include "support/RoomManagerState.h"
 #include "support/SoftwareBackend.h"
+#include "support/StagePicture.h"
 
 namespace {
 
@@ -97,12 +98,7 @@ class TableHandSequenceScreenshot : public ::testing::Test {
             return;
         }
         screen->removeFromParent();
-        game::SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        game::OperationManager::reset();
+        testsupport::resetRoomManagers();
         game::DealerUtil::setWiring({});
         SeatManager::selfInGame = false;
         framework::Model::instance().clearData("USER_DATA");
@@ -142,12 +138,7 @@ class TableHandSequenceScreenshot : public ::testing::Test {
         }
         return done();
     }
-    void save(const std::string& name) {
-        auto picture = platform::Snapshot::ofStage(*run.app());
-        ASSERT_TRUE(picture);
-        const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / name;
-        ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, file.string()));
-    }
+    void save(const std::string& name) { ASSERT_TRUE(testsupport::writeStagePicture(*run.app(), name)); }
 
     testsupport::FrameworkScope scope;
     testsupport::SoftwareApp run{960, 640, 52};

@@ -17,15 +17,12 @@
 #include "game/data/room/GameOverData.h"
 #include "game/data/room/UserPlayGameData.h"
 #include "game/screens/GameRoomScreen.h"
-#include "game/screens/LoginPageScreen.h"
-#include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/RaiseSlider.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
@@ -35,6 +32,8 @@
 #include "platform/ui/Slider.h"
 #include "support/LogCapture.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
+#include "support/TableFlow.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -124,34 +123,21 @@ class TableSoakTest : public ::testing::Test {
 
     void SetUp() override {
         resetRoomManagers();  // earlier tests of this run may have left them
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         AnalysisUtil::setStandardBackend(analytics);
         table.setOpponentsPlay(true);
         lobby.web.setTable(7, "127.0.0.1", table.port());
         lobby.start();
         Model::instance().watchData("ROOM_GAME_OVER_DATA", {this, [this](const Value&) { ++gameOvers; }},
                                     false);
-        auto* login =
-            dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(login, nullptr);
-        lobby.h.driver.tap(*login->buttonOf("LOGIN_TYPE_GUEST"));
-        ASSERT_TRUE(
-            waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }));
-        lobby.h.driver.advanceFrames(40);
+        ASSERT_TRUE(testsupport::logInAsGuest(lobby, 500));
     }
     void TearDown() override {
         Model::instance().clearWatchersOf(this);
         AnalysisUtil::reset(InternalTestAccess::key());
         resetRoomManagers();
     }
-    static void resetRoomManagers() {
-        SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        OperationManager::reset();
-    }
+    static void resetRoomManagers() { testsupport::resetRoomManagers(); }
 
     // Steps frames until `done`, for at most `realMs` of real time.
     bool waitFor(const std::function<bool()>& done, double realMs = 60000) {
@@ -241,9 +227,7 @@ class TableSoakTest : public ::testing::Test {
 };
 
 TEST_F(TableSoakTest, FiftyHandsTappedOnTheActionBarKeepEveryStackAsTheServerHasIt) {
-    auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-    ASSERT_NE(main, nullptr);
-    lobby.h.driver.tap(*main->bottomMenuGroup()->playNowButton());
+    ASSERT_TRUE(testsupport::playNowToTable(lobby, 500));
     ASSERT_TRUE(waitFor([&] { return room() && Model::instance().getData("USER_LOGINED_ROOM").asFlag(); }));
     platform::PopUpManager::removeAllPopUps();
     ASSERT_TRUE(waitFor([&] {

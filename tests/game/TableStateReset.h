@@ -1,12 +1,7 @@
 #pragma once
 
-#include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
-#include "game/screens/component/room/SeatManager.h"
 #include "platform/ui/PopUpManager.h"
+#include "support/RoomManagerState.h"
 
 namespace testsupport {
 
@@ -14,12 +9,7 @@ namespace testsupport {
 // so that the next test's table starts afresh.
 inline void leaveTableState() {
     platform::PopUpManager::removeAllPopUps();
-    game::SeatManager::reset();
-    game::PublicCardManager::reset();
-    game::DealCardManager::reset();
-    game::ChipManager::reset();
-    game::AnimationManager::reset();
-    game::OperationManager::reset();
+    testsupport::resetRoomManagers();
 }
 
 }  // namespace testsupport

@@ -21,14 +21,9 @@
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/UIControl.h"
-#include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/CalculatorPanel.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/HandCard.h"
 #include "game/screens/component/room/LabelLoading.h"
-#include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/SeatTimer.h"
 #include "game/screens/component/room/UserSeat.h"
@@ -37,6 +32,7 @@
 #include "game/util/SoundManager.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/HandOdds.h"
+#include "support/RoomManagerState.h"
 #include "support/SoftwareBackend.h"
 
 namespace {
@@ -101,12 +97,7 @@ class TableTurnScreenshot : public ::testing::TestWithParam<StageSize> {
         }
         platform::PopUpManager::removeAllPopUps();
         screen->removeFromParent();
-        SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
-        game::OperationManager::reset();
+        testsupport::resetRoomManagers();
         game::DealerUtil::setWiring({});
         SeatManager::selfInGame = false;
         for (const char* key : {"ROOM_LOGIN_SUCC_DATA", "ROOM_CALCULATOR_DATA", "ROOM_REQUEST_LOGIN_DATA",

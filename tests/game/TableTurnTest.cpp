@@ -15,7 +15,6 @@
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
-#include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/OperationButton.h"
 #include "game/screens/component/room/OperationManager.h"
@@ -25,6 +24,8 @@
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
+#include "support/TableFlow.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -58,7 +59,7 @@ testsupport::TableServer::Config slowTable(const Opponents& opponents) {
 class TableTurnTest : public ::testing::TestWithParam<Opponents> {
   protected:
     void SetUp() override {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         lobby.web.setTable(7, "127.0.0.1", table.port());
         lobby.start();
         Model::instance().watchData(game::ModelKeys::ROOM_OPERATION_TURN_TO,
@@ -75,13 +76,7 @@ class TableTurnTest : public ::testing::TestWithParam<Opponents> {
                                     {this, [this](const Value&) { actedSinceTurn = true; }}, false);
         Model::instance().watchData("ROOM_GAME_OVER_DATA", {this, [this](const Value&) { over = true; }},
                                     false);
-        auto* login =
-            dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(login, nullptr);
-        lobby.h.driver.tap(*login->buttonOf("LOGIN_TYPE_GUEST"));
-        ASSERT_TRUE(
-            waitFor([&] { return lobby.activeScreen() == "mainPage" && lobby.userData().isRecord(); }));
-        lobby.h.driver.advanceFrames(40);
+        ASSERT_TRUE(testsupport::logInAsGuest(lobby));
     }
     void TearDown() override { Model::instance().clearWatchersOf(this); }
 
@@ -137,9 +132,7 @@ class TableTurnTest : public ::testing::TestWithParam<Opponents> {
 };
 
 TEST_P(TableTurnTest, OnlyTheActingSeatCarriesTheBorderAndTheSpotlight) {
-    auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-    ASSERT_NE(main, nullptr);
-    lobby.h.driver.tap(*main->bottomMenuGroup()->playNowButton());
+    ASSERT_TRUE(testsupport::playNowToTable(lobby));
     ASSERT_TRUE(waitFor([&] { return SeatManager::selfSeatId >= 0 && SeatManager::selfInSeat; }));
     platform::PopUpManager::removeAllPopUps();
     lobby.h.driver.advance(1500);  // the ring turns the own seat to the front

@@ -13,16 +13,13 @@
 #include "framework/util/Layout.h"
 #include "game/data/room/OperationRequestData.h"
 #include "game/screens/GameRoomScreen.h"
-#include "game/screens/component/room/AnimationManager.h"
-#include "game/screens/component/room/ChipManager.h"
-#include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/LabelLoading.h"
 #include "game/screens/component/room/OperationManager.h"
-#include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/SoundManager.h"
 #include "platform/display/Quad.h"
+#include "support/RoomManagerState.h"
 
 namespace testsupport {
 
@@ -65,12 +62,7 @@ struct TableViewFixture {
             }));
     }
     ~TableViewFixture() {
-        game::OperationManager::reset();
-        game::SeatManager::reset();
-        game::PublicCardManager::reset();
-        game::DealCardManager::reset();
-        game::ChipManager::reset();
-        game::AnimationManager::reset();
+        testsupport::resetRoomManagers();
         game::SoundManager::reset();
         context.removeEventListenersOf(this);
         screen->removeFromParent();

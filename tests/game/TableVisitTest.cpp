@@ -24,10 +24,12 @@
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/common/UIControl.h"
 #include "game/screens/component/room/ChatBubble.h"
+#include "game/screens/component/room/SeatManager.h"
 #include "game/util/Formatter.h"
 #include "platform/app/Keys.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/HeadlessApp.h"
+#include "support/RoomManagerState.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ class TableVisitTest : public ::testing::Test {
         testsupport::loadLanguage();
         testsupport::loadMainAtlas(h.app);
         setUser(100000);
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         services.cookies().writeBoolean("FUNCTION.AUTO_SIT_DOWN_SWITCH", false);
         for (const char* name : {"OPEN_DIALOG", "SHOW_TOP_TIP", "PREPARE_LOGIN_ROOM", "LEAVE_GAME_ROOM",
                                  "ROOM_PASSIVE_LEAVE_ROOM"}) {
@@ -209,7 +211,7 @@ TEST_F(TableVisitTest, TheHigherTableIsOfferedThreeSecondsAfterAHandByBalanceAnd
     };
     int round = 5;
     for (const Case& c : cases) {
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         services.cookies().writeInteger("TO_HIGH_LEVEL_TABLE", 0);
         setUser(c.money, c.limit1, c.limit2);
         auto record = table(Own::InHand, c.roomType);
@@ -250,14 +252,14 @@ TEST_F(TableVisitTest, TheHigherTableIsOfferedOnceARunAndThreeTimesADeviceAndCon
     handEnds(6);
     run(9000);
     EXPECT_EQ(dialogs("ROOM.TO_HIGH_LEVEL_TABLE").size(), 1u) << "once a run";
-    game::GameRoomScreen::resetRunState();  // the next run on the same device
+    testsupport::resetRoomScreenRunState();  // the next run on the same device
     handEnds(7);
     run(9000);
     EXPECT_EQ(dialogs("ROOM.TO_HIGH_LEVEL_TABLE").size(), 1u) << "three times a device";
     EXPECT_EQ(services.cookies().readInteger("TO_HIGH_LEVEL_TABLE", 0), 3);
 
     // A new device: confirming plays now from the visit's origin.
-    game::GameRoomScreen::resetRunState();
+    testsupport::resetRoomScreenRunState();
     services.cookies().writeInteger("TO_HIGH_LEVEL_TABLE", 0);
     handEnds(8);
     run(3100);

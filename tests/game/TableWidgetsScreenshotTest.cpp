@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "ViewScreenshotApp.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
@@ -25,6 +24,8 @@
 #include "platform/display/BitmapFont.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/ui/PopUpManager.h"
+#include "support/StagePicture.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace {
 
@@ -81,10 +82,7 @@ struct TableShot {
         for (int i = 0; i < 3; ++i) {
             screen.app->runFrame();
         }
-        auto shot = platform::Snapshot::ofStage(*screen.app);
-        ASSERT_TRUE(shot);
-        const auto file = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path() / name;
-        ASSERT_TRUE(platform::ImageDecoder::writePng(*shot, file.string()));
+        ASSERT_TRUE(testsupport::writeStagePicture(*screen.app, name));
     }
 
     testsupport::ViewScreenshotApp screen;

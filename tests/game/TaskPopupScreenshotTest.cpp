@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "SeatViewsTestSupport.h"
-#include "ViewScreenshotApp.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/service/IHttpService.h"
@@ -13,6 +12,7 @@
 #include "game/screens/component/common/DefaultPopUp.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/TaskRoutes.h"
+#include "support/ViewScreenshotApp.h"
 #include "support/WebCgiServer.h"
 #include "support/WebSession.h"
 

@@ -5,7 +5,6 @@
 
 #include "../support/HeadlessApp.h"
 #include "GameTestSupport.h"
-#include "ViewScreenshotApp.h"
 #include "ViewsTestSupport.h"
 #include "framework/core/FrameworkContext.h"
 #include "game/screens/component/common/TopTip.h"
@@ -13,6 +12,7 @@
 #include "platform/app/SdlBackend.h"
 #include "platform/app/Snapshot.h"
 #include "platform/ui/PopUpManager.h"
+#include "support/ViewScreenshotApp.h"
 
 using framework::Value;
 using game::TopTip;

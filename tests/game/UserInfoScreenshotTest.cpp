@@ -2,7 +2,6 @@
 
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
-#include "game/OffscreenLobby.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/HeadImageFrame.h"
 #include "game/screens/component/main/BottomTabMenuGroup.h"
@@ -10,6 +9,7 @@
 #include "game/screens/component/userinfo/ImageUploadTask.h"
 #include "game/screens/component/userinfo/ProfileList.h"
 #include "game/screens/component/userinfo/UserInfoPage.h"
+#include "support/OffscreenLobby.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/model/Model.h"
-#include "game/OffscreenLobby.h"
 #include "game/model/ActivityVO.h"
 #include "game/screens/component/WebWindow.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/ActivityRoutes.h"
+#include "support/OffscreenLobby.h"
 
 using namespace framework;
 

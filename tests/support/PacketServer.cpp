@@ -6,6 +6,7 @@
 #include <future>
 
 #include "support/LoopbackAcceptor.h"
+#include "support/PeerActivity.h"
 
 namespace testsupport {
 
@@ -43,6 +44,20 @@ int PacketServer::acceptedCount() const {
 
 void PacketServer::post(std::function<void()> fn) {
     asio::post(context_, std::move(fn));
+}
+
+bool PacketServer::allReceivedHandled() {
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> handled = answer->get_future();
+    post([this, answer] {
+        // A read is taken and handled within one turn of this thread: bytes still in a socket are unread.
+        const bool unread = std::any_of(sessions_.begin(), sessions_.end(), [](const SessionPtr& s) {
+            asio::error_code ignored;
+            return s->open && s->socket.available(ignored) > 0;
+        });
+        answer->set_value(!unread);
+    });
+    return handled.wait_for(std::chrono::seconds(10)) == std::future_status::ready && handled.get();
 }
 
 void PacketServer::sendToAll(std::string bytes) {
@@ -88,7 +103,7 @@ void PacketServer::send(const SessionPtr& session, std::string bytes) {
     }
     auto data = std::make_shared<std::string>(std::move(bytes));
     asio::async_write(session->socket, asio::buffer(*data),
-                      [data, session](const asio::error_code&, std::size_t) {});
+                      [data, session](const asio::error_code&, std::size_t) { PeerActivity::note(); });
 }
 
 void PacketServer::close(const SessionPtr& session) {
@@ -101,6 +116,7 @@ void PacketServer::close(const SessionPtr& session) {
     session->socket.close(ignored);
     std::erase(sessions_, session);
     onClosed(session);
+    PeerActivity::note();
 }
 
 void PacketServer::accept() {
@@ -120,6 +136,7 @@ void PacketServer::accept() {
         onOpen(session);
         read(session);
         accept();
+        PeerActivity::note();
     });
 }
 
@@ -141,6 +158,7 @@ void PacketServer::read(const SessionPtr& session) {
                                         if (session->open) {
                                             read(session);
                                         }
+                                        PeerActivity::note();
                                     });
 }
 

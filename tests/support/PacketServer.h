@@ -25,6 +25,10 @@ class PacketServer {
     int acceptedCount() const;
     // Runs `fn` on the server's thread.
     void post(std::function<void()> fn);
+    // Whether every byte that has reached the open connections so far is read and handled, asked on the
+    // server's thread (false when it does not answer within 10 s). Bytes a client wrote before this call
+    // are there once the loopback has carried them, normally at once.
+    bool allReceivedHandled();
     // Sends raw bytes to every open connection (a given packet, or garbage).
     void sendToAll(std::string bytes);
     // Closes every open connection from the server's side.

@@ -7,6 +7,8 @@
 
 #include <map>
 
+#include "support/PeerActivity.h"
+
 namespace testsupport {
 namespace {
 
@@ -45,8 +47,10 @@ TestHttpServer::TestHttpServer(std::unique_ptr<httplib::Server> server) : server
 void TestHttpServer::start() {
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
-    // stop() only reaches a server that is already running.
-    while (!server_->is_running()) {
+    // stop() only reaches a server that is already running. The library raises nothing when it is, so this
+    // polls its flag, for at most 10 s (a server that never runs fails its tests at their first request).
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_->is_running() && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -77,6 +81,8 @@ void TestHttpServer::addRoutes() {
         ++requests_;
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    // Called once the answer is written: a client waiting for it may take it in now.
+    s.set_logger([](const httplib::Request&, const httplib::Response&) { PeerActivity::note(); });
     s.Get("/echo", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content("GET " + sortedParams(req.params), "text/plain");
     });

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "support/LoopbackAcceptor.h"
+#include "support/PeerActivity.h"
 
 namespace testsupport {
 
@@ -46,6 +48,7 @@ void TestTcpServer::closeClients() {
             c->socket.close(ignored);
         }
         clients_.clear();
+        PeerActivity::note();
     });
 }
 
@@ -59,6 +62,7 @@ void TestTcpServer::accept() {
         clients_.push_back(client);
         read(client);
         accept();
+        PeerActivity::note();
     });
 }
 
@@ -75,6 +79,7 @@ void TestTcpServer::read(const std::shared_ptr<Client>& client) {
                                        }
                                        onBytes(client, bytes);
                                        read(client);
+                                       PeerActivity::note();
                                    });
 }
 
@@ -85,7 +90,7 @@ void TestTcpServer::onBytes(const std::shared_ptr<Client>& client, const std::st
 void TestTcpServer::send(const std::shared_ptr<Client>& client, std::string bytes) {
     auto data = std::make_shared<std::string>(std::move(bytes));
     asio::async_write(client->socket, asio::buffer(*data),
-                      [data, client](const asio::error_code&, std::size_t) {});
+                      [data, client](const asio::error_code&, std::size_t) { PeerActivity::note(); });
 }
 
 UnansweredPort::UnansweredPort() {
@@ -104,7 +109,12 @@ UnansweredPort::UnansweredPort() {
         ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
         fillers_.push_back(fd);
     }
-    ::usleep(20000);
+    // The backlog is full once the kernel has completed a filler's handshake: that filler turns writable.
+    std::vector<pollfd> waits;
+    for (int fd : fillers_) {
+        waits.push_back({fd, POLLOUT, 0});
+    }
+    ::poll(waits.data(), waits.size(), 10000);
 }
 
 UnansweredPort::~UnansweredPort() {

@@ -1,5 +1,10 @@
 #include "game/screens/GameRoomScreen.h"
-#include "framework/core/model/RecordWatcher.h"
+#include "framework/core/BusEvent.h"
+#include "game/data/room/GameOverData.h"
+#include "game/data/room/GameStartData.h"
+#include "game/data/room/LoginSuccData.h"
+#include "game/data/room/RequestLoginData.h"
+#include "game/data/room/UserPlayGameData.h"
 #include "game/screens/GameRoomScreenSupport.h"
 
 #include <algorithm>
@@ -13,6 +18,7 @@
 #include "framework/core/localization/Localization.h"
 #include "framework/core/localization/XmlResource.h"
 #include "framework/core/model/Model.h"
+#include "framework/core/model/RecordWatcher.h"
 #include "framework/core/service/ICookieService.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/task/TaskExecutor.h"
@@ -240,15 +246,32 @@ void GameRoomScreen::resetRunState() {
 }
 
 void GameRoomScreen::initialize() {
-    const double W = stageWidth();
-    const double H = stageHeight();
+    buildBackground();
+    buildTableGroup();
+    buildHeader();
+    registerNewerTips();
+    loadDealerPhrases();
+    buildSignalAndClock();
+    buildCalculator();
+    buildKnockoutTip();
+    addTableAndManagerLayers();
+    buildLowerRightSlot();
+    buildChatButtons();
+    buildLoadingOverlay();
+    placePublicCardsAndTable();
+    watchTableVisit();
+    invalidate(INVALIDATION_FLAG_LAYOUT);
+}
 
-    // 1. Background, taking the touches of the table's empty area.
+// The background takes the touches of the table's empty area.
+void GameRoomScreen::buildBackground() {
     gameBackground_ = std::make_shared<GameBackground>();
     gameBackground_->setTouchable(true);
     addChild(gameBackground_);
+}
 
-    // 2. The table group: shadow, table, dealer and room information.
+// The table group: shadow, table, dealer and room information; it joins the screen with the managers.
+void GameRoomScreen::buildTableGroup() {
     tableGroup_ = std::make_shared<platform::Sprite>();
     tableGroup_->setName("tableGroup");
     tableShadow_ = atlasImage("room-table-shadow");
@@ -261,27 +284,31 @@ void GameRoomScreen::initialize() {
     tableShadow_->setX((pokerTable_->tableWidth() - tableShadow_->width()) / 2);
     tableGroup_->addChild(tableShadow_);
     tableGroup_->addChild(pokerTable_);
-    tableGroup_->setX((W - pokerTable_->tableWidth()) / 2);
+    tableGroup_->setX((stageWidth() - pokerTable_->tableWidth()) / 2);
     dealer_ = std::make_shared<platform::Image>(DealerUtil::getDealerTexture(DealerUtil::deafaultId(), true));
     dealer_->setName("dealer");
     tableGroup_->addChild(dealer_);
     placeDealer(DealerUtil::deafaultId());
+    buildRoomInfoLabel();
+}
+
+void GameRoomScreen::buildRoomInfoLabel() {
     roomInfoLabel_ = std::make_shared<platform::Label>();
     roomInfoLabel_->setName("roomInfo");
-    {
-        auto format = std::make_shared<AnyTextFormat>(
-            BitmapFontTextFormat{TextFormatManager::BITMAP_FONT_NAME, scaled(kRoomInfoSize),
-                                 TextFormatManager::LIGHT_TEXT_COLOR, "center"});
-        TextFormatManager::instance().tryUseBitmapFont(*roomInfoLabel_, format);
-    }
+    auto format = std::make_shared<AnyTextFormat>(
+        BitmapFontTextFormat{TextFormatManager::BITMAP_FONT_NAME, scaled(kRoomInfoSize),
+                             TextFormatManager::LIGHT_TEXT_COLOR, "center"});
+    TextFormatManager::instance().tryUseBitmapFont(*roomInfoLabel_, format);
     roomInfoLabel_->setWidth(scaled(kRoomInfoWidth));
     roomInfoLabel_->setX((pokerTable_->tableWidth() - scaled(kRoomInfoWidth)) / 2);
     roomInfoLabel_->setY(scaled(kRoomInfoY));
     roomInfoLabel_->setTouchable(false);
     roomInfoLabel_->setVisible(false);
     tableGroup_->addChild(roomInfoLabel_);
+}
 
-    // 5. Header.
+// The header: return, stand-up and switch-table buttons, and the add-chips button with its discount label.
+void GameRoomScreen::buildHeader() {
     returnButton_ = headerButton("common-return-icon-up", "common-return-icon-down");
     returnButton_->setName("returnButton");
     standUpButton_ = headerButton("common-stand-up-icon-up", "common-stand-up-icon-down");
@@ -296,11 +323,9 @@ void GameRoomScreen::initialize() {
     addCashButton_->setName("addCashButton");
     addCashButton_->setDefaultIcon(atlasImage("common-add-cash-icon-up"));
     addCashButton_->setDownIcon(atlasImage("common-add-cash-icon-down"));
-    {
-        const platform::DisplayObject* skin = addCashButton_->normalSkin();
-        addCashButton_->setMinTouchWidth((skin ? skin->width() : 0) + scaled(32));
-        addCashButton_->setMinTouchHeight((skin ? skin->height() : 0) + scaled(32));
-    }
+    const platform::DisplayObject* skin = addCashButton_->normalSkin();
+    addCashButton_->setMinTouchWidth((skin ? skin->width() : 0) + scaled(32));
+    addCashButton_->setMinTouchHeight((skin ? skin->height() : 0) + scaled(32));
     addCashHolder_ = std::make_shared<platform::Sprite>();
     addCashHolder_->setName("addCashHolder");
     addCashHolder_->setY(scaled(kHeaderY));
@@ -308,20 +333,26 @@ void GameRoomScreen::initialize() {
     discountLabel_ = std::make_shared<DiscountLabel>(DiscountLabel::TYPE_SMALL);
     addCashHolder_->addChild(discountLabel_);
     addChild(addCashHolder_);
+}
 
-    // 3. Newbie tips of this screen (their anchors exist now).
+// The newbie tips of this screen whose anchors exist now; the calculator's comes with its button.
+void GameRoomScreen::registerNewerTips() {
     auto& tips = NewerTipManager::instance();
     tips.registerNewerTip(ScreenNames::GAME_ROOM, "changeDealer", "LEFT", nullptr,
-                          platform::Rectangle{(W - scaled(kDealerTipWidth)) / 2, 0, scaled(kDealerTipWidth),
-                                              scaled(kDealerTipHeight)});
+                          platform::Rectangle{(stageWidth() - scaled(kDealerTipWidth)) / 2, 0,
+                                              scaled(kDealerTipWidth), scaled(kDealerTipHeight)});
     tips.registerNewerTip(ScreenNames::GAME_ROOM, "switchRoom", "UP", switchButton_);
     tips.registerNewerTip(ScreenNames::GAME_ROOM, "buyChip", "UP", addCashButton_);
+}
 
-    // 4. Dealer phrases.
+void GameRoomScreen::loadDealerPhrases() {
     dealerPhrases_ = framework::Localization::getStringArray("ROOM.DEALER_SPEEK_ARRAY")
                          .value_or(std::vector<std::string>{});
+}
 
-    // 6. Network signal and clock.
+// The network signal left of the top centre, the clock right of it.
+void GameRoomScreen::buildSignalAndClock() {
+    const double W = stageWidth();
     signalLabel_ = std::make_shared<SignalLabel>();
     signalLabel_->setX(W / 2 - scaled(60) - signalLabel_->width());
     signalLabel_->setY(scaled(10));
@@ -330,24 +361,32 @@ void GameRoomScreen::initialize() {
     timeLabel_->setX(W / 2 + scaled(52));
     timeLabel_->setY(scaled(8));
     addChild(timeLabel_);
+}
 
-    // 7. Calculator button and panel.
+// The calculator button at the lower left, with its panel and its newbie tip.
+void GameRoomScreen::buildCalculator() {
     calculatorButton_ = std::make_shared<DynamicHitAreaButton>(atlasImage("calculator-btn-up"),
                                                                atlasImage("calculator-btn-down"));
     calculatorButton_->setName("calculatorButton");
-    calculatorButton_->setY(H - scaled(kCalculatorOffset));
+    calculatorButton_->setY(stageHeight() - scaled(kCalculatorOffset));
     addChild(calculatorButton_);
     calculatorPanel_ = std::make_shared<CalculatorPanel>(*calculatorButton_, *this);
-    tips.registerNewerTip(ScreenNames::GAME_ROOM, "calculator", "LEFT", calculatorButton_);
+    NewerTipManager::instance().registerNewerTip(ScreenNames::GAME_ROOM, "calculator", "LEFT",
+                                                 calculatorButton_);
+}
 
-    // 8. Knockout banner, not added yet.
+// The knockout banner, centred on the stage; added when a knockout table waits for its players.
+void GameRoomScreen::buildKnockoutTip() {
     knockoutTip_ = std::make_shared<KnockoutTip>();
-    knockoutTip_->setX((W - scaled(kKnockoutTipWidth)) / 2);
-    knockoutTip_->setY((H - scaled(kKnockoutTipHeight)) / 2);
+    knockoutTip_->setX((stageWidth() - scaled(kKnockoutTipWidth)) / 2);
+    knockoutTip_->setY((stageHeight() - scaled(kKnockoutTipHeight)) / 2);
+}
 
-    // 9, 10. The table group, then the managers' layers at consecutive depths. The table picture reaches
-    // past the stage's edges on narrow stages, so the group lies right above the background: the header,
-    // the calculator button and the odds summary beside it stay on top of the table's rail.
+// The table group, then the managers' layers at consecutive depths above everything built so far. The
+// table picture reaches past the stage's edges on narrow stages, so the group lies right above the
+// background: the header, the calculator button and the odds summary beside it stay on top of the table's
+// rail.
+void GameRoomScreen::addTableAndManagerLayers() {
     addChildAt(tableGroup_, getChildIndex(gameBackground_.get()) + 1);
     // The background, the table group and the header's buttons rarely change: they are kept as one picture
     // beneath the hand. The signal and the clock above them change on their own (the clock every minute)
@@ -360,35 +399,44 @@ void GameRoomScreen::initialize() {
     ChipManager::initialize(*this, n + 3);
     AnimationManager::initialize(*this, n + 4);
     OperationManager::initialize(*this, n + 5);
+}
 
-    // 11. The lower-right slot in the animation layer.
+// The lower-right slot in the effect layer, and its candidates: the treasure box and the lotto button (with
+// the lotto's details popup, kept for the run).
+void GameRoomScreen::buildLowerRightSlot() {
     lowerRightAct_ = std::make_shared<platform::Sprite>();
     lowerRightAct_->setName("lowerRightAct");
-    lowerRightAct_->setX(W - scaled(kLowerRightRight + LOWER_RIGHT_ACT_WIDTH));
-    lowerRightAct_->setY(H - scaled(kLowerRightBottom + LOWER_RIGHT_ACT_HEIGHT));
+    lowerRightAct_->setX(stageWidth() - scaled(kLowerRightRight + LOWER_RIGHT_ACT_WIDTH));
+    lowerRightAct_->setY(stageHeight() - scaled(kLowerRightBottom + LOWER_RIGHT_ACT_HEIGHT));
     AnimationManager::addChild(lowerRightAct_);
-
-    // 12. The slot's candidates.
     treasureBox_ = std::make_shared<TreasureBox>();
     superLottoIcon_ = std::make_shared<SuperLottoIcon>(*this);
-    superLotto_ = std::make_shared<SuperLotto>();  // the lotto's details popup, for the run
+    superLotto_ = std::make_shared<SuperLotto>();
+}
 
-    // 13. Chat buttons.
+void GameRoomScreen::buildChatButtons() {
     chatButtonGroup_ = std::make_shared<ChatButtonGroup>(*this);
-    chatButtonGroup_->setY(H - scaled(kBottomBarOffset));
+    chatButtonGroup_->setY(stageHeight() - scaled(kBottomBarOffset));
     addChild(chatButtonGroup_);
+}
 
-    // 14. The loading overlay on top.
+// The loading overlay, on top and entering at once.
+void GameRoomScreen::buildLoadingOverlay() {
     labelLoading_ = std::make_shared<LabelLoading>(true);
     labelLoading_->enterRoom();
     addChild(labelLoading_);
+}
 
-    // 15. Public cards and the table group's height.
+// The public cards' place, and the table group's height below the top seats.
+void GameRoomScreen::placePublicCardsAndTable() {
     PublicCardManager::setContainerPosition();
     const auto& seats = SeatManager::seatPositionV();
     tableGroup_->setY((seats.empty() ? 0 : seats[0].y) + scaled(kTableGroupBelowSeats));
+}
 
-    // 17, 18. Flags and the watchers that stay for the screen's life.
+// The flag of the table login and what stays for the screen's life: the watchers of the login records, the
+// passive leave and the table link's close, and the back key.
+void GameRoomScreen::watchTableVisit() {
     model().setData(ModelKeys::USER_LOGINED_ROOM, false);
     framework::watchRecord<RequestLoginData>(model(), ModelKeys::ROOM_REQUEST_LOGIN_DATA, this,
                                              &GameRoomScreen::onRequestLoginData, true,
@@ -412,7 +460,6 @@ void GameRoomScreen::initialize() {
             },
             this);
     }
-    invalidate(INVALIDATION_FLAG_LAYOUT);
 }
 
 // ---- stage phases ---------------------------------------------------------------------------------------

@@ -8,25 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/core/BusEvent.h"
 #include "framework/core/Value.h"
-#include "game/data/room/GameOverData.h"
-#include "game/data/room/GameStartData.h"
-#include "game/data/room/LoginSuccData.h"
-#include "game/data/room/OperationResultData.h"
-#include "game/data/room/OperationTurnToData.h"
-#include "game/data/room/RequestLoginData.h"
-#include "game/data/room/ShowHandCardData.h"
-#include "game/data/room/TableIdData.h"
-#include "game/data/room/TablePublicCard.h"
-#include "game/data/room/UserOutKData.h"
-#include "game/data/room/UserPlayGameData.h"
-#include "game/data/room/UserRankingData.h"
-#include "game/data/room/UserSitDownData.h"
-#include "game/data/room/UserStandUpData.h"
+#include "game/screens/component/room/RoomScreenContext.h"
 #include "platform/app/Timer.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/ui/Control.h"
+
+namespace framework {
+struct BusEvent;
+}  // namespace framework
 
 namespace platform {
 class Image;
@@ -36,6 +26,21 @@ class TouchEvent;
 }  // namespace platform
 
 namespace game {
+
+struct GameOverData;
+struct GameStartData;
+struct LoginSuccData;
+struct OperationResultData;
+struct OperationTurnToData;
+struct RequestLoginData;
+struct ShowHandCardData;
+struct TableIdData;
+struct TablePublicCard;
+struct UserOutKData;
+struct UserPlayGameData;
+struct UserRankingData;
+struct UserSitDownData;
+struct UserStandUpData;
 
 class CalculatorPanel;
 class ChatBubble;
@@ -58,10 +63,8 @@ class TreasureBox;
 // The "gameRoom" screen: the table. Created once by the game root and kept for the whole run. It owns the
 // table's display tree, hands each room manager a layer at a fixed depth, shows a loading overlay whenever
 // no table login is active, and conducts the table visit: entering, leaving and switching tables.
-class GameRoomScreen : public platform::Control {
+class GameRoomScreen : public platform::Control, public RoomScreenContext {
   public:
-    static constexpr double LOWER_RIGHT_ACT_WIDTH = 64;
-    static constexpr double LOWER_RIGHT_ACT_HEIGHT = 64;
     static constexpr const char* INVALIDATION_FLAG_MATCH_STATUS = "INVALIDATION_FLAG_KNOCKTOUT";
     // Milliseconds.
     static constexpr double LEAVE_TIMEOUT_MS = 5000;
@@ -86,28 +89,24 @@ class GameRoomScreen : public platform::Control {
     GameRoomScreen();
     ~GameRoomScreen() override;
 
-    // The table's background; it takes the touches of the table's empty area.
-    platform::DisplayObject* gameBackground() const;
-    // All pots as last announced plus every seat's current bet.
-    double getTotalChipsInTable() const;
-    // False once a newer hand has started after the last hand end.
-    bool handledGameOver() const;
-    // Whether the player's winnings in the hand exceed the player's bets in it.
-    bool selfTrueWin() const;
-    void invalidSelfTrueWin();
-    // The player's two hole cards as card codes (0 = none).
-    const std::array<int, 2>& handCardArr() const { return _handCardArr; }
-    // Shows the stand-up button when `visible`; the switch-table button shows in its place at a cash table.
-    void setStandUpButton(bool visible);
-    // Leaves the current table and then runs `enterRoom`; on another screen runs it at once.
-    void switchRoom(std::function<void()> enterRoom);
+    // What the table's managers and views use of the screen (RoomScreenContext).
+    platform::DisplayObjectContainer& layers() override { return *this; }
+    platform::DisplayObject* gameBackground() const override;
+    double getTotalChipsInTable() const override;
+    bool handledGameOver() const override;
+    bool selfTrueWin() const override;
+    void invalidSelfTrueWin() override;
+    const std::array<int, 2>& handCardArr() const override { return _handCardArr; }
+    void setStandUpButton(bool visible) override;
+    // On another screen runs `enterRoom` at once.
+    void switchRoom(std::function<void()> enterRoom) override;
+    void returnToHall() override;
+    void playAgain() override;
+
     // Switches to a table the server chooses; `enterFrom` (when not negative) becomes the visit's origin.
     void playNow(int enterFrom = -1);
     // Ends a departure that the table server did not close: back to the origin at once.
     void leaveRoomTimeout();
-    // The knockout end choices: the return flow, or a new match on the same server.
-    void returnToHall();
-    void playAgain();
     // A login record is held and its table is a match.
     bool isMatch() const;
     // The higher-table offer, 3000 ms after each hand's end.
@@ -160,6 +159,23 @@ class GameRoomScreen : public platform::Control {
     void draw() override;
 
   private:
+    // Building, in this order (initialize).
+    void buildBackground();
+    void buildTableGroup();
+    void buildRoomInfoLabel();
+    void buildHeader();
+    void registerNewerTips();
+    void loadDealerPhrases();
+    void buildSignalAndClock();
+    void buildCalculator();
+    void buildKnockoutTip();
+    void addTableAndManagerLayers();
+    void buildLowerRightSlot();
+    void buildChatButtons();
+    void buildLoadingOverlay();
+    void placePublicCardsAndTable();
+    void watchTableVisit();
+
     // Stage phases.
     void addToStageHandler();
     void removeFromStageHandler();

@@ -14,6 +14,18 @@
 #include "framework/util/AnalysisEventIds.h"
 #include "framework/util/AnalysisUtil.h"
 #include "framework/util/Logger.h"
+#include "game/data/room/GameOverData.h"
+#include "game/data/room/GameStartData.h"
+#include "game/data/room/LoginSuccData.h"
+#include "game/data/room/OperationResultData.h"
+#include "game/data/room/OperationTurnToData.h"
+#include "game/data/room/ShowHandCardData.h"
+#include "game/data/room/TableIdData.h"
+#include "game/data/room/TablePublicCard.h"
+#include "game/data/room/UserOutKData.h"
+#include "game/data/room/UserRankingData.h"
+#include "game/data/room/UserSitDownData.h"
+#include "game/data/room/UserStandUpData.h"
 #include "game/events/CommandEventNames.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
@@ -502,7 +514,7 @@ void GameRoomScreen::prizePoolInfo(const framework::List& pots) {
     gatherTimer_.cancel();
     ChipManager::setMovingBetChipInfo();
     after(gatherTimer_, GATHER_POTS_DELAY_MS,
-          [this, amounts = std::move(amounts)] { ChipManager::gatherPrizePool(amounts); });
+          [amounts = std::move(amounts)] { ChipManager::gatherPrizePool(amounts); });
 }
 
 // ---- side records ---------------------------------------------------------------------------------------

@@ -7,6 +7,10 @@
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/model/Model.h"
 #include "framework/util/Logger.h"
+#include "game/data/room/GameOverData.h"
+#include "game/data/room/GameStartData.h"
+#include "game/data/room/LoginSuccData.h"
+#include "game/data/room/ShowHandCardData.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/room/AnimationManager.h"
@@ -128,7 +132,7 @@ void GameRoomScreen::gameOver(const std::shared_ptr<GameOverData>& record) {
         scheduleSplitAndRefresh(SPLIT_DELAY_MS);
     }
 
-    // 7, 8.
+    // 7. The show-hand button, and the higher-table offer after the hand.
     if (_canShowSelfHandCard) {
         OperationManager::showShowHandCardBtn();
     }

@@ -5,18 +5,32 @@
 
 namespace game {
 
+namespace {
+
+// The displacements tried for a bucket: the first numbers of a multiplicative sequence, spread over all 32
+// bits so that each moves the scaled slot.
+constexpr std::uint32_t kTries = 1u << 22;
+constexpr std::uint32_t displacementAt(std::uint32_t n) {
+    return n * 0x9E3779B9u;
+}
+
+}  // namespace
+
 HandPatternTable::HandPatternTable(const std::vector<Item>& items)
     : displacement_(std::size_t{1} << kBucketBits, 0),
-      best_(items.size(), 0),
-      order_(items.size(), 0),
+      values_(items.size(), Value{}),
       size_(static_cast<std::uint32_t>(items.size())) {
     built_ = !items.empty() && place(items);
+}
+
+std::size_t HandPatternTable::bytes() const {
+    return displacement_.size() * sizeof(std::uint32_t) + values_.size() * sizeof(Value);
 }
 
 bool HandPatternTable::place(const std::vector<Item>& items) {
     std::vector<std::vector<std::uint32_t>> buckets(displacement_.size());
     for (std::uint32_t i = 0; i < size_; ++i) {
-        buckets[bucketOf(items[i].key)].push_back(i);
+        buckets[(std::uint64_t{items[i].key} * kMultiplier) >> (64 - kBucketBits)].push_back(i);
     }
     // The fullest buckets first, while most slots are still free.
     std::vector<std::uint32_t> byFill(buckets.size());
@@ -31,10 +45,11 @@ bool HandPatternTable::place(const std::vector<Item>& items) {
             break;
         }
         bool placed = false;
-        for (std::uint32_t d = 0; d <= 0xFFFF && !placed; ++d) {
+        for (std::uint32_t n = 0; n < kTries && !placed; ++n) {
             slots.clear();
             for (std::uint32_t i : members) {
-                const std::uint32_t slot = slotWith(items[i].key, d, size_);
+                const std::uint32_t slot =
+                    slotWith(std::uint64_t{items[i].key} * kMultiplier, displacementAt(n));
                 if (taken[slot] || std::find(slots.begin(), slots.end(), slot) != slots.end()) {
                     break;
                 }
@@ -42,7 +57,7 @@ bool HandPatternTable::place(const std::vector<Item>& items) {
             }
             placed = slots.size() == members.size();
             if (placed) {
-                displacement_[bucket] = static_cast<std::uint16_t>(d);
+                displacement_[bucket] = displacementAt(n);
             }
         }
         if (!placed) {
@@ -50,8 +65,7 @@ bool HandPatternTable::place(const std::vector<Item>& items) {
         }
         for (std::size_t k = 0; k < members.size(); ++k) {
             taken[slots[k]] = true;
-            best_[slots[k]] = items[members[k]].best;
-            order_[slots[k]] = items[members[k]].order;
+            values_[slots[k]] = items[members[k]].value;
         }
     }
     return true;

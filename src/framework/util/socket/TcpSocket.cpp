@@ -36,6 +36,10 @@ bool TcpSocket::connected() const {
     return connection_->connected();
 }
 
+bool TcpSocket::connecting() const {
+    return connection_->connecting();
+}
+
 void TcpSocket::connect(const std::string& host, int port) {
     if (connection_->connected() || connection_->connecting() || refusedTimer_.isActive()) {
         return;

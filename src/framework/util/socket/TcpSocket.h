@@ -40,6 +40,8 @@ class TcpSocket : public ISocket {
     const std::string& host() const override { return host_; }
     int port() const override { return port_; }
     bool connected() const override;
+    // Dialling: the name is being resolved or the connection being made.
+    bool connecting() const;
 
     // Listening twice with an equal listener keeps one registration.
     void addEventListener(const std::string& type, Listener listener);

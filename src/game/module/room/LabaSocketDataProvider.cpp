@@ -67,6 +67,10 @@ bool LabaSocketDataProvider::connected() const {
     return link_.connected();
 }
 
+bool LabaSocketDataProvider::connecting() const {
+    return link_.connecting();
+}
+
 void LabaSocketDataProvider::startConnect() {
     const Value user = userData();
     link_.setServer(ValueReading::textOf(user["BROADCAST_IP"]),

@@ -48,6 +48,8 @@ class LabaSocketDataProvider final {
     // Stops listening to the socket and closes it; the heartbeat timer keeps running.
     void closeSocket();
     bool connected() const;
+    // Dialling the server: the name is being resolved or the connection being made.
+    bool connecting() const;
 
     // The handling of one decoded message (what socketInputHandler does after decoding).
     void handle(const LabaMessage& message);

@@ -21,6 +21,10 @@ bool ServerLink::connected() const {
     return socket_->connected();
 }
 
+bool ServerLink::connecting() const {
+    return socket_->connecting();
+}
+
 void ServerLink::setServer(std::string ip, int port) {
     ip_ = std::move(ip);
     port_ = port;

@@ -30,6 +30,7 @@ class ServerLink {
     framework::TcpSocket& socket() { return *socket_; }
     const framework::TcpSocket& socket() const { return *socket_; }
     bool connected() const;
+    bool connecting() const;
 
     void setServer(std::string ip, int port);
     // Through the proxy at proxyIp:proxyPort when `isProxy`, else straight to the server.

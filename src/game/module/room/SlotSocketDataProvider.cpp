@@ -44,6 +44,10 @@ bool SlotSocketDataProvider::connected() const {
     return link_.connected();
 }
 
+bool SlotSocketDataProvider::connecting() const {
+    return link_.connecting();
+}
+
 void SlotSocketDataProvider::startConnect() {
     const Value user = userData();
     link_.setServer(ValueReading::textOf(user["TIGER_IP"]),

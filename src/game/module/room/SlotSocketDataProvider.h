@@ -38,6 +38,8 @@ class SlotSocketDataProvider final {
     // Sends the first `cardNum` card codes (at most as many as given); dropped when not connected.
     void requestCalculate(int cardNum, const std::vector<int>& cards);
     bool connected() const;
+    // Dialling the server: the name is being resolved or the connection being made.
+    bool connecting() const;
 
   private:
     void listenToSocket();

@@ -5,9 +5,9 @@
 #include "framework/core/RuntimeInfo.h"
 #include "framework/util/Layout.h"
 #include "framework/util/Logger.h"
-#include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/room/LargeWinAnimation.h"
 #include "game/screens/component/room/PokerCard.h"
+#include "game/screens/component/room/RoomScreenContext.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/TableLight.h"
 #include "game/screens/component/room/UserSeat.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr double kCardRowBelowTopSeats = 220;
 
 struct State {
-    GameRoomScreen* screen = nullptr;
+    RoomScreenContext* screen = nullptr;
     std::shared_ptr<platform::Sprite> layer;
     std::shared_ptr<TableLight> light;
     std::shared_ptr<LargeWinAnimation> banner;
@@ -62,12 +62,12 @@ void removeBanner() {
 
 }  // namespace
 
-void AnimationManager::initialize(GameRoomScreen& screen, int childrenIndex) {
+void AnimationManager::initialize(RoomScreenContext& screen, int childrenIndex) {
     auto& s = state();
     s.screen = &screen;
     s.layer = std::make_shared<platform::Sprite>();
     s.layer->setName("AnimationManager");
-    screen.addChildAt(s.layer, childrenIndex);
+    screen.layers().addChildAt(s.layer, childrenIndex);
     s.light = std::make_shared<TableLight>();
     placeLight(*s.light);
 }
@@ -101,7 +101,7 @@ void AnimationManager::youWin() {
         s.banner->setX((framework::RuntimeInfo::currentStageWidth() - s.banner->width()) / 2);
     }
     cancelBannerTimer();
-    s.screen->addChild(s.banner);
+    s.screen->layers().addChild(s.banner);
     if (platform::Application* app = platform::Application::current()) {
         s.bannerTimer = app->timers().setTimeout(YOU_WIN_MS, [] {
             state().bannerTimer = 0;

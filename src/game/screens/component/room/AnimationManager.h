@@ -7,8 +7,8 @@
 
 namespace game {
 
-class GameRoomScreen;
 class LargeWinAnimation;
+class RoomScreenContext;
 class TableLight;
 
 // The effect layer above the seats, dealt cards and chips: the table's passing effects live here, with the
@@ -19,7 +19,7 @@ class AnimationManager {
     static constexpr double YOU_WIN_MS = 3000;
 
     // Builds the layer at that depth of the screen, and the spotlight (off the layer until first shown).
-    static void initialize(GameRoomScreen& screen, int childrenIndex);
+    static void initialize(RoomScreenContext& screen, int childrenIndex);
     // Adds the object on top of the layer unless it is none or on the layer already.
     static void addChild(const platform::DisplayObjectPtr& object);
     // Takes the object off the layer when it is there, without disposing it.

@@ -13,9 +13,9 @@
 #include "framework/util/Logger.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
-#include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/room/CardTypeUnit.h"
 #include "game/screens/component/room/CentredLabel.h"
+#include "game/screens/component/room/RoomScreenContext.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
 #include "platform/app/Application.h"
@@ -58,7 +58,7 @@ const std::array<std::array<int, 5>, CalculatorPanel::ROW_COUNT> CalculatorPanel
     {1038, 526, 780, 268, 776},
 }};
 
-CalculatorPanel::CalculatorPanel(platform::DisplayObject& button, GameRoomScreen& screen)
+CalculatorPanel::CalculatorPanel(platform::DisplayObject& button, RoomScreenContext& screen)
     : button_(button), screen_(screen) {
     setName("CalculatorPanel");
     CardTypeUnit::init();
@@ -85,7 +85,7 @@ CalculatorPanel::CalculatorPanel(platform::DisplayObject& button, GameRoomScreen
     summary_->setVisible(false);
     summary_->addEventListener(
         platform::Control::RESIZE, [this](platform::Event&) { centreSummary(); }, this);
-    screen_.addChild(summary_);
+    screen_.layers().addChild(summary_);
 
     framework::Model& model = framework::Model::instance();
     model.watchData(ModelKeys::ROOM_CALCULATOR_DATA, {this, &CalculatorPanel::receiveOdds});
@@ -181,7 +181,7 @@ int CalculatorPanel::likeliestRow(const std::array<framework::Value, ROW_COUNT>&
 }
 
 bool CalculatorPanel::isOpen() const {
-    return parent() == &screen_;
+    return parent() == &screen_.layers();
 }
 
 void CalculatorPanel::build() {
@@ -290,7 +290,7 @@ void CalculatorPanel::toggle(bool fromButton) {
 void CalculatorPanel::slideIn(bool report) {
     platform::Application* app = platform::Application::current();
     auto self = std::static_pointer_cast<CalculatorPanel>(shared_from_this());
-    screen_.addChild(self);
+    screen_.layers().addChild(self);
     if (app) {
         app->juggler().removeTweens(this);
         auto tween = std::make_shared<platform::Tween>(self, SLIDE_SECONDS);

@@ -16,7 +16,7 @@ namespace game {
 
 class CardTypeUnit;
 class CentredLabel;
-class GameRoomScreen;
+class RoomScreenContext;
 
 // The hand-odds panel: the eight strongest categories with an example hand each and the chance that the
 // player's hand ends in it, the likeliest one highlighted, and a one-line summary beside the calculator
@@ -33,7 +33,7 @@ class CalculatorPanel : public platform::Sprite {
     // Each row's example hand, royal flush first.
     static const std::array<std::array<int, 5>, ROW_COUNT> CARD_TYPE;
 
-    CalculatorPanel(platform::DisplayObject& button, GameRoomScreen& screen);
+    CalculatorPanel(platform::DisplayObject& button, RoomScreenContext& screen);
     // Leaves the button, the table's background and the stage alone: see detach().
     ~CalculatorPanel() override;
 
@@ -47,7 +47,7 @@ class CalculatorPanel : public platform::Sprite {
     bool listening() const { return listening_; }
 
     platform::DisplayObject& button() const { return button_; }
-    GameRoomScreen& screen() const { return screen_; }
+    RoomScreenContext& screen() const { return screen_; }
 
     // The row highlighted, -1 for none.
     int highlightedIndex() const { return highlighted_; }
@@ -79,7 +79,7 @@ class CalculatorPanel : public platform::Sprite {
     void centreSummary();
 
     platform::DisplayObject& button_;
-    GameRoomScreen& screen_;
+    RoomScreenContext& screen_;
     bool listening_ = false;
     platform::DisplayObject* touchSource_ = nullptr;
     platform::DisplayObject* stageSource_ = nullptr;

@@ -13,12 +13,12 @@
 #include "game/events/CommandEventNames.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
-#include "game/screens/GameRoomScreen.h"
 #include "game/screens/ScreenNames.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/common/NewerTipManager.h"
 #include "game/screens/component/room/ChatPanel.h"
 #include "game/screens/component/room/ExpressionPanel.h"
+#include "game/screens/component/room/RoomScreenContext.h"
 #include "game/util/MainAtlas.h"
 #include "platform/app/Application.h"
 #include "platform/display/Image.h"
@@ -60,7 +60,7 @@ std::shared_ptr<DynamicHitAreaButton> barButton(double width, const char* upIcon
 
 }  // namespace
 
-ChatButtonGroup::ChatButtonGroup(GameRoomScreen& screen) : screen_(screen) {
+ChatButtonGroup::ChatButtonGroup(RoomScreenContext& screen) : screen_(screen) {
     setName("ChatButtonGroup");
     buildBar();
 
@@ -155,8 +155,8 @@ void ChatButtonGroup::openExpressionPanel() {
 }
 
 void ChatButtonGroup::openPanel(platform::DisplayObject& panel) {
-    screen_.addChild(backdrop_);
-    screen_.addChild(panel.shared_from_this());
+    screen_.layers().addChild(backdrop_);
+    screen_.layers().addChild(panel.shared_from_this());
     platform::Juggler* j = juggler();
     if (!j) {
         panel.setX(layoutScale(PANEL_SHOWN_X));
@@ -170,9 +170,9 @@ void ChatButtonGroup::openPanel(platform::DisplayObject& panel) {
 
 void ChatButtonGroup::closePanel() {
     platform::DisplayObject* panel = nullptr;
-    if (expressionPanel_->parent() == &screen_) {
+    if (expressionPanel_->parent() == &screen_.layers()) {
         panel = expressionPanel_.get();
-    } else if (chatPanel_->parent() == &screen_) {
+    } else if (chatPanel_->parent() == &screen_.layers()) {
         panel = chatPanel_.get();
     }
     if (!panel) {

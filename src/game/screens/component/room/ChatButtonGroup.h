@@ -21,7 +21,7 @@ struct ChatData;
 class ChatPanel;
 class DynamicHitAreaButton;
 class ExpressionPanel;
-class GameRoomScreen;
+class RoomScreenContext;
 
 // The chat bar at the table's bottom left: the expression button and the message button on a strip 288/960
 // of the stage wide. Each opens its panel, which slides in from the left over a dimmed backdrop on the
@@ -39,10 +39,10 @@ class ChatButtonGroup : public platform::Sprite {
     static constexpr double BLINK_PERIOD_MS = 500;
     static constexpr int BLINK_SWAPS = 8;
 
-    explicit ChatButtonGroup(GameRoomScreen& screen);
+    explicit ChatButtonGroup(RoomScreenContext& screen);
     ~ChatButtonGroup() override;
 
-    GameRoomScreen& screen() const { return screen_; }
+    RoomScreenContext& screen() const { return screen_; }
     DynamicHitAreaButton& expressionButton() const { return *expressionButton_; }
     DynamicHitAreaButton& messageButton() const { return *messageButton_; }
     ChatPanel& chatPanel() const { return *chatPanel_; }
@@ -71,7 +71,7 @@ class ChatButtonGroup : public platform::Sprite {
     void stopBlink();
     void showMessageIcon(bool pressed);
 
-    GameRoomScreen& screen_;
+    RoomScreenContext& screen_;
     std::shared_ptr<DynamicHitAreaButton> expressionButton_;
     std::shared_ptr<DynamicHitAreaButton> messageButton_;
     std::shared_ptr<platform::Image> messageUpIcon_;

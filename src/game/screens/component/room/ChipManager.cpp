@@ -16,12 +16,12 @@
 #include "framework/util/pool/SimpleClassFactory.h"
 #include "game/events/CommandEventNames.h"
 #include "game/model/ModelKeys.h"
-#include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/BetInZone.h"
 #include "game/screens/component/room/BiggestCardTypeTip.h"
 #include "game/screens/component/room/PotChip.h"
 #include "game/screens/component/room/PublicCardManager.h"
+#include "game/screens/component/room/RoomScreenContext.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserChip.h"
 #include "game/screens/component/room/UserSeat.h"
@@ -156,16 +156,16 @@ double numberOf(const framework::Value& value) {
 
 }  // namespace
 
-void ChipManager::initialize(GameRoomScreen& screen, int childrenIndex) {
+void ChipManager::initialize(RoomScreenContext& screen, int childrenIndex) {
     reset();
     State& s = state();
-    GameRoomScreen* table = &screen;
+    RoomScreenContext* table = &screen;
     s.questions = {[table] { return table->handledGameOver(); }, [table] { return table->selfTrueWin(); },
                    [table] { table->invalidSelfTrueWin(); }};
     s.layer = std::make_shared<platform::Sprite>();
     s.layer->setName("ChipManager");
     s.layer->setTouchable(false);
-    screen.addChildAt(s.layer, std::clamp(childrenIndex, 0, screen.numChildren()));
+    screen.layers().addChildAt(s.layer, std::clamp(childrenIndex, 0, screen.layers().numChildren()));
 
     s.chipPositions = SeatManager::chipPositionV();
     s.chipPositions.resize(SEAT_COUNT);

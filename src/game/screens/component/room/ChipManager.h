@@ -14,8 +14,8 @@
 namespace game {
 
 class BetInZone;
-class GameRoomScreen;
 class PotChip;
+class RoomScreenContext;
 class UserChip;
 
 // The chips on the table, on their own layer between the dealt cards and the effects: a bet plate per
@@ -51,7 +51,7 @@ class ChipManager {
     };
 
     // Builds the layer into the screen at that depth; the seat ring has built its seats and positions.
-    static void initialize(GameRoomScreen& screen, int childrenIndex);
+    static void initialize(RoomScreenContext& screen, int childrenIndex);
     // The screen given to initialize answers; a harness that plays no hands through a screen answers
     // instead (tests).
     static void setHandQuestions(HandQuestions questions);

@@ -7,8 +7,8 @@
 #include "framework/util/Layout.h"
 #include "framework/util/Logger.h"
 #include "game/events/CommandEventNames.h"
-#include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/room/HandCard.h"
+#include "game/screens/component/room/RoomScreenContext.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/MainAtlas.h"
@@ -31,7 +31,7 @@ constexpr double kSecondOffsetX = 4, kSecondOffsetY = -4;
 constexpr double kIntoSeatX = 12, kIntoSeatY = 16;
 
 struct State {
-    GameRoomScreen* screen = nullptr;
+    RoomScreenContext* screen = nullptr;
     std::shared_ptr<platform::Sprite> layer;
     std::vector<platform::ImagePtr> first;
     std::vector<platform::ImagePtr> second;
@@ -131,13 +131,13 @@ void onOwnCardLanded(int seatId, int cardIndex) {
 
 }  // namespace
 
-void DealCardManager::initialize(GameRoomScreen& screen, int childrenIndex) {
+void DealCardManager::initialize(RoomScreenContext& screen, int childrenIndex) {
     auto& s = state();
     s.screen = &screen;
     s.layer = std::make_shared<platform::Sprite>();
     s.layer->setName("DealCardManager");
     s.layer->setTouchable(false);
-    screen.addChildAt(s.layer, childrenIndex);
+    screen.layers().addChildAt(s.layer, childrenIndex);
     s.first.clear();
     s.second.clear();
     for (int i = 0; i < kPositions; ++i) {

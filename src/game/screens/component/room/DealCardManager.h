@@ -8,7 +8,7 @@
 
 namespace game {
 
-class GameRoomScreen;
+class RoomScreenContext;
 
 // The small face-down cards dealt to the seats, two per screen position, on their own layer: flown from the
 // deck to each player at the start of a hand (the player's own grow into the hole cards, which then turn
@@ -21,7 +21,7 @@ class DealCardManager {
     static constexpr double DEAL_CARD_DURATION = 0.15;
     static constexpr double OWN_CARD_SCALE = 3.5;
 
-    static void initialize(GameRoomScreen& screen, int childrenIndex);
+    static void initialize(RoomScreenContext& screen, int childrenIndex);
     // All cards back on the deck spot; nothing else changes.
     static void resetPosition();
     // Flies the seat's first (1) or second (2) card from the deck.

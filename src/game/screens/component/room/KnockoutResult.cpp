@@ -5,7 +5,7 @@
 
 #include "framework/core/localization/Localization.h"
 #include "framework/util/Layout.h"
-#include "game/screens/GameRoomScreen.h"
+#include "game/screens/component/room/RoomScreenContext.h"
 #include "game/util/Formatter.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
@@ -38,7 +38,7 @@ std::shared_ptr<platform::Label> wrappedLabel(const TextFormatPtr& format, doubl
 
 }  // namespace
 
-KnockoutResult::KnockoutResult(GameRoomScreen* screen)
+KnockoutResult::KnockoutResult(RoomScreenContext* screen)
     : DefaultPopUp(POPUP_WIDTH_UNITS, POPUP_HEIGHT_UNITS, DEFAULT_HEADER_HEIGHT), screen_(screen) {
     setName("KnockoutResult");
 }

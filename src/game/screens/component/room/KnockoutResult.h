@@ -11,7 +11,7 @@ class Label;
 
 namespace game {
 
-class GameRoomScreen;
+class RoomScreenContext;
 
 // The knockout result popup: the player's final place among the first three with the chip prize, and the
 // way on: back to the hall or into the next match. The back key and a tap beside it leave it open.
@@ -29,7 +29,7 @@ class KnockoutResult : public DefaultPopUp {
     static constexpr double TOUCH_GROWTH = 20;
 
     // Without a screen the two choices only close the popup.
-    explicit KnockoutResult(GameRoomScreen* screen = nullptr);
+    explicit KnockoutResult(RoomScreenContext* screen = nullptr);
     ~KnockoutResult() override;
 
     const std::shared_ptr<UserOutKData>& data() const { return data_; }
@@ -55,7 +55,7 @@ class KnockoutResult : public DefaultPopUp {
   private:
     void renew();
 
-    GameRoomScreen* screen_;
+    RoomScreenContext* screen_;
     std::shared_ptr<UserOutKData> data_;
     std::string rankingPicture_;
     std::shared_ptr<platform::Label> titleLabel_, rankingLabel_, rewardLabel_;

@@ -19,7 +19,6 @@
 #include "game/data/room/UserStandUpData.h"
 #include "game/events/CommandEventNames.h"
 #include "game/model/ModelKeys.h"
-#include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/room/CentredLabel.h"
 #include "game/screens/component/room/HandCard.h"
@@ -27,6 +26,7 @@
 #include "game/screens/component/room/OperationCheck.h"
 #include "game/screens/component/room/RaiseButton.h"
 #include "game/screens/component/room/RaiseSlider.h"
+#include "game/screens/component/room/RoomScreenContext.h"
 #include "game/screens/component/room/RoomTip.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/TwoLinesLabelButton.h"
@@ -48,7 +48,7 @@ namespace game {
 namespace {
 
 struct State {
-    GameRoomScreen* screen = nullptr;
+    RoomScreenContext* screen = nullptr;
     std::shared_ptr<platform::Sprite> layer;
     std::shared_ptr<platform::Sprite> buttonContainer;
     std::shared_ptr<OperationButton> checkButton, foldButton, raiseButton, callButton, confirmButton;
@@ -423,7 +423,7 @@ std::shared_ptr<OperationCheck> box(const std::string& label, double x) {
 
 }  // namespace
 
-void OperationManager::initialize(GameRoomScreen& screen, int childrenIndex) {
+void OperationManager::initialize(RoomScreenContext& screen, int childrenIndex) {
     OperationButton::init();
     OperationCheck::init();
     RaiseButton::init();
@@ -436,7 +436,7 @@ void OperationManager::initialize(GameRoomScreen& screen, int childrenIndex) {
     s.buttonContainer = std::make_shared<platform::Sprite>();
     s.buttonContainer->setName("buttonContainer");
     s.layer->addChild(s.buttonContainer);
-    screen.addChildAt(s.layer, childrenIndex);
+    screen.layers().addChildAt(s.layer, childrenIndex);
 
     const double width = framework::RuntimeInfo::currentStageWidth();
     const double stripX = u(16) + OperationButton::sideWidth();

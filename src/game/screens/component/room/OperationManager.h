@@ -14,10 +14,10 @@ class ToggleGroup;
 
 namespace game {
 
-class GameRoomScreen;
 class OperationButton;
 class OperationCheck;
 class RaiseSlider;
+class RoomScreenContext;
 class RoomTip;
 class TwoLinesLabelButton;
 class UserSeat;
@@ -40,7 +40,7 @@ class OperationManager {
     static constexpr double DOUBLE_TAP_MS = 250;
     static constexpr double TAP_INCHES = 0.04;
 
-    static void initialize(GameRoomScreen& screen, int childrenIndex);
+    static void initialize(RoomScreenContext& screen, int childrenIndex);
     static void addEvents();
     static void removeEvents();
     // The bar's holder, which the screen slides in and out.

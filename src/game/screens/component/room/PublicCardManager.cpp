@@ -4,7 +4,7 @@
 
 #include "framework/core/RuntimeInfo.h"
 #include "framework/util/Layout.h"
-#include "game/screens/GameRoomScreen.h"
+#include "game/screens/component/room/RoomScreenContext.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/util/SoundManager.h"
 #include "platform/app/Application.h"
@@ -48,12 +48,12 @@ void cancelSounds() {
 
 }  // namespace
 
-void PublicCardManager::initialize(GameRoomScreen& screen, int childrenIndex) {
+void PublicCardManager::initialize(RoomScreenContext& screen, int childrenIndex) {
     auto& s = state();
     s.layer = std::make_shared<platform::Sprite>();
     s.layer->setName("PublicCardManager");
     s.layer->setTouchable(false);
-    screen.addChildAt(s.layer, childrenIndex);
+    screen.layers().addChildAt(s.layer, childrenIndex);
     s.cards.clear();
     for (int i = 0; i < CARD_COUNT; ++i) {
         auto card = std::make_shared<PokerCard>();

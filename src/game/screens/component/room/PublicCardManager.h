@@ -9,7 +9,7 @@
 
 namespace game {
 
-class GameRoomScreen;
+class RoomScreenContext;
 
 // The community cards: a row of five on its own layer of the table. Static; reset() drops it (test
 // harness only).
@@ -17,7 +17,7 @@ class PublicCardManager {
   public:
     static constexpr int CARD_COUNT = 5;
 
-    static void initialize(GameRoomScreen& screen, int childrenIndex);
+    static void initialize(RoomScreenContext& screen, int childrenIndex);
     // Centres the row horizontally, 220 design units below seat place 0.
     static void setContainerPosition();
     // Face up at once; nothing for card 0 or an index outside 0..4.

@@ -6,9 +6,9 @@
 #include "framework/core/localization/Localization.h"
 #include "framework/util/Layout.h"
 #include "framework/util/Logger.h"
-#include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/room/OperationButton.h"
 #include "game/screens/component/room/OperationManager.h"
+#include "game/screens/component/room/RoomScreenContext.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/Formatter.h"
@@ -104,7 +104,7 @@ double RaiseSlider::roundChips(double value) {
     return std::floor(value + 0.5);
 }
 
-RaiseSlider::RaiseSlider(GameRoomScreen& screen) : screen_(screen) {
+RaiseSlider::RaiseSlider(RoomScreenContext& screen) : screen_(screen) {
     setName("RaiseSlider");
     const double width = OperationButton::buttonWidth() + u(12);
     auto background = std::make_shared<platform::Scale9Image>(MainAtlas::texture("room-raise-panel-bg"),
@@ -151,9 +151,21 @@ void RaiseSlider::build() {
     if (slider_) {
         return;
     }
-    const double width = background_->width();
-    const double inner = width - 2 * u(kEdge);
+    const double inner = background_->width() - 2 * u(kEdge);
+    const double quickWidth = inner - u(kQuickInset);
+    const double trackX = u(kEdge) + quickWidth + (inner - quickWidth - u(kTrackWidth)) / 2;
+    addAmountDisplay(inner);
+    addAllInButton(inner);
+    addSplitLine(inner, u(kAmountTop + kAmountHeight + 8));
+    addQuickRaises(quickWidth);
+    addTrack(trackX);
+    addSplitLine(inner, u(kTrackTop + kTrackHeight + 12));
+    addSlider(trackX);
+    showAmount(raiseChips_);
+}
 
+// The amount display at the top: its three-slice picture and the centred amount in the number font.
+void RaiseSlider::addAmountDisplay(double inner) {
     amountBackground_ = horizontalThreeSlice("room-raise-bar-chip-text-bg", inner, u(kAmountHeight));
     amountBackground_->setPosition(u(kEdge), u(kAmountTop));
     addChild(amountBackground_);
@@ -170,16 +182,20 @@ void RaiseSlider::build() {
     amountLabel_->setY(u(kAmountTop + kAmountHeight / 2 - 18));
     amountLabel_->setTouchable(false);
     addChild(amountLabel_);
+}
 
+// The all-in button in the amount display's place, hidden but in the all-in state; its tap sends the
+// amount of the top position while connected.
+void RaiseSlider::addAllInButton(double inner) {
+    const double height = u(kAmountHeight);
     allInButton_ = std::make_shared<platform::Button>();
-    allInButton_->setDefaultSkin(horizontalThreeSlice("room-raise-all-in-btn-up", inner, u(kAmountHeight)));
-    allInButton_->setDownSkin(horizontalThreeSlice("room-raise-all-in-btn-down", inner, u(kAmountHeight)));
-    allInButton_->setSize(inner, u(kAmountHeight));
+    allInButton_->setDefaultSkin(horizontalThreeSlice("room-raise-all-in-btn-up", inner, height));
+    allInButton_->setDownSkin(horizontalThreeSlice("room-raise-all-in-btn-down", inner, height));
+    allInButton_->setSize(inner, height);
     allInButton_->setPosition(u(kEdge), u(kAmountTop));
     auto middle = picture("room-raise-all-in-icon2", 0, 0);
     auto left = picture("room-raise-all-in-icon1", 0, 0);
     auto right = picture("room-raise-all-in-icon1", 0, 0);
-    const double height = u(kAmountHeight);
     middle->setPosition(std::trunc((inner - middle->width()) / 2),
                         std::trunc((height - middle->height()) / 2));
     left->setPosition(u(kAllInIconInset), std::trunc((height - left->height()) / 2));
@@ -199,12 +215,16 @@ void RaiseSlider::build() {
         },
         this);
     addChild(allInButton_);
+}
 
-    auto topLine = picture("room-raise-split-line", inner, u(2));
-    topLine->setPosition(u(kEdge), u(kAmountTop + kAmountHeight + 8));
-    addChild(topLine);
+void RaiseSlider::addSplitLine(double inner, double y) {
+    auto line = picture("room-raise-split-line", inner, u(2));
+    line->setPosition(u(kEdge), y);
+    addChild(line);
+}
 
-    const double quickWidth = inner - u(kQuickInset);
+// The four quick raises down the left, from the top of the track: pot, three quarters, half, triple.
+void RaiseSlider::addQuickRaises(double quickWidth) {
     const char* quickKeys[] = {"ROOM.ALL_POOL", "ROOM.THREE_QUARTER_POOL", "ROOM.HALF_POOL", "ROOM.TRIPLE"};
     for (int i = 0; i < 4; ++i) {
         auto button = std::make_shared<RaiseButton>(
@@ -215,8 +235,11 @@ void RaiseSlider::build() {
         addChild(button);
         quickRaises_.push_back({button, false});
     }
+}
 
-    const double trackX = u(kEdge) + quickWidth + (inner - quickWidth - u(kTrackWidth)) / 2;
+// The track on the right: its picture, the overlay inside it, the yellow and blue fills growing upward from
+// the overlay's bottom, and the ruler over them.
+void RaiseSlider::addTrack(double trackX) {
     auto track = std::make_shared<platform::Scale9Image>(MainAtlas::texture("room-raise-track-bg"),
                                                          platform::Rectangle{8, 8, 4, 4});
     track->setSize(u(kTrackWidth), u(kTrackHeight));
@@ -224,13 +247,13 @@ void RaiseSlider::build() {
     addChild(track);
     const double overlayX = trackX + u(kOverlayInset);
     const double overlayWidth = u(kTrackWidth - 2 * kOverlayInset);
+    const double overlayHeight = u(kTrackHeight - 2 * kOverlayInset);
     const double overlayBottom = u(kTrackTop + kTrackHeight - kOverlayInset);
     auto overlay = std::make_shared<platform::Scale9Image>(MainAtlas::texture("room-raise-track-bg-overlay"),
                                                            platform::Rectangle{6, 6, 4, 4});
-    overlay->setSize(overlayWidth, u(kTrackHeight - 2 * kOverlayInset));
+    overlay->setSize(overlayWidth, overlayHeight);
     overlay->setPosition(overlayX, u(kTrackTop + kOverlayInset));
     addChild(overlay);
-    const double overlayHeight = u(kTrackHeight - 2 * kOverlayInset);
     yellowFill_ = picture("room-raise-yellow-track-bg", overlayWidth, overlayHeight);
     yellowFill_->setPosition(overlayX, overlayBottom - overlayHeight);
     yellowFill_->setVisible(false);
@@ -238,6 +261,10 @@ void RaiseSlider::build() {
     blueFill_ = picture("room-raise-blue-track-bg", overlayWidth, 0);
     blueFill_->setPosition(overlayX, overlayBottom);
     addChild(blueFill_);
+    addRuler(overlayX, overlayWidth);
+}
+
+void RaiseSlider::addRuler(double overlayX, double overlayWidth) {
     for (int i = 0; i < kRulerMarks; ++i) {
         auto mark = std::make_shared<platform::Quad>(u(7), u(2), 0x0B1E33);
         mark->setAlpha(0.6);
@@ -246,11 +273,10 @@ void RaiseSlider::build() {
         mark->setTouchable(false);
         addChild(mark);
     }
+}
 
-    auto bottomLine = picture("room-raise-split-line", inner, u(2));
-    bottomLine->setPosition(u(kEdge), u(kTrackTop + kTrackHeight + 12));
-    addChild(bottomLine);
-
+// The vertical slider, 0 at the bottom to 100 at the top, its invisible track laid over the track picture.
+void RaiseSlider::addSlider(double trackX) {
     slider_ = std::make_shared<platform::Slider>();
     slider_->setDirection(platform::Direction::Vertical);
     slider_->setMinimum(0);
@@ -274,7 +300,6 @@ void RaiseSlider::build() {
     slider_->addEventListener(
         platform::Slider::END_INTERACTION, [this](platform::Event&) { dragging_ = false; }, this);
     addChild(slider_);
-    showAmount(raiseChips_);
 }
 
 void RaiseSlider::setMaxAndMinRaiseChips(double minRaiseChips, double maxRaiseChips) {

@@ -15,7 +15,7 @@
 
 namespace game {
 
-class GameRoomScreen;
+class RoomScreenContext;
 class UserSeat;
 
 // The raise panel above the action bar's third slot: a vertical slider whose travel is split at 38.2 %
@@ -40,7 +40,7 @@ class RaiseSlider : public platform::Sprite {
     // A whole number of chips, halves up.
     static double roundChips(double value);
 
-    explicit RaiseSlider(GameRoomScreen& screen);
+    explicit RaiseSlider(RoomScreenContext& screen);
     ~RaiseSlider() override;
 
     void setMaxAndMinRaiseChips(double minRaiseChips, double maxRaiseChips);
@@ -87,7 +87,15 @@ class RaiseSlider : public platform::Sprite {
         bool connected = false;
     };
 
+    // Builds the controls when the panel first comes on the stage, top to bottom.
     void build();
+    void addAmountDisplay(double inner);
+    void addAllInButton(double inner);
+    void addSplitLine(double inner, double y);
+    void addQuickRaises(double quickWidth);
+    void addTrack(double trackX);
+    void addRuler(double overlayX, double overlayWidth);
+    void addSlider(double trackX);
     void onSliderChange();
     void enterAllInState();
     void leaveAllInState();
@@ -98,7 +106,7 @@ class RaiseSlider : public platform::Sprite {
     static double seatChips();
     void fade(const platform::DisplayObjectPtr& target, double from, double to);
 
-    GameRoomScreen& screen_;
+    RoomScreenContext& screen_;
     double minRaiseChips_ = 0;
     double maxRaiseChips_ = 0;
     double smallBlind_ = 0;

@@ -21,7 +21,6 @@
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/module/room/ValueReading.h"
-#include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/NewerTipManager.h"
 #include "game/screens/component/room/AddFriendEffect.h"
@@ -36,6 +35,7 @@
 #include "game/screens/component/room/HddjEffect.h"
 #include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PublicCardManager.h"
+#include "game/screens/component/room/RoomScreenContext.h"
 #include "game/screens/component/room/SeatTimer.h"
 #include "game/screens/component/room/SendChipEffect.h"
 #include "game/screens/component/room/UserSeat.h"
@@ -61,7 +61,7 @@ constexpr double kCardTypeDelayMs = 1000;
 constexpr double kArrowBand = 20;
 
 struct State {
-    GameRoomScreen* screen = nullptr;
+    RoomScreenContext* screen = nullptr;
     std::shared_ptr<platform::Sprite> layer;
     std::vector<std::shared_ptr<UserSeat>> seats;
     std::shared_ptr<std::vector<UserSeat*>> sitDown = std::make_shared<std::vector<UserSeat*>>();
@@ -445,12 +445,12 @@ std::vector<int> SeatManager::turnTrack(int place, int ownPlace) {
     return track;
 }
 
-void SeatManager::initialize(GameRoomScreen& screen, int childrenIndex) {
+void SeatManager::initialize(RoomScreenContext& screen, int childrenIndex) {
     auto& s = state();
     s.screen = &screen;
     s.layer = std::make_shared<platform::Sprite>();
     s.layer->setName("SeatManager");
-    screen.addChildAt(s.layer, std::min(childrenIndex, screen.numChildren()));
+    screen.layers().addChildAt(s.layer, std::min(childrenIndex, screen.layers().numChildren()));
     computeGeometry(s);
     s.seats.clear();
     for (int i = 0; i < SEAT_COUNT; ++i) {

@@ -20,7 +20,7 @@ namespace game {
 
 class BuyInPopUp;
 class CardTypeTip;
-class GameRoomScreen;
+class RoomScreenContext;
 class UserSeat;
 
 // The seat ring: the nine seats of the table, their places on the screen, who sits where and the player's
@@ -35,7 +35,7 @@ class SeatManager {
     static constexpr int DEFAULT_COUNTDOWN = 20;        // seconds
 
     // Builds the ring's layer into the screen at that depth, with the nine seats.
-    static void initialize(GameRoomScreen& screen, int childrenIndex);
+    static void initialize(RoomScreenContext& screen, int childrenIndex);
     static void handleLoginSucc(const LoginSuccData& data);
     static void setDealerPosition(int dealerSeatId, double duration = TURN_SEAT_DURATION);
     // The first empty seat of the table's seat order, or −1.

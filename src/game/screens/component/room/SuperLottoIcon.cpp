@@ -7,7 +7,7 @@
 #include "framework/core/pattern/Singleton.h"
 #include "framework/util/Layout.h"
 #include "game/model/ModelKeys.h"
-#include "game/screens/GameRoomScreen.h"
+#include "game/screens/component/room/RoomScreenContext.h"
 #include "game/screens/component/room/SuperLottoPanel.h"
 #include "game/screens/component/room/SuperLottoPanelTitle.h"
 #include "game/screens/component/room/SuperLottoParts.h"
@@ -52,12 +52,12 @@ platform::Juggler* juggler() {
 
 }  // namespace
 
-SuperLottoIcon::SuperLottoIcon(GameRoomScreen& screen) : screen_(screen) {
+SuperLottoIcon::SuperLottoIcon(RoomScreenContext& screen) : screen_(screen) {
     setName("SuperLottoIcon");
     // In the lower-right slot: the bar's right end and bottom on the slot's.
-    setPosition(
-        layoutScale(GameRoomScreen::LOWER_RIGHT_ACT_WIDTH - BAR_WIDTH),
-        layoutScale(GameRoomScreen::LOWER_RIGHT_ACT_HEIGHT - BAR_HEIGHT - SuperLottoPanelTitle::VIEW_HEIGHT));
+    setPosition(layoutScale(RoomScreenContext::LOWER_RIGHT_ACT_WIDTH - BAR_WIDTH),
+                layoutScale(RoomScreenContext::LOWER_RIGHT_ACT_HEIGHT - BAR_HEIGHT -
+                            SuperLottoPanelTitle::VIEW_HEIGHT));
     addEventListener(
         platform::Event::ADDED_TO_STAGE, [this](platform::Event&) { build(); }, this);
 }

@@ -16,7 +16,7 @@ class Label;
 
 namespace game {
 
-class GameRoomScreen;
+class RoomScreenContext;
 class SuperLottoPanel;
 class SuperLottoPanelTitle;
 
@@ -32,7 +32,7 @@ class SuperLottoIcon : public platform::Sprite {
     static constexpr double SLIDE_SECONDS = 0.3;
     static constexpr double SLIDE_DELAY = 0.05;
 
-    explicit SuperLottoIcon(GameRoomScreen& screen);
+    explicit SuperLottoIcon(RoomScreenContext& screen);
     ~SuperLottoIcon() override;
 
     // Opens or closes the buy panel, sliding when `animation` is set; nothing when it already is so, and
@@ -43,7 +43,7 @@ class SuperLottoIcon : public platform::Sprite {
     bool light() const { return light_; }
     void setLight(bool value);
 
-    GameRoomScreen& screen() const { return screen_; }
+    RoomScreenContext& screen() const { return screen_; }
     bool built() const { return button_ != nullptr; }
     NoScaleButton* button() const { return button_.get(); }
     SuperLottoPanel* panel() const { return panel_.get(); }
@@ -70,7 +70,7 @@ class SuperLottoIcon : public platform::Sprite {
     void finishClosing();
     double shownY() const;
 
-    GameRoomScreen& screen_;
+    RoomScreenContext& screen_;
     bool checked_ = false;
     bool light_ = false;
     bool tabsShown_ = true;

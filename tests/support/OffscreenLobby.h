@@ -12,11 +12,10 @@
 
 #include "framework/core/FrameworkEventTypes.h"
 #include "game/LobbyTestSupport.h"
-#include "game/ViewScreenshotApp.h"
 #include "platform/app/SdlBackend.h"
-#include "platform/app/Snapshot.h"
 #include "platform/display/FontRegistry.h"
-#include "platform/media/ImageDecoder.h"
+#include "support/StagePicture.h"
+#include "support/ViewScreenshotApp.h"
 
 namespace testsupport {
 
@@ -87,14 +86,7 @@ class OffscreenLobby {
     }
     // Writes what the stage shows into the build folder, or into a folder of it.
     void shoot(const std::string& name, const std::string& folderName = {}) {
-        auto picture = platform::Snapshot::ofStage(*app);
-        ASSERT_TRUE(picture);
-        auto dir = std::filesystem::path(POKER_TEST_ASSETS_DIR).parent_path();
-        if (!folderName.empty()) {
-            dir /= folderName;
-            std::filesystem::create_directories(dir);
-        }
-        ASSERT_TRUE(platform::ImageDecoder::writePng(*picture, (dir / name).string())) << name;
+        ASSERT_TRUE(writeStagePicture(*app, folderName.empty() ? name : folderName + "/" + name)) << name;
     }
 
     StartupScope scope;

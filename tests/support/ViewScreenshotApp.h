@@ -6,8 +6,8 @@
 #include <memory>
 #include <thread>
 
-#include "GameTestSupport.h"
-#include "ViewsTestSupport.h"
+#include "game/GameTestSupport.h"
+#include "game/ViewsTestSupport.h"
 #include "platform/app/Application.h"
 #include "platform/app/SdlBackend.h"
 #include "support/SoftwareBackend.h"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/util/CalculateCardType.h"
+
+namespace game {
+
+class SevenCardPatterns;
+
+// The evaluation behind CalculateCardType. With the pattern table, seven real cards without a flush take
+// their result from one table entry (two reads); a flush or a straight takes the sort's order from it.
+// Hands with missing or unknown cards, and every hand without the table, are sorted and read class by
+// class. Both ways give the same results.
+class BestHandEvaluator {
+  public:
+    using Code = std::uint16_t;
+    using Evaluation = CalculateCardType::Evaluation;
+    using Cards = CalculateCardType::Cards;
+
+    // Evaluates the hole cards and the five board entries (0 where a board card is not out) into `out`.
+    // A code whose suit is not 1 to 4 or whose rank is not 2 to 14 counts as no card. `patterns` is null
+    // or a built table.
+    static void evaluate(Evaluation& out, Code HandCard1, Code HandCard2, const Cards& CardArr,
+                         const SevenCardPatterns* patterns);
+};
+
+}  // namespace game
