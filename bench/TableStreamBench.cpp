@@ -8,14 +8,19 @@
 #include <poll.h>
 #include <time.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <asio.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "framework/core/FrameworkContext.h"
@@ -247,6 +252,70 @@ void useBenchFolders() {
     setenv("POKER_LOCAL_STORE_DIR", localStore.c_str(), 0);
 }
 
+// What made the table's static layers be drawn again: the object whose change put their picture out of
+// date, named by its path below the screen (class and name of each object), counted over the run and over
+// the frames above the budget, and printed after it.
+class RebuildCauses {
+  public:
+    void watch(game::GameRoomScreen& room) {
+        if (watched_ == &room) {
+            return;
+        }
+        watched_ = &room;
+        room.setStaticLayerWatcher(
+            [this, &room](const platform::DisplayObject* cause) { pending_ = describe(cause, room); });
+    }
+    // After a frame: `rebuilt` when it drew the picture again, `over` when it went over the budget.
+    void frameDone(bool rebuilt, bool over) {
+        if (!rebuilt) {
+            return;
+        }
+        Count& count = counts_[pending_.empty() ? "(none seen)" : pending_];
+        ++count.all;
+        count.over += over ? 1 : 0;
+        pending_.clear();
+    }
+    void print() const {
+        std::cerr << "static layer rebuilds by cause (all, over the budget):\n";
+        for (const auto& [cause, count] : counts_) {
+            std::cerr << "  " << count.all << ", " << count.over << "  " << cause << "\n";
+        }
+    }
+
+  private:
+    struct Count {
+        int all = 0, over = 0;
+    };
+    static std::string className(const platform::DisplayObject& o) {
+        int status = 0;
+        char* readable = abi::__cxa_demangle(typeid(o).name(), nullptr, nullptr, &status);
+        std::string name = status == 0 && readable != nullptr ? readable : typeid(o).name();
+        std::free(readable);
+        return name;
+    }
+    static std::string describe(const platform::DisplayObject* cause, const platform::DisplayObject& room) {
+        if (cause == nullptr) {
+            return "(the screen moved, or the target's size, the stage colour or the textures changed)";
+        }
+        if (cause == &room) {
+            return "(the screen itself: its clip or the order of its children)";
+        }
+        std::string path;
+        for (const platform::DisplayObject* o = cause; o != nullptr && o != &room; o = o->parent()) {
+            std::string part = className(*o);
+            if (!o->name().empty()) {
+                part += " \"" + o->name() + "\"";
+            }
+            path = path.empty() ? part : part + " / " + path;
+        }
+        return path;
+    }
+
+    const platform::DisplayObject* watched_ = nullptr;
+    std::string pending_;
+    std::map<std::string, Count> counts_;
+};
+
 void playStream(benchmark::State& state, bool offscreen) {
     useBenchFolders();
     if (stream().empty()) {
@@ -261,6 +330,7 @@ void playStream(benchmark::State& state, bool offscreen) {
     std::int64_t overWhole = 0, overRebuild = 0, overPartial = 0;
     int hands = 0;
     double hwmAfterTen = 0;
+    RebuildCauses causes;
     for (auto _ : state) {
         std::unique_ptr<platform::Backend> backend;
         platform::ManualClock* clock = nullptr;
@@ -295,6 +365,9 @@ void playStream(benchmark::State& state, bool offscreen) {
         while (clock->nowMs() < end) {
             auto* room = dynamic_cast<game::GameRoomScreen*>(
                 framework::FrameworkGlobal::screenNavigator()->activeScreen());
+            if (room != nullptr) {
+                causes.watch(*room);
+            }
             const int rebuilds = room != nullptr ? room->staticLayerRebuilds() : 0;
             const long rendered = app.framesRendered();
             const double cpu = threadCpuMs();
@@ -313,6 +386,7 @@ void playStream(benchmark::State& state, bool offscreen) {
             }
             sum += ms;
             worst = std::max(worst, ms);
+            causes.frameDone(room != nullptr && room->staticLayerRebuilds() != rebuilds, ms > kBudgetMs);
             if (ms > kBudgetMs) {
                 ++over;
                 const bool drawn = app.framesRendered() != rendered;
@@ -329,6 +403,9 @@ void playStream(benchmark::State& state, bool offscreen) {
         auto* room = dynamic_cast<game::GameRoomScreen*>(
             framework::FrameworkGlobal::screenNavigator()->activeScreen());
         hands = room ? room->handsPlayed() : 0;
+        if (room != nullptr) {
+            room->setStaticLayerWatcher({});
+        }
         entry.reset();
         framework::Singleton::destroyAll();
     }
@@ -336,6 +413,7 @@ void playStream(benchmark::State& state, bool offscreen) {
         state.SkipWithError("the table screen did not play the recorded hands");
         return;
     }
+    causes.print();
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["mean_frame_ms"] = frames > 0 ? sum / static_cast<double>(frames) : 0;
     state.counters["worst_frame_ms"] = worst;

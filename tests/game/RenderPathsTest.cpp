@@ -261,6 +261,18 @@ TEST_F(RenderPaths, AfterAChangeOfOneNodeTheCachedPictureEqualsAFullRedraw) {
          true},
         {"the table group hidden", [&] { group->setVisible(false); }, true},
         {"the table group shown again", [&] { group->setVisible(true); }, true},
+        {"two layers above the static ones swapped",
+         [&] {
+             const int last = screen->getChildIndex(lastStatic.get());
+             screen->swapChildrenAt(last + 1, last + 3);
+         },
+         false},
+        {"a layer above the static ones moved to the top",
+         [&] { screen->setChildIndex(screen->getChildAt(screen->getChildIndex(lastStatic.get()) + 1), 999); },
+         false},
+        {"a layer moved beneath the static ones",
+         [&] { screen->setChildIndex(screen->getChildAt(screen->getChildIndex(lastStatic.get()) + 1), 1); },
+         true},
         {"a static layer removed", [&] { screen->removeChild(screen->getChildAt(1)); }, true},
     };
     for (const Change& c : changes) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "platform/app/SdlRenderDevice.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
@@ -235,6 +237,114 @@ TEST_F(SdlRenderDeviceTest, EraseModeClearsExactlyWhereDrawn) {
     // Erasing keeps the colour and scales alpha by (1 − source alpha).
     EXPECT_TRUE(near(out.pixel(45, 15), 0x80336699));
     EXPECT_TRUE(near(out.pixel(5, 35), 0xffff0000));
+}
+
+// Four colours in the corners of a picture 40 × 20: no turn or mirror of it looks like another.
+PixelBuffer quarters() {
+    PixelBuffer p(40, 20);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const bool right = x >= 28, low = y >= 12;
+            p.setPixel(x, y, right ? (low ? 0xffffff00 : 0xff00ff00) : (low ? 0xff0000ff : 0xffff0000));
+        }
+    }
+    return p;
+}
+
+// `p` turned by a quarter clockwise (`clockwise`) or counter-clockwise, pixel by pixel.
+PixelBuffer turnedByAQuarter(const PixelBuffer& p, bool clockwise) {
+    PixelBuffer out(p.height, p.width);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            out.setPixel(x, y, clockwise ? p.pixel(y, p.height - 1 - x) : p.pixel(p.width - 1 - y, x));
+        }
+    }
+    return out;
+}
+
+// The pixels of `a` that no pixel of `b` at most one pixel away matches (the paths may place an edge a pixel
+// apart).
+int pixelsApart(const PixelBuffer& a, const PixelBuffer& b) {
+    int apart = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            bool matched = false;
+            for (int dy = -1; dy <= 1 && !matched; ++dy) {
+                for (int dx = -1; dx <= 1 && !matched; ++dx) {
+                    const int bx = x + dx, by = y + dy;
+                    matched = bx >= 0 && by >= 0 && bx < b.width && by < b.height &&
+                              near(a.pixel(x, y), b.pixel(bx, by), 8);
+                }
+            }
+            apart += matched ? 0 : 1;
+        }
+    }
+    return apart;
+}
+
+// A picture turned by exactly a quarter, either way (SDL's software renderer takes an upright rectangle of
+// one colour for an unturned copy), lands as the same picture turned on the CPU and drawn upright does: on
+// the fast path, on the plain geometry path, from an atlas region and from a render texture, turned by
+// itself or by its parent.
+TEST_F(SdlRenderDeviceTest, PicturesTurnedByAQuarterLandAsTurnedPixelsDo) {
+    const PixelBuffer source = quarters();
+    auto sheet = Texture::fromPixels(*device, source);
+    PixelBuffer atlas(64, 32);
+    for (int y = 0; y < source.height; ++y) {
+        for (int x = 0; x < source.width; ++x) {
+            atlas.setPixel(x + 10, y + 6, source.pixel(x, y));
+        }
+    }
+    auto region = Texture::fromTexture(Texture::fromPixels(*device, atlas), Rectangle{10, 6, 40, 20});
+    auto drawnInto = RenderTexture::create(*device, 40, 20);
+    ASSERT_NE(drawnInto, nullptr);
+    Image whole(sheet);
+    drawnInto->draw(whole);
+    auto centred = [](TexturePtr texture) {
+        auto image = std::make_shared<Image>(texture);
+        image->setSmoothing(false);
+        image->setPivotX(image->width() / 2);
+        image->setPivotY(image->height() / 2);
+        image->setPosition(100, 50);
+        return image;
+    };
+    for (bool clockwise : {true, false}) {
+        Stage expectedStage(200, 100, 0xff000040);
+        expectedStage.addChild(centred(Texture::fromPixels(*device, turnedByAQuarter(source, clockwise))));
+        const PixelBuffer expected = renderStage(*device, expectedStage);
+        const double turn = (clockwise ? 1 : -1) * std::numbers::pi / 2;
+        for (const TexturePtr& texture : {sheet, region, std::static_pointer_cast<Texture>(drawnInto)}) {
+            for (bool byParent : {false, true}) {
+                for (bool copies : {true, false}) {
+                    Stage stage(200, 100, 0xff000040);
+                    auto image = centred(texture);
+                    if (byParent) {
+                        auto parent = std::make_shared<Sprite>();
+                        parent->setPosition(100, 50);
+                        parent->setRotation(turn / 2);
+                        image->setRotation(turn / 2);
+                        image->setPosition(0, 0);
+                        parent->addChild(image);
+                        stage.addChild(parent);
+                    } else {
+                        image->setRotation(turn);
+                        stage.addChild(image);
+                    }
+                    device->setRectangleCopies(copies);
+                    const PixelBuffer out = renderStage(*device, stage);
+                    device->setRectangleCopies(true);
+                    SCOPED_TRACE(testing::Message() << (clockwise ? "clockwise" : "counter-clockwise")
+                                                    << (texture == sheet    ? ", picture"
+                                                        : texture == region ? ", atlas region"
+                                                                            : ", render texture")
+                                                    << (byParent ? ", by its parent" : "")
+                                                    << (copies ? ", fast path" : ", plain path"));
+                    EXPECT_LE(pixelsApart(out, expected), 4);
+                    EXPECT_LE(pixelsApart(expected, out), 4);
+                }
+            }
+        }
+    }
 }
 
 PixelBuffer pattern(int w, int h) {

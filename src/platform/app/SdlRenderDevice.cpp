@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ constexpr const char* kTag = "SdlRenderDevice";
 // crashes. Textured triangles whose bounds exceed this area, in pixels, are drawn as smaller ones.
 constexpr float kSoftwareTriangleArea = 256.0f * 256.0f;
 constexpr int kMaxSplits = 16;
+// A kept picture of a quad (see KeptQuad) not drawn for this many frames is dropped.
+constexpr std::uint64_t kKeptQuadFrames = 30;
 
 void logSdlError(const char* what) {
     Log::error(kTag, std::string(what) + ": " + SDL_GetError());
@@ -104,6 +108,79 @@ bool splitLargeTriangles(const SDL_Vertex* vertices, int vertexCount, const int*
     }
     return true;
 }
+// SDL's software renderer draws two triangles in a row that make an upright rectangle of one colour as one
+// copy of the texture between the coordinates of the rectangle's top-left and bottom-right corners. That is
+// right only while u follows x and v follows y alone: a picture turned by a quarter (its corners upright
+// again, its texture on its side) would be drawn unturned and stretched. The sign of it is a triangle with
+// upright legs whose texture coordinates change across them; the corner between the legs (0, 1 or 2), or
+// -1 when there is none.
+int turnedCorner(const SDL_Vertex* const (&corners)[3]) {
+    for (int r = 0; r < 3; ++r) {
+        const SDL_FPoint& at = corners[r]->position;
+        const SDL_Vertex& p = *corners[(r + 1) % 3];
+        const SDL_Vertex& q = *corners[(r + 2) % 3];
+        const bool pAcross = p.position.y == at.y && p.position.x != at.x;
+        const bool qAcross = q.position.y == at.y && q.position.x != at.x;
+        const bool pDown = p.position.x == at.x && p.position.y != at.y;
+        const bool qDown = q.position.x == at.x && q.position.y != at.y;
+        if ((pAcross && qDown) || (pDown && qAcross)) {
+            const SDL_Vertex& across = pAcross ? p : q;
+            const SDL_Vertex& down = pAcross ? q : p;
+            const SDL_FPoint& uv = corners[r]->tex_coord;
+            return across.tex_coord.y != uv.y || down.tex_coord.x != uv.x ? r : -1;
+        }
+    }
+    return -1;
+}
+
+// Moves a coordinate by the least step a float allows, keeping the whole pixel the triangle filler truncates
+// it to.
+float nudged(float x) {
+    const float up = std::nextafter(x, std::numeric_limits<float>::infinity());
+    return static_cast<int>(up) == static_cast<int>(x)
+               ? up
+               : std::nextafter(x, -std::numeric_limits<float>::infinity());
+}
+
+// The triangles as a plain list in which every triangle that SDL would take for half of an upright copy
+// although its texture lies turned has the corner between its upright legs moved off them by a float's
+// least step, so that it is filled as a triangle; false (and `out` untouched) when there is none.
+bool unpairTurnedRectangles(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                            std::vector<SDL_Vertex>& out) {
+    const int count = indices != nullptr ? indexCount : vertexCount;
+    auto triangle = [&](int i, const SDL_Vertex*(&corners)[3]) {
+        for (int k = 0; k < 3; ++k) {
+            const int index = indices != nullptr ? indices[i + k] : i + k;
+            if (index < 0 || index >= vertexCount) {
+                return false;
+            }
+            corners[k] = &vertices[index];
+        }
+        return true;
+    };
+    const SDL_Vertex* corners[3];
+    bool any = false;
+    for (int i = 0; i + 2 < count && !any; i += 3) {
+        any = triangle(i, corners) && turnedCorner(corners) >= 0;
+    }
+    if (!any) {
+        return false;
+    }
+    out.clear();
+    for (int i = 0; i + 2 < count; i += 3) {
+        if (!triangle(i, corners)) {
+            continue;
+        }
+        const int turned = turnedCorner(corners);
+        out.insert(out.end(), {*corners[0], *corners[1], *corners[2]});
+        if (turned >= 0) {
+            SDL_FPoint& moved = out[out.size() - 3 + static_cast<std::size_t>(turned)].position;
+            moved = {nudged(moved.x), nudged(moved.y)};
+        }
+    }
+    return true;
+}
+
 // A pixel edge as the software triangle filler places it: it truncates positions and texture coordinates to
 // whole pixels, and copies must land where its triangles did.
 int edge(float position) {
@@ -242,7 +319,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, int width, int height, 
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createSoftware(int width, int height,
                                                                  bool handleLostContext) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     if (surface == nullptr) {
         logSdlError("cannot make the drawing surface");
         return nullptr;
@@ -261,6 +338,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createSoftware(int width, int 
 
 SdlRenderDevice::~SdlRenderDevice() {
     SDL_SetRenderTarget(renderer_, nullptr);
+    dropKeptQuads(true, 0);
     for (auto& [handle, entry] : textures_) {
         SDL_DestroyTexture(entry.texture);
     }
@@ -353,6 +431,18 @@ void SdlRenderDevice::destroyTexture(TextureHandle texture) {
     if (target_ == texture) {
         setRenderTarget(0);
     }
+    // Kept pictures of its quads must not stand for a texture made later at the same address.
+    for (auto it = keptQuads_.begin(); it != keptQuads_.end();) {
+        SDL_Texture* of = nullptr;
+        std::memcpy(&of, it->first.data() + 4 * sizeof(SDL_Vertex), sizeof of);
+        if (of == entry->texture) {
+            SDL_DestroyTexture(it->second.picture);
+            keptPixels_ -= static_cast<long>(it->second.at.w) * it->second.at.h;
+            it = keptQuads_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     SDL_DestroyTexture(entry->texture);
     textures_.erase(texture);
 }
@@ -443,6 +533,7 @@ void SdlRenderDevice::drawTriangles(TextureHandle texture, BlendMode blend, bool
     }
     SDL_Texture* sdlTexture = nullptr;
     bool renderTarget = false;
+    std::uint64_t version = 0;
     if (texture != 0) {
         Entry* entry = find(texture);
         if (entry == nullptr || entry->texture == nullptr) {
@@ -451,11 +542,12 @@ void SdlRenderDevice::drawTriangles(TextureHandle texture, BlendMode blend, bool
         }
         sdlTexture = entry->texture;
         renderTarget = entry->renderTarget;
+        version = entry->version;
     }
     ++drawCalls_;
     const auto* sdlVertices = reinterpret_cast<const SDL_Vertex*>(vertices);
     if (software_ && blend != BlendMode::Erase && copiesEnabled_) {
-        drawSoftware(sdlTexture, blend, smoothing, sdlVertices, vertexCount, indices, indexCount,
+        drawSoftware(sdlTexture, version, blend, smoothing, sdlVertices, vertexCount, indices, indexCount,
                      renderTarget);
         markDrawn();
         return;
@@ -486,15 +578,125 @@ void SdlRenderDevice::drawTriangles(TextureHandle texture, BlendMode blend, bool
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, mode);
     }
-    if (SDL_RenderGeometry(renderer_, sdlTexture, sdlVertices, vertexCount, indices, indexCount) != 0) {
-        logSdlError("cannot draw triangles");
-    }
+    renderGeometry(sdlTexture, sdlVertices, vertexCount, indices, indexCount);
     markDrawn();
 }
 
-void SdlRenderDevice::drawSoftware(SDL_Texture* texture, BlendMode blend, bool smoothing,
-                                   const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                                   int indexCount, bool turnedCopies) {
+void SdlRenderDevice::renderGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                                     const int* indices, int indexCount) {
+    if (software_ && texture != nullptr &&
+        unpairTurnedRectangles(vertices, vertexCount, indices, indexCount, unturned_)) {
+        vertices = unturned_.data();
+        vertexCount = static_cast<int>(unturned_.size());
+        indices = nullptr;
+        indexCount = 0;
+    }
+    if (SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount) != 0) {
+        logSdlError("cannot draw triangles");
+    }
+}
+
+SdlRenderDevice::KeptQuad* SdlRenderDevice::keptQuad(SDL_Texture* texture, std::uint64_t version,
+                                                     bool smoothing, const SDL_Vertex* quad) {
+    float left = quad[0].position.x, top = quad[0].position.y, right = left, bottom = top;
+    for (int k = 1; k < 4; ++k) {
+        left = std::min(left, quad[k].position.x);
+        right = std::max(right, quad[k].position.x);
+        top = std::min(top, quad[k].position.y);
+        bottom = std::max(bottom, quad[k].position.y);
+    }
+    // Off the target's top or left the filler's truncation would place the picture's pixels otherwise.
+    if (left < 0 || top < 0) {
+        return nullptr;
+    }
+    const SDL_Rect at{static_cast<int>(left), static_cast<int>(top),
+                      static_cast<int>(right) - static_cast<int>(left) + 2,
+                      static_cast<int>(bottom) - static_cast<int>(top) + 2};
+    const long pixels = static_cast<long>(at.w) * at.h;
+    if (pixels > kMaxKeptQuadPixels) {
+        return nullptr;
+    }
+    // The corners, then the texture's address (destroyTexture reads it there), its version and smoothing.
+    std::string key(reinterpret_cast<const char*>(quad), 4 * sizeof(SDL_Vertex));
+    key.append(reinterpret_cast<const char*>(&texture), sizeof texture);
+    key.append(reinterpret_cast<const char*>(&version), sizeof version);
+    key.push_back(smoothing ? 1 : 0);
+    auto found = keptQuads_.find(key);
+    if (found != keptQuads_.end()) {
+        found->second.lastFrame = frame_;
+        return &found->second;
+    }
+    if (keptPixels_ + pixels > kMaxKeptPixels) {
+        dropKeptQuads(false, frame_);
+        if (keptPixels_ + pixels > kMaxKeptPixels) {
+            return nullptr;
+        }
+    }
+    KeptQuad& kept = keptQuads_[key];
+    kept.lastFrame = frame_;
+    kept.picture = makeSdlTexture(at.w, at.h, true);
+    if (kept.picture == nullptr) {
+        keptQuads_.erase(keptQuads_.find(key));
+        return nullptr;
+    }
+    kept.at = at;
+    keptPixels_ += pixels;
+    // The two triangles, moved by whole pixels into the picture, drawn there as they are (blending off:
+    // their texels and tint land unblended on transparent and are blended when the picture is copied).
+    const int order[6] = {0, 1, 2, 1, 3, 2};
+    SDL_Vertex moved[6];
+    for (int k = 0; k < 6; ++k) {
+        moved[k] = quad[order[k]];
+        moved[k].position.x -= static_cast<float>(at.x);
+        moved[k].position.y -= static_cast<float>(at.y);
+    }
+    std::vector<SDL_Vertex> split;
+    appendSplit(moved[0], moved[1], moved[2], 0, split);
+    appendSplit(moved[3], moved[4], moved[5], 0, split);
+    SDL_BlendMode textureMode = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &textureMode);
+    SDL_BlendMode drawMode = SDL_BLENDMODE_BLEND;
+    SDL_GetRenderDrawBlendMode(renderer_, &drawMode);
+    Entry* current = target_ != 0 ? find(target_) : nullptr;
+    SDL_SetRenderTarget(renderer_, kept.picture);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // The tint is the vertices' alone: a copy before this one in the call may have left its own.
+    Uint8 red = 255, green = 255, blue = 255, alpha = 255;
+    SDL_GetTextureColorMod(texture, &red, &green, &blue);
+    SDL_GetTextureAlphaMod(texture, &alpha);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    renderGeometry(texture, split.data(), static_cast<int>(split.size()), nullptr, 0);
+    SDL_SetTextureBlendMode(texture, textureMode);
+    SDL_SetTextureColorMod(texture, red, green, blue);
+    SDL_SetTextureAlphaMod(texture, alpha);
+    SDL_SetRenderDrawBlendMode(renderer_, drawMode);
+    SDL_SetRenderTarget(renderer_, current != nullptr ? current->texture : nullptr);
+    applyClip();
+    return &kept;
+}
+
+void SdlRenderDevice::dropKeptQuads(bool all, std::uint64_t usedBefore) {
+    for (auto it = keptQuads_.begin(); it != keptQuads_.end();) {
+        if (all || it->second.lastFrame < usedBefore) {
+            if (it->second.picture != nullptr) {
+                SDL_DestroyTexture(it->second.picture);
+                keptPixels_ -= static_cast<long>(it->second.at.w) * it->second.at.h;
+            }
+            it = keptQuads_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderDevice::drawSoftware(SDL_Texture* texture, std::uint64_t version, BlendMode blend,
+                                   bool smoothing, const SDL_Vertex* vertices, int vertexCount,
+                                   const int* indices, int indexCount, bool turnedCopies) {
     const SDL_BlendMode mode = sdlBlend(blend);
     int textureWidth = 0, textureHeight = 0;
     if (texture != nullptr) {
@@ -520,9 +722,7 @@ void SdlRenderDevice::drawSoftware(SDL_Texture* texture, BlendMode blend, bool s
             drawn = split_.data();
             count = static_cast<int>(split_.size());
         }
-        if (SDL_RenderGeometry(renderer_, texture, drawn, count, nullptr, 0) != 0) {
-            logSdlError("cannot draw triangles");
-        }
+        renderGeometry(texture, drawn, count, nullptr, 0);
         triangles_.clear();
     };
     bool tinted = false;
@@ -544,6 +744,19 @@ void SdlRenderDevice::drawSoftware(SDL_Texture* texture, BlendMode blend, bool s
                 tinted = drawTurned(texture, *turned) || tinted;
                 i += 6;
                 continue;
+            }
+        } else if (texture != nullptr && mode != SDL_BLENDMODE_NONE) {
+            // Unblended, the picture's transparent corners would cover what lies beside the quad.
+            if (const SDL_Vertex* quad = quadAt(vertices, vertexCount, indices + i, indexCount - i)) {
+                if (KeptQuad* kept = keptQuad(texture, version, smoothing, quad)) {
+                    flushTriangles();
+                    SDL_SetTextureBlendMode(kept->picture, mode);
+                    if (SDL_RenderCopy(renderer_, kept->picture, nullptr, &kept->at) != 0) {
+                        logSdlError("cannot copy a kept picture");
+                    }
+                    i += 6;
+                    continue;
+                }
             }
         }
         bool valid = true;
@@ -666,7 +879,7 @@ void SdlRenderDevice::eraseOnCpu(const SDL_Vertex* vertices, int vertexCount, co
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
-    SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount);
+    renderGeometry(texture, vertices, vertexCount, indices, indexCount);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     PixelBuffer mask(area.w, area.h);
     const bool masked =
@@ -718,6 +931,10 @@ bool SdlRenderDevice::readPixels(PixelBuffer& out) {
 
 void SdlRenderDevice::present() {
     SDL_RenderPresent(renderer_);
+    ++frame_;
+    if (frame_ > kKeptQuadFrames) {
+        dropKeptQuads(false, frame_ - kKeptQuadFrames);
+    }
 }
 
 bool SdlRenderDevice::cutsExactly(TextureHandle texture, const Vertex* quad) const {
@@ -748,6 +965,8 @@ int SdlRenderDevice::targetHeight() const {
 
 void SdlRenderDevice::handleReset(bool deviceReset) {
     noteReset();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    dropKeptQuads(true, 0);
     if (!handleLostContext_) {
         Log::warn(kTag, "the renderer lost its textures; lost-context handling is off, so they stay blank");
     }

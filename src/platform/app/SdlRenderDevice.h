@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -111,9 +112,33 @@ class SdlRenderDevice : public RenderDevice {
     static std::optional<TurnedCopy> turnedAt(const SDL_Vertex* vertices, int vertexCount, const int* indices,
                                               int indexCount, int textureWidth, int textureHeight);
     // `turnedCopies`: whole textures drawn turned are copied turned (render textures: pictures made at run
-    // time, which no picture of the geometry path was matched against).
-    void drawSoftware(SDL_Texture* texture, BlendMode blend, bool smoothing, const SDL_Vertex* vertices,
-                      int vertexCount, const int* indices, int indexCount, bool turnedCopies);
+    // time, which no picture of the geometry path was matched against). Other textured quads that are not
+    // plain rectangles are drawn through pictures of their own (see KeptQuad).
+    void drawSoftware(SDL_Texture* texture, std::uint64_t version, BlendMode blend, bool smoothing,
+                      const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                      bool turnedCopies);
+    // A quad (turned, skewed, shaded) of a texture as the triangle filler draws it, unblended into an upright
+    // picture of its bounds, which is then copied blended: a copy costs a tenth of the filler a pixel, and
+    // the picture is kept while the quad is drawn alike (a quad at rest under redrawn regions is filled
+    // once) and dropped after some frames unused. Every such quad goes through its picture, so that a frame
+    // drawn in parts and one drawn whole show it alike.
+    struct KeptQuad {
+        SDL_Texture* picture = nullptr;
+        SDL_Rect at{};
+        std::uint64_t lastFrame = 0;
+    };
+    static constexpr long kMaxKeptQuadPixels = 512L * 512L;
+    static constexpr long kMaxKeptPixels = 2048L * 1024L;
+    // The picture of the quad at `quad` (corners as the display list batches them), made now when it has
+    // none; none for a quad that is too large, reaches past the target's top or left, or finds the pictures
+    // at their limit.
+    KeptQuad* keptQuad(SDL_Texture* texture, std::uint64_t version, bool smoothing, const SDL_Vertex* quad);
+    // Drops the kept pictures last drawn before frame `usedBefore` (`all`: every one).
+    void dropKeptQuads(bool all, std::uint64_t usedBefore);
+    // SDL_RenderGeometry, on the software renderer with the triangles of pictures lying turned by a quarter
+    // kept from SDL's upright copies.
+    void renderGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                        int indexCount);
     // Draws one rectangle; true when it left a tint on the texture.
     bool drawCopy(SDL_Texture* texture, const RectangleCopy& copy);
     // Draws one turned copy; true when it left a tint on the texture.
@@ -147,6 +172,10 @@ class SdlRenderDevice : public RenderDevice {
     bool copiesEnabled_ = true;
     std::vector<SDL_Vertex> triangles_;  // scratch of the software path
     std::vector<SDL_Vertex> split_;
+    std::vector<SDL_Vertex> unturned_;
+    std::unordered_map<std::string, KeptQuad> keptQuads_;  // by the quad's corners, texture and smoothing
+    long keptPixels_ = 0;
+    std::uint64_t frame_ = 0;  // presents so far
 };
 
 }  // namespace platform

@@ -154,7 +154,7 @@ ListenerId DisplayObject::addTouchListener(std::function<void(TouchEvent&)> list
 void DisplayObject::onLookChanged() {
     const DisplayObject* via = this;
     for (DisplayObjectContainer* p = parent_; p != nullptr; via = p, p = p->parent_) {
-        p->childLookChanged(via);
+        p->childLookChanged(via, this);
     }
 }
 

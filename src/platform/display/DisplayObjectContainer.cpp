@@ -71,7 +71,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
         child->parent_ = nullptr;
         childLookChanged(child.get());
         if (wasStatic) {
-            staticLayers_->invalidate();
+            staticLayers_->invalidate(child.get());
         }
         onLookChanged();
     }
@@ -121,12 +121,12 @@ void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
     if (old < 0) {
         return;
     }
+    const auto staticBefore = staticOrder();
     DisplayObjectPtr keep = children_[old];
     children_.erase(children_.begin() + old);
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, keep);
-    childLookChanged();
-    onLookChanged();
+    childOrderChanged(staticBefore);
 }
 
 void DisplayObjectContainer::swapChildren(DisplayObject* a, DisplayObject* b) {
@@ -137,17 +137,17 @@ void DisplayObjectContainer::swapChildrenAt(int a, int b) {
     if (a < 0 || b < 0 || a >= numChildren() || b >= numChildren()) {
         return;
     }
+    const auto staticBefore = staticOrder();
     std::swap(children_[a], children_[b]);
-    childLookChanged();
-    onLookChanged();
+    childOrderChanged(staticBefore);
 }
 
 void DisplayObjectContainer::sortChildren(
     const std::function<bool(const DisplayObject&, const DisplayObject&)>& less) {
+    const auto staticBefore = staticOrder();
     std::stable_sort(children_.begin(), children_.end(),
                      [&](const DisplayObjectPtr& l, const DisplayObjectPtr& r) { return less(*l, *r); });
-    childLookChanged();
-    onLookChanged();
+    childOrderChanged(staticBefore);
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* object) const {
@@ -171,6 +171,12 @@ void DisplayObjectContainer::setStaticLayers(const DisplayObjectPtr& last) {
     childLookChanged();
 }
 
+void DisplayObjectContainer::setStaticLayerWatcher(StaticLayerCache::Watcher watcher) {
+    if (staticLayers_) {
+        staticLayers_->setWatcher(std::move(watcher));
+    }
+}
+
 bool DisplayObjectContainer::isStaticLayer(const DisplayObject* child) const {
     const DisplayObjectPtr last = lastStaticLayer_.lock();
     if (!last) {
@@ -185,6 +191,30 @@ bool DisplayObjectContainer::isStaticLayer(const DisplayObject* child) const {
         }
     }
     return false;
+}
+
+std::vector<const DisplayObject*> DisplayObjectContainer::staticOrder() const {
+    std::vector<const DisplayObject*> order;
+    const DisplayObjectPtr last = lastStaticLayer_.lock();
+    if (!staticLayers_ || !last || getChildIndex(last.get()) < 0) {
+        return order;
+    }
+    for (const auto& c : children_) {
+        order.push_back(c.get());
+        if (c == last) {
+            break;
+        }
+    }
+    return order;
+}
+
+void DisplayObjectContainer::childOrderChanged(const std::vector<const DisplayObject*>& staticBefore) {
+    cacheDirty_ = true;
+    changedSincePresent_ = true;
+    if (staticLayers_ && staticOrder() != staticBefore) {
+        staticLayers_->invalidate(this);
+    }
+    onLookChanged();
 }
 
 int DisplayObjectContainer::renderStaticLayers(RenderSupport& support, double alpha) {

@@ -62,6 +62,8 @@ class DisplayObjectContainer : public DisplayObject {
     DisplayObjectPtr lastStaticLayer() const { return lastStaticLayer_.lock(); }
     // How often the static layers' picture was drawn (0 without static layers).
     int staticLayerRebuilds() const { return staticLayers_ ? staticLayers_->rebuilds() : 0; }
+    // Told what makes the static layers' picture out of date (see StaticLayerCache::setWatcher).
+    void setStaticLayerWatcher(StaticLayerCache::Watcher watcher);
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(Point localPoint, bool forTouch = true) override;
@@ -78,12 +80,13 @@ class DisplayObjectContainer : public DisplayObject {
 
   protected:
     // Something below changed, through the child `via` (nullptr: the container's own look or the order of
-    // its children): recache when flattened, redraw the frame.
-    void childLookChanged(const DisplayObject* via = nullptr) {
+    // its children), started by `origin` (nullptr: this container): recache when flattened, redraw the
+    // frame.
+    void childLookChanged(const DisplayObject* via = nullptr, const DisplayObject* origin = nullptr) {
         cacheDirty_ = true;
         changedSincePresent_ = true;
         if (staticLayers_ && (via == nullptr || isStaticLayer(via))) {
-            staticLayers_->invalidate();
+            staticLayers_->invalidate(origin != nullptr ? origin : this);
         }
     }
     // Draws the children in order; a flattened container calls this while it records its cache.
@@ -94,6 +97,11 @@ class DisplayObjectContainer : public DisplayObject {
 
     void drawChildren(RenderSupport& support, double alpha, int begin = 0, int end = -1);
     bool isStaticLayer(const DisplayObject* child) const;
+    // The static layers in order (empty without them), to tell whether a change of order reached them.
+    std::vector<const DisplayObject*> staticOrder() const;
+    // The children's order changed; `staticBefore` is staticOrder() from before. The static layers' picture
+    // is drawn again only when their own order changed.
+    void childOrderChanged(const std::vector<const DisplayObject*>& staticBefore);
     // Draws the static layers through their picture; the number of children it stood for (0: none).
     int renderStaticLayers(RenderSupport& support, double alpha);
     void renderFlattened(RenderSupport& support, double parentAlpha);

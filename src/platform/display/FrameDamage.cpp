@@ -493,19 +493,41 @@ void FrameDamage::replay(RenderDevice& device, std::uint32_t background, bool wh
     device.setClipRect(std::nullopt);
 }
 
+bool FrameDamage::coveredUnblended(const Rectangle& region) const {
+    for (std::size_t i = 0; i < current_.size(); ++i) {
+        if (!bounds_[i].intersects(region)) {
+            continue;
+        }
+        const DrawCommand& c = current_[i];
+        if (c.blend != BlendMode::None || c.indices.size() != 6 || c.vertices.size() != 4 ||
+            !std::equal(c.indices.begin(), c.indices.end(), kQuadPattern) ||
+            (c.clip && c.clip->intersection(region) != region)) {
+            return false;
+        }
+        const Vertex* q = c.vertices.data();
+        const bool upright = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[2].x && q[1].x == q[3].x;
+        return upright && std::min(q[0].x, q[1].x) <= region.left() &&
+               std::max(q[0].x, q[1].x) >= region.right() && std::min(q[0].y, q[2].y) <= region.top() &&
+               std::max(q[0].y, q[2].y) >= region.bottom();
+    }
+    return false;
+}
+
 void FrameDamage::replayInto(RenderDevice& device, std::uint32_t background, const Rectangle& region) {
     // The region on the stage colour, then every call that reaches into it, clipped to it; of a call that
     // reaches out of it, only the quads and triangles that reach into it.
     device.setClipRect(region);
-    const float l = float(region.left()), t = float(region.top());
-    const float r = float(region.right()), b = float(region.bottom());
-    const std::uint8_t red = (background >> 16) & 0xff, green = (background >> 8) & 0xff,
-                       blue = background & 0xff;
-    const Vertex quad[4] = {{l, t, red, green, blue, 255, 0, 0},
-                            {r, t, red, green, blue, 255, 0, 0},
-                            {l, b, red, green, blue, 255, 0, 0},
-                            {r, b, red, green, blue, 255, 0, 0}};
-    device.drawTriangles(0, BlendMode::None, false, quad, 4, kQuadPattern, 6);
+    if (!coveredUnblended(region)) {
+        const float l = float(region.left()), t = float(region.top());
+        const float r = float(region.right()), b = float(region.bottom());
+        const std::uint8_t red = (background >> 16) & 0xff, green = (background >> 8) & 0xff,
+                           blue = background & 0xff;
+        const Vertex quad[4] = {{l, t, red, green, blue, 255, 0, 0},
+                                {r, t, red, green, blue, 255, 0, 0},
+                                {l, b, red, green, blue, 255, 0, 0},
+                                {r, b, red, green, blue, 255, 0, 0}};
+        device.drawTriangles(0, BlendMode::None, false, quad, 4, kQuadPattern, 6);
+    }
     for (std::size_t i = 0; i < current_.size(); ++i) {
         const DrawCommand& c = current_[i];
         const Rectangle& bounds = bounds_[i];

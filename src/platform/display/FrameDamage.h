@@ -47,6 +47,9 @@ class FrameDamage {
     bool wholeQuads(const RenderDevice& device);
     void replay(RenderDevice& device, std::uint32_t background, bool whole);
     void replayInto(RenderDevice& device, std::uint32_t background, const Rectangle& region);
+    // Whether the first of this frame's calls that reaches into `region` is one upright quad drawn unblended
+    // over all of it (the cached static layers), so that the region need not be cleared first.
+    bool coveredUnblended(const Rectangle& region) const;
 
     std::vector<DrawCommand> previous_;
     std::vector<DrawCommand> current_;

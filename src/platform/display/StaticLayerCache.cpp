@@ -27,6 +27,9 @@ bool StaticLayerCache::render(RenderSupport& support, double alpha, std::uint32_
         return false;
     }
     if (!upToDate(support, stageColor)) {
+        if (!dirty_ && watcher_) {
+            watcher_(nullptr);
+        }
         if (!picture_ || width_ != width || height_ != height) {
             picture_ = RenderTexture::create(device, width, height);
             if (!picture_) {

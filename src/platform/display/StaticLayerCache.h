@@ -8,6 +8,7 @@
 
 namespace platform {
 
+class DisplayObject;
 class RenderSupport;
 class RenderTexture;
 
@@ -25,8 +26,18 @@ class StaticLayerCache {
     StaticLayerCache(const StaticLayerCache&) = delete;
     StaticLayerCache& operator=(const StaticLayerCache&) = delete;
 
-    // The layers changed: the next use draws the picture again.
-    void invalidate() { dirty_ = true; }
+    // Told what made an up-to-date picture out of date: the object whose change did it, or none when the
+    // container moved or the target's size, the stage colour or the GPU's textures changed (for diagnosis).
+    using Watcher = std::function<void(const DisplayObject* cause)>;
+    void setWatcher(Watcher watcher) { watcher_ = std::move(watcher); }
+
+    // The layers changed (through `cause`): the next use draws the picture again.
+    void invalidate(const DisplayObject* cause = nullptr) {
+        if (!dirty_ && watcher_) {
+            watcher_(cause);
+        }
+        dirty_ = true;
+    }
     // Copies the picture into `support`, drawing it first with `drawLayers` (into the picture's own support,
     // its matrix already the one of `support`) when it is out of date; false when the picture cannot stand
     // for the layers here.
@@ -45,6 +56,7 @@ class StaticLayerCache {
     std::uint32_t color_ = 0;
     std::uint64_t resets_ = 0;
     int rebuilds_ = 0;
+    Watcher watcher_;
 };
 
 }  // namespace platform
