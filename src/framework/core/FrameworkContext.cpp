@@ -96,6 +96,25 @@ bool FrameworkContext::hasEventListener(const std::string& type) const {
     return it != listeners_.end() && !it->second.empty();
 }
 
+std::size_t FrameworkContext::listenerCountOf(const void* owner) const {
+    std::size_t count = 0;
+    for (const auto& [type, list] : listeners_) {
+        count += static_cast<std::size_t>(std::count_if(
+            list.begin(), list.end(), [owner](const auto& r) { return r->listener.owner() == owner; }));
+    }
+    return count;
+}
+
+std::set<const void*> FrameworkContext::listenerOwners() const {
+    std::set<const void*> owners;
+    for (const auto& [type, list] : listeners_) {
+        for (const auto& registration : list) {
+            owners.insert(registration->listener.owner());
+        }
+    }
+    return owners;
+}
+
 void FrameworkContext::dispatchEventWith(const std::string& type, bool, Value data) {
     auto it = listeners_.find(type);
     if (it == listeners_.end() || it->second.empty()) {
@@ -108,6 +127,10 @@ void FrameworkContext::dispatchEventWith(const std::string& type, bool, Value da
             registration->listener(event);
         }
     }
+}
+
+void FrameworkContext::disposeModules(OrvelaInternal) {
+    moduleManager_.reset();
 }
 
 TaskExecutor& FrameworkContext::taskExecutor() const {

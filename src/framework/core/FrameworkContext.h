@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,10 @@ class FrameworkContext {
     // Removes every listener that `owner` registered, of all names.
     void removeEventListenersOf(const void* owner);
     bool hasEventListener(const std::string& type) const;
+    // How many listeners `owner` has registered, of all names (read-only, for checks of clean-up).
+    std::size_t listenerCountOf(const void* owner) const;
+    // Every owner that holds at least one listener; a free function counts as no owner (nullptr).
+    std::set<const void*> listenerOwners() const;
     // Calls the listeners registered when the dispatch begins, in registration order; one removed during
     // the dispatch is not called any more. `bubbles` has no effect on the bus.
     void dispatchEventWith(const std::string& type, bool bubbles = false, Value data = {});
@@ -49,6 +54,9 @@ class FrameworkContext {
     // Starts the services, the runtime information, the task executor, the language and the module
     // registry on this application, then arms the midnight timer.
     void initialize(platform::Application& app, OrvelaInternal);
+    // Framework-only, at the app's teardown: drops the modules (and the views they hold) while the bus still
+    // runs; moduleManager() is none afterwards.
+    void disposeModules(OrvelaInternal);
 
   private:
     struct Registration {

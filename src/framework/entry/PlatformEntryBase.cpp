@@ -38,19 +38,27 @@ PlatformEntryBase::~PlatformEntryBase() {
         startupImage_->removeFromNativeDisplay();
         startupImage_.reset();
     }
+    disposeGame({});
+    // The app's shared objects go with the entry, while the application they use still exists: the bus,
+    // the services (they hold singletons' listeners), then the singletons. Left to static destruction, they
+    // would outlive the application and call into it.
+    context_.reset();
+    if (started_) {
+        ServiceLocator::reset({});
+        Singleton::destroyAll();
+    }
+}
+
+void PlatformEntryBase::disposeGame(OrvelaInternal) {
     display_.reset();
     if (FrameworkGlobal::entry() == this) {
         FrameworkGlobal::setEntry(nullptr, {});
         FrameworkGlobal::setScreenNavigator(nullptr, {});
     }
     // The modules and their views go before the services they use (a photo download under way cancels its
-    // request on the way out). Then the app's shared objects go with the entry, while the application they
-    // use still exists: the services first (they hold singletons' listeners), then the singletons. Left to
-    // static destruction, they would outlive the application and call into it.
-    context_.reset();
-    if (started_) {
-        ServiceLocator::reset({});
-        Singleton::destroyAll();
+    // request on the way out).
+    if (context_) {
+        context_->disposeModules({});
     }
 }
 

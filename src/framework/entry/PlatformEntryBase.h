@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/OrvelaInternal.h"
 #include "framework/core/Value.h"
 #include "framework/util/ILogger.h"
 #include "platform/app/Timer.h"
@@ -58,6 +59,11 @@ class PlatformEntryBase {
     void removePluginCallback(const std::string& name);
     // The callback of that name, or an empty function.
     PluginCallback getPluginCallback(const std::string& name) const;
+
+    // Framework-only: the first step of the entry's teardown. Drops the display list with the game root and
+    // its screens, then the modules, and leaves the bus, the services and the shared objects up, so that a
+    // check can see what the game left registered. The entry is not started again afterwards.
+    void disposeGame(OrvelaInternal);
 
     // Called by the game root once the screens exist.
     virtual void onScreenNavigatorReady(platform::ScreenNavigator& navigator);

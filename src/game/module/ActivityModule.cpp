@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkEventTypes.h"
 #include "framework/core/Record.h"
@@ -101,9 +102,7 @@ std::shared_ptr<T>& ensure(std::shared_ptr<T>& slot) {
 ActivityModule::ActivityModule() = default;
 
 ActivityModule::~ActivityModule() {
-    if (auto* bus = context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
     framework::TaskExecutor::instance().removeEnterframeCallbacksOf(this);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/IModel.h"
@@ -48,9 +49,7 @@ std::string decimal(double number) {
 GiftModule::GiftModule() = default;
 
 GiftModule::~GiftModule() {
-    if (auto* bus = context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void GiftModule::initialize() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/service/IHttpService.h"
 #include "game/events/CommandEventNames.h"
@@ -18,9 +19,7 @@ using framework::Value;
 HomeModule::HomeModule() = default;
 
 HomeModule::~HomeModule() {
-    if (auto* bus = context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void HomeModule::initialize() {

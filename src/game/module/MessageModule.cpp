@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/IModel.h"
@@ -66,9 +67,7 @@ bool removeFrom(framework::IModel& model, const char* key, const MessageVOPtr& m
 MessageModule::MessageModule() = default;
 
 MessageModule::~MessageModule() {
-    if (auto* bus = context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
     BottomTabMenuGroup::registerTabCategoryCallback(MainMenuIds::MESSAGE_PAGE, {});
 }
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/IModel.h"
@@ -79,9 +80,7 @@ int wholeNumberOf(const Value& value) {
 RankingModule::RankingModule() = default;
 
 RankingModule::~RankingModule() {
-    if (auto* bus = context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
     BottomTabMenuGroup::registerTabCategoryCallback(MainMenuIds::RANKING_PAGE, {});
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/localization/Localization.h"
@@ -44,9 +45,7 @@ std::string textOf(const char* key) {
 SystemModule::SystemModule() = default;
 
 SystemModule::~SystemModule() {
-    if (auto* bus = context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void SystemModule::initialize() {

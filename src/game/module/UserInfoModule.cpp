@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/localization/XmlResource.h"
@@ -42,9 +43,7 @@ UserInfoModule::UserInfoModule() = default;
 
 UserInfoModule::~UserInfoModule() {
     *alive_ = false;
-    if (auto* bus = context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
     BottomTabMenuGroup::registerTabCategoryCallback(MainMenuIds::USER_INFO_PAGE, {});
 }
 

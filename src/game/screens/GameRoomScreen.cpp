@@ -18,6 +18,7 @@
 #include "framework/core/localization/Localization.h"
 #include "framework/core/localization/XmlResource.h"
 #include "framework/core/model/Model.h"
+#include "framework/core/model/RecordWatcher.h"
 #include "framework/core/service/ICookieService.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/task/TaskExecutor.h"
@@ -437,8 +438,11 @@ void GameRoomScreen::placePublicCardsAndTable() {
 // passive leave and the table link's close, and the back key.
 void GameRoomScreen::watchTableVisit() {
     model().setData(ModelKeys::USER_LOGINED_ROOM, false);
-    model().watchData(ModelKeys::ROOM_REQUEST_LOGIN_DATA, {this, &GameRoomScreen::onRequestLoginData}, true);
-    model().watchData(ModelKeys::ROOM_LOGIN_SUCC_DATA, {this, &GameRoomScreen::onLoginSuccData}, true);
+    framework::watchRecord<RequestLoginData>(model(), ModelKeys::ROOM_REQUEST_LOGIN_DATA, this,
+                                             &GameRoomScreen::onRequestLoginData, true,
+                                             framework::OnNone::PassNull);
+    framework::watchRecord<LoginSuccData>(model(), ModelKeys::ROOM_LOGIN_SUCC_DATA, this,
+                                          &GameRoomScreen::roomLoginSuccHandler, true);
     if (auto* bus = framework::FrameworkGlobal::context()) {
         bus->addEventListener(UIEventNames::ROOM_PASSIVE_LEAVE_ROOM,
                               {this, &GameRoomScreen::passiveLeaveRoom});
@@ -717,14 +721,8 @@ DynamicHitAreaButton* GameRoomScreen::calculatorButton() const {
 
 // ---- table login ----------------------------------------------------------------------------------------
 
-void GameRoomScreen::onRequestLoginData(const Value& value) {
-    _requestLoginData = value.as<RequestLoginData>();
-}
-
-void GameRoomScreen::onLoginSuccData(const Value& value) {
-    if (const auto record = value.as<LoginSuccData>()) {
-        roomLoginSuccHandler(record);
-    }
+void GameRoomScreen::onRequestLoginData(const std::shared_ptr<RequestLoginData>& record) {
+    _requestLoginData = record;
 }
 
 void GameRoomScreen::roomLoginSuccHandler(const std::shared_ptr<LoginSuccData>& record) {
@@ -999,48 +997,17 @@ void GameRoomScreen::bindWatchData() {
     const void* owner = &_gameStartData;
     bindHandWatchData(owner);
     auto& m = model();
-    m.watchData(ModelKeys::ROOM_EXPRESSION_DATA,
-                {owner,
-                 [](const Value& v) {
-                     if (auto d = v.as<ExpressionData>()) {
-                         SeatManager::playExpression(*d);
-                     }
-                 }},
-                false);
-    m.watchData(ModelKeys::ROOM_SEND_GIFT_DATA,
-                {owner,
-                 [](const Value& v) {
-                     if (auto d = v.as<SendGiftsData>()) {
-                         SeatManager::sendGift(*d);
-                     }
-                 }},
-                false);
-    m.watchData(ModelKeys::ROOM_HDDJ_DATA,
-                {owner,
-                 [](const Value& v) {
-                     if (auto d = v.as<HddjData>()) {
-                         SeatManager::startHddj(*d);
-                     }
-                 }},
-                false);
+    const auto seatRing = [&]<typename T>(const char* key, void (*play)(const T&)) {
+        framework::watchRecord<T>(
+            m, key, owner, [play](const std::shared_ptr<T>& d) { play(*d); }, false);
+    };
+    seatRing(ModelKeys::ROOM_EXPRESSION_DATA, &SeatManager::playExpression);
+    seatRing(ModelKeys::ROOM_SEND_GIFT_DATA, &SeatManager::sendGift);
+    seatRing(ModelKeys::ROOM_HDDJ_DATA, &SeatManager::startHddj);
     m.watchData(ModelKeys::ROOM_ADD_FRIEND_DATA,
                 {owner, [](const Value& v) { SeatManager::startAddFriend(v); }}, false);
-    m.watchData(ModelKeys::ROOM_SEND_CHIPS_DATA,
-                {owner,
-                 [](const Value& v) {
-                     if (auto d = v.as<SendChipsData>()) {
-                         SeatManager::startSendChip(*d);
-                     }
-                 }},
-                false);
-    m.watchData(ModelKeys::ROOM_CHAT_DATA,
-                {owner,
-                 [](const Value& v) {
-                     if (auto d = v.as<ChatData>()) {
-                         SeatManager::chatBubble(*d);
-                     }
-                 }},
-                false);
+    seatRing(ModelKeys::ROOM_SEND_CHIPS_DATA, &SeatManager::startSendChip);
+    seatRing(ModelKeys::ROOM_CHAT_DATA, &SeatManager::chatBubble);
 }
 
 void GameRoomScreen::releaseWatchData() {

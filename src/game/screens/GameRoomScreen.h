@@ -186,8 +186,8 @@ class GameRoomScreen : public platform::Control, public RoomScreenContext {
     void slideTo(platform::DisplayObject& object, double y);
 
     // Table login and room information.
-    void onRequestLoginData(const framework::Value& value);
-    void onLoginSuccData(const framework::Value& value);
+    // Also with nullptr: the request was cleared.
+    void onRequestLoginData(const std::shared_ptr<RequestLoginData>& record);
     void roomLoginSuccHandler(const std::shared_ptr<LoginSuccData>& record);
     void resetRoomInfo();
     void checkRoomRule();

@@ -8,6 +8,7 @@
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
+#include "framework/core/model/RecordWatcher.h"
 #include "framework/core/service/ICommonNativeService.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/AnalysisEventIds.h"
@@ -92,70 +93,34 @@ void GameRoomScreen::bindHandWatchData(const void* owner) {
     const auto watch = [&](const char* key, auto handler) {
         m.watchData(key, {owner, [this, handler](const Value& v) { (this->*handler)(v); }}, false);
     };
-    m.watchData(ModelKeys::ROOM_GAME_START_DATA,
-                {owner,
-                 [this](const Value& v) {
-                     if (auto d = v.as<GameStartData>()) {
-                         gameStart(d);
-                     }
-                 }},
-                false);
-    m.watchData(ModelKeys::ROOM_USER_SIT_DOWN_DATA,
-                {owner,
-                 [this](const Value& v) {
-                     if (auto d = v.as<UserSitDownData>()) {
-                         userSitDown(*d);
-                     }
-                 }},
-                false);
+    // A table record reaches its handler as its own type; a key cleared on leaving calls nothing.
+    const auto record = [&]<typename T>(const char* key, void (GameRoomScreen::*handler)(const T&)) {
+        framework::watchRecord<T>(
+            m, key, owner, [this, handler](const std::shared_ptr<T>& d) { (this->*handler)(*d); }, false);
+    };
+    const auto keptRecord = [&]<typename T>(const char* key,
+                                            void (GameRoomScreen::*handler)(const std::shared_ptr<T>&)) {
+        framework::watchRecord<T>(
+            m, key, owner, [this, handler](const std::shared_ptr<T>& d) { (this->*handler)(d); }, false);
+    };
+    keptRecord(ModelKeys::ROOM_GAME_START_DATA, &GameRoomScreen::gameStart);
+    record(ModelKeys::ROOM_USER_SIT_DOWN_DATA, &GameRoomScreen::userSitDown);
     m.watchData(ModelKeys::ROOM_SIT_FAIL_DATA,
                 {owner, [this](const Value& v) { sitDownFail(static_cast<int>(v.asInteger(0))); }}, false);
-    m.watchData(ModelKeys::ROOM_USER_STAND_UP_DATA,
-                {owner,
-                 [this](const Value& v) {
-                     if (auto d = v.as<UserStandUpData>()) {
-                         userStandUp(*d);
-                     }
-                 }},
-                false);
-    m.watchData(ModelKeys::ROOM_OPERATION_TURN_TO,
-                {owner,
-                 [this](const Value& v) {
-                     if (auto d = v.as<OperationTurnToData>()) {
-                         operationTurnTo(*d);
-                     }
-                 }},
-                false);
-    m.watchData(ModelKeys::ROOM_OPERATION_RESULT,
-                {owner,
-                 [this](const Value& v) {
-                     if (auto d = v.as<OperationResultData>()) {
-                         operationResult(*d);
-                     }
-                 }},
-                false);
+    record(ModelKeys::ROOM_USER_STAND_UP_DATA, &GameRoomScreen::userStandUp);
+    record(ModelKeys::ROOM_OPERATION_TURN_TO, &GameRoomScreen::operationTurnTo);
+    record(ModelKeys::ROOM_OPERATION_RESULT, &GameRoomScreen::operationResult);
     const std::pair<const char*, int> streets[] = {{ModelKeys::ROOM_TABLE_PUBLIC_CARD_FLOP, kStreetFlop},
                                                    {ModelKeys::ROOM_TABLE_PUBLIC_CARD_TURN, kStreetTurn},
                                                    {ModelKeys::ROOM_TABLE_PUBLIC_CARD_RIVER, kStreetRiver}};
     for (const auto& [key, street] : streets) {
-        m.watchData(key,
-                    {owner,
-                     [this, street = street](const Value& v) {
-                         if (auto d = v.as<TablePublicCard>()) {
-                             publicCards(street, *d);
-                         }
-                     }},
-                    false);
+        framework::watchRecord<TablePublicCard>(
+            m, key, owner,
+            [this, street = street](const std::shared_ptr<TablePublicCard>& d) { publicCards(street, *d); },
+            false);
     }
     watch(ModelKeys::ROOM_ALL_IN_DATA, &GameRoomScreen::allIn);
-    m.watchData(ModelKeys::ROOM_GAME_OVER_DATA,
-                {owner,
-                 [this](const Value& v) {
-                     if (auto d = v.as<GameOverData>()) {
-                         gameOver(d);
-                     }
-                 }},
-                false);
+    keptRecord(ModelKeys::ROOM_GAME_OVER_DATA, &GameRoomScreen::gameOver);
     m.watchData(ModelKeys::ROOM_POTS_INFO_DATA,
                 {owner,
                  [this](const Value& v) {
@@ -166,44 +131,16 @@ void GameRoomScreen::bindHandWatchData(const void* owner) {
                 false);
     m.watchData(ModelKeys::ROOM_SEND_CHIPS_FAIL,
                 {owner, [this](const Value& v) { sendChipFail(static_cast<int>(v.asInteger(0))); }}, false);
-    m.watchData(ModelKeys::ROOM_SHOW_HAND_CARD,
-                {owner,
-                 [this](const Value& v) {
-                     if (auto d = v.as<ShowHandCardData>()) {
-                         userShowHandCard(*d);
-                     }
-                 }},
-                false);
+    record(ModelKeys::ROOM_SHOW_HAND_CARD, &GameRoomScreen::userShowHandCard);
     watch(ModelKeys::LOTTO_BUY_SUCCEED, &GameRoomScreen::lottoBuySucceed);
     // Knockout matches.
     watch(ModelKeys::ROOM_BLIND_CHANGE_K, &GameRoomScreen::blindChange);
-    m.watchData(ModelKeys::ROOM_MATCH_RANKING_K,
-                {owner,
-                 [this](const Value& v) {
-                     if (auto d = v.as<UserRankingData>()) {
-                         matchRanking(*d);
-                     }
-                 }},
-                false);
+    record(ModelKeys::ROOM_MATCH_RANKING_K, &GameRoomScreen::matchRanking);
     watch(ModelKeys::ROOM_IS_MATCH_START_K, &GameRoomScreen::isMatchStartK);
     watch(ModelKeys::ROOM_IS_MATCH_END_K, &GameRoomScreen::isMatchEndK);
     watch(ModelKeys::ROOM_IS_MATCH_CLOSE_K, &GameRoomScreen::isMatchClose);
-    m.watchData(ModelKeys::ROOM_TABLE_ID_K,
-                {owner,
-                 [this](const Value& v) {
-                     if (auto d = v.as<TableIdData>()) {
-                         tableIdK(*d);
-                     }
-                 }},
-                false);
-    m.watchData(ModelKeys::ROOM_USER_OUT_K,
-                {owner,
-                 [this](const Value& v) {
-                     if (auto d = v.as<UserOutKData>()) {
-                         userOutK(d);
-                     }
-                 }},
-                false);
+    record(ModelKeys::ROOM_TABLE_ID_K, &GameRoomScreen::tableIdK);
+    keptRecord(ModelKeys::ROOM_USER_OUT_K, &GameRoomScreen::userOutK);
 }
 
 // ---- game start and dealing -----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkEventTypes.h"
 #include "framework/core/FrameworkGlobal.h"
@@ -83,9 +84,7 @@ LoginPageScreen::LoginPageScreen() {
 }
 
 LoginPageScreen::~LoginPageScreen() {
-    if (auto* bus = framework::FrameworkGlobal::context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
     if (platform::Application* app = platform::Application::current()) {
         app->removeEventListenersOf(this);
     }

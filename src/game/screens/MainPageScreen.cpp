@@ -1,5 +1,6 @@
 #include "game/screens/MainPageScreen.h"
 
+#include "framework/core/DetachOwner.h"
 #include "game/screens/component/main/MainMenu.h"
 
 #include <algorithm>
@@ -104,9 +105,7 @@ MainPageScreen::MainPageScreen() {
 }
 
 MainPageScreen::~MainPageScreen() {
-    if (auto* bus = framework::FrameworkGlobal::context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
     if (platform::Application* app = platform::Application::current()) {
         app->removeEventListenersOf(this);
     }

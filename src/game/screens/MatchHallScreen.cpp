@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/RuntimeInfo.h"
@@ -86,10 +87,7 @@ MatchHallScreen::MatchHallScreen() {
 }
 
 MatchHallScreen::~MatchHallScreen() {
-    Model::instance().clearWatchersOf(this);
-    if (auto* bus = framework::FrameworkGlobal::context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
     if (const auto& navigator = framework::FrameworkGlobal::screenNavigator()) {
         navigator->removeEventListenersOf(this);
     }

@@ -1,9 +1,11 @@
 #include "game/screens/NormalHallScreen.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/model/Model.h"
+#include "framework/core/model/RecordWatcher.h"
 #include "framework/core/service/ICookieService.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/task/TaskExecutor.h"
@@ -106,7 +108,7 @@ NormalHallScreen::NormalHallScreen() {
 
 NormalHallScreen::~NormalHallScreen() {
     *alive_ = false;
-    framework::Model::instance().clearWatchersOf(this);
+    framework::detachOwner(this);
     if (const auto& navigator = framework::FrameworkGlobal::screenNavigator()) {
         navigator->removeEventListenersOf(this);
     }
@@ -360,25 +362,24 @@ void NormalHallScreen::onTransitionComplete() {
     }
     inView_ = true;
     refreshUser();
-    framework::Model::instance().watchData(ModelKeys::HALL_ROOM_LIST, {this, &NormalHallScreen::onRoomList});
+    framework::watchRecord<RoomListDataProvider>(framework::Model::instance(), ModelKeys::HALL_ROOM_LIST,
+                                                 this, &NormalHallScreen::onRoomList);
     raiseOnBus(CommandEventNames::GET_ROOM_INFO_LIST, Value::record({{"field", requestField()}}));
 }
 
 void NormalHallScreen::onRemovedFromStage() {
     inView_ = false;
     framework::Model& model = framework::Model::instance();
-    model.clearWatcher(ModelKeys::HALL_ROOM_LIST, {this, &NormalHallScreen::onRoomList});
+    model.clearWatcher(ModelKeys::HALL_ROOM_LIST,
+                       framework::recordWatcher<RoomListDataProvider>(ModelKeys::HALL_ROOM_LIST, this,
+                                                                      &NormalHallScreen::onRoomList));
     model.setData(ModelKeys::HALL_ROOM_LIST, Value());
 }
 
 // ---- lists, fields and entering --------------------------------------------------------------------------
 
-void NormalHallScreen::onRoomList(const Value& value) {
-    auto store = value.as<RoomListDataProvider>();
-    if (!store) {
-        return;
-    }
-    store_ = std::move(store);
+void NormalHallScreen::onRoomList(const std::shared_ptr<RoomListDataProvider>& store) {
+    store_ = store;
     if (current_) {
         current_->addItems(store_->currentIndexList(), store_->currentRoomInfoList());
     }

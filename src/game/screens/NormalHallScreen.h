@@ -67,7 +67,7 @@ class NormalHallScreen : public platform::Control {
     void onTransitionStart();
     void onTransitionComplete();
     void onRemovedFromStage();
-    void onRoomList(const framework::Value& value);
+    void onRoomList(const std::shared_ptr<RoomListDataProvider>& store);
     void onTabChange(int index);
     void onEnterRoom(const framework::Value& record);
     void onPlayNow();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <set>
 #include <string>
 
 #include "framework/core/Handler.h"
@@ -28,6 +30,11 @@ class IModel {
                                       const Value& value) = 0;
     // Removes every key and property watcher that `owner` registered.
     virtual void clearWatchersOf(const void* owner) = 0;
+    // How many key and property watchers `owner` has registered (read-only, for checks of clean-up).
+    virtual std::size_t watcherCountOf(const void* owner) const = 0;
+    // Every owner that holds at least one key or property watcher; a free function counts as no owner
+    // (nullptr).
+    virtual std::set<const void*> watcherOwners() const = 0;
 };
 
 }  // namespace framework

@@ -260,4 +260,33 @@ void Model::clearWatchersOf(const void* owner) {
     }
 }
 
+std::size_t Model::watcherCountOf(const void* owner) const {
+    std::size_t count = 0;
+    for (const auto& [key, list] : watchers_) {
+        count += static_cast<std::size_t>(std::count_if(
+            list.begin(), list.end(), [owner](const Watcher& w) { return w.owner() == owner; }));
+    }
+    for (const auto& [key, list] : propertyWatchers_) {
+        count += static_cast<std::size_t>(
+            std::count_if(list.begin(), list.end(),
+                          [owner](const PropertyWatcher& w) { return w.callback.owner() == owner; }));
+    }
+    return count;
+}
+
+std::set<const void*> Model::watcherOwners() const {
+    std::set<const void*> owners;
+    for (const auto& [key, list] : watchers_) {
+        for (const Watcher& w : list) {
+            owners.insert(w.owner());
+        }
+    }
+    for (const auto& [key, list] : propertyWatchers_) {
+        for (const PropertyWatcher& w : list) {
+            owners.insert(w.callback.owner());
+        }
+    }
+    return owners;
+}
+
 }  // namespace framework

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +36,8 @@ class Model : public IModel {
     void notifyPropertyChange(const std::string& key, const std::string& property,
                               const Value& value) override;
     void clearWatchersOf(const void* owner) override;
+    std::size_t watcherCountOf(const void* owner) const override;
+    std::set<const void*> watcherOwners() const override;
 
   private:
     struct PropertyWatcher {

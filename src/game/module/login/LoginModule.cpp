@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkEventTypes.h"
 #include "framework/core/FrameworkGlobal.h"
@@ -46,9 +47,7 @@ using framework::FrameworkContext;
 
 LoginModule::LoginModule() = default;
 LoginModule::~LoginModule() {
-    if (auto* bus = framework::FrameworkGlobal::context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void LoginModule::initialize() {

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/service/IHttpService.h"
 #include "game/data/hall/MatchHallData.h"
@@ -33,9 +34,7 @@ bool isBlankText(const char* text) {
 MatchHallModule::MatchHallModule() = default;
 
 MatchHallModule::~MatchHallModule() {
-    if (auto* bus = context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void MatchHallModule::initialize() {

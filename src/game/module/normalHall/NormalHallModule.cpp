@@ -1,5 +1,6 @@
 #include "game/module/normalHall/NormalHallModule.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/service/IHttpService.h"
 #include "game/events/CommandEventNames.h"
@@ -35,9 +36,7 @@ NormalHallModule::NormalHallModule() = default;
 
 NormalHallModule::~NormalHallModule() {
     *alive_ = false;
-    if (auto* bus = context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void NormalHallModule::initialize() {

@@ -1,5 +1,6 @@
 #include "game/module/room/LabaSocketDataProvider.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/model/Model.h"
@@ -58,9 +59,7 @@ LabaSocketDataProvider::LabaSocketDataProvider(platform::Application& app)
 
 LabaSocketDataProvider::~LabaSocketDataProvider() {
     *alive_ = false;
-    if (auto* context = framework::FrameworkGlobal::context()) {
-        context->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
     link_.socket().removeEventListenersOf(this);
 }
 

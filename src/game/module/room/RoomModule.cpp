@@ -3,8 +3,10 @@
 #include <cctype>
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/IModel.h"
+#include "framework/core/model/RecordWatcher.h"
 #include "framework/util/ILogger.h"
 #include "game/data/room/ChatData.h"
 #include "game/data/room/LoginSuccData.h"
@@ -97,10 +99,9 @@ RoomModule::RoomModule(platform::Application& app) : app_(app) {}
 RoomModule::~RoomModule() {
     *alive_ = false;
     if (auto* bus = context()) {
-        bus->removeEventListenersOf(this);
         bus->removeEventListenersOf(_roomSocketDataProvider.get());
     }
-    model().clearWatchersOf(this);
+    framework::detachOwner(this);
     app_.removeEventListenersOf(this);
 }
 
@@ -210,12 +211,15 @@ void RoomModule::initialize() {
     app_.addEventListener(
         "suspend", [this](platform::Event&) { onSuspend(); }, this);
 
-    model().watchData(ModelKeys::ROOM_CHAT_DATA, {this, &RoomModule::onChatData});
+    framework::watchRecord<ChatData>(model(), ModelKeys::ROOM_CHAT_DATA, this, &RoomModule::onChatData);
     model().watchData(ModelKeys::ROOM_LOGIN_FAIL_DATA, {this, &RoomModule::onLoginFail}, false);
-    model().watchData(ModelKeys::ROOM_LOGIN_SUCC_DATA, {this, &RoomModule::onLoginSucc}, false);
+    // A cleared login record resets the lotto flags as well.
+    framework::watchRecord<LoginSuccData>(model(), ModelKeys::ROOM_LOGIN_SUCC_DATA, this,
+                                          &RoomModule::onLoginSucc, false, framework::OnNone::PassNull);
     model().watchData(ModelKeys::LOTTO_BUY_FAIL, {this, &RoomModule::onBuyLottoFail}, false);
     model().watchData(ModelKeys::LOTTO_IS_CURRENT_BUY, {this, &RoomModule::onLottoIsCurrentBuy}, false);
-    model().watchData(ModelKeys::LOTTO_REWARD, {this, &RoomModule::onLottoReward}, false);
+    framework::watchRecord<SuperLottoVO>(model(), ModelKeys::LOTTO_REWARD, this, &RoomModule::onLottoReward,
+                                         false);
 }
 
 // ---- entering, re-entering and leaving -------------------------------------------------------------
@@ -774,16 +778,11 @@ void RoomModule::onSendDealerChipFail(const BusEvent&) {
     topTip("ROOM.DEALER_NO_MONEY");
 }
 
-void RoomModule::onChatData(const Value& value) {
-    const auto chat = value.as<ChatData>();
-    if (!chat) {
-        return;
-    }
+void RoomModule::onChatData(const std::shared_ptr<ChatData>& chat) {
     ChatHistory::add(model(), *chat);
 }
 
-void RoomModule::onLoginSucc(const Value& value) {
-    const auto login = value.as<LoginSuccData>();
+void RoomModule::onLoginSucc(const std::shared_ptr<LoginSuccData>& login) {
     if (login && SuperLotto::checkEnabled(*login) && model().getData(ModelKeys::LOTTO_IS_AUTO_BUY).asFlag()) {
         _roomSocketDataProvider->requestDelayAutoBuyLotto(0);
     }
@@ -811,13 +810,12 @@ void RoomModule::onLottoIsCurrentBuy(const Value& value) {
     }
 }
 
-void RoomModule::onLottoReward(const Value& value) {
-    const auto prize = value.as<SuperLottoVO>();
-    if (!prize || prize->uid != ValueReading::numberOr(userData()["uid"], -1)) {
+void RoomModule::onLottoReward(const std::shared_ptr<SuperLottoVO>& prize) {
+    if (prize->uid != ValueReading::numberOr(userData()["uid"], -1)) {
         return;
     }
     if (auto* bus = context()) {
-        bus->dispatchEventWith(UIEventNames::SHOW_SUPER_LOTTO_REWARD, false, value);
+        bus->dispatchEventWith(UIEventNames::SHOW_SUPER_LOTTO_REWARD, false, Value(prize));
     }
     model().clearData(ModelKeys::LOTTO_REWARD);
 }

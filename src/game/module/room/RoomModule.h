@@ -21,6 +21,9 @@ class Event;
 namespace game {
 
 class RoomSocketDataProvider;
+struct ChatData;
+struct LoginSuccData;
+struct SuperLottoVO;
 class SlotSocketDataProvider;
 class LabaSocketDataProvider;
 
@@ -101,11 +104,12 @@ class RoomModule final : public framework::ModuleBase, public framework::IModule
     void onSetMaxAward(const framework::BusEvent& e);
     void onSetBestPoker(const framework::BusEvent& e);
     void onSendDealerChipFail(const framework::BusEvent& e);
-    void onChatData(const framework::Value& value);
-    void onLoginSucc(const framework::Value& value);
+    void onChatData(const std::shared_ptr<ChatData>& chat);
+    // Also with nullptr: the table's login record was cleared.
+    void onLoginSucc(const std::shared_ptr<LoginSuccData>& login);
     void onBuyLottoFail(const framework::Value& value);
     void onLottoIsCurrentBuy(const framework::Value& value);
-    void onLottoReward(const framework::Value& value);
+    void onLottoReward(const std::shared_ptr<SuperLottoVO>& prize);
     void topTip(const std::string& key);
 
     platform::Application& app_;

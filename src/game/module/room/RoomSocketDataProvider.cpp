@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/model/Model.h"
@@ -67,9 +68,7 @@ RoomSocketDataProvider::RoomSocketDataProvider(platform::Application& app)
 }
 
 RoomSocketDataProvider::~RoomSocketDataProvider() {
-    if (auto* context = framework::FrameworkGlobal::context()) {
-        context->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
     link_.socket().removeEventListenersOf(this);
 }
 
@@ -201,7 +200,8 @@ void RoomSocketDataProvider::publish(const RoomMessage& m) {
             }
             return;
         case SC::SVR_BCCMD_EMOTION:
-            if (m.value.as<ExpressionData>()->expressionId == BIG_EMOTION_ID) {
+            if (const auto expression = m.value.as<ExpressionData>();
+                expression && expression->expressionId == BIG_EMOTION_ID) {
                 dispatch(CommandEventNames::ROOM_SOCKET_CONNECTED_DETERMINED);
             }
             put();
@@ -209,13 +209,13 @@ void RoomSocketDataProvider::publish(const RoomMessage& m) {
         case SC::SVR_CMD_USER_CRASH: {
             put();
             const Value user = userData();
-            if (user.isRecord()) {
-                user.set("money", numberOf(user["money"], 0) + m.value.as<UserCrashData>()->subsidizeChips);
+            if (const auto crash = m.value.as<UserCrashData>(); crash && user.isRecord()) {
+                user.set("money", numberOf(user["money"], 0) + crash->subsidizeChips);
             }
             return;
         }
         case SC::SVR_BCCMD_SEND_HD:
-            if (m.value.as<HddjData>()->sendSeatId != ownSeat()) {
+            if (const auto prop = m.value.as<HddjData>(); prop && prop->sendSeatId != ownSeat()) {
                 put();
             }
             return;

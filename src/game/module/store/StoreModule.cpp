@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/Record.h"
 #include "framework/core/localization/Localization.h"
@@ -65,10 +66,7 @@ StoreModule::StoreModule() = default;
 StoreModule::~StoreModule() {
     *alive_ = false;
     cancelTimer();
-    if (auto* bus = context()) {
-        bus->removeEventListenersOf(this);
-    }
-    model().clearWatchersOf(this);
+    framework::detachOwner(this);
 }
 
 void StoreModule::initialize() {

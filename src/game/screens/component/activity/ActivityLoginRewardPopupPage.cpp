@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/service/ServiceLocator.h"
@@ -44,9 +45,7 @@ ActivityLoginRewardPopupPage::ActivityLoginRewardPopupPage() {
 }
 
 ActivityLoginRewardPopupPage::~ActivityLoginRewardPopupPage() {
-    if (framework::FrameworkContext* context = framework::FrameworkGlobal::context()) {
-        context->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void ActivityLoginRewardPopupPage::initialize() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/pattern/Singleton.h"
 #include "framework/core/service/IHttpService.h"
@@ -63,9 +64,7 @@ ActivityTaskPopupPage::ActivityTaskPopupPage() {
 
 ActivityTaskPopupPage::~ActivityTaskPopupPage() {
     TaskItemRenderer::releaseDetailButton();
-    if (framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void ActivityTaskPopupPage::advanceRequest() {

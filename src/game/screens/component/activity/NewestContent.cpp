@@ -1,5 +1,6 @@
 #include "game/screens/component/activity/NewestContent.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/service/ServiceLocator.h"
@@ -71,9 +72,7 @@ NewestContent::NewestContent(ActivityNewestPopupPage& popup, double width, doubl
 }
 
 NewestContent::~NewestContent() {
-    if (auto* bus = framework::FrameworkGlobal::context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void NewestContent::initialize() {

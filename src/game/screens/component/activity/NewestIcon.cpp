@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/pattern/Singleton.h"
 #include "game/model/ModelKeys.h"
@@ -44,9 +45,7 @@ std::int32_t toInt32(double value) {
 }  // namespace
 
 NewestIcon::~NewestIcon() {
-    if (framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 bool NewestIcon::showsBadgeFor(const framework::Value& actNew) {

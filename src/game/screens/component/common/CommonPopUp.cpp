@@ -1,5 +1,6 @@
 #include "game/screens/component/common/CommonPopUp.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/model/Model.h"
@@ -22,9 +23,7 @@ CommonPopUp::CommonPopUp(double popUpWidth, double popUpHeight)
 }
 
 CommonPopUp::~CommonPopUp() {
-    if (auto* context = framework::FrameworkGlobal::context()) {
-        context->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void CommonPopUp::initialize() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/model/Model.h"
@@ -71,9 +72,7 @@ DefaultPopUp::DefaultPopUp(double popUpWidth, double popUpHeight, double headerH
 }
 
 DefaultPopUp::~DefaultPopUp() {
-    if (auto* context = framework::FrameworkGlobal::context()) {
-        context->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void DefaultPopUp::initialize() {

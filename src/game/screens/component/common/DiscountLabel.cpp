@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/pattern/Singleton.h"
 #include "framework/util/Layout.h"
@@ -90,7 +91,7 @@ DiscountLabel::DiscountLabel(int type, bool autoChange) : type_(type), autoChang
 
 DiscountLabel::~DiscountLabel() {
     if (autoChange_ && framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
+        framework::detachOwner(this);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/screens/component/common/NickListPage.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/pattern/Singleton.h"
 #include "framework/util/Layout.h"
@@ -17,9 +18,7 @@ NickListPage::NickListPage(std::string listKey, std::string noRowsHintKey)
     : Panel(HEADER_HEIGHT, false), listKey_(std::move(listKey)), noRowsHintKey_(std::move(noRowsHintKey)) {}
 
 NickListPage::~NickListPage() {
-    if (framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
     JuhuaAndHintManager::clear(list_.get());
 }
 

@@ -1,10 +1,12 @@
 #include "game/screens/component/common/UIControl.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
+#include "framework/core/model/RecordWatcher.h"
 #include "framework/core/pattern/Singleton.h"
 #include "game/data/room/LoginSuccData.h"
 #include "game/data/room/TableUserData.h"
@@ -38,12 +40,7 @@ UIControl& UIControl::instance() {
 }
 
 UIControl::~UIControl() {
-    if (auto* context = framework::FrameworkGlobal::context()) {
-        context->removeEventListenersOf(this);
-    }
-    if (framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
     if (auto stage = stageRef_.lock()) {
         stage->removeEventListenersOf(this);
     }
@@ -77,9 +74,8 @@ void UIControl::initialize(platform::Stage& s) {
                                   FrameworkContext::Listener(this, &UIControl::onShowSuperLottoReward));
     }
     userCrash_ = UserCrash::create();
-    framework::Model::instance().watchData(ModelKeys::ROOM_LOGIN_SUCC_DATA,
-                                           framework::IModel::Watcher(this, &UIControl::onRoomLoginSucc),
-                                           false);
+    framework::watchRecord<LoginSuccData>(framework::Model::instance(), ModelKeys::ROOM_LOGIN_SUCC_DATA, this,
+                                          &UIControl::onRoomLoginSucc, false);
     s.addTouchListener([this](platform::TouchEvent& e) { onStageTouch(e); }, this);
 }
 
@@ -220,9 +216,8 @@ void UIControl::onShowSuperLottoReward(const framework::BusEvent& e) {
     superLottoReward().show(e.data);
 }
 
-void UIControl::onRoomLoginSucc(const framework::Value& value) {
-    auto login = value.as<LoginSuccData>();
-    if (login && SuperLotto::checkEnabled(*login)) {
+void UIControl::onRoomLoginSucc(const std::shared_ptr<LoginSuccData>& login) {
+    if (SuperLotto::checkEnabled(*login)) {
         superLottoReward().autoReward();
     }
 }

@@ -9,6 +9,7 @@
 
 namespace game {
 
+struct LoginSuccData;
 class PromptUpdate;
 class SuperLottoReward;
 class UserCrash;
@@ -42,7 +43,7 @@ class UIControl {
     void onStageTouch(platform::TouchEvent& e);
     void onShowUserInfo(const framework::BusEvent& e);
     void onShowSuperLottoReward(const framework::BusEvent& e);
-    void onRoomLoginSucc(const framework::Value& value);
+    void onRoomLoginSucc(const std::shared_ptr<LoginSuccData>& login);
     SuperLottoReward& superLottoReward();
 
     platform::Stage* stage_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/pattern/Singleton.h"
@@ -82,9 +83,7 @@ GiftItemRenderer::~GiftItemRenderer() {
             j->remove(move_.get());
         }
     }
-    if (framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 std::optional<long long> GiftItemRenderer::daysShown(const GiftVO& gift, double now) {

@@ -1,5 +1,6 @@
 #include "game/screens/component/gift/GiftPopupPage.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/localization/Localization.h"
@@ -65,9 +66,7 @@ GiftPopupPage::GiftPopupPage()
     : DefaultPopUp(POPUP_WIDTH_UNITS, POPUP_HEIGHT_UNITS, HEADER_UNITS, kListBottom) {}
 
 GiftPopupPage::~GiftPopupPage() {
-    if (framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void GiftPopupPage::setIsInRoom(bool inRoom) {

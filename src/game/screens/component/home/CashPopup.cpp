@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/localization/Localization.h"
@@ -72,9 +73,7 @@ std::string balanceText(const char* id, const framework::Value& balance) {
 CashPopup::CashPopup() : DefaultPopUp(760, 460, 108, 108) {}
 
 CashPopup::~CashPopup() {
-    if (framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 std::shared_ptr<CashPopup> CashPopup::create() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
 #include "framework/util/Layout.h"
@@ -46,7 +47,7 @@ std::shared_ptr<platform::Image> picture(const char* name) {
 RankingPage::RankingPage() : Panel(HEADER_HEIGHT, false) {}
 
 RankingPage::~RankingPage() {
-    framework::Model::instance().clearWatchersOf(this);
+    framework::detachOwner(this);
     JuhuaAndHintManager::clear(listBox_.get());
 }
 

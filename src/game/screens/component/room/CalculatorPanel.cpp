@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/RuntimeInfo.h"
@@ -117,10 +118,7 @@ CalculatorPanel::~CalculatorPanel() {
     // The button, the background and the stage belong to others, who may have freed them by now: the owner
     // calls detach() for those. Only what the panel itself holds or registered globally is undone here.
     summary_->removeEventListenersOf(this);
-    if (framework::FrameworkContext* context = framework::FrameworkGlobal::context()) {
-        context->removeEventListenersOf(this);
-    }
-    framework::Model::instance().clearWatchersOf(this);
+    framework::detachOwner(this);
     if (platform::Application* app = platform::Application::current()) {
         app->juggler().removeTweens(this);
     }

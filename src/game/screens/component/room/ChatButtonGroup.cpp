@@ -1,9 +1,11 @@
 #include "game/screens/component/room/ChatButtonGroup.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/model/Model.h"
+#include "framework/core/model/RecordWatcher.h"
 #include "framework/util/AnalysisEventIds.h"
 #include "framework/util/AnalysisUtil.h"
 #include "framework/util/Layout.h"
@@ -85,8 +87,8 @@ ChatButtonGroup::ChatButtonGroup(RoomScreenContext& screen) : screen_(screen) {
     }
     // After the room controller's own watcher, so the history already holds the line; a line left from an
     // earlier table does not count.
-    framework::Model::instance().watchData(ModelKeys::ROOM_CHAT_DATA, {this, &ChatButtonGroup::onChatData},
-                                           false);
+    framework::watchRecord<ChatData>(framework::Model::instance(), ModelKeys::ROOM_CHAT_DATA, this,
+                                     &ChatButtonGroup::onChatData, false);
     chatPanel_->watchChatData();
     NewerTipManager::instance().registerNewerTip(ScreenNames::GAME_ROOM, "expression", "DOWN",
                                                  expressionButton_);
@@ -94,10 +96,7 @@ ChatButtonGroup::ChatButtonGroup(RoomScreenContext& screen) : screen_(screen) {
 
 ChatButtonGroup::~ChatButtonGroup() {
     stopBlink();
-    framework::Model::instance().clearWatchersOf(this);
-    if (auto* bus = framework::FrameworkGlobal::context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
     if (platform::Juggler* j = juggler()) {
         j->removeTweens(chatPanel_.get());
         j->removeTweens(expressionPanel_.get());
@@ -207,11 +206,7 @@ void ChatButtonGroup::onCloseEvent(const framework::BusEvent&) {
 
 // ---- blinking -----------------------------------------------------------------------------------------
 
-void ChatButtonGroup::onChatData(const framework::Value& value) {
-    const auto line = value.as<ChatData>();
-    if (!line) {
-        return;
-    }
+void ChatButtonGroup::onChatData(const std::shared_ptr<ChatData>& line) {
     stopBlink();
     const bool historyOnView = chatPanel_->stage() && chatPanel_->showsHistory();
     if (line->seatId != -1 || historyOnView) {

@@ -17,6 +17,7 @@ class TouchEvent;
 
 namespace game {
 
+struct ChatData;
 class ChatPanel;
 class DynamicHitAreaButton;
 class ExpressionPanel;
@@ -65,7 +66,7 @@ class ChatButtonGroup : public platform::Sprite {
     void onBackdropTouch(platform::TouchEvent& event);
     void onMessageButtonTouch(platform::TouchEvent& event);
     void onCloseEvent(const framework::BusEvent& event);
-    void onChatData(const framework::Value& value);
+    void onChatData(const std::shared_ptr<ChatData>& line);
     void onBlinkTimer();
     void stopBlink();
     void showMessageIcon(bool pressed);

@@ -1,5 +1,6 @@
 #include "game/screens/component/room/ChatPanel.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/RuntimeInfo.h"
@@ -81,7 +82,7 @@ ChatPanel::ChatPanel() {
 }
 
 ChatPanel::~ChatPanel() {
-    framework::Model::instance().clearWatchersOf(this);
+    framework::detachOwner(this);
 }
 
 void ChatPanel::watchChatData() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/localization/Localization.h"
@@ -80,11 +81,8 @@ DealerImageChoice::DealerImageChoice()
 }
 
 DealerImageChoice::~DealerImageChoice() {
-    framework::Model::instance().clearWatchersOf(this);
     framework::TaskExecutor::instance().removeEnterframeCallbacksOf(this);
-    if (auto* bus = framework::FrameworkGlobal::context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
     if (platform::Juggler* j = juggler(); j && spark_) {
         j->removeTweens(spark_.get());
     }

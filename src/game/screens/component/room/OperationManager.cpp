@@ -11,6 +11,7 @@
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
+#include "framework/core/model/RecordWatcher.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "framework/util/Layout.h"
 #include "framework/util/Logger.h"
@@ -310,10 +311,13 @@ void raise(const char* name, framework::Value data = {}) {
     }
 }
 
-void onStandUpRecord(const framework::Value& value);
+void onStandUpRecord(const std::shared_ptr<UserStandUpData>& record);
 
-framework::IModel::Watcher standUpWatcher() {
-    return framework::IModel::Watcher(&onStandUpRecord);
+// One watcher made once, so that ending the watch finds the registration again.
+const framework::IModel::Watcher& standUpWatcher() {
+    static const framework::IModel::Watcher watcher =
+        framework::recordWatcher<UserStandUpData>(STAND_UP_KEY, &kEventsOwner, &onStandUpRecord);
+    return watcher;
 }
 
 void endStandUpWatch() {
@@ -322,11 +326,7 @@ void endStandUpWatch() {
 
 // The first stand-up record after a buy-in-again tap ends the watch; when it is the player leaving the
 // remembered seat, the buy-in for that seat follows after a short wait.
-void onStandUpRecord(const framework::Value& value) {
-    const auto record = value.as<UserStandUpData>();
-    if (!record) {
-        return;
-    }
+void onStandUpRecord(const std::shared_ptr<UserStandUpData>& record) {
     endStandUpWatch();
     State& s = state();
     if (record->seatId != s.buyInAgainSeatId) {

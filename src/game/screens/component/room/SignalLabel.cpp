@@ -1,4 +1,5 @@
 #include "game/screens/component/room/SignalLabel.h"
+#include "framework/core/DetachOwner.h"
 #include "game/events/UIEventNames.h"
 
 #include <cmath>
@@ -54,9 +55,7 @@ SignalLabel::SignalLabel() {
 
 SignalLabel::~SignalLabel() {
     stopAlarm();
-    if (framework::FrameworkContext* context = framework::FrameworkGlobal::context()) {
-        context->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void SignalLabel::setSignal(const framework::Value& milliseconds) {

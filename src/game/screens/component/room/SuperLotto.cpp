@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/model/Model.h"
@@ -89,9 +90,7 @@ SuperLotto::SuperLotto() {
 }
 
 SuperLotto::~SuperLotto() {
-    if (auto* context = framework::FrameworkGlobal::context()) {
-        context->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
     if (slide_) {
         if (platform::Application* app = platform::Application::current()) {
             app->juggler().remove(slide_.get());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/pattern/Singleton.h"
 #include "framework/util/Layout.h"
@@ -56,9 +57,7 @@ SuperLottoPanel::SuperLottoPanel(SuperLottoIcon& owner) : owner_(owner) {
 }
 
 SuperLottoPanel::~SuperLottoPanel() {
-    if (framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 bool SuperLottoPanel::checkClickTarget(const platform::DisplayObject* display) const {

@@ -1,5 +1,6 @@
 #include "game/screens/component/room/SuperLottoRewardList.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/pattern/Singleton.h"
 #include "framework/util/Layout.h"
@@ -26,9 +27,7 @@ SuperLottoRewardList::SuperLottoRewardList(double width, double height) : width_
 }
 
 SuperLottoRewardList::~SuperLottoRewardList() {
-    if (framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void SuperLottoRewardList::resetPosition() {

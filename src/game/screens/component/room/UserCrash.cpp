@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/localization/Localization.h"
@@ -55,9 +56,7 @@ UserCrash::UserCrash() : DefaultPopUp(POPUP_WIDTH_UNITS, POPUP_HEIGHT_UNITS, DEF
 }
 
 UserCrash::~UserCrash() {
-    if (framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 std::shared_ptr<UserCrash> UserCrash::create() {
@@ -68,6 +67,7 @@ std::shared_ptr<UserCrash> UserCrash::create() {
     return popUp;
 }
 
+// Any value written opens the popup (the content reads a relief record, when it is one).
 void UserCrash::onCrashData(const framework::Value& value) {
     if (value.isNone()) {
         return;

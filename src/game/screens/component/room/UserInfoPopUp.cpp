@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/RuntimeInfo.h"
@@ -104,9 +105,7 @@ platform::ImagePtr picture(const std::string& name) {
 UserInfoPopUp::UserInfoPopUp() : DefaultPopUp(772, 464) {}
 
 UserInfoPopUp::~UserInfoPopUp() {
-    if (framework::Singleton::hasInstance<Model>()) {
-        Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 std::string UserInfoPopUp::winRateText(int winRound, int loseRound) {

@@ -1,5 +1,6 @@
 #include "game/screens/component/store/BuyHistoryPage.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
 #include "framework/util/Layout.h"
@@ -30,7 +31,9 @@ std::string text(const char* key) {
 
 BuyHistoryPage::BuyHistoryPage() : StorePageBase(false) {}
 
-BuyHistoryPage::~BuyHistoryPage() = default;
+BuyHistoryPage::~BuyHistoryPage() {
+    framework::detachOwner(this);
+}
 
 platform::List* BuyHistoryPage::list() const {
     return frame_ ? frame_->list().get() : nullptr;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/pattern/Singleton.h"
 #include "framework/util/Layout.h"
@@ -58,9 +59,7 @@ ChipOrvelaProductItem::ChipOrvelaProductItem() {
 }
 
 ChipOrvelaProductItem::~ChipOrvelaProductItem() {
-    if (framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 double ChipOrvelaProductItem::shownAmount(double num, int d) {

@@ -1,5 +1,6 @@
 #include "game/screens/component/store/ChipsAndOrvelaPopupPage.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/pattern/Singleton.h"
 #include "game/model/ModelKeys.h"
@@ -10,9 +11,7 @@ namespace game {
 ChipsAndOrvelaPopupPage::ChipsAndOrvelaPopupPage() = default;
 
 ChipsAndOrvelaPopupPage::~ChipsAndOrvelaPopupPage() {
-    if (framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void ChipsAndOrvelaPopupPage::initialize() {

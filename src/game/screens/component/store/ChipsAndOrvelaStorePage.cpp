@@ -1,5 +1,6 @@
 #include "game/screens/component/store/ChipsAndOrvelaStorePage.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/model/Model.h"
 #include "framework/util/Layout.h"
 #include "game/model/ModelKeys.h"
@@ -12,7 +13,9 @@ using framework::layoutScale;
 
 ChipsAndOrvelaStorePage::ChipsAndOrvelaStorePage() : StorePageBase(true) {}
 
-ChipsAndOrvelaStorePage::~ChipsAndOrvelaStorePage() = default;
+ChipsAndOrvelaStorePage::~ChipsAndOrvelaStorePage() {
+    framework::detachOwner(this);
+}
 
 void ChipsAndOrvelaStorePage::initialize() {
     StorePageBase::initialize();

@@ -1,5 +1,6 @@
 #include "game/screens/component/store/PropsPopupPage.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/pattern/Singleton.h"
 #include "game/model/ModelKeys.h"
@@ -10,9 +11,7 @@ namespace game {
 PropsPopupPage::PropsPopupPage() = default;
 
 PropsPopupPage::~PropsPopupPage() {
-    if (framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void PropsPopupPage::initialize() {

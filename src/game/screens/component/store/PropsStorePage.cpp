@@ -1,5 +1,6 @@
 #include "game/screens/component/store/PropsStorePage.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/model/Model.h"
 #include "framework/util/Layout.h"
 #include "game/model/ModelKeys.h"
@@ -12,7 +13,9 @@ using framework::layoutScale;
 
 PropsStorePage::PropsStorePage() : StorePageBase(false) {}
 
-PropsStorePage::~PropsStorePage() = default;
+PropsStorePage::~PropsStorePage() {
+    framework::detachOwner(this);
+}
 
 void PropsStorePage::initialize() {
     StorePageBase::initialize();

@@ -1,5 +1,6 @@
 #include "game/screens/component/store/StorePageBase.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/model/Model.h"
@@ -51,9 +52,7 @@ StorePageBase::StorePageBase(bool useLightBody)
     : Panel(static_cast<int>(layoutScale(HEADER_HEIGHT)), useLightBody) {}
 
 StorePageBase::~StorePageBase() {
-    if (framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 double StorePageBase::bodyTop() const {

@@ -1,5 +1,6 @@
 #include "game/screens/component/store/StorePopupPage.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/localization/Localization.h"
@@ -21,9 +22,7 @@ StorePopupPage::StorePopupPage(double popUpWidth, double popUpHeight)
     : DefaultPopUp(popUpWidth, popUpHeight, CONTENT_TOP) {}
 
 StorePopupPage::~StorePopupPage() {
-    if (framework::Singleton::hasInstance<framework::Model>()) {
-        framework::Model::instance().clearWatchersOf(this);
-    }
+    framework::detachOwner(this);
 }
 
 void StorePopupPage::initialize() {

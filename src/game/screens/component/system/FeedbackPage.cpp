@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/model/Model.h"
 #include "framework/util/Layout.h"
@@ -69,7 +70,7 @@ std::shared_ptr<platform::Scale3Image> buttonSkin(const DefaultPopUp::ButtonSkin
 FeedbackPage::FeedbackPage() : Panel(static_cast<int>(units(HEADER_HEIGHT)), false) {}
 
 FeedbackPage::~FeedbackPage() {
-    framework::Model::instance().clearWatchersOf(this);
+    framework::detachOwner(this);
 }
 
 void FeedbackPage::initialize() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/service/ICookieService.h"
 #include "framework/core/service/ServiceLocator.h"
@@ -52,7 +53,7 @@ bool nonEmptyField(const Value& user, const char* field) {
 SettingPage::SettingPage() : Panel(static_cast<int>(units(HEADER_HEIGHT)), false) {}
 
 SettingPage::~SettingPage() {
-    framework::Model::instance().clearWatchersOf(this);
+    framework::detachOwner(this);
 }
 
 void SettingPage::initialize() {

@@ -1,4 +1,5 @@
 #include "game/screens/component/userinfo/GloryPage.h"
+#include "framework/core/DetachOwner.h"
 #include "game/screens/component/userinfo/ProfileParts.h"
 
 #include "framework/core/localization/Localization.h"
@@ -22,7 +23,7 @@ using framework::Value;
 GloryPage::GloryPage() : Panel(static_cast<int>(framework::layoutScale(HEADER_HEIGHT)), false) {}
 
 GloryPage::~GloryPage() {
-    framework::Model::instance().clearWatchersOf(this);
+    framework::detachOwner(this);
 }
 
 void GloryPage::initialize() {

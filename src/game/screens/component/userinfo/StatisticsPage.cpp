@@ -1,5 +1,6 @@
 #include "game/screens/component/userinfo/StatisticsPage.h"
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/localization/Localization.h"
@@ -56,7 +57,7 @@ platform::TabBar::TabFactory tabFactory(const char* part) {
 StatisticsPage::StatisticsPage() : Panel(static_cast<int>(framework::layoutScale(HEADER_HEIGHT)), false) {}
 
 StatisticsPage::~StatisticsPage() {
-    framework::Model::instance().clearWatchersOf(this);
+    framework::detachOwner(this);
 }
 
 void StatisticsPage::initialize() {

@@ -1,4 +1,5 @@
 #include "game/screens/component/userinfo/UserInfoPage.h"
+#include "framework/core/DetachOwner.h"
 #include "game/screens/component/userinfo/ProfileParts.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ UserInfoPage::UserInfoPage() : Panel(0, true) {
 }
 
 UserInfoPage::~UserInfoPage() {
-    framework::Model::instance().clearWatchersOf(this);
+    framework::detachOwner(this);
 }
 
 // [SECTION] Flags

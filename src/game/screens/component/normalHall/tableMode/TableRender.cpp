@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/RuntimeInfo.h"
@@ -121,9 +122,7 @@ TableRender::TableRender() {
 }
 
 TableRender::~TableRender() {
-    if (auto* bus = framework::FrameworkGlobal::context()) {
-        bus->removeEventListenersOf(this);
-    }
+    framework::detachOwner(this);
     for (const auto& photo : photos_) {
         platform::TweenEngine::killTweensOf(photo.get());
     }
