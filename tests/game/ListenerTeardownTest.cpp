@@ -34,6 +34,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/Pump.h"
+#include "support/RoomManagerState.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -68,7 +69,7 @@ class ListenerTeardownTest : public ::testing::Test {
     }
     void SetUp() override {
         testsupport::leaveTableState();
-        game::GameRoomScreen::resetRunState();
+        testsupport::resetRoomScreenRunState();
         table.setAccounts(lobby.web.accounts());
         lobby.web.setTable(7, "127.0.0.1", table.port());
     }
