@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "game/GiftTestSupport.h"
-#include "game/screens/GameRoomScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/SeatManager.h"

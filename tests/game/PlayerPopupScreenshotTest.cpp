@@ -8,7 +8,6 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
-#include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/common/DefaultPopUp.h"
 #include "game/screens/component/common/UIControl.h"
 #include "game/screens/component/room/SeatManager.h"

@@ -7,7 +7,6 @@
 #include "game/LobbyTestSupport.h"
 #include "game/TableStateReset.h"
 #include "game/module/TaskReporter.h"
-#include "game/screens/GameRoomScreen.h"
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/UIControl.h"

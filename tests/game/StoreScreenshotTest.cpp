@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "game/StoreTestSupport.h"
-#include "game/screens/GameRoomScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/store/ChipsAndOrvelaStorePage.h"

@@ -11,7 +11,6 @@
 #include "game/LobbyTestSupport.h"
 #include "game/data/room/OperationTurnToData.h"
 #include "game/model/ModelKeys.h"
-#include "game/screens/GameRoomScreen.h"
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
