@@ -331,8 +331,11 @@ std::optional<Rectangle> texelsOnScreen(const DrawCommand& c, int base, const Re
     // Texture coordinates to screen pixels along each side (mirrored quads run backwards).
     auto x = [&](double u) { return tl.x + (u - tl.u) / (tr.u - tl.u) * (tr.x - tl.x); };
     auto y = [&](double v) { return tl.y + (v - tl.v) / (bl.v - tl.v) * (bl.y - tl.y); };
-    const auto [left, right] = std::minmax(x(hit.left()), x(hit.right()));
-    const auto [top, bottom] = std::minmax(y(hit.top()), y(hit.bottom()));
+    // std::minmax on temporaries would hand back references to them: keep the values first.
+    const double x0 = x(hit.left()), x1 = x(hit.right());
+    const double y0 = y(hit.top()), y1 = y(hit.bottom());
+    const double left = std::min(x0, x1), right = std::max(x0, x1);
+    const double top = std::min(y0, y1), bottom = std::max(y0, y1);
     Rectangle r{left - kMargin, top - kMargin, right - left + 2 * kMargin, bottom - top + 2 * kMargin};
     return c.clip ? r.intersection(*c.clip) : r;
 }
