@@ -199,11 +199,10 @@ TEST_F(HttpServiceTest, TransferFailuresReachTheErrorCallbackAndIoErrorsAreCount
 
 TEST_F(HttpServiceTest, AReplyPastTheCapRunsTheErrorCallbackAndNeverTheResult) {
     // A login-sized reply with one huge text, sent chunked so that no length warns the client.
-    const std::size_t tooBig = HttpService::DEFAULT_MAX_REPLY_BYTES + 1;
-    server.server().Get("/huge", [tooBig](const httplib::Request&, httplib::Response& res) {
+    constexpr std::size_t tooBig = HttpService::DEFAULT_MAX_REPLY_BYTES + 1;
+    server.server().Get("/huge", [](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider(
-            "application/json",
-            [tooBig, sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+            "application/json", [sent = std::size_t{0}](std::size_t, httplib::DataSink& sink) mutable {
                 if (sent >= tooBig) {
                     sink.done();
                     return true;

@@ -73,7 +73,7 @@ void HandCard::flipHandCard(bool playSound) {
     }
     cancelSound();
     if (platform::Application* app = platform::Application::current()) {
-        soundTimer_.setTimeout(app->timers(), kSoundDelayMs, [this] { playSoundDelay(); });
+        soundTimer_.setTimeout(app->timers(), kSoundDelayMs, [] { playSoundDelay(); });
     }
 }
 
