@@ -42,7 +42,7 @@ struct TableCarouselTest : HallTablesFixture {
     void show(int n) {
         nlohmann::json list = nlohmann::json::array();
         for (int i = 0; i < n; ++i) {
-            list.push_back(room(30000 + i, 1, 9, 100, 1, {user(1, 300 + i, "1")}));
+            list.push_back(room(30000 + i, 1, 9, 100, 1, nlohmann::json::array({user(1, 300 + i, "1")})));
         }
         view->addItems(allOf(static_cast<std::size_t>(n)), value(list));
     }
