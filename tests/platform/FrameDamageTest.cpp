@@ -2,8 +2,10 @@
 // that keeps its pixels): after each kind of change the screen equals a whole redraw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/app/Application.h"
 #include "platform/app/Backend.h"
@@ -11,6 +13,7 @@
 #include "platform/app/SdlRenderDevice.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
+#include "platform/display/RenderSupport.h"
 #include "platform/display/RenderTexture.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
@@ -70,22 +73,59 @@ SoftwareApp softwareApp() {
     return out;
 }
 
-PixelBuffer screenPixels(SoftwareScreen& screen) {
+PixelBuffer targetPixels(RenderDevice& device, TextureHandle target) {
     PixelBuffer out;
-    screen.sdl().setRenderTarget(0);
-    EXPECT_TRUE(screen.sdl().readPixels(out));
+    device.setRenderTarget(target);
+    EXPECT_TRUE(device.readPixels(out));
+    device.setRenderTarget(0);
     return out;
 }
 
-TEST(FrameDamage, AFrameAfterAChangeOfOneNodeEqualsAWholeRedraw) {
-    SoftwareApp software = softwareApp();
-    ASSERT_TRUE(software.app);
-    SoftwareScreen& screen = *software.screen;
-    Application& app = *software.app;
-    auto backdrop = Texture::fromPixels(screen.renderDevice(), stripes(kWidth, kHeight));
-    auto picture = Texture::fromPixels(screen.renderDevice(), stripes(16, 12));
+// An application on SDL's software renderer whose stage shows a striped backdrop first.
+class FrameDamageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        software_ = softwareApp();
+        ASSERT_TRUE(software_.app);
+        backdrop_ = Texture::fromPixels(device(), stripes(kWidth, kHeight));
+        backdropImage_ = std::make_shared<Image>(backdrop_);
+        app().stage().addChild(backdropImage_);
+    }
 
-    app.stage().addChild(std::make_shared<Image>(backdrop));
+    Application& app() { return *software_.app; }
+    RenderDevice& device() { return software_.screen->renderDevice(); }
+    PixelBuffer screenPixels() { return targetPixels(device(), 0); }
+    // The frame just drawn (in parts) equals the same frame drawn whole.
+    void expectLikeWholeRedraw(const std::string& what) {
+        const PixelBuffer partial = screenPixels();
+        app().requestFrame(true);
+        app().runFrame();
+        EXPECT_FALSE(app().frameDamage().lastRegion()) << what;
+        EXPECT_EQ(partial.rgba, screenPixels().rgba) << what;
+    }
+    // Draws the stage into `target` (0: the screen) through `damage` as the application draws a frame,
+    // `whole` or in parts.
+    void drawStage(FrameDamage& damage, TextureHandle target, bool whole) {
+        RenderSupport support(device());
+        device().setRenderTarget(target);
+        support.setCapture(&damage.capture());
+        support.begin(app().stage().color());
+        app().stage().render(support, 1.0);
+        support.end();
+        support.setCapture(nullptr);
+        damage.draw(device(), app().stage().color(), whole);
+        device().setRenderTarget(0);
+    }
+
+    SoftwareApp software_;
+    std::shared_ptr<Texture> backdrop_;
+    std::shared_ptr<Image> backdropImage_;
+};
+
+TEST_F(FrameDamageTest, AFrameAfterAChangeOfOneNodeEqualsAWholeRedraw) {
+    Application& app = this->app();
+    auto picture = Texture::fromPixels(device(), stripes(16, 12));
+
     std::vector<std::shared_ptr<Image>> items;
     for (int i = 0; i < 12; ++i) {
         auto item = std::make_shared<Image>(picture);
@@ -126,11 +166,7 @@ TEST(FrameDamage, AFrameAfterAChangeOfOneNodeEqualsAWholeRedraw) {
     for (const Change& c : changes) {
         c.make();
         app.runFrame();
-        const PixelBuffer partial = screenPixels(screen);
-        app.requestFrame(true);
-        app.runFrame();
-        EXPECT_FALSE(app.frameDamage().lastRegion()) << c.what;
-        EXPECT_EQ(partial.rgba, screenPixels(screen).rgba) << c.what;
+        expectLikeWholeRedraw(c.what);
     }
 
     // A small change redraws a small region; no change draws nothing.
@@ -146,14 +182,9 @@ TEST(FrameDamage, AFrameAfterAChangeOfOneNodeEqualsAWholeRedraw) {
 
 // Changes far apart redraw apart: each in its own rectangle, not the screen between them, and the screen
 // still equals a whole redraw, also when more places change than a frame keeps rectangles for.
-TEST(FrameDamage, ChangesFarApartAreRedrawnEachInItsOwnRectangle) {
-    SoftwareApp software = softwareApp();
-    ASSERT_TRUE(software.app);
-    SoftwareScreen& screen = *software.screen;
-    Application& app = *software.app;
-    auto backdrop = Texture::fromPixels(screen.renderDevice(), stripes(kWidth, kHeight));
-    auto picture = Texture::fromPixels(screen.renderDevice(), stripes(10, 8));
-    app.stage().addChild(std::make_shared<Image>(backdrop));
+TEST_F(FrameDamageTest, ChangesFarApartAreRedrawnEachInItsOwnRectangle) {
+    Application& app = this->app();
+    auto picture = Texture::fromPixels(device(), stripes(10, 8));
     // A grid of small pictures in one batch, one of them stretched.
     std::vector<std::shared_ptr<Image>> grid;
     for (int row = 0; row < 5; ++row) {
@@ -210,25 +241,17 @@ TEST(FrameDamage, ChangesFarApartAreRedrawnEachInItsOwnRectangle) {
                 EXPECT_FALSE(regions[a].intersects(regions[b])) << c.what;
             }
         }
-        const PixelBuffer partial = screenPixels(screen);
-        app.requestFrame(true);
-        app.runFrame();
-        EXPECT_EQ(partial.rgba, screenPixels(screen).rgba) << c.what;
+        expectLikeWholeRedraw(c.what);
     }
 }
 
 // Drawing into a small part of a render texture redraws only where that part shows (where the picture is
 // also shown stretched and mirrored, that copy is drawn whole), and the screen equals a whole redraw.
-TEST(FrameDamage, ADrawingIntoPartOfARenderTextureRedrawsOnlyWhereThatPartShows) {
-    SoftwareApp software = softwareApp();
-    ASSERT_TRUE(software.app);
-    SoftwareScreen& screen = *software.screen;
-    Application& app = *software.app;
-    auto backdrop = Texture::fromPixels(screen.renderDevice(), stripes(kWidth, kHeight));
-    app.stage().addChild(std::make_shared<Image>(backdrop));
-    auto canvas = RenderTexture::create(screen.renderDevice(), 100, 80);
+TEST_F(FrameDamageTest, ADrawingIntoPartOfARenderTextureRedrawsOnlyWhereThatPartShows) {
+    Application& app = this->app();
+    auto canvas = RenderTexture::create(device(), 100, 80);
     ASSERT_TRUE(canvas);
-    Image painting(Texture::fromPixels(screen.renderDevice(), stripes(100, 80)));
+    Image painting(Texture::fromPixels(device(), stripes(100, 80)));
     canvas->draw(painting);
     auto shown = std::make_shared<Image>(canvas);
     shown->setPosition(20, 30);
@@ -259,11 +282,112 @@ TEST(FrameDamage, ADrawingIntoPartOfARenderTextureRedrawsOnlyWhereThatPartShows)
             }
         }
         EXPECT_LT(area, 160 * 90 + 20 * 20) << spot.what;
-        const PixelBuffer partial = screenPixels(screen);
-        app.requestFrame(true);
-        app.runFrame();
-        EXPECT_EQ(partial.rgba, screenPixels(screen).rgba) << spot.what;
+        expectLikeWholeRedraw(spot.what);
     }
+}
+
+// A region redrawn every frame (a turning picture over bars, a shadow and under a button) is drawn over a
+// kept picture of what lies under it, and each frame still equals a whole redraw, also in the frame a call
+// under it changes and in those after, when the picture is made again.
+TEST_F(FrameDamageTest, ARegionRedrawnEveryFrameOverAKeptPictureEqualsAWholeRedraw) {
+    Application& app = this->app();
+    auto bars = Texture::fromPixels(device(), stripes(40, 10));
+    auto shadow = Texture::fromPixels(device(), stripes(30, 30));
+    auto disc = Texture::fromPixels(device(), stripes(40, 40));
+    // What a whole redraw is compared with: a target in the screen's format, whose pixels blend alike.
+    const TextureHandle whole = device().createScreenFormatTarget(kWidth, kHeight);
+    const TextureHandle smaller = device().createScreenFormatTarget(kWidth - 40, kHeight - 30);
+    ASSERT_NE(whole, 0u);
+    ASSERT_NE(smaller, 0u);
+
+    struct Scene {
+        std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
+        std::shared_ptr<Image> bars, shadow, disc, button;
+        TextureHandle target = 0;
+    };
+    struct Case {
+        const char* what;
+        bool opaqueFirst;  // the first call covers the screen unblended (the table's cached static layers)
+        std::function<void(Scene&)> change;
+    } cases[] = {
+        {"nothing under it changes", false, [](Scene&) {}},
+        {"a call under it changes", false, [](Scene& s) { s.shadow->setAlpha(0.35); }},
+        {"a call under it changes, on an opaque first call", true,
+         [](Scene& s) { s.shadow->setColor(0xff8080); }},
+        {"a call under it moves", false, [](Scene& s) { s.bars->setX(61); }},
+        {"one is added before it", false,
+         [](Scene& s) {
+             auto dot = std::make_shared<Quad>(10, 10, 0xffffff);
+             dot->setPosition(150, 150);
+             s.root->addChildAt(dot, 1);
+         }},
+        {"one is added far before it", true,
+         [](Scene& s) { s.root->addChildAt(std::make_shared<Quad>(10, 10, 0xffffff), 0); }},
+        {"one under it is taken away", false, [](Scene& s) { s.root->removeChild(s.shadow.get()); }},
+        {"a texture under it changes", false, [&](Scene&) { bars->upload(PixelBuffer(40, 10, 0x80ff8000)); }},
+        {"the stage colour changes", false, [&](Scene&) { app.stage().setColor(0xff305010); }},
+        {"the target resizes", true, [&](Scene& s) { s.target = smaller; }},
+        {"the button above it goes", false, [](Scene& s) { s.button->setVisible(false); }},
+    };
+    for (const Case& c : cases) {
+        app.stage().setColor(0xff102030);
+        backdropImage_->setBlendMode(c.opaqueFirst ? BlendMode::None : BlendMode::Normal);
+        backdropImage_->setVisible(c.opaqueFirst);
+        Scene scene;
+        scene.bars = std::make_shared<Image>(bars);
+        scene.bars->setPosition(60, 120);
+        scene.bars->setScale(3.5);  // a stretched copy
+        scene.shadow = std::make_shared<Image>(shadow);
+        scene.shadow->setPosition(120, 100);
+        scene.shadow->setScale(2);
+        scene.shadow->setAlpha(0.6);
+        scene.disc = std::make_shared<Image>(disc);
+        scene.disc->setPivotX(20);
+        scene.disc->setPivotY(20);
+        scene.disc->setPosition(150, 130);
+        scene.button = std::make_shared<Image>(disc);
+        scene.button->setPosition(140, 150);
+        scene.button->setAlpha(0.8);
+        for (const auto& node : {scene.bars, scene.shadow, scene.disc, scene.button}) {
+            scene.root->addChild(node);
+        }
+        app.stage().addChild(scene.root);
+
+        FrameDamage damage, reference;
+        int kept = 0;
+        auto frame = [&](int n, const std::string& when) {
+            scene.disc->setRotation(0.1 * n);
+            drawStage(damage, scene.target, false);
+            drawStage(reference, whole, true);
+            device().present();
+            const PixelBuffer drawn = targetPixels(device(), scene.target);
+            const PixelBuffer redrawn = targetPixels(device(), whole);
+            for (int y = 0; y < drawn.height; ++y) {
+                ASSERT_TRUE(std::equal(drawn.row(y), drawn.row(y) + 4 * drawn.width, redrawn.row(y)))
+                    << c.what << ", " << when << " frame " << n << ", row " << y;
+            }
+            kept += damage.lastKeptCopies();
+        };
+        for (int n = 0; n < 6; ++n) {
+            frame(n, "before");
+        }
+        EXPECT_GT(kept, 0) << c.what;
+        c.change(scene);
+        kept = 0;
+        for (int n = 6; n < 12; ++n) {
+            frame(n, "after");
+        }
+        EXPECT_GT(kept, 0) << c.what;  // made again
+        // Once nothing is redrawn, the pictures' texture is freed after a while.
+        EXPECT_TRUE(damage.holdsKeptPictures()) << c.what;
+        for (std::uint64_t n = 0; n <= KeptUnderlays::kUnusedFrames; ++n) {
+            drawStage(damage, scene.target, false);
+        }
+        EXPECT_FALSE(damage.holdsKeptPictures()) << c.what;
+        app.stage().removeChild(scene.root.get());
+    }
+    device().destroyTexture(whole);
+    device().destroyTexture(smaller);
 }
 
 }  // namespace

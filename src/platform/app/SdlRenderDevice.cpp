@@ -353,10 +353,9 @@ SdlRenderDevice::~SdlRenderDevice() {
     }
 }
 
-SDL_Texture* SdlRenderDevice::makeSdlTexture(int width, int height, bool renderTarget) {
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                          renderTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, width, height);
+SDL_Texture* SdlRenderDevice::makeSdlTexture(int width, int height, bool renderTarget, std::uint32_t format) {
+    SDL_Texture* texture = SDL_CreateTexture(
+        renderer_, format, renderTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, width, height);
     if (texture == nullptr) {
         logSdlError("cannot make a texture");
         return nullptr;
@@ -384,18 +383,38 @@ SdlRenderDevice::Entry* SdlRenderDevice::find(TextureHandle handle) {
 
 TextureHandle SdlRenderDevice::createTexture(int width, int height, const PixelBuffer* pixels,
                                              bool renderTarget) {
+    return addTexture(width, height, pixels, renderTarget, SDL_PIXELFORMAT_RGBA32);
+}
+
+TextureHandle SdlRenderDevice::createScreenFormatTarget(int width, int height) {
+    const std::uint32_t rgba = SDL_PIXELFORMAT_RGBA32;
+    return addTexture(width, height, nullptr, true, software_ ? screenFormat() : rgba);
+}
+
+std::uint32_t SdlRenderDevice::screenFormat() const {
+    if (ownSurface_ != nullptr) {
+        return ownSurface_->format->format;
+    }
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    const std::uint32_t format = window != nullptr ? SDL_GetWindowPixelFormat(window) : 0;
+    return format != SDL_PIXELFORMAT_UNKNOWN ? format : std::uint32_t{SDL_PIXELFORMAT_RGBA32};
+}
+
+TextureHandle SdlRenderDevice::addTexture(int width, int height, const PixelBuffer* pixels, bool renderTarget,
+                                          std::uint32_t format) {
     if (width <= 0 || height <= 0) {
         Log::error(kTag, "a texture needs a size above zero");
         return 0;
     }
     Entry entry;
-    entry.texture = makeSdlTexture(width, height, renderTarget);
+    entry.texture = makeSdlTexture(width, height, renderTarget, format);
     if (entry.texture == nullptr) {
         return 0;
     }
     entry.width = width;
     entry.height = height;
     entry.renderTarget = renderTarget;
+    entry.format = format;
     // New textures are undefined on some GPUs: they start transparent unless pixels are given.
     bool given = pixels != nullptr && pixels->width == width && pixels->height == height;
     PixelBuffer blank;
@@ -405,7 +424,8 @@ TextureHandle SdlRenderDevice::createTexture(int width, int height, const PixelB
     const PixelBuffer& initial = given ? *pixels : blank;
     const TextureHandle handle = nextHandle_++;
     upload(handle, entry, initial);
-    if (handleLostContext_) {
+    // Copies are kept in RGBA order, which only textures of that format take back.
+    if (handleLostContext_ && format == SDL_PIXELFORMAT_RGBA32) {
         entry.copy = std::make_unique<PixelBuffer>(initial);
     }
     textures_.emplace(handle, std::move(entry));
@@ -1053,7 +1073,7 @@ void SdlRenderDevice::handleReset(bool deviceReset) {
     for (auto& [handle, entry] : textures_) {
         if (deviceReset) {
             SDL_DestroyTexture(entry.texture);
-            entry.texture = makeSdlTexture(entry.width, entry.height, entry.renderTarget);
+            entry.texture = makeSdlTexture(entry.width, entry.height, entry.renderTarget, entry.format);
             if (entry.texture == nullptr) {
                 continue;  // logged; draws with it are skipped until the next reset
             }

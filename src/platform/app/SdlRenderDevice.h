@@ -37,6 +37,7 @@ class SdlRenderDevice : public RenderDevice {
     SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
 
     TextureHandle createTexture(int width, int height, const PixelBuffer* pixels, bool renderTarget) override;
+    TextureHandle createScreenFormatTarget(int width, int height) override;
     void updateTexture(TextureHandle texture, const PixelBuffer& pixels) override;
     void destroyTexture(TextureHandle texture) override;
 
@@ -83,6 +84,7 @@ class SdlRenderDevice : public RenderDevice {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
         bool renderTarget = false;
+        std::uint32_t format = SDL_PIXELFORMAT_RGBA32;
         std::unique_ptr<PixelBuffer> copy;  // with lost-context handling
         bool drawnInto = false;             // a render target whose copy is older than its pixels
         std::uint64_t version = 0;          // bumped when the pixels change
@@ -149,7 +151,12 @@ class SdlRenderDevice : public RenderDevice {
     bool drawCopy(SDL_Texture* texture, const RectangleCopy& copy);
     // Draws one turned copy; true when it left a tint on the texture.
     bool drawTurned(SDL_Texture* texture, const TurnedCopy& copy);
-    SDL_Texture* makeSdlTexture(int width, int height, bool renderTarget);
+    SDL_Texture* makeSdlTexture(int width, int height, bool renderTarget,
+                                std::uint32_t format = SDL_PIXELFORMAT_RGBA32);
+    TextureHandle addTexture(int width, int height, const PixelBuffer* pixels, bool renderTarget,
+                             std::uint32_t format);
+    // The pixel format of what the renderer draws onto when no texture is the target.
+    std::uint32_t screenFormat() const;
     bool upload(TextureHandle handle, Entry& entry, const PixelBuffer& pixels);
     Entry* find(TextureHandle handle);
     void applyClip();

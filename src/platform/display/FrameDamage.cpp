@@ -342,8 +342,8 @@ std::optional<Rectangle> texelsOnScreen(const DrawCommand& c, int base, const Re
 
 // When two calls differ only in their texture's contents (the same quads of the same texture, drawn alike),
 // adds where its changed texels show; false when the device cannot tell what changed.
-bool addChangedTexels(const RenderDevice& device, const DrawCommand& a, const DrawCommand& b,
-                      RegionSet& regions) {
+template <typename Add>
+bool addChangedTexels(const RenderDevice& device, const DrawCommand& a, const DrawCommand& b, Add& add) {
     if (a.texture == 0 || a.texture != b.texture || a.textureVersion == b.textureVersion ||
         a.blend != b.blend || a.smoothing != b.smoothing || a.clip != b.clip || a.indices != b.indices ||
         a.vertices.size() != b.vertices.size()) {
@@ -367,20 +367,20 @@ bool addChangedTexels(const RenderDevice& device, const DrawCommand& a, const Dr
         if (count == 6 && base >= 0 && base + 3 < static_cast<int>(b.vertices.size())) {
             shown = texelsOnScreen(b, base, *changed);
         }
-        regions.add(shown ? *shown : unitBounds(b, first, count));
+        add(shown ? *shown : unitBounds(b, first, count));
     });
     return true;
 }
 
 // Adds where two calls in the same place of their frames draw differently.
-void addDifference(const RenderDevice& device, const DrawCommand& a, const DrawCommand& b,
-                   RegionSet& regions) {
-    if (addChangedTexels(device, a, b, regions)) {
+template <typename Add>
+void addDifference(const RenderDevice& device, const DrawCommand& a, const DrawCommand& b, Add& add) {
+    if (addChangedTexels(device, a, b, add)) {
         return;
     }
     if (!sameState(a, b)) {
-        regions.add(commandBounds(a));
-        regions.add(commandBounds(b));
+        add(commandBounds(a));
+        add(commandBounds(b));
         return;
     }
     if (a.indices == b.indices && a.vertices.size() == b.vertices.size()) {
@@ -393,8 +393,8 @@ void addDifference(const RenderDevice& device, const DrawCommand& a, const DrawC
                           !sameVertex(a.vertices[index], b.vertices[index]);
             }
             if (differs) {
-                regions.add(unitBounds(a, i, 3));
-                regions.add(unitBounds(b, i, 3));
+                add(unitBounds(a, i, 3));
+                add(unitBounds(b, i, 3));
             }
         }
         return;
@@ -413,17 +413,17 @@ void addDifference(const RenderDevice& device, const DrawCommand& a, const DrawC
         ++tail;
     }
     for (std::size_t u = head; u < ua - tail; ++u) {
-        regions.add(unitBounds(a, u * n, n));
+        add(unitBounds(a, u * n, n));
     }
     for (std::size_t u = head; u < ub - tail; ++u) {
-        regions.add(unitBounds(b, u * n, n));
+        add(unitBounds(b, u * n, n));
     }
     // Indices past the last whole unit.
     for (std::size_t i = ua * n; i + 2 < a.indices.size(); i += 3) {
-        regions.add(unitBounds(a, i, 3));
+        add(unitBounds(a, i, 3));
     }
     for (std::size_t i = ub * n; i + 2 < b.indices.size(); i += 3) {
-        regions.add(unitBounds(b, i, 3));
+        add(unitBounds(b, i, 3));
     }
 }
 
@@ -462,6 +462,7 @@ bool FrameDamage::wholeQuads(const RenderDevice& device) {
 
 bool FrameDamage::damage(const RenderDevice& device, int width, int height, std::uint32_t background) {
     regions_.clear();
+    differences_.clear();
     if (!valid_ || width != width_ || height != height_ || background != background_) {
         return false;
     }
@@ -484,15 +485,27 @@ bool FrameDamage::damage(const RenderDevice& device, int width, int height, std:
     }
     const std::size_t prevEnd = previous_.size() - tail, curEnd = current_.size() - tail;
     const std::size_t paired = std::min(prevEnd, curEnd);
+    // Each difference is also noted with its call, for the kept pictures of what lies under regions.
+    std::size_t call = 0;
+    auto add = [&](const Rectangle& r) {
+        set.add(r);
+        if (!r.isEmpty()) {
+            differences_.push_back({call, r});
+        }
+    };
     for (std::size_t i = head; i < paired; ++i) {
-        addDifference(device, previous_[i], current_[i], set);
+        call = i;
+        addDifference(device, previous_[i], current_[i], add);
     }
+    call = paired;
     for (std::size_t i = paired; i < prevEnd; ++i) {
-        set.add(commandBounds(previous_[i]));
+        add(commandBounds(previous_[i]));
     }
     for (std::size_t i = paired; i < curEnd; ++i) {
-        set.add(commandBounds(current_[i]));
+        add(commandBounds(current_[i]));
     }
+    // Where calls were added or taken away, those after the first change are paired with other places.
+    stableEnd_ = previous_.size() != current_.size() ? head : paired;
     if (regions_.empty()) {
         return true;
     }
@@ -511,11 +524,16 @@ bool FrameDamage::damage(const RenderDevice& device, int width, int height, std:
 
 bool FrameDamage::draw(RenderDevice& device, std::uint32_t background, bool whole) {
     const int width = device.targetWidth(), height = device.targetHeight();
+    underlays_.beginFrame(device, background);
+    keptCopies_ = 0;
     const bool partial = !whole && damage(device, width, height, background);
     if (!partial) {
         regions_.clear();
         lastRegion_.reset();
+        underlays_.clear();
+        seen_.clear();
     } else {
+        checkUnderlays();
         Bounds bounds;
         for (const Rectangle& r : regions_) {
             bounds.add(r);
@@ -526,6 +544,7 @@ bool FrameDamage::draw(RenderDevice& device, std::uint32_t background, bool whol
     if (drawn) {
         replay(device, background, !partial);
     }
+    underlays_.endFrame();
     previous_.swap(current_);
     current_.clear();
     valid_ = true;
@@ -553,9 +572,11 @@ void FrameDamage::replay(RenderDevice& device, std::uint32_t background, bool wh
     for (const DrawCommand& c : current_) {
         bounds_.push_back(commandBounds(c));
     }
+    seenNow_.clear();
     for (const Rectangle& region : regions_) {
         replayInto(device, background, region);
     }
+    seen_.swap(seenNow_);
     device.setClipRect(std::nullopt);
 }
 
@@ -579,22 +600,108 @@ bool FrameDamage::coveredUnblended(const Rectangle& region) const {
     return false;
 }
 
-void FrameDamage::replayInto(RenderDevice& device, std::uint32_t background, const Rectangle& region) {
-    // The region on the stage colour, then every call that reaches into it, clipped to it; of a call that
-    // reaches out of it, only the quads and triangles that reach into it.
-    device.setClipRect(region);
-    if (!coveredUnblended(region)) {
-        const float l = float(region.left()), t = float(region.top());
-        const float r = float(region.right()), b = float(region.bottom());
-        const std::uint8_t red = (background >> 16) & 0xff, green = (background >> 8) & 0xff,
-                           blue = background & 0xff;
-        const Vertex quad[4] = {{l, t, red, green, blue, 255, 0, 0},
-                                {r, t, red, green, blue, 255, 0, 0},
-                                {l, b, red, green, blue, 255, 0, 0},
-                                {r, b, red, green, blue, 255, 0, 0}};
-        device.drawTriangles(0, BlendMode::None, false, quad, 4, kQuadPattern, 6);
+void FrameDamage::clearRegion(RenderDevice& device, std::uint32_t background, const Rectangle& region) {
+    if (coveredUnblended(region)) {
+        return;
     }
-    for (std::size_t i = 0; i < current_.size(); ++i) {
+    const float l = float(region.left()), t = float(region.top());
+    const float r = float(region.right()), b = float(region.bottom());
+    const std::uint8_t red = (background >> 16) & 0xff, green = (background >> 8) & 0xff,
+                       blue = background & 0xff;
+    const Vertex quad[4] = {{l, t, red, green, blue, 255, 0, 0},
+                            {r, t, red, green, blue, 255, 0, 0},
+                            {l, b, red, green, blue, 255, 0, 0},
+                            {r, b, red, green, blue, 255, 0, 0}};
+    device.setClipRect(region);
+    device.drawTriangles(0, BlendMode::None, false, quad, 4, kQuadPattern, 6);
+}
+
+std::size_t FrameDamage::firstDifference(const Rectangle& area) const {
+    std::size_t first = stableEnd_;
+    for (const Difference& d : differences_) {
+        if (d.call < first && d.area.intersects(area)) {
+            first = d.call;
+        }
+    }
+    return first;
+}
+
+void FrameDamage::checkUnderlays() {
+    const std::vector<KeptUnderlays::Underlay>& kept = underlays_.underlays();
+    for (std::size_t k = kept.size(); k-- > 0;) {
+        if (firstDifference(kept[k].area) < kept[k].prefixEnd) {
+            underlays_.drop(k);
+        }
+    }
+}
+
+const KeptUnderlays::Underlay* FrameDamage::keepUnderlay(RenderDevice& device, std::uint32_t background,
+                                                         const Rectangle& region, std::size_t first) {
+    // Only a region redrawn last frame too, from the same call on: the picture is made from the parts
+    // redrawn then and now (a turning picture's bounds sway) and the pictures it would overlap that stand
+    // for the same calls.
+    Rectangle area = region;
+    bool again = false;
+    for (const Seen& seen : seen_) {
+        if (seen.firstDifference == first && seen.area.intersects(region)) {
+            area = area.united(seen.area);
+            again = true;
+        }
+    }
+    if (!again || first == 0) {
+        return nullptr;
+    }
+    for (const KeptUnderlays::Underlay& kept : underlays_.underlays()) {
+        if (kept.prefixEnd == first && kept.area.intersects(region)) {
+            area = area.united(kept.area);
+        }
+    }
+    if (RegionSet::area(area) > kMaxUnderlayGrowth * RegionSet::area(region)) {
+        area = region;
+    }
+    const std::size_t end = std::min(first, firstDifference(area));
+    // Worth it where the calls before the end draw more than the stage colour or one unblended cover.
+    std::size_t under = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        under += bounds_[i].intersects(area) ? 1 : 0;
+    }
+    if (RegionSet::area(area) < kMinUnderlayArea || under == 0 || (under == 1 && coveredUnblended(area))) {
+        return nullptr;
+    }
+    if (!underlays_.beginPicture(device, area, end)) {
+        return nullptr;
+    }
+    clearRegion(device, background, area);
+    replayCalls(device, area, 0, end);
+    underlays_.endPicture(device);
+    return &underlays_.underlays().back();
+}
+
+void FrameDamage::replayInto(RenderDevice& device, std::uint32_t background, const Rectangle& region) {
+    // The region on the stage colour (or on the kept picture of what lies under it), then every call that
+    // reaches into it.
+    const std::size_t first = firstDifference(region);
+    seenNow_.push_back({region, first});
+    const KeptUnderlays::Underlay* kept = underlays_.holding(region);
+    if (kept == nullptr) {
+        kept = keepUnderlay(device, background, region, first);
+    }
+    std::size_t from = 0;
+    if (kept != nullptr) {
+        from = kept->prefixEnd;
+        device.setClipRect(region);
+        underlays_.copy(device, region);
+        ++keptCopies_;
+    } else {
+        clearRegion(device, background, region);
+    }
+    replayCalls(device, region, from, current_.size());
+}
+
+void FrameDamage::replayCalls(RenderDevice& device, const Rectangle& region, std::size_t from,
+                              std::size_t to) {
+    // Of a call that reaches out of the region, only the quads and triangles that reach into it.
+    for (std::size_t i = from; i < to; ++i) {
         const DrawCommand& c = current_[i];
         const Rectangle& bounds = bounds_[i];
         if (!bounds.intersects(region)) {

@@ -36,6 +36,12 @@ class RenderDevice {
     // A texture of w × h pixels, filled from `pixels` when given (sizes must match), else transparent.
     virtual TextureHandle createTexture(int width, int height, const PixelBuffer* pixels,
                                         bool renderTarget) = 0;
+    // A render target of w × h pixels in the screen's own pixel format, so that what is drawn into it lands
+    // exactly as it does on the screen (blending rounds alike): for pictures copied back onto the screen
+    // unblended. Its pixels are not kept over a loss of the GPU's textures.
+    virtual TextureHandle createScreenFormatTarget(int width, int height) {
+        return createTexture(width, height, nullptr, true);
+    }
     virtual void updateTexture(TextureHandle texture, const PixelBuffer& pixels) = 0;
     virtual void destroyTexture(TextureHandle texture) = 0;
 
