@@ -392,12 +392,14 @@ TextureHandle SdlRenderDevice::createScreenFormatTarget(int width, int height) {
 }
 
 std::uint32_t SdlRenderDevice::screenFormat() const {
-    if (ownSurface_ != nullptr) {
-        return ownSurface_->format->format;
+    // Only for the software renderer: it draws onto its own surface or the window's.
+    const SDL_Surface* surface = ownSurface_;
+    if (surface == nullptr) {
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+            surface = SDL_GetWindowSurface(window);
+        }
     }
-    SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    const std::uint32_t format = window != nullptr ? SDL_GetWindowPixelFormat(window) : 0;
-    return format != SDL_PIXELFORMAT_UNKNOWN ? format : std::uint32_t{SDL_PIXELFORMAT_RGBA32};
+    return surface != nullptr ? surface->format->format : std::uint32_t{SDL_PIXELFORMAT_RGBA32};
 }
 
 TextureHandle SdlRenderDevice::addTexture(int width, int height, const PixelBuffer* pixels, bool renderTarget,

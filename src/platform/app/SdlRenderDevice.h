@@ -155,7 +155,7 @@ class SdlRenderDevice : public RenderDevice {
                                 std::uint32_t format = SDL_PIXELFORMAT_RGBA32);
     TextureHandle addTexture(int width, int height, const PixelBuffer* pixels, bool renderTarget,
                              std::uint32_t format);
-    // The pixel format of what the renderer draws onto when no texture is the target.
+    // The pixel format of what the software renderer draws onto when no texture is the target.
     std::uint32_t screenFormat() const;
     bool upload(TextureHandle handle, Entry& entry, const PixelBuffer& pixels);
     Entry* find(TextureHandle handle);

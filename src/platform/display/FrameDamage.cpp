@@ -637,13 +637,15 @@ void FrameDamage::checkUnderlays() {
 
 const KeptUnderlays::Underlay* FrameDamage::keepUnderlay(RenderDevice& device, std::uint32_t background,
                                                          const Rectangle& region, std::size_t first) {
-    // Only a region redrawn last frame too, from the same call on: the picture is made from the parts
-    // redrawn then and now (a turning picture's bounds sway) and the pictures it would overlap that stand
-    // for the same calls.
+    // Only a region mostly redrawn last frame too, from the same call on (a picture moving on redraws
+    // other places each frame): the picture is made from the parts redrawn then and now (a turning
+    // picture's bounds sway) and the pictures it would overlap that stand for the same calls.
     Rectangle area = region;
     bool again = false;
     for (const Seen& seen : seen_) {
-        if (seen.firstDifference == first && seen.area.intersects(region)) {
+        const double shared = RegionSet::area(seen.area.intersection(region));
+        if (seen.firstDifference == first &&
+            shared >= kSameShare * std::max(RegionSet::area(seen.area), RegionSet::area(region))) {
             area = area.united(seen.area);
             again = true;
         }
