@@ -13,6 +13,11 @@ constexpr double kMargin = 2;
 // A quad as the display list batches it, from its first vertex.
 constexpr int kQuadPattern[6] = {0, 1, 2, 1, 3, 2};
 
+bool contains(const Rectangle& outer, const Rectangle& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+
 // Grows a rectangle by rectangles; empty ones are left out.
 class Bounds {
   public:
@@ -129,10 +134,6 @@ class RegionSet {
     // A union no larger than this many times its two parts is worth one rectangle less.
     static constexpr double kJoinWaste = 1.3;
 
-    static bool contains(const Rectangle& outer, const Rectangle& inner) {
-        return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
-               inner.bottom() <= outer.bottom();
-    }
     static bool near(const Rectangle& a, const Rectangle& b) {
         const double gap = FrameDamage::kJoinGap;
         return b.x < a.right() + gap && b.right() + gap > a.x && b.y < a.bottom() + gap &&
@@ -637,17 +638,16 @@ void FrameDamage::checkUnderlays() {
 
 const KeptUnderlays::Underlay* FrameDamage::keepUnderlay(RenderDevice& device, std::uint32_t background,
                                                          const Rectangle& region, std::size_t first) {
-    // Only a region mostly redrawn last frame too, from the same call on (a picture moving on redraws
-    // other places each frame): the picture is made from the parts redrawn then and now (a turning
-    // picture's bounds sway) and the pictures it would overlap that stand for the same calls.
+    // Only a region that one redrawn last frame, from the same call on, held whole (a picture that turns on
+    // the spot; one moving on would need a picture each frame): the picture is made of that one and of the
+    // pictures it would overlap that stand for the same calls.
     Rectangle area = region;
     bool again = false;
     for (const Seen& seen : seen_) {
-        const double shared = RegionSet::area(seen.area.intersection(region));
-        if (seen.firstDifference == first &&
-            shared >= kSameShare * std::max(RegionSet::area(seen.area), RegionSet::area(region))) {
-            area = area.united(seen.area);
+        if (seen.firstDifference == first && contains(seen.area, region)) {
+            area = seen.area;
             again = true;
+            break;
         }
     }
     if (!again || first == 0) {

@@ -27,11 +27,9 @@ class FrameDamage {
     static constexpr double kJoinGap = 24;
     // At most this many rectangles a frame; beyond it the two whose union grows least are joined.
     static constexpr std::size_t kMaxRegions = 32;
-    // A picture of what lies under a region is kept only for at least this many pixels, where this share
-    // of the region and of one redrawn last frame is the same, and grown over the parts redrawn before
-    // only up to this many times the region.
+    // A picture of what lies under a region is kept only for at least this many pixels, and grown over
+    // the parts redrawn before only up to this many times the region.
     static constexpr double kMinUnderlayArea = 32 * 32;
-    static constexpr double kSameShare = 0.7;
     static constexpr double kMaxUnderlayGrowth = 2;
 
     // Where the frame's draw calls go while it is walked.
