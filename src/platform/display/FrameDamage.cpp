@@ -432,33 +432,54 @@ void addDifference(const RenderDevice& device, const DrawCommand& a, const DrawC
 
 bool FrameDamage::wholeQuads(const RenderDevice& device) {
     // The quads the device draws stretched: a copy cut by a region picks other texels than the whole one.
+    // Only those that reach into the bounds of the rectangles can be cut by them; when pinning grows the
+    // bounds, the quads are gathered again.
     const Rectangle screen{0, 0, double(width_), double(height_)};
     RegionSet set(regions_, screen);
-    // In whole pixels on the screen, as the rectangles are: a rectangle that holds one holds it for good.
-    std::vector<Rectangle> stretched;
-    for (const DrawCommand& c : current_) {
-        forEachUnit(c, [&](std::size_t first, std::size_t count) {
-            const int base = c.indices[first];
-            if (count == 6 && base >= 0 && base + 3 < static_cast<int>(c.vertices.size()) &&
-                !device.cutsExactly(c.texture, &c.vertices[static_cast<std::size_t>(base)])) {
-                if (const Rectangle bounds = set.onScreen(unitBounds(c, first, count)); !bounds.isEmpty()) {
-                    stretched.push_back(bounds);
+    auto boundsOfRegions = [&] {
+        Bounds all;
+        for (const Rectangle& r : regions_) {
+            all.add(r);
+        }
+        return all.area();
+    };
+    bool grownAny = false;
+    for (Rectangle reach = boundsOfRegions();;) {
+        // In whole pixels on the screen, as the rectangles are: a rectangle that holds one holds it for good.
+        stretched_.clear();
+        for (std::size_t i = 0; i < current_.size(); ++i) {
+            const DrawCommand& c = current_[i];
+            if (!bounds_[i].intersects(reach)) {
+                continue;
+            }
+            forEachUnit(c, [&](std::size_t first, std::size_t count) {
+                const int base = c.indices[first];
+                if (count != 6 || base < 0 || base + 3 >= static_cast<int>(c.vertices.size())) {
+                    return;
+                }
+                const Rectangle bounds = set.onScreen(unitBounds(c, first, count));
+                if (bounds.intersects(reach) &&
+                    !device.cutsExactly(c.texture, &c.vertices[static_cast<std::size_t>(base)])) {
+                    stretched_.push_back(bounds);
+                }
+            });
+        }
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (const Rectangle& bounds : stretched_) {
+                if (set.cuts(bounds)) {
+                    set.pin(bounds);
+                    grown = true;
                 }
             }
-        });
-    }
-    bool grownAny = false;
-    for (bool grown = true; grown;) {
-        grown = false;
-        for (const Rectangle& bounds : stretched) {
-            if (set.cuts(bounds)) {
-                set.pin(bounds);
-                grown = true;
-            }
+            grownAny = grownAny || grown;
         }
-        grownAny = grownAny || grown;
+        const Rectangle grownNear = boundsOfRegions();
+        if (grownNear == reach) {
+            return grownAny;
+        }
+        reach = grownNear;
     }
-    return grownAny;
 }
 
 bool FrameDamage::damage(const RenderDevice& device, int width, int height, std::uint32_t background) {
@@ -511,6 +532,10 @@ bool FrameDamage::damage(const RenderDevice& device, int width, int height, std:
         return true;
     }
     set.limit(kMaxRegions);
+    bounds_.clear();
+    for (const DrawCommand& c : current_) {
+        bounds_.push_back(commandBounds(c));
+    }
     wholeQuads(device);
     double covered = 0;
     for (const Rectangle& r : regions_) {
@@ -568,10 +593,6 @@ void FrameDamage::replay(RenderDevice& device, std::uint32_t background, bool wh
         }
         device.setClipRect(std::nullopt);
         return;
-    }
-    bounds_.clear();
-    for (const DrawCommand& c : current_) {
-        bounds_.push_back(commandBounds(c));
     }
     seenNow_.clear();
     for (const Rectangle& region : regions_) {

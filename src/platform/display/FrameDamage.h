@@ -94,10 +94,11 @@ class FrameDamage {
 
     std::vector<DrawCommand> previous_;
     std::vector<DrawCommand> current_;
-    // The bounds of each of this frame's calls, found once for the comparison and the replay.
+    // The bounds of each of this frame's calls, found once for the rectangles and the replay.
     std::vector<Rectangle> bounds_;
     std::vector<Rectangle> regions_;
     std::vector<int> culled_;
+    std::vector<Rectangle> stretched_;  // quads the device does not cut exactly, near the rectangles
     bool valid_ = false;
     int width_ = 0, height_ = 0;
     std::uint32_t background_ = 0;
