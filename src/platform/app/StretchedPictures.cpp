@@ -86,22 +86,32 @@ SDL_Texture* StretchedPictures::picture(const Stretch& stretch, std::uint64_t fr
     if (stretch.texture == nullptr || !takes(stretch.width, stretch.height)) {
         return nullptr;
     }
+    const Key key = keyOf(stretch);
+    auto found = kept_.find(key);
+    if (found != kept_.end() && found->second.version == stretch.version &&
+        found->second.alpha == stretch.tint.a) {
+        found->second.lastFrame = frame;
+        return found->second.picture;
+    }
     SDL_Texture* const previous = SDL_GetRenderTarget(renderer_);
     const TextureState state(stretch.texture);
-    const Key key = keyOf(stretch);
     SDL_Texture* result = nullptr;
-    auto found = kept_.find(key);
+    bool switched = false;
+    auto drawInto = [&](SDL_Texture* picture) {
+        switched = true;
+        return SDL_SetRenderTarget(renderer_, picture) == 0;
+    };
     const bool fresh = found == kept_.end();
-    Kept* kept = fresh ? make(key, frame) : &found->second;
-    if (kept != nullptr) {
+    if (Kept* kept = fresh ? make(key, frame) : &found->second) {
         kept->lastFrame = frame;
         bool drawn = true;
         if (fresh || kept->version != stretch.version) {
             pixels_ -= static_cast<long>(kept->untinted.size() / 4);
             kept->untinted.clear();
-            drawn = SDL_SetRenderTarget(renderer_, kept->picture) == 0 && draw(kept->picture, stretch);
-        } else if (kept->alpha != stretch.tint.a) {
-            drawn = SDL_SetRenderTarget(renderer_, kept->picture) == 0 && retint(*kept, stretch);
+            drawn = drawInto(kept->picture) && draw(kept->picture, stretch);
+        } else {
+            // Only the alpha changed: no new stretch once the untinted one is at hand.
+            drawn = (!kept->untinted.empty() || drawInto(kept->picture)) && retint(*kept, stretch);
         }
         kept->version = stretch.version;
         kept->alpha = stretch.tint.a;
@@ -114,13 +124,13 @@ SDL_Texture* StretchedPictures::picture(const Stretch& stretch, std::uint64_t fr
             kept_.erase(it);
         }
     } else if (SDL_Texture* scratch = this->scratch(stretch.width, stretch.height)) {
-        if (SDL_SetRenderTarget(renderer_, scratch) == 0 && draw(scratch, stretch)) {
+        if (drawInto(scratch) && draw(scratch, stretch)) {
             result = scratch;
         } else {
             logSdlError("cannot draw a stretched picture");
         }
     }
-    if (SDL_SetRenderTarget(renderer_, previous) != 0) {
+    if (switched && SDL_SetRenderTarget(renderer_, previous) != 0) {
         logSdlError("cannot change the render target back");
     }
     return result;
@@ -171,7 +181,8 @@ bool StretchedPictures::draw(SDL_Texture* picture, const Stretch& stretch) {
 
 bool StretchedPictures::retint(Kept& kept, const Stretch& stretch) {
     if (kept.untinted.empty()) {
-        // The first change of alpha: the stretch again, untinted, read back; kept while the ceiling allows.
+        // The first change of alpha: the stretch again (the picture is the renderer's target), untinted,
+        // read back; kept while the ceiling allows.
         const long pixels = area(stretch.width, stretch.height);
         const bool keep = pixels_ + pixels <= maxPixels_;
         std::vector<std::uint8_t>& untinted = keep ? kept.untinted : read_;
@@ -210,11 +221,20 @@ bool StretchedPictures::uploadTinted(SDL_Texture* picture, const Stretch& stretc
                                      const std::vector<std::uint8_t>& untinted) {
     // As SDL's blitters tint a texel: each channel times its tint, over 255, rounded down.
     const unsigned tint[4] = {stretch.tint.r, stretch.tint.g, stretch.tint.b, stretch.tint.a};
-    tinted_.resize(untinted.size());
-    for (std::size_t i = 0; i < untinted.size(); i += 4) {
-        for (std::size_t c = 0; c < 4; ++c) {
-            tinted_[i + c] = static_cast<std::uint8_t>(untinted[i + c] * tint[c] / 255u);
+    std::uint8_t tinted[4][256];
+    for (std::size_t c = 0; c < 4; ++c) {
+        for (unsigned v = 0; v < 256; ++v) {
+            tinted[c][v] = static_cast<std::uint8_t>(v * tint[c] / 255u);
         }
+    }
+    tinted_.resize(untinted.size());
+    const std::uint8_t* in = untinted.data();
+    std::uint8_t* out = tinted_.data();
+    for (std::size_t i = 0; i + 3 < untinted.size(); i += 4) {
+        out[i] = tinted[0][in[i]];
+        out[i + 1] = tinted[1][in[i + 1]];
+        out[i + 2] = tinted[2][in[i + 2]];
+        out[i + 3] = tinted[3][in[i + 3]];
     }
     return SDL_UpdateTexture(picture, nullptr, tinted_.data(), stretch.width * 4) == 0;
 }

@@ -43,8 +43,8 @@ class StretchedPictures {
     bool takes(int width, int height) const;
     // The picture of `stretch`, of its size, to be copied whole and unscaled; made or brought up to date now
     // (frame `frame`), or drawn into the scratch picture (good until the next call) when the kept ones are
-    // at their ceiling. None when SDL fails (logged). The renderer's target is as it was, without a clip
-    // rectangle; the texture's blend mode and tint are as they were.
+    // at their ceiling. None when SDL fails (logged). The renderer's target is as it was, its clip rectangle
+    // gone when a picture was drawn; the texture's blend mode and tint are as they were.
     SDL_Texture* picture(const Stretch& stretch, std::uint64_t frame);
     // Drops the pictures last drawn before frame `frame`.
     void dropUnusedBefore(std::uint64_t frame);
@@ -92,8 +92,8 @@ class StretchedPictures {
                       const std::vector<std::uint8_t>& untinted);
     // Draws `stretch` into `picture` (the renderer's target): the texels, then the tint.
     bool draw(SDL_Texture* picture, const Stretch& stretch);
-    // Tints the kept picture (the renderer's target) for the stretch's new alpha: from its untinted copy,
-    // made now at the first change.
+    // Tints the kept picture for the stretch's new alpha from its untinted copy; without one the picture
+    // must be the renderer's target, and the copy is made now.
     bool retint(Kept& kept, const Stretch& stretch);
     void release(const Key& key, Kept& kept);
 
