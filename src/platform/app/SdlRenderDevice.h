@@ -70,8 +70,8 @@ class SdlRenderDevice : public RenderDevice {
     bool handleEvent(const SDL_Event& event);
 
     // With the software renderer, axis-aligned quads of one colour are drawn as copies (fills when
-    // untextured) and only the other triangles as geometry. Off, everything is geometry (tests compare the
-    // two).
+    // untextured; scaled ones through pictures of their stretch) and only the other triangles as geometry.
+    // Off, everything is geometry (tests compare the two).
     void setRectangleCopies(bool on) { copiesEnabled_ = on; }
     bool rectangleCopies() const { return copiesEnabled_; }
 
@@ -143,6 +143,8 @@ class SdlRenderDevice : public RenderDevice {
     };
     static constexpr long kMaxKeptQuadPixels = 512L * 512L;
     static constexpr long kMaxKeptPixels = 2048L * 1024L;
+    // The kept pictures of scaled copies hold at most this many screens' pixels together.
+    static constexpr long kStretchedScreens = 6;
     // The picture of the quad at `quad` (corners as the display list batches them), made now when it has
     // none; none for a quad that is too large, reaches past the target's top or left, or finds the pictures
     // at their limit.
@@ -159,7 +161,6 @@ class SdlRenderDevice : public RenderDevice {
     // true when it left a tint on the texture.
     bool drawStretched(SDL_Texture* texture, std::uint64_t version, bool smoothing, SDL_BlendMode mode,
                        const RectangleCopy& copy);
-    static constexpr long kStretchedScreens = 6;
     // Draws one turned copy; true when it left a tint on the texture.
     bool drawTurned(SDL_Texture* texture, const TurnedCopy& copy);
     SDL_Texture* makeSdlTexture(int width, int height, bool renderTarget);
