@@ -24,6 +24,8 @@
 #include "support/KnockoutMatches.h"
 #include "support/LoginCgiServer.h"
 #include "support/LottoRoute.h"
+#include "support/MobileSignRoute.h"
+#include "support/NewestEventRoutes.h"
 #include "support/PlayTables.h"
 #include "support/SandboxStore.h"
 #include "support/SlotServer.h"
@@ -94,6 +96,10 @@ int main(int argc, char** argv) {
     testsupport::ActivityRoutes activities(web);
     login.setFields({{"ACT_ROOT", activities.actRootUrl()}});
     testsupport::WheelRoute wheel(web);        // the wheel of fortune's spins, three a player
+    testsupport::MobileSignRoute signIn(web);  // the daily sign-in calendar
+    // The newest events and their server action; the login says there are some.
+    testsupport::NewestEventRoutes newest(web);
+    login.setFields({{"HasAct", 1}});
     std::unique_ptr<testsupport::PlayTables> tables;
     if (withTables) {
         tableOptions.photoUrl = web.photoUrl("player");
