@@ -30,7 +30,7 @@ std::size_t HandPatternTable::bytes() const {
 bool HandPatternTable::place(const std::vector<Item>& items) {
     std::vector<std::vector<std::uint32_t>> buckets(displacement_.size());
     for (std::uint32_t i = 0; i < size_; ++i) {
-        buckets[(std::uint64_t{items[i].key} * kMultiplier) >> (64 - kBucketBits)].push_back(i);
+        buckets[(items[i].key * kMultiplier) >> (64 - kBucketBits)].push_back(i);
     }
     // The fullest buckets first, while most slots are still free.
     std::vector<std::uint32_t> byFill(buckets.size());
@@ -48,8 +48,7 @@ bool HandPatternTable::place(const std::vector<Item>& items) {
         for (std::uint32_t n = 0; n < kTries && !placed; ++n) {
             slots.clear();
             for (std::uint32_t i : members) {
-                const std::uint32_t slot =
-                    slotWith(std::uint64_t{items[i].key} * kMultiplier, displacementAt(n));
+                const std::uint32_t slot = slotWith(items[i].key * kMultiplier, displacementAt(n));
                 if (taken[slot] || std::find(slots.begin(), slots.end(), slot) != slots.end()) {
                     break;
                 }

@@ -1,28 +1,30 @@
 #include "game/util/SevenCardPatterns.h"
 
 #include <algorithm>
-#include <map>
-#include <utility>
+#include <bit>
 
 #include "game/util/SortedHand.h"
 
 namespace game {
 
-SevenCardPatterns::SevenCardPatterns() : SevenCardPatterns(everyPattern()) {}
+namespace {
 
-SevenCardPatterns::SevenCardPatterns(Patterns patterns)
-    : table_(patterns.items), orders_(std::move(patterns.orders)) {}
-
-std::size_t SevenCardPatterns::bytes() const {
-    return table_.bytes() + orders_.size() * sizeof(std::uint32_t);
+// The entry as the table's eight bytes, low byte first.
+HandPatternTable::Value bytesOf(SevenCardPatterns::Entry entry) {
+    HandPatternTable::Value value;
+    for (unsigned k = 0; k < 8; ++k) {
+        value[k] = static_cast<std::uint8_t>(entry >> (8 * k));
+    }
+    return value;
 }
 
-SevenCardPatterns::Patterns SevenCardPatterns::everyPattern() {
-    Patterns patterns;
-    std::vector<HandPatternTable::Item>& items = patterns.items;
-    std::vector<std::uint32_t>& orders = patterns.orders;
+}  // namespace
+
+SevenCardPatterns::SevenCardPatterns() : table_(everyPattern()) {}
+
+std::vector<HandPatternTable::Item> SevenCardPatterns::everyPattern() {
+    std::vector<HandPatternTable::Item> items;
     items.reserve(kPatterns);
-    std::map<std::uint32_t, std::uint16_t> orderIndex;
     unsigned level[7];
     for (unsigned code = 0; code < 823543; ++code) {  // every 7-digit number base 7: a level per card
         unsigned rest = code, used = 0;
@@ -36,32 +38,37 @@ SevenCardPatterns::Patterns SevenCardPatterns::everyPattern() {
         }
         // Ranks two apart, and the card's place as its suit, so that each card shows where it went.
         SortedHand::Code cards[7];
-        std::uint32_t key = 0;
+        unsigned higher[7];
         for (unsigned j = 0; j < 7; ++j) {
             cards[j] = static_cast<SortedHand::Code>((j + 1) << 8 | (2 + 2 * level[j]));
-            const auto higher = std::count_if(level, level + 7, [&](unsigned l) { return l > level[j]; });
-            key |= static_cast<std::uint32_t>(higher) << (3 * j);
+            higher[j] = static_cast<unsigned>(
+                std::count_if(level, level + 7, [&](unsigned l) { return l > level[j]; }));
         }
         const SortedHand sorted = SortedHand::sort(cards);
-        std::uint32_t order = 0;
-        for (unsigned i = 0; i < 7; ++i) {
-            order |= ((sorted.at(i) >> 8) - 1u) << (3 * i);
-        }
-        const auto [at, added] = orderIndex.emplace(order, static_cast<std::uint16_t>(orders.size()));
-        if (added) {
-            orders.push_back(order);
-        }
+        auto placeOf = [](SortedHand::Code card) { return card == 0 ? 7u : (card >> 8) - 1u; };
         const CalculateCardType::Evaluation e = sorted.evaluate();
-        HandPatternTable::Item item{key, {}};
+        Entry entry = Entry{static_cast<unsigned>(e.cardType)} << kCardTypeShift;
         for (unsigned k = 0; k < 5; ++k) {
-            item.value[k] = static_cast<std::uint8_t>(e.highCards[k] == 0 ? 7 : (e.highCards[k] >> 8) - 1);
+            entry |= Entry{placeOf(e.highCards[k])} << (3 * k);
         }
-        item.value[kCardTypeByte] = static_cast<std::uint8_t>(e.cardType);
-        item.value[kOrderByte] = static_cast<std::uint8_t>(at->second);
-        item.value[kOrderByte + 1] = static_cast<std::uint8_t>(at->second >> 8);
-        items.push_back(item);
+        // Levels count down from the highest rank and run down the sorted order, each level's cards
+        // together.
+        const unsigned levels = static_cast<unsigned>(std::bit_width(used));
+        auto levelAt = [&](unsigned i) { return levels - 1 - level[placeOf(sorted.at(i))]; };
+        Entry last = 0x1FFFFF, first = 0xFFF;  // 7 where a level has no card
+        for (unsigned i = 0; i < 7; ++i) {
+            const unsigned l = levelAt(i);
+            last = (last & ~(Entry{7} << (3 * l))) | Entry{placeOf(sorted.at(i))} << (3 * l);
+            const unsigned firstField = l == 0 ? 3 : l - 4;
+            if ((l == 0 || l >= 4) && (i == 0 || levelAt(i - 1) != l)) {
+                first = (first & ~(Entry{7} << (3 * firstField))) | Entry{placeOf(sorted.at(i))}
+                                                                        << (3 * firstField);
+            }
+        }
+        entry |= last << kLastOfLevelShift | first << kFirstOfLevelShift;
+        items.push_back({key(higher), bytesOf(entry)});
     }
-    return patterns;
+    return items;
 }
 
 }  // namespace game
