@@ -129,12 +129,12 @@ bool wheel(std::uint64_t present) {
     return (present & kWheel) == kWheel;
 }
 
-// How many ranks are present above the top of the highest run of five, given `runs` (see runFlags), or
-// above 5 without one (the ace-low run): the straight's top level. The ranks above a run start 16 bits
-// above its lowest rank's bit 3; one bit a rank, times ones, they add up in the top four bits.
-unsigned straightTopLevel(std::uint64_t present, std::uint64_t runs) {
-    const unsigned above = runs != 0 ? static_cast<unsigned>(std::bit_width(runs)) + 16 : 16u;
-    return static_cast<unsigned>(((present >> (above + 3)) * kRankOnes) >> 48) & 0xFu;
+// The top rank of the highest run of five ranks, 5 for the ace-low run (ace, 2, 3, 4, 5), 0 without one.
+unsigned straightTop(std::uint64_t present, std::uint64_t runs) {
+    if (runs != 0) {
+        return static_cast<unsigned>(std::bit_width(runs) - 1) / 4 + 6;
+    }
+    return wheel(present) ? 5 : 0;
 }
 
 // The pattern key: for each card, in input order, how many of the seven rank above it (0 to 6), three bits
@@ -261,17 +261,21 @@ void writeResult(Evaluation& out, const SevenCodes& in, unsigned type, std::uint
 }
 
 // Seven real cards without a flush that make a straight, which nothing else beats then (it takes five
-// ranks of the seven): the last card of its four top levels and the first of its fifth, or of the top level
-// for the wheel's ace.
-[[gnu::noinline]] void writeStraight(Evaluation& out, const SevenCodes& in, SevenCardPatterns::Entry entry,
-                                     std::uint64_t present, std::uint64_t runs) {
-    const unsigned top = straightTopLevel(present, runs);  // 0 to 2, or 0 to 3 for the wheel
-    const unsigned first = runs != 0 ? top : 3u;           // the first-card field: levels 4, 5, 6, then 0
-    const auto lastOfTop =
-        static_cast<std::uint32_t>(entry >> (SevenCardPatterns::kLastOfLevelShift + 3 * top));
-    const auto firstOfLow =
-        static_cast<std::uint32_t>(entry >> (SevenCardPatterns::kFirstOfLevelShift + 3 * first));
-    writeResult(out, in, CalculateCardType::STRAIGHT, (lastOfTop & 0xFFFu) | (firstOfLow & 7u) << 12);
+// ranks of the seven), with its top rank `top` (5 for the wheel): the last card, in sorted order, of each
+// of its ranks but the lowest, whose first card it takes; the wheel's ace is the first card of all. A rank's
+// cards start at place 7 less the cards at or below it and end before the place of the rank above.
+[[gnu::noinline]] void writeStraight(Evaluation& out, const SevenCodes& in, std::uint32_t order,
+                                     std::uint64_t counts, unsigned top) {
+    auto inputAt = [&](unsigned place) { return order >> (3 * place) & 7u; };
+    const std::uint64_t sums = counts * kRankOnes;  // four bits a rank: the cards at or below it
+    auto below = [&](unsigned rank) {
+        return rank < 2 ? 0u : static_cast<unsigned>(sums >> (4 * (rank - 2)) & 0xFu);
+    };
+    std::uint32_t places = inputAt(top == 5 ? 0u : 7u - below(top - 4)) << 12;
+    for (unsigned k = 0; k < 4; ++k) {
+        places |= inputAt(6u - below(top - k - 1)) << (3 * k);
+    }
+    writeResult(out, in, CalculateCardType::STRAIGHT, places);
 }
 
 }  // namespace
@@ -293,11 +297,10 @@ void BestHandEvaluator::evaluate(Evaluation& out, Code HandCard1, Code HandCard2
     const std::uint64_t present = presentRanks(counts);
     const std::uint64_t runs = runFlags(present);
     if ((runs | static_cast<std::uint64_t>(wheel(present))) != 0) [[unlikely]] {
-        writeStraight(out, in, entry, present, runs);
+        writeStraight(out, in, patterns->order(entry), counts, straightTop(present, runs));
         return;
     }
-    writeResult(out, in, static_cast<unsigned>(entry >> SevenCardPatterns::kCardTypeShift & 0xFu),
-                static_cast<std::uint32_t>(entry & 0x7FFFu));
+    writeResult(out, in, entry >> SevenCardPatterns::kCardTypeShift & 0xFu, entry & 0x7FFFu);
 }
 
 }  // namespace game

@@ -1,18 +1,20 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace game {
 
-// A read-only map from a seven-card rank pattern (a 64-bit key) to eight bytes, laid out as a
+// A read-only map from a seven-card rank pattern (a 64-bit key) to `Bytes` bytes, laid out as a
 // minimal perfect hash: one multiplication sends a key to one of 2^14 buckets, each bucket holds the
 // number that sends its keys to free slots, and the slots hold the bytes. A lookup is two reads and no
 // comparison, so only keys that were among the items may be looked up.
-class HandPatternTable {
+template <std::size_t Bytes>
+class BasicHandPatternTable {
   public:
-    using Value = std::array<std::uint8_t, 8>;
+    using Value = std::array<std::uint8_t, Bytes>;
     struct Item {
         std::uint64_t key;
         Value value;
@@ -20,7 +22,7 @@ class HandPatternTable {
 
     // Places every item; distinct keys are required. When no placement is found (built() false), every
     // lookup must be left to the caller's own way.
-    explicit HandPatternTable(const std::vector<Item>& items);
+    explicit BasicHandPatternTable(const std::vector<Item>& items);
 
     bool built() const { return built_; }
     std::uint32_t slotOf(std::uint64_t key) const {
@@ -48,5 +50,8 @@ class HandPatternTable {
     std::uint32_t size_ = 0;
     bool built_ = false;
 };
+
+// Eight bytes a key.
+using HandPatternTable = BasicHandPatternTable<8>;
 
 }  // namespace game

@@ -1,30 +1,28 @@
 #include "game/util/SevenCardPatterns.h"
 
 #include <algorithm>
-#include <bit>
+#include <map>
+#include <utility>
 
 #include "game/util/SortedHand.h"
 
 namespace game {
 
-namespace {
+SevenCardPatterns::SevenCardPatterns() : SevenCardPatterns(everyPattern()) {}
 
-// The entry as the table's eight bytes, low byte first.
-HandPatternTable::Value bytesOf(SevenCardPatterns::Entry entry) {
-    HandPatternTable::Value value;
-    for (unsigned k = 0; k < 8; ++k) {
-        value[k] = static_cast<std::uint8_t>(entry >> (8 * k));
-    }
-    return value;
+SevenCardPatterns::SevenCardPatterns(Patterns patterns)
+    : table_(patterns.items), orders_(std::move(patterns.orders)) {}
+
+std::size_t SevenCardPatterns::bytes() const {
+    return table_.bytes() + orders_.size() * sizeof(std::uint32_t);
 }
 
-}  // namespace
-
-SevenCardPatterns::SevenCardPatterns() : table_(everyPattern()) {}
-
-std::vector<HandPatternTable::Item> SevenCardPatterns::everyPattern() {
-    std::vector<HandPatternTable::Item> items;
+SevenCardPatterns::Patterns SevenCardPatterns::everyPattern() {
+    Patterns patterns;
+    std::vector<Table::Item>& items = patterns.items;
+    std::vector<std::uint32_t>& orders = patterns.orders;
     items.reserve(kPatterns);
+    std::map<std::uint32_t, std::uint32_t> orderIndex;
     unsigned level[7];
     for (unsigned code = 0; code < 823543; ++code) {  // every 7-digit number base 7: a level per card
         unsigned rest = code, used = 0;
@@ -45,30 +43,27 @@ std::vector<HandPatternTable::Item> SevenCardPatterns::everyPattern() {
                 std::count_if(level, level + 7, [&](unsigned l) { return l > level[j]; }));
         }
         const SortedHand sorted = SortedHand::sort(cards);
-        auto placeOf = [](SortedHand::Code card) { return card == 0 ? 7u : (card >> 8) - 1u; };
-        const CalculateCardType::Evaluation e = sorted.evaluate();
-        Entry entry = Entry{static_cast<unsigned>(e.cardType)} << kCardTypeShift;
-        for (unsigned k = 0; k < 5; ++k) {
-            entry |= Entry{placeOf(e.highCards[k])} << (3 * k);
-        }
-        // Levels count down from the highest rank and run down the sorted order, each level's cards
-        // together.
-        const unsigned levels = static_cast<unsigned>(std::bit_width(used));
-        auto levelAt = [&](unsigned i) { return levels - 1 - level[placeOf(sorted.at(i))]; };
-        Entry last = 0x1FFFFF, first = 0xFFF;  // 7 where a level has no card
+        std::uint32_t order = 0;
         for (unsigned i = 0; i < 7; ++i) {
-            const unsigned l = levelAt(i);
-            last = (last & ~(Entry{7} << (3 * l))) | Entry{placeOf(sorted.at(i))} << (3 * l);
-            const unsigned firstField = l == 0 ? 3 : l - 4;
-            if ((l == 0 || l >= 4) && (i == 0 || levelAt(i - 1) != l)) {
-                first = (first & ~(Entry{7} << (3 * firstField))) | Entry{placeOf(sorted.at(i))}
-                                                                        << (3 * firstField);
-            }
+            order |= ((sorted.at(i) >> 8) - 1u) << (3 * i);
         }
-        entry |= last << kLastOfLevelShift | first << kFirstOfLevelShift;
-        items.push_back({key(higher), bytesOf(entry)});
+        // At most 5040 orders (those of seven cards): the index fits the entry's 13 bits.
+        const auto [at, added] = orderIndex.emplace(order, static_cast<std::uint32_t>(orders.size()));
+        if (added) {
+            orders.push_back(order);
+        }
+        const CalculateCardType::Evaluation e = sorted.evaluate();
+        Entry entry = Entry{static_cast<unsigned>(e.cardType)} << kCardTypeShift | at->second << kOrderShift;
+        for (unsigned k = 0; k < 5; ++k) {
+            entry |= Entry{e.highCards[k] == 0 ? 7u : (e.highCards[k] >> 8) - 1u} << (3 * k);
+        }
+        Table::Item item{SevenCardPatterns::key(higher), {}};
+        for (unsigned k = 0; k < sizeof entry; ++k) {
+            item.value[k] = static_cast<std::uint8_t>(entry >> (8 * k));
+        }
+        items.push_back(item);
     }
-    return items;
+    return patterns;
 }
 
 }  // namespace game

@@ -11,21 +11,19 @@
 namespace game {
 
 // Every pattern of seven ranks with what the evaluator makes of it. A pattern is the order of the seven
-// ranks and nothing else: for each card, in input order, how many of the seven rank above it (0 to 6,
-// three bits a card), which is all that the sort and the choice of the best five look at. There are
-// 47 293 of them (the orderings of seven items, ties allowed), each built once from the class-by-class
-// evaluation of ranks two apart (no straight) in seven suits (no flush).
+// ranks and nothing else: for each card, in input order, how many of the seven rank above it (0 to 6),
+// which is all that the sort and the choice of the best five look at. There are 47 293 of them (the
+// orderings of seven items, ties allowed), each built once from the class-by-class evaluation of ranks two
+// apart (no straight) in seven suits (no flush).
 class SevenCardPatterns {
   public:
-    // What a pattern makes of seven cards without a flush, as one 64-bit word of three-bit input places
-    // (0 to 6; 7 is no card). Without a straight: the best five from bit 0 and the class from bit 15. The
-    // distinct ranks of a pattern are its levels, 0 the highest. A straight takes the sorted order's last
-    // card of each of its ranks but the lowest, whose first card it takes: the last card of each level from
-    // bit 19, and the first card of levels 4, 5, 6 and 0 (the wheel's ace) from bit 40.
-    using Entry = std::uint64_t;
+    // What a pattern makes of seven cards without a flush or a straight, as 32 bits: the input places (0 to
+    // 6; 7 is no card) of the best five, three bits each from bit 0, the class from bit 15, and from bit 19
+    // the index of the sort's order for order(). Four bytes an entry keep the table in a core's own cache.
+    using Entry = std::uint32_t;
+    using Table = BasicHandPatternTable<sizeof(Entry)>;
     static constexpr unsigned kCardTypeShift = 15;
-    static constexpr unsigned kLastOfLevelShift = 19;
-    static constexpr unsigned kFirstOfLevelShift = 40;
+    static constexpr unsigned kOrderShift = 19;
 
     static constexpr std::size_t kPatterns = 47293;
 
@@ -46,24 +44,32 @@ class SevenCardPatterns {
     bool built() const { return table_.built(); }
     // The entry of a pattern key; only keys of real patterns may be asked for.
     Entry entry(std::uint64_t key) const {
-        const HandPatternTable::Value& bytes = table_.value(table_.slotOf(key));
+        const Table::Value& bytes = table_.value(table_.slotOf(key));
         Entry entry = 0;
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(&entry, bytes.data(), sizeof entry);
         } else {
-            for (unsigned k = 0; k < 8; ++k) {
+            for (unsigned k = 0; k < sizeof entry; ++k) {
                 entry |= Entry{bytes[k]} << (8 * k);
             }
         }
         return entry;
     }
+    // Where each sorted place's card came from, three bits a place.
+    std::uint32_t order(Entry entry) const { return orders_[entry >> kOrderShift]; }
     // The memory the patterns hold, in bytes.
-    std::size_t bytes() const { return table_.bytes(); }
+    std::size_t bytes() const;
 
   private:
-    static std::vector<HandPatternTable::Item> everyPattern();
+    struct Patterns {
+        std::vector<Table::Item> items;
+        std::vector<std::uint32_t> orders;  // the distinct sort orders, by index
+    };
+    explicit SevenCardPatterns(Patterns patterns);
+    static Patterns everyPattern();
 
-    HandPatternTable table_;
+    Table table_;
+    std::vector<std::uint32_t> orders_;
 };
 
 }  // namespace game
