@@ -137,8 +137,8 @@ unsigned straightTop(std::uint64_t present, std::uint64_t runs) {
     return wheel(present) ? 5 : 0;
 }
 
-// The pattern key: for each card, in input order, how many of the seven rank above it (0 to 6), three bits
-// a card (see SevenCardPatterns).
+// The pattern key: for each card, in input order, how many of the seven rank above it (0 to 6), laid out
+// as SevenCardPatterns::key lays it out.
 #if defined(POKER_EVALUATOR_SSE2)
 std::uint64_t patternKey(CodeVector codes) {
     // Each rank against the ranks one to seven lanes on (lane 7 is no card, rank 0, above none): the lanes
