@@ -83,4 +83,18 @@ void BM_Display2000ImagesFlattenedReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_Display2000ImagesFlattenedReplay)->Unit(benchmark::kMicrosecond);
 
+// The frame's broadcast over the same stage of 2 000 images, five of which listen for it.
+void BM_EnterFrameBroadcastFiveListenersIn2000Nodes(benchmark::State& state) {
+    Scene scene;
+    int calls = 0;
+    for (int i = 0; i < kImages; i += kImages / 5) {
+        scene.images[i]->addEventListener(Event::ENTER_FRAME, [&calls](Event&) { ++calls; });
+    }
+    for (auto _ : state) {
+        scene.app.stage().advanceFrame(1.0 / 60);
+    }
+    state.counters["calls_per_frame"] = static_cast<double>(calls) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_EnterFrameBroadcastFiveListenersIn2000Nodes)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -1,13 +1,16 @@
 // Frames of a busy stage drawn offscreen by SDL's software renderer: update + render + read nothing back.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "platform/app/SdlRenderDevice.h"
+#include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/RenderSupport.h"
+#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
 
@@ -94,7 +97,48 @@ void BM_SoftwareFrameColouredQuads(benchmark::State& state) {
     runFrames(state, false);
 }
 
+// A tip's picture at the stage's scale (800 × 480 shown at 1280 × 720), drawn alone over the screen frame
+// after frame: at rest (Arg 0) or fading (Arg 1). ns_per_px: a frame's cost over the pixels it covers.
+void BM_SoftwareStretchedPicture(benchmark::State& state) {
+    auto device = SdlRenderDevice::createSoftware(kWidth, kHeight);
+    if (!device) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    PixelBuffer tip(282, 24);
+    for (int y = 0; y < tip.height; ++y) {
+        for (int x = 0; x < tip.width; ++x) {
+            const bool edge = x < 3 || y < 3 || x >= tip.width - 3 || y >= tip.height - 3;
+            tip.setPixel(x, y, edge ? 0x80f0e0c0 : 0xfff8f0d8 - static_cast<std::uint32_t>((x + y) % 16));
+        }
+    }
+    auto texture = Texture::fromPixels(*device, tip);
+    Sprite layer;
+    auto image = std::make_shared<Image>(texture);
+    image->setScale(1.6);
+    image->setPosition(0, 58);
+    layer.addChild(image);
+    const bool fading = state.range(0) != 0;
+    image->setAlpha(0.7);
+    RenderSupport support(*device);
+    int frame = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        if (fading) {
+            image->setAlpha(0.2 + 0.8 * (frame % 52) / 52.0);
+        }
+        layer.render(support, 1.0);
+        support.flush();
+        device->present();
+        ++frame;
+    }
+    const double pixels = image->width() * image->height();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["ns_per_px"] = seconds * 1e9 / (pixels * static_cast<double>(state.iterations()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_SoftwareStretchedPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SoftwareFrameTexturedQuads)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrameColouredQuads)->Arg(2000)->Unit(benchmark::kMillisecond);

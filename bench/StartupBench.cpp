@@ -166,6 +166,11 @@ class PacedClient {
         state.counters["idle_cpu_%"] = 100.0 * used / wall;
         state.counters["idle_frames"] = static_cast<double>(app->framesRun() - run);
         state.counters["idle_renders"] = static_cast<double>(app->framesRendered() - rendered);
+        if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&app->backend())) {
+            // What the software renderer keeps of scaled copies at the end of the stretch.
+            state.counters["stretched_pictures_Mpx"] =
+                static_cast<double>(sdl->sdlDevice().stretchedPictures().pixels()) / 1e6;
+        }
     }
 
     std::unique_ptr<platform::Application> app;

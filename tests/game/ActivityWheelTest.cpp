@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 #include "../support/HeadlessApp.h"
@@ -138,6 +140,50 @@ TEST_F(ActivityWheelTest, EachPrizeRestsTwoDegreesInsideItsSector) {
     }
     EXPECT_EQ(web.count("dazhuanpan", "Play"), 24);
     EXPECT_EQ(completes, 0);
+}
+
+// Each prize name, two-line ones too, is centred on its anchor and lies on its own sector, short of the lamps
+// around the rim.
+TEST_F(ActivityWheelTest, EveryPrizeNameLiesInsideItsSectorClearOfTheLamps) {
+    route.setSpins(UID, 1);
+    open();
+    const Wheel& wheel = popUp->wheel();
+    double lampReach = std::numeric_limits<double>::infinity();  // the nearest any lamp comes to the centre
+    int lampPictures = 0;
+    std::set<platform::TexturePtr> lampArt;
+    for (const char* colour : {"red", "yellow"}) {
+        for (const char* look : {"dark", "light"}) {
+            lampArt.insert(game::MainAtlas::texture(std::string("act-wheel-light-") + colour + "-" + look));
+        }
+    }
+    for (int i = 0; i < popUp->numChildren(); ++i) {
+        const auto* child = dynamic_cast<const platform::Image*>(popUp->getChildAt(i));
+        if (child && lampArt.contains(child->texture())) {
+            ++lampPictures;
+            const platform::Rectangle box = child->getBounds(&wheel);
+            const platform::Point middle{box.x + box.width / 2, box.y + box.height / 2};
+            lampReach = std::min(lampReach, middle.length() - std::max(box.width, box.height) / 2);
+        }
+    }
+    ASSERT_EQ(lampPictures, 2 * ActivityWheelPopupPage::LAMPS);
+    int twoLineNames = 0;
+    for (int sector = 0; sector < Wheel::SECTORS; ++sector) {
+        const platform::Label& name = *wheel.rewardTextVec[static_cast<std::size_t>(sector)];
+        SCOPED_TRACE(name.text());
+        const double w = name.actualWidth(), h = name.actualHeight();
+        twoLineNames += h > 1.5 * name.textRenderer()->baseline() ? 1 : 0;
+        auto onFace = [&](platform::Point local) { return wheel.globalToLocal(name.localToGlobal(local)); };
+        EXPECT_NEAR(onFace({w / 2, h / 2}).length(), framework::layoutScale(Wheel::NAME_RADIUS), 0.5);
+        for (const platform::Point corner : {platform::Point{0, 0}, {w, 0}, {0, h}, {w, h}}) {
+            const platform::Point p = onFace(corner);
+            double angle = std::atan2(p.x, -p.y) * 180 / std::numbers::pi;
+            angle += angle < 0 ? 360 : 0;
+            EXPECT_LT(p.length(), lampReach);
+            EXPECT_GE(angle, Wheel::SECTOR_DEGREES * sector);
+            EXPECT_LE(angle, Wheel::SECTOR_DEGREES * (sector + 1));
+        }
+    }
+    EXPECT_GT(twoLineNames, 0) << "the shipped names include wrapped ones";
 }
 
 TEST_F(ActivityWheelTest, ThreeSpinsShowTwoAtOnceAndAPrizeIsAnnounced) {

@@ -13,6 +13,7 @@
 #include "framework/core/model/Model.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "framework/util/Layout.h"
 #include "game/screens/component/common/DefaultPopUp.h"
 #include "game/screens/component/home/BankAmount.h"
 #include "game/screens/component/home/BankReply.h"
@@ -138,6 +139,12 @@ TEST_F(CashPopupTest, AnEmptyBankOnTheWithdrawalTabLeavesNothingToPress) {
     login(5000, 0);
     popup = CashPopup::create();
     popup->show();
+    h.driver.step();
+    // Built before it was shown, the amount still sits in the middle of its marker.
+    const platform::Label& amount = popup->markerLabel();
+    EXPECT_GT(amount.height(), 0);
+    EXPECT_NEAR(amount.y() + amount.height() / 2,
+                popup->marker().y() + framework::layoutScale(CashPopup::MARKER_HEIGHT) / 2, 1);
     popup->selectTab(CashPopup::TAB_DRAW);
     popup->maxButtonHandler();
     EXPECT_EQ(popup->amount().amount(), 0);

@@ -37,6 +37,16 @@ TEST_F(HelpPageTest, HeadersRestPinAndArePushedUpByTheNextSection) {
     for (std::size_t i = 1; i < t.size(); ++i) {
         EXPECT_GT(t[i], t[i - 1]) << "section " << i;
     }
+    // Every text of a section starts under its header, never beneath it.
+    for (int section = 0; section < game::HelpPage::SECTION_COUNT; ++section) {
+        const double headerHeight = page->header(section)->height();
+        EXPECT_GT(headerHeight, 0) << "section " << section;
+        for (const auto& text : page->texts()) {
+            if (text->y() >= t[section] && text->y() < t[section + 1]) {
+                EXPECT_GE(text->y(), t[section] + headerHeight) << text->text();
+            }
+        }
+    }
     const double push = framework::layoutScale(game::HelpPage::HEADER_PUSH);
     const double view = page->scroller()->height();
     struct Case {

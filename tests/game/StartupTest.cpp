@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 #include "framework/core/FrameworkEventTypes.h"
 #include "framework/core/FrameworkGlobal.h"
@@ -17,6 +19,7 @@
 #include "game/screens/component/common/NewerTipManager.h"
 #include "game/screens/component/startup/StartupLoading.h"
 #include "game/theme/MobilePokerTheme.h"
+#include "game/util/PatternTableSource.h"
 #include "game/util/TextFormatManager.h"
 #include "platform/display/AssetManager.h"
 #include "platform/display/BitmapFont.h"
@@ -151,6 +154,13 @@ TEST_F(StartupTest, RunsTheWholeStartUpInOrderOnTheManualClock) {
     EXPECT_GT(subMenuLabelWidth("Play Now"), 0);
     EXPECT_EQ(game::NewerTipManager::instance().tipLayer(), navigator->activeScreen())
         << "the tip manager was handed the navigator";
+    // The best-hand evaluator's pattern table was built on a worker, without any evaluation asking for it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (game::PatternTableSource::instance().ready() == nullptr &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_NE(game::PatternTableSource::instance().ready(), nullptr);
     // Neither the missing ad-service wrapper nor the failing provider stopped anything.
     EXPECT_TRUE(scope.framework.log->contains("the ad networks could not be started"));
     EXPECT_TRUE(scope.framework.log->contains("failed at silentSwitch"));

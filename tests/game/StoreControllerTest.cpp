@@ -16,6 +16,8 @@
 #include "game/screens/component/store/PropsPopupPage.h"
 #include "game/screens/component/store/PropsStorePage.h"
 #include "game/screens/component/store/StorePopupPage.h"
+#include "game/util/MainAtlas.h"
+#include "platform/display/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/ToggleButton.h"
@@ -48,6 +50,8 @@ TEST(StoreMainRoadTest, AGuestBuysChipsFromTheStorePage) {
     tile.validate();
     EXPECT_EQ(tile.priceLabel()->text(), "$ 0.99");
     EXPECT_EQ(page->grid()->tile(5)->priceLabel()->text(), "$ 99.99");
+    EXPECT_EQ(page->chipsSwitch().texture(), game::MainAtlas::texture("store_switch_down")) << "chips listed";
+    EXPECT_EQ(page->orvelaSwitch().texture(), game::MainAtlas::texture("store_switch_up"));
     const int uid = s.uid();
     s.lobby.h.driver.tap(tile);
     ASSERT_TRUE(s.lobby.pump([&] { return s.tipCount(testsupport::buyResultText("0")) == 1; }))

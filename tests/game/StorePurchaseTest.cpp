@@ -130,7 +130,10 @@ std::vector<PurchaseCase> purchaseCases() {
              s.lobby.web.script("pay", "delivery", WebCgiServer::delayed(2000, R"({"ret":"0"})"));
          },
          [](StoreLobby& s) {
-             ASSERT_TRUE(s.lobby.pump([&] { return s.service()->deliveringCount() == 1; }));
+             // The logout comes once the server holds the delivery (and answers it late, as scripted).
+             ASSERT_TRUE(s.lobby.pump([&] {
+                 return s.service()->deliveringCount() == 1 && s.lobby.web.count("pay", "delivery") == 1;
+             }));
              framework::FrameworkGlobal::context()->dispatchEventWith("LOGOUT");
              ASSERT_TRUE(s.lobby.pump([&] { return !s.lobby.userData().isRecord(); }));
              ASSERT_TRUE(s.logIn());

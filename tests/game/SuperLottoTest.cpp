@@ -201,6 +201,18 @@ TEST_F(SuperLottoTest, TheButtonShowsThePoolAndShinesAtEachTicket) {
     h.stage().addChild(title);
     h.driver.step();
     EXPECT_TRUE(title->sideIconsShown());
+    {
+        // The title keeps clear of them.
+        const platform::Rectangle label = title->label()->getBounds(title.get());
+        int icons = 0;
+        for (int i = 0; i < title->numChildren(); ++i) {
+            if (const auto* icon = dynamic_cast<const platform::Image*>(title->getChildAt(i))) {
+                ++icons;
+                EXPECT_FALSE(icon->getBounds(title.get()).intersects(label));
+            }
+        }
+        EXPECT_EQ(icons, 2);
+    }
     title->label()->setText("SUPER LOTTO JACKPOT OF THE WEEK");
     title->redraw();
     h.driver.step();

@@ -131,10 +131,21 @@ TEST_F(FrameDamageTest, AFrameAfterAChangeOfOneNodeEqualsAWholeRedraw) {
         auto item = std::make_shared<Image>(picture);
         item->setPosition(10 + 23.5 * i, 20 + 11 * (i % 4));
         item->setAlpha(i % 3 == 0 ? 0.6 : 1);
-        item->setScale(i == 4 ? 1.7 : 1);  // a stretched copy, which a partial frame draws whole
+        item->setScale(i == 4 ? 1.7 : 1);  // a stretched copy, which partial frames cut
         app.stage().addChild(item);
         items.push_back(item);
     }
+    // A picture stretched large, smoothed, tinted, faded and mirrored, and a small quad over it.
+    auto stretched = std::make_shared<Image>(Texture::fromPixels(device(), stripes(23, 17)));
+    stretched->setPosition(300, 60);
+    stretched->setScaleX(-5.3);
+    stretched->setScaleY(4.1);
+    stretched->setColor(0xc0ffa0);
+    stretched->setAlpha(0.85);
+    app.stage().addChild(stretched);
+    auto marker = std::make_shared<Quad>(6, 6, 0xffffff);
+    marker->setPosition(230, 90);
+    app.stage().addChild(marker);
     auto turned = std::make_shared<Quad>(30, 20, 0xff8000);
     turned->setPosition(200, 120);
     turned->setRotation(0.4);
@@ -162,6 +173,8 @@ TEST_F(FrameDamageTest, AFrameAfterAChangeOfOneNodeEqualsAWholeRedraw) {
         {"added", [&] { app.stage().addChildAt(std::make_shared<Quad>(8, 8, 0xffffff), 4); }},
         {"removed", [&] { app.stage().removeChild(items[9].get()); }},
         {"texture contents", [&] { picture->upload(stripes(16, 12)); }},
+        {"moved over a stretched picture", [&] { marker->setX(marker->x() + 3.5); }},
+        {"a stretched picture faded", [&] { stretched->setAlpha(0.4); }},
     };
     for (const Change& c : changes) {
         c.make();
@@ -169,11 +182,13 @@ TEST_F(FrameDamageTest, AFrameAfterAChangeOfOneNodeEqualsAWholeRedraw) {
         expectLikeWholeRedraw(c.what);
     }
 
-    // A small change redraws a small region; no change draws nothing.
-    items[2]->setX(items[2]->x() + 1);
-    app.runFrame();
-    ASSERT_TRUE(app.frameDamage().lastRegion());
-    EXPECT_LT(app.frameDamage().lastRegion()->width * app.frameDamage().lastRegion()->height, 40 * 30);
+    // A small change redraws a small region, also over a stretched picture; no change draws nothing.
+    for (const DisplayObjectPtr& moved : {DisplayObjectPtr(items[2]), DisplayObjectPtr(marker)}) {
+        moved->setX(moved->x() + 1);
+        app.runFrame();
+        ASSERT_TRUE(app.frameDamage().lastRegion());
+        EXPECT_LT(app.frameDamage().lastRegion()->width * app.frameDamage().lastRegion()->height, 40 * 30);
+    }
     app.requestFrame();
     app.runFrame();
     ASSERT_TRUE(app.frameDamage().lastRegion());
@@ -245,8 +260,8 @@ TEST_F(FrameDamageTest, ChangesFarApartAreRedrawnEachInItsOwnRectangle) {
     }
 }
 
-// Drawing into a small part of a render texture redraws only where that part shows (where the picture is
-// also shown stretched and mirrored, that copy is drawn whole), and the screen equals a whole redraw.
+// Drawing into a small part of a render texture redraws only where that part shows (also where the picture
+// is shown stretched and mirrored), and the screen equals a whole redraw.
 TEST_F(FrameDamageTest, ADrawingIntoPartOfARenderTextureRedrawsOnlyWhereThatPartShows) {
     Application& app = this->app();
     auto canvas = RenderTexture::create(device(), 100, 80);
@@ -277,11 +292,9 @@ TEST_F(FrameDamageTest, ADrawingIntoPartOfARenderTextureRedrawsOnlyWhereThatPart
         double area = 0;
         for (const Rectangle& r : app.frameDamage().lastRegions()) {
             area += r.width * r.height;
-            if (r.intersects(Rectangle{20, 30, 100, 80})) {
-                EXPECT_LT(r.width * r.height, 20 * 20) << spot.what;
-            }
+            EXPECT_LT(r.width * r.height, 20 * 20) << spot.what;
         }
-        EXPECT_LT(area, 160 * 90 + 20 * 20) << spot.what;
+        EXPECT_LT(area, 2 * 20 * 20) << spot.what;
         expectLikeWholeRedraw(spot.what);
     }
 }

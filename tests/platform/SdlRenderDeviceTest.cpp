@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numbers>
 
 #include "platform/app/SdlRenderDevice.h"
@@ -355,6 +356,167 @@ PixelBuffer pattern(int w, int h) {
         }
     }
     return p;
+}
+
+// Texels that differ from their neighbours in every column and row, for pictures wider than `pattern`'s.
+PixelBuffer mosaic(int w, int h) {
+    PixelBuffer p(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            p.setPixel(x, y,
+                       0xff000000 | ((x * 71 + y * 13) % 256) << 16 | ((y * 53 + x * 7) % 256) << 8 | 0x60);
+        }
+    }
+    return p;
+}
+
+// `texel` drawn with `alpha` over the stage colour 0xff000040.
+std::uint32_t overStage(std::uint32_t texel, double alpha) {
+    auto channel = [&](int shift, int under) {
+        const double c = ((texel >> shift) & 0xff) * alpha + under * (1 - alpha);
+        return static_cast<std::uint32_t>(std::lround(c)) << shift;
+    };
+    return 0xff000000 | channel(16, 0) | channel(8, 0) | channel(0, 0x40);
+}
+
+// A scaled copy is drawn through a picture of its own, kept while it is drawn (slid or faded too), drawn
+// again when its texture's pixels change, and dropped when it has been unused for a while, when its texture
+// goes and when the renderer loses its targets.
+TEST_F(SdlRenderDeviceTest, ScaledCopiesAreDrawnThroughPicturesKeptWhileTheyAreDrawn) {
+    const StretchedPictures& pictures = device->stretchedPictures();
+    PixelBuffer texels = pattern(4, 4);
+    auto texture = Texture::fromPixels(*device, texels);
+    Stage stage(200, 100, 0xff000040);
+    auto image = std::make_shared<Image>(texture);
+    image->setSmoothing(false);
+    image->setScale(5);
+    image->setPosition(10, 10);
+    stage.addChild(image);
+    // Each texel fills 5 × 5 pixels.
+    auto expectImage = [&](const PixelBuffer& out, const char* what) {
+        for (int ty = 0; ty < 4; ++ty) {
+            for (int tx = 0; tx < 4; ++tx) {
+                const int x = static_cast<int>(image->x()) + 5 * tx + 2,
+                          y = static_cast<int>(image->y()) + 5 * ty + 2;
+                EXPECT_TRUE(near(out.pixel(x, y), overStage(texels.pixel(tx, ty), image->alpha())))
+                    << what << ", texel " << tx << "," << ty;
+            }
+        }
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> make;
+    } steps[] = {
+        {"drawn", [] {}},
+        {"slid", [&] { image->setPosition(63, 41); }},
+        {"faded", [&] { image->setAlpha(0.6); }},
+        {"faded further", [&] { image->setAlpha(0.3); }},
+        {"its texture changed",
+         [&] {
+             texels = mosaic(4, 4);
+             texture->upload(texels);
+         }},
+        {"opaque again", [&] { image->setAlpha(1); }},
+    };
+    for (const Step& step : steps) {
+        step.make();
+        expectImage(renderStage(*device, stage), step.what);
+        device->present();
+        EXPECT_EQ(pictures.count(), 1u) << step.what;
+        EXPECT_LE(pictures.pixels(), 2 * 20 * 20) << step.what;  // the picture and its untinted copy
+    }
+
+    // Unused for a few frames it stays; for many it goes.
+    image->setVisible(false);
+    for (int frame = 0; frame < 5; ++frame) {
+        renderStage(*device, stage);
+        device->present();
+    }
+    EXPECT_EQ(pictures.count(), 1u);
+    for (int frame = 0; frame < 60 && pictures.count() > 0; ++frame) {
+        renderStage(*device, stage);
+        device->present();
+    }
+    EXPECT_EQ(pictures.count(), 0u);
+    EXPECT_EQ(pictures.pixels(), 0);
+
+    // A lost renderer takes the pictures along; they are made again.
+    image->setVisible(true);
+    renderStage(*device, stage);
+    ASSERT_EQ(pictures.count(), 1u);
+    device->handleReset(false);
+    EXPECT_EQ(pictures.count(), 0u);
+    expectImage(renderStage(*device, stage), "after a reset");
+    EXPECT_EQ(pictures.count(), 1u);
+
+    // A texture that goes takes its pictures along.
+    stage.removeChild(image.get());
+    image.reset();
+    texture.reset();
+    EXPECT_EQ(pictures.count(), 0u);
+    EXPECT_EQ(pictures.pixels(), 0);
+}
+
+// Past the ceiling of kept pictures a scaled copy is drawn through a scratch picture: cut by a clip, it
+// still shows exactly the pixels it shows whole.
+TEST_F(SdlRenderDeviceTest, ScaledCopiesPastTheCeilingStillCutExactly) {
+    auto texture = Texture::fromPixels(*device, mosaic(9, 7));
+    Stage stage(200, 100, 0xff000040);
+    auto group = std::make_shared<Sprite>();
+    stage.addChild(group);
+    long pixels = 0;
+    for (int n = 0; pixels <= device->maxStretchedPixels() + 20000; ++n) {
+        auto image = std::make_shared<Image>(texture);
+        image->setSmoothing(n % 2 == 0);
+        image->setWidth(100 + n);  // a picture of its own size each
+        image->setHeight(93);
+        image->setPosition((n * 7) % 100, (n * 3) % 9);
+        image->setAlpha(n % 3 == 0 ? 0.7 : 1);
+        group->addChild(image);
+        pixels += (100 + n) * 93;
+    }
+    const PixelBuffer whole = renderStage(*device, stage);
+    EXPECT_LE(device->stretchedPictures().pixels(), device->maxStretchedPixels());
+    const Rectangle clip{83, 21, 57, 40};
+    group->setClipRect(clip);
+    const PixelBuffer cut = renderStage(*device, stage);
+    int apart = 0;
+    for (int y = int(clip.top()); y < int(clip.bottom()); ++y) {
+        for (int x = int(clip.left()); x < int(clip.right()); ++x) {
+            apart += cut.pixel(x, y) != whole.pixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(apart, 0);
+    EXPECT_EQ(cut.pixel(10, 10), 0xff000040u);
+}
+
+// A partly redrawn frame cuts every quad the device says it cuts exactly: all but scaled copies larger than
+// the screen.
+TEST_F(SdlRenderDeviceTest, OnlyStretchesLargerThanTheScreenAreNotCutExactly) {
+    auto texture = Texture::fromPixels(*device, pattern(4, 4));
+    struct Case {
+        const char* what;
+        TextureHandle texture;
+        float width, height;
+        bool exact;
+    } cases[] = {
+        {"at its own size", texture->handle(), 4, 4, true},
+        {"scaled", texture->handle(), 37, 23, true},
+        {"scaled to the screen", texture->handle(), 200, 100, true},
+        {"scaled past the screen's pixels", texture->handle(), 201, 100, false},
+        {"a line past the largest side", texture->handle(), 20000, 1, false},
+        {"untextured", 0, 400, 300, true},
+    };
+    for (const Case& c : cases) {
+        Vertex quad[4];
+        for (int i = 0; i < 4; ++i) {
+            quad[i].x = 3 + (i % 2) * c.width;
+            quad[i].y = 5 + (i / 2) * c.height;
+            quad[i].u = static_cast<float>(i % 2);
+            quad[i].v = static_cast<float>(i / 2);
+        }
+        EXPECT_EQ(device->cutsExactly(c.texture, quad), c.exact) << c.what;
+    }
 }
 
 TEST(SdlRenderDeviceLostContext, ResetsKeepTexturePixelsUnderTheSameHandles) {

@@ -41,6 +41,10 @@ TestHttpServer::TestHttpServer() : TestHttpServer(std::make_unique<httplib::Serv
 }
 
 TestHttpServer::TestHttpServer(std::unique_ptr<httplib::Server> server) : server_(std::move(server)) {
+    // One request a connection: a connection kept open after its answer holds a server thread that wakes
+    // every few milliseconds until the client sends again or the keep-alive time runs out, which costs
+    // the process CPU while the client is idle (and keeps stop() waiting for an idle client).
+    server_->set_keep_alive_max_count(1);
     addRoutes();
 }
 

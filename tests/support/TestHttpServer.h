@@ -17,7 +17,7 @@ namespace testsupport {
 //   POST /upload         "field=file.jpg;image/jpeg;<size>;<md5 of the bytes>|name=value|…" for a multipart
 //   body GET  /header?name=N  the value of request header N GET  /slow?ms=N      answers "late" after N ms
 //   (cut short when the server stops) GET  /status?code=N  answers status N with the body "status N"
-// More routes may be added through server() before the first request.
+// More routes may be added through server() before the first request. Every answer closes its connection.
 class TestHttpServer {
   public:
     TestHttpServer();

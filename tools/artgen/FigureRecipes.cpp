@@ -526,6 +526,56 @@ void ornament(const Canvas& c) {
 }
 
 // A tutorial page: the scenery of the table with one numbered tip.
+// One small playing card, its top-left corner at (x, y).
+void tutorialCard(const Canvas& c, double x, double y, double cw, const char* rank, const char* suit,
+                  bool red) {
+    const double ch = cw * 1.4;
+    draw::shadow(c.cr, x, y, cw, ch, cw * 0.1, 3, 0.35);
+    draw::roundedRect(c.cr, x, y, cw, ch, cw * 0.1);
+    draw::fillVertical(c.cr, y, y + ch, Colour::rgb(0xFFFFFF), Colour::rgb(0xE6E9EE));
+    c.fonts.centred(c.cr, rank, x + cw * 0.26, y + ch * 0.16, F::SansBold, cw * 0.3);
+    c.fonts.centred(c.cr, suit, x + cw * 0.6, y + ch * 0.62, F::Sans, cw * 0.55);
+    draw::set(c.cr, red ? Colour::rgb(0xD0202E) : Colour::rgb(0x1A1A22));
+    cairo_fill(c.cr);
+}
+
+// A round seat: a player's (a head over shoulders) or an empty one (a dashed rim round a plus).
+void tutorialSeat(const Canvas& c, double cx, double cy, double r, bool taken, Colour colour) {
+    draw::circle(c.cr, cx, cy, r);
+    if (taken) {
+        draw::fillVertical(c.cr, cy - r, cy + r, colour.lighter(0.2), colour.darker(0.25));
+        cairo_save(c.cr);
+        draw::circle(c.cr, cx, cy, r);
+        cairo_clip(c.cr);
+        draw::circle(c.cr, cx, cy - r * 0.2, r * 0.36);
+        draw::ellipse(c.cr, cx, cy + r * 0.75, r * 0.7, r * 0.5);
+        draw::set(c.cr, Colour::rgb(0xF3E2D0));
+        cairo_fill(c.cr);
+        cairo_restore(c.cr);
+        draw::circle(c.cr, cx, cy, r);
+        cairo_set_line_width(c.cr, 3);
+        draw::set(c.cr, Colour::rgb(0xE8C37A));
+        cairo_stroke(c.cr);
+        return;
+    }
+    draw::set(c.cr, Colour{0, 0, 0, 0.25});
+    cairo_fill_preserve(c.cr);
+    const double dashes[] = {8, 6};
+    cairo_set_dash(c.cr, dashes, 2, 0);
+    cairo_set_line_width(c.cr, 3);
+    draw::set(c.cr, Colour{1, 1, 1, 0.8});
+    cairo_stroke(c.cr);
+    cairo_set_dash(c.cr, nullptr, 0, 0);
+    cairo_set_line_width(c.cr, 5);
+    cairo_move_to(c.cr, cx - r * 0.4, cy);
+    cairo_line_to(c.cr, cx + r * 0.4, cy);
+    cairo_move_to(c.cr, cx, cy - r * 0.4);
+    cairo_line_to(c.cr, cx, cy + r * 0.4);
+    cairo_stroke(c.cr);
+}
+
+// A page of the first-visit tutorial: a table with seats, the player's two cards, the five shared cards, the
+// pot and the action buttons, a dashed ring round the part the page's tip speaks of.
 void tutorial(const Canvas& c) {
     int page = static_cast<int>(c.entry.number("page", 1));
     double w = c.w(), h = c.h();
@@ -542,10 +592,55 @@ void tutorial(const Canvas& c) {
     draw::ellipse(c.cr, w / 2, h * 0.52, w * 0.33, h * 0.26);
     draw::set(c.cr, Colour::rgb(0x1B7A3E));
     cairo_fill(c.cr);
-    // Highlight ring around the area the page explains.
-    static const double spots[][2] = {{0.5, 0.5}, {0.5, 0.86}, {0.83, 0.82}, {0.2, 0.4}, {0.5, 0.2}};
-    const double* spot = spots[(page - 1) % 5];
-    draw::circle(c.cr, w * spot[0], h * spot[1], h * 0.1);
+    // The seats: the player's at the bottom, an empty one at the left, three others.
+    const double seatRadius = h * 0.06;
+    tutorialSeat(c, w * 0.5, h * 0.8, seatRadius, true, Colour::rgb(0xE07B2A));
+    tutorialSeat(c, w * 0.2, h * 0.4, seatRadius, false, Colour{});
+    tutorialSeat(c, w * 0.8, h * 0.4, seatRadius, true, Colour::rgb(0x2FA84F));
+    tutorialSeat(c, w * 0.34, h * 0.26, seatRadius, true, Colour::rgb(0x2E6DA4));
+    tutorialSeat(c, w * 0.66, h * 0.26, seatRadius, true, Colour::rgb(0x8E44AD));
+    // The player's two cards beside the seat, the five shared cards in the middle.
+    const double cw = h * 0.085, ch = cw * 1.4, gap = h * 0.012;
+    tutorialCard(c, w * 0.5 + seatRadius + gap, h * 0.8 - ch / 2, cw, "A", "\u2665", true);
+    tutorialCard(c, w * 0.5 + seatRadius + gap + cw * 0.55, h * 0.8 - ch / 2 + h * 0.01, cw, "K", "\u2660",
+                 false);
+    static const char* ranks[] = {"10", "J", "Q", "7", "2"};
+    static const char* suits[] = {"\u2665", "\u2665", "\u2665", "\u2663", "\u2666"};
+    const double rowLeft = w / 2 - (5 * cw + 4 * gap) / 2;
+    for (int i = 0; i < 5; ++i) {
+        tutorialCard(c, rowLeft + i * (cw + gap), h * 0.5 - ch / 2, cw, ranks[i], suits[i], i != 3);
+    }
+    // The pot: a small stack of chips above the shared cards.
+    for (int i = 0; i < 4; ++i) {
+        draw::ellipse(c.cr, w / 2, h * 0.34 - i * h * 0.012, h * 0.035, h * 0.014);
+        draw::set(c.cr, i % 2 == 0 ? Colour::rgb(0xF2B233) : Colour::rgb(0xC99A3C));
+        cairo_fill_preserve(c.cr);
+        cairo_set_line_width(c.cr, 1.5);
+        draw::set(c.cr, Colour::rgb(0x7A5A10));
+        cairo_stroke(c.cr);
+    }
+    // The action buttons at the bottom right.
+    static const char* actions[] = {"Fold", "Call", "Raise"};
+    const double bw = w * 0.085, bh = h * 0.065;
+    for (int i = 0; i < 3; ++i) {
+        const double bx = w * 0.68 + i * (bw + h * 0.012), by = h * 0.86;
+        draw::glossyBody(c.cr, bx, by, bw, bh, 10, Colour::rgb(0x2FA84F), 0.5);
+        c.fonts.centred(c.cr, actions[i], bx + bw / 2, by + bh / 2, F::SansBold, bh * 0.42);
+        draw::set(c.cr, Colour{1, 1, 1, 1});
+        cairo_fill(c.cr);
+    }
+    // Highlight ring round the part the page explains: centre and half axes, in parts of the height (x of
+    // the width).
+    struct Spot {
+        double x, y, rx, ry;
+    };
+    static const Spot spots[] = {{0.5, 0.5, 0.28, 0.1},
+                                 {0.53, 0.8, 0.15, 0.1},
+                                 {0.814, 0.893, 0.27, 0.065},
+                                 {0.2, 0.4, 0.09, 0.09},
+                                 {0.5, 0.325, 0.07, 0.06}};
+    const Spot& spot = spots[(page - 1) % 5];
+    draw::ellipse(c.cr, w * spot.x, h * spot.y, h * spot.rx, h * spot.ry);
     cairo_set_line_width(c.cr, 5);
     const double dashes[] = {14, 8};
     cairo_set_dash(c.cr, dashes, 2, 0);
@@ -597,7 +692,8 @@ void wholeWheel(const Canvas& c) {
 
 void wheel(const Canvas& c) {
     // The wheel of fortune's parts: a wedge of the face (its tip at the middle of the bottom edge, pointing
-    // up, `angle` degrees wide), the left half of the gold frame ring around the face, or a whole small wheel.
+    // up, `angle` degrees wide), the left half of the gold frame ring around the face, or a whole small
+    // wheel.
     std::string mode = c.entry.param("mode", "wedge");
     if (mode == "whole") {
         wholeWheel(c);

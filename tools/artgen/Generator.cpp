@@ -14,6 +14,7 @@
 #include "RecipeBook.h"
 #include "ShelfPacker.h"
 #include "Sound.h"
+#include "platform/util/MarkupText.h"
 
 namespace artgen {
 
@@ -40,29 +41,6 @@ bool writePng(cairo_surface_t* surface, const fs::path& path, std::string& error
         return false;
     }
     return true;
-}
-
-std::string escape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
 }
 
 FontSet::Face faceOf(const Entry& e) {
@@ -149,8 +127,9 @@ struct Job {
             const auto& r = packed->rects[i];
             auto sheet = sheets.find(i);
             ok = drawEntry(cr, entries[i], r.x, r.y, sheet == sheets.end() ? nullptr : sheet->second.get());
-            xml << "  <SubTexture name=\"" << escape(entries[i].name) << "\" x=\"" << r.x << "\" y=\"" << r.y
-                << "\" width=\"" << r.width << "\" height=\"" << r.height << "\"/>\n";
+            xml << "  <SubTexture name=\"" << platform::MarkupText::escaped(entries[i].name) << "\" x=\""
+                << r.x << "\" y=\"" << r.y << "\" width=\"" << r.width << "\" height=\"" << r.height
+                << "\"/>\n";
         }
         xml << "</TextureAtlas>\n";
         fs::path folder = fs::path(options.output) / section.folder;

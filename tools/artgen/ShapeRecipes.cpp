@@ -288,7 +288,12 @@ void gradient(const Canvas& c) {
         lightBeam(c);
         return;
     }
-    cairo_rectangle(c.cr, 0, 0, c.w(), c.h());
+    // With a radius its corners are rounded, to lie on a rounded panel of that radius.
+    if (const double radius = c.entry.number("radius", 0); radius > 0) {
+        draw::roundedRect(c.cr, 0, 0, c.w(), c.h(), radius);
+    } else {
+        cairo_rectangle(c.cr, 0, 0, c.w(), c.h());
+    }
     if (c.entry.param("shape") == "radial") {
         Colour in = col(c, "top", 0xFFFFFF), out = col(c, "bottom", 0x000000);
         double r = std::max(c.w(), c.h()) * 0.6;

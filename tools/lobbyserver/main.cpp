@@ -24,6 +24,8 @@
 #include "support/KnockoutMatches.h"
 #include "support/LoginCgiServer.h"
 #include "support/LottoRoute.h"
+#include "support/MobileSignRoute.h"
+#include "support/NewestEventRoutes.h"
 #include "support/PlayTables.h"
 #include "support/SandboxStore.h"
 #include "support/SlotServer.h"
@@ -94,6 +96,18 @@ int main(int argc, char** argv) {
     testsupport::ActivityRoutes activities(web);
     login.setFields({{"ACT_ROOT", activities.actRootUrl()}});
     testsupport::WheelRoute wheel(web);        // the wheel of fortune's spins, three a player
+    testsupport::MobileSignRoute signIn(web);  // the daily sign-in calendar
+    // The profile's statistics: the same figures for every time scope.
+    std::string stat;
+    for (const char scope : std::string("abcdefg")) {
+        stat += std::string(stat.empty() ? "{" : ",") + "\"" + scope +
+                R"(":{"a":120,"b":47,"c":38,"d":21,"e":60,"f":18,"g":9,"h":5,"i":28,"j":12,"k":9,"l":6,)" +
+                R"("m":4,"n":16,"o":210,"p":95,"q":40,"r":22,"s":11,"t":9,"u":30,"v":26,"w":22,"x":4})";
+    }
+    web.setPokerStat(stat + "}");
+    // The newest events and their server action; the login says there are some.
+    testsupport::NewestEventRoutes newest(web);
+    login.setFields({{"HasAct", 1}});
     std::unique_ptr<testsupport::PlayTables> tables;
     if (withTables) {
         tableOptions.photoUrl = web.photoUrl("player");

@@ -17,6 +17,7 @@
 #include "game/module/store/StoreModule.h"
 #include "game/screens/ScreenNames.h"
 #include "game/screens/component/startup/StartupLoading.h"
+#include "game/util/PatternTableSource.h"
 #include "platform/ui/ScreenNavigator.h"
 
 namespace game {
@@ -27,6 +28,8 @@ RalventAndroidEntryBase::RalventAndroidEntryBase(platform::Application& app)
           [] { return std::make_shared<StartupLoading>(); }) {}
 
 void RalventAndroidEntryBase::onRegisterModules(framework::ModuleManager& manager) {
+    // The best-hand evaluator's pattern table is built on a worker while the start-up loads.
+    PatternTableSource::instance().buildInBackground();
     // The order is behaviour: the modules are initialized, and hear the bus, in this order.
     manager.addModule<LoginModule>();
     manager.addModule<MatchHallModule>();

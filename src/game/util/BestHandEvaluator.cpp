@@ -75,14 +75,6 @@ bool allReal(CodeVector codes) {
 
 // [SECTION] The long way
 
-void evaluateSorted(Evaluation& out, const SevenCodes& in, std::uint32_t order) {
-    Code sorted[7];
-    for (unsigned i = 0; i < 7; ++i) {
-        sorted[i] = in.code[order >> (3 * i) & 7u];
-    }
-    out = SortedHand(sorted).evaluate();
-}
-
 [[gnu::noinline]] void evaluateLongWay(Evaluation& out, const SevenCodes& in) {
     Code cleaned[7];
     for (unsigned j = 0; j < 7; ++j) {
@@ -138,18 +130,17 @@ bool wheel(std::uint64_t present) {
 }
 
 // The top rank of the highest run of five ranks, 5 for the ace-low run (ace, 2, 3, 4, 5), 0 without one.
-unsigned straightTop(std::uint64_t counts) {
-    const std::uint64_t present = presentRanks(counts);
-    if (const std::uint64_t runs = runFlags(present); runs != 0) {
+unsigned straightTop(std::uint64_t present, std::uint64_t runs) {
+    if (runs != 0) {
         return static_cast<unsigned>(std::bit_width(runs) - 1) / 4 + 6;
     }
     return wheel(present) ? 5 : 0;
 }
 
-// The pattern key: for each card, in input order, how many of the seven rank above it (0 to 6), three bits
-// a card (see SevenCardPatterns).
+// The pattern key: for each card, in input order, how many of the seven rank above it (0 to 6), laid out
+// as SevenCardPatterns::key lays it out.
 #if defined(POKER_EVALUATOR_SSE2)
-std::uint32_t patternKey(CodeVector codes) {
+std::uint64_t patternKey(CodeVector codes) {
     // Each rank against the ranks one to seven lanes on (lane 7 is no card, rank 0, above none): the lanes
     // turned by two, four and six take one shuffle each, the odd turns one more from the lanes turned by one.
     const __m128i ranks = _mm_and_si128(codes, _mm_set1_epi16(0x00FF));
@@ -162,25 +153,20 @@ std::uint32_t patternKey(CodeVector codes) {
         _mm_add_epi16(above(_mm_shuffle_epi32(byOne, 0x4E)), above(_mm_shuffle_epi32(ranks, 0x93)));
     const __m128i higher =
         _mm_add_epi16(_mm_add_epi16(a1, a2), _mm_add_epi16(a3, above(_mm_shuffle_epi32(byOne, 0x93))));
-    // Less the counts times 1, 8, 1, 8 …: pairs of digits; then pairs of those times 1, 64: the twelve low
-    // bits of the key in the first word and the nine high ones in the second.
-    const __m128i pairs = _mm_madd_epi16(higher, _mm_set_epi16(0, -1, -8, -1, -8, -1, -8, -1));
-    const __m128i halves =
-        _mm_madd_epi16(_mm_packs_epi32(pairs, pairs), _mm_set_epi16(0, 0, 0, 0, 64, 1, 64, 1));
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(halves)) |
-           static_cast<std::uint32_t>(_mm_extract_epi16(halves, 2)) << 12;
+    // The counts, negated, in lanes: cards 0 to 3 as they stand and cards 4 to 6 three bits up.
+    const __m128i counts = _mm_sub_epi16(_mm_setzero_si128(), higher);
+    const __m128i both = _mm_or_si128(counts, _mm_slli_epi16(_mm_unpackhi_epi64(counts, counts), 3));
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(both));
 }
 #else
-std::uint32_t patternKey(CodeVector codes) {
-    std::uint32_t key = 0;
+std::uint64_t patternKey(CodeVector codes) {
+    unsigned higher[7] = {};
     for (unsigned j = 0; j < 7; ++j) {
-        unsigned higher = 0;
         for (unsigned k = 0; k < 7; ++k) {
-            higher += (codes.code[k] & 0xFFu) > (codes.code[j] & 0xFFu);
+            higher[j] += (codes.code[k] & 0xFFu) > (codes.code[j] & 0xFFu);
         }
-        key |= higher << (3 * j);
     }
-    return key;
+    return SevenCardPatterns::key(higher);
 }
 #endif
 
@@ -218,18 +204,17 @@ constexpr auto kKeyMasks = [] {
 static_assert(sizeof(Evaluation) == 24 && offsetof(Evaluation, highCards) == 4 &&
               offsetof(Evaluation, keyCards) == 14);
 
-// The entry's class, its best five by input place and the first of them that make the class.
-void writeEntry(Evaluation& out, const SevenCodes& in, const SevenCardPatterns::Entry& entry) {
-    const unsigned type = entry[SevenCardPatterns::kCardTypeByte];
+// The class, the best five by input place (three bits a card) and the first of them that make the class.
+void writeResult(Evaluation& out, const SevenCodes& in, unsigned type, std::uint32_t places) {
 #if defined(POKER_EVALUATOR_SSE2)
     // Sixteen bits a lane: the class in lanes 0 and 1, the best five in lanes 2 to 6, the first key card in
     // lane 7; the other four key cards follow in a second word.
     __m128i words = _mm_cvtsi32_si128(static_cast<int>(type));
-    words = _mm_insert_epi16(words, in.code[entry[0]], 2);
-    words = _mm_insert_epi16(words, in.code[entry[1]], 3);
-    words = _mm_insert_epi16(words, in.code[entry[2]], 4);
-    words = _mm_insert_epi16(words, in.code[entry[3]], 5);
-    words = _mm_insert_epi16(words, in.code[entry[4]], 6);
+    words = _mm_insert_epi16(words, in.code[places >> 0 & 7u], 2);
+    words = _mm_insert_epi16(words, in.code[places >> 3 & 7u], 3);
+    words = _mm_insert_epi16(words, in.code[places >> 6 & 7u], 4);
+    words = _mm_insert_epi16(words, in.code[places >> 9 & 7u], 5);
+    words = _mm_insert_epi16(words, in.code[places >> 12 & 7u], 6);
     const __m128i keys = _mm_and_si128(
         _mm_srli_si128(words, 4), _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeyMasks[type].data())));
     words = _mm_or_si128(words, _mm_slli_si128(keys, 14));
@@ -239,36 +224,16 @@ void writeEntry(Evaluation& out, const SevenCodes& in, const SevenCardPatterns::
 #else
     out.cardType = static_cast<int>(type);
     for (unsigned k = 0; k < 5; ++k) {
-        out.highCards[k] = in.code[entry[k]];
+        out.highCards[k] = in.code[places >> (3 * k) & 7u];
         out.keyCards[k] = static_cast<Code>(out.highCards[k] & kKeyMasks[type][k]);
     }
 #endif
 }
 
-// A straight with its top rank `top` (5 for the wheel): the last card, in sorted order, of each of its
-// ranks but the lowest, whose first card it takes; the wheel's ace is the first card of all. A rank's cards
-// start at place 7 less the cards at or below it and end before the place of the rank above.
-void writeStraight(Evaluation& out, const SevenCodes& in, std::uint32_t order, std::uint64_t counts,
-                   unsigned top) {
-    auto cardAt = [&](unsigned place) { return in.code[order >> (3 * place) & 7u]; };
-    const std::uint64_t sums = counts * kRankOnes;  // four bits a rank: the cards at or below it
-    auto below = [&](unsigned rank) {
-        return rank < 2 ? 0u : static_cast<unsigned>(sums >> (4 * (rank - 2)) & 0xFu);
-    };
-    Evaluation e;
-    for (unsigned k = 0; k < 4; ++k) {
-        e.highCards[k] = cardAt(6u - below(top - k - 1));
-    }
-    e.highCards[4] = top == 5 ? cardAt(0) : cardAt(7u - below(top - 4));
-    e.keyCards = e.highCards;
-    e.cardType = CalculateCardType::STRAIGHT;
-    out = e;
-}
-
 // Seven real cards with five or more of one suit. When those are distinct they make a straight flush or a
 // flush, the five highest of the suit, which nothing else beats: the two other cards make at most a three
 // of a kind, and then no pair besides. Repeated cards of the suit (a faulty deal) go the long way.
-void evaluateFlush(Evaluation& out, const SevenCodes& in, std::uint64_t counts, std::uint32_t order) {
+[[gnu::noinline]] void evaluateFlush(Evaluation& out, const SevenCodes& in, std::uint64_t counts) {
     const std::uint64_t fives = flushFlags(counts);
     const unsigned field = static_cast<unsigned>(std::countr_zero(fives));
     const unsigned suit = (field - 52) / 3 + 1;
@@ -277,7 +242,7 @@ void evaluateFlush(Evaluation& out, const SevenCodes& in, std::uint64_t counts, 
         ranks |= static_cast<unsigned>(in.code[j] >> 8 == suit) << (in.code[j] & 0xFFu);
     }
     if (static_cast<std::uint64_t>(std::popcount(ranks)) != (counts >> field & 7u)) [[unlikely]] {
-        evaluateSorted(out, in, order);
+        evaluateLongWay(out, in);
         return;
     }
     Evaluation e;
@@ -295,15 +260,22 @@ void evaluateFlush(Evaluation& out, const SevenCodes& in, std::uint64_t counts, 
     out = e;
 }
 
-// Seven real cards with a flush or a straight. With a straight they have five ranks or more, so no four of
-// a kind or full house beats it.
-[[gnu::noinline]] void evaluateFlushOrStraight(Evaluation& out, const SevenCodes& in, std::uint64_t counts,
-                                               std::uint32_t order) {
-    if (flushFlags(counts) != 0) {
-        evaluateFlush(out, in, counts, order);
-    } else {
-        writeStraight(out, in, order, counts, straightTop(counts));
+// Seven real cards without a flush that make a straight, which nothing else beats then (it takes five
+// ranks of the seven), with its top rank `top` (5 for the wheel): the last card, in sorted order, of each
+// of its ranks but the lowest, whose first card it takes; the wheel's ace is the first card of all. A rank's
+// cards start at place 7 less the cards at or below it and end before the place of the rank above.
+[[gnu::noinline]] void writeStraight(Evaluation& out, const SevenCodes& in, std::uint32_t order,
+                                     std::uint64_t counts, unsigned top) {
+    auto inputAt = [&](unsigned place) { return order >> (3 * place) & 7u; };
+    const std::uint64_t sums = counts * kRankOnes;  // four bits a rank: the cards at or below it
+    auto below = [&](unsigned rank) {
+        return rank < 2 ? 0u : static_cast<unsigned>(sums >> (4 * (rank - 2)) & 0xFu);
+    };
+    std::uint32_t places = inputAt(top == 5 ? 0u : 7u - below(top - 4)) << 12;
+    for (unsigned k = 0; k < 4; ++k) {
+        places |= inputAt(6u - below(top - k - 1)) << (3 * k);
     }
+    writeResult(out, in, CalculateCardType::STRAIGHT, places);
 }
 
 }  // namespace
@@ -316,15 +288,19 @@ void BestHandEvaluator::evaluate(Evaluation& out, Code HandCard1, Code HandCard2
         evaluateLongWay(out, in);
         return;
     }
-    const SevenCardPatterns::Entry& entry = patterns->entry(patternKey(codes));
+    const SevenCardPatterns::Entry entry = patterns->entry(patternKey(codes));
     const std::uint64_t counts = countCards(HandCard1, HandCard2, CardArr);
-    const std::uint64_t present = presentRanks(counts);
-    if ((flushFlags(counts) | runFlags(present) | static_cast<std::uint64_t>(wheel(present))) != 0)
-        [[unlikely]] {
-        evaluateFlushOrStraight(out, in, counts, patterns->order(entry));
+    if (flushFlags(counts) != 0) [[unlikely]] {
+        evaluateFlush(out, in, counts);
         return;
     }
-    writeEntry(out, in, entry);
+    const std::uint64_t present = presentRanks(counts);
+    const std::uint64_t runs = runFlags(present);
+    if ((runs | static_cast<std::uint64_t>(wheel(present))) != 0) [[unlikely]] {
+        writeStraight(out, in, patterns->order(entry), counts, straightTop(present, runs));
+        return;
+    }
+    writeResult(out, in, entry >> SevenCardPatterns::kCardTypeShift & 0xFu, entry & 0x7FFFu);
 }
 
 }  // namespace game

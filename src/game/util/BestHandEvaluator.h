@@ -9,7 +9,8 @@ namespace game {
 class SevenCardPatterns;
 
 // The evaluation behind CalculateCardType. With the pattern table, seven real cards without a flush take
-// their result from one table entry (two reads); a flush or a straight takes the sort's order from it.
+// their result from one table entry (two reads); a straight takes the sort's order from it, and a flush is
+// read off its suit's ranks.
 // Hands with missing or unknown cards, and every hand without the table, are sorted and read class by
 // class. Both ways give the same results.
 class BestHandEvaluator {

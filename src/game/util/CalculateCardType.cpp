@@ -10,7 +10,7 @@
 #include "game/events/CommandEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/util/BestHandEvaluator.h"
-#include "game/util/SevenCardPatterns.h"
+#include "game/util/PatternTableSource.h"
 
 namespace game {
 
@@ -27,32 +27,26 @@ constexpr unsigned suitOf(Code code) {
     return code >> 8;
 }
 
-const SevenCardPatterns& patterns() {
-    static const SevenCardPatterns table = [] {
-        SevenCardPatterns t;
-        if (!t.built()) {
-            framework::Logger::getLogger<CalculateCardType>()->error(
-                "no hand pattern table: every hand is sorted the long way");
-        }
-        return t;
-    }();
-    return table;
-}
-
-// The table once the evaluator runs in bulk, null before. The table costs some milliseconds to build,
-// which a table game (a few evaluations a hand) never wins back: the first evaluations go the long way,
-// and the 4096th builds the table. The count is only a rough one (relaxed), which is all it needs.
+// The pattern table once it is at hand, null before: the first evaluations go the long way. The start-up
+// has it built on a worker thread; without that (a test, a tool), the 4096th evaluation builds it, since
+// a few evaluations a hand never win back its cost. The count is only a rough one (relaxed), which is all
+// it needs.
 const SevenCardPatterns* bulkPatterns() {
     static std::atomic<const SevenCardPatterns*> ready{nullptr};
     static std::atomic<unsigned> evaluations{0};
     const SevenCardPatterns* table = ready.load(std::memory_order_acquire);
     if (table == nullptr) [[unlikely]] {
-        const unsigned n = evaluations.load(std::memory_order_relaxed) + 1;
-        evaluations.store(n, std::memory_order_relaxed);
-        if (n >= 4096 && patterns().built()) {
-            table = &patterns();
-            ready.store(table, std::memory_order_release);
+        PatternTableSource& source = PatternTableSource::instance();
+        table = source.ready();
+        if (table == nullptr) {
+            const unsigned n = evaluations.load(std::memory_order_relaxed) + 1;
+            evaluations.store(n, std::memory_order_relaxed);
+            if (n != 4096) {
+                return nullptr;
+            }
+            table = source.wanted();
         }
+        ready.store(table, std::memory_order_release);
     }
     return table;
 }

@@ -16,21 +16,24 @@ constexpr std::uint32_t displacementAt(std::uint32_t n) {
 
 }  // namespace
 
-HandPatternTable::HandPatternTable(const std::vector<Item>& items)
+template <std::size_t Bytes>
+BasicHandPatternTable<Bytes>::BasicHandPatternTable(const std::vector<Item>& items)
     : displacement_(std::size_t{1} << kBucketBits, 0),
       values_(items.size(), Value{}),
       size_(static_cast<std::uint32_t>(items.size())) {
     built_ = !items.empty() && place(items);
 }
 
-std::size_t HandPatternTable::bytes() const {
+template <std::size_t Bytes>
+std::size_t BasicHandPatternTable<Bytes>::bytes() const {
     return displacement_.size() * sizeof(std::uint32_t) + values_.size() * sizeof(Value);
 }
 
-bool HandPatternTable::place(const std::vector<Item>& items) {
+template <std::size_t Bytes>
+bool BasicHandPatternTable<Bytes>::place(const std::vector<Item>& items) {
     std::vector<std::vector<std::uint32_t>> buckets(displacement_.size());
     for (std::uint32_t i = 0; i < size_; ++i) {
-        buckets[(std::uint64_t{items[i].key} * kMultiplier) >> (64 - kBucketBits)].push_back(i);
+        buckets[(items[i].key * kMultiplier) >> (64 - kBucketBits)].push_back(i);
     }
     // The fullest buckets first, while most slots are still free.
     std::vector<std::uint32_t> byFill(buckets.size());
@@ -48,8 +51,7 @@ bool HandPatternTable::place(const std::vector<Item>& items) {
         for (std::uint32_t n = 0; n < kTries && !placed; ++n) {
             slots.clear();
             for (std::uint32_t i : members) {
-                const std::uint32_t slot =
-                    slotWith(std::uint64_t{items[i].key} * kMultiplier, displacementAt(n));
+                const std::uint32_t slot = slotWith(items[i].key * kMultiplier, displacementAt(n));
                 if (taken[slot] || std::find(slots.begin(), slots.end(), slot) != slots.end()) {
                     break;
                 }
@@ -70,5 +72,8 @@ bool HandPatternTable::place(const std::vector<Item>& items) {
     }
     return true;
 }
+
+template class BasicHandPatternTable<4>;
+template class BasicHandPatternTable<8>;
 
 }  // namespace game

@@ -19,10 +19,10 @@ std::size_t SevenCardPatterns::bytes() const {
 
 SevenCardPatterns::Patterns SevenCardPatterns::everyPattern() {
     Patterns patterns;
-    std::vector<HandPatternTable::Item>& items = patterns.items;
+    std::vector<Table::Item>& items = patterns.items;
     std::vector<std::uint32_t>& orders = patterns.orders;
     items.reserve(kPatterns);
-    std::map<std::uint32_t, std::uint16_t> orderIndex;
+    std::map<std::uint32_t, std::uint32_t> orderIndex;
     unsigned level[7];
     for (unsigned code = 0; code < 823543; ++code) {  // every 7-digit number base 7: a level per card
         unsigned rest = code, used = 0;
@@ -36,29 +36,31 @@ SevenCardPatterns::Patterns SevenCardPatterns::everyPattern() {
         }
         // Ranks two apart, and the card's place as its suit, so that each card shows where it went.
         SortedHand::Code cards[7];
-        std::uint32_t key = 0;
+        unsigned higher[7];
         for (unsigned j = 0; j < 7; ++j) {
             cards[j] = static_cast<SortedHand::Code>((j + 1) << 8 | (2 + 2 * level[j]));
-            const auto higher = std::count_if(level, level + 7, [&](unsigned l) { return l > level[j]; });
-            key |= static_cast<std::uint32_t>(higher) << (3 * j);
+            higher[j] = static_cast<unsigned>(
+                std::count_if(level, level + 7, [&](unsigned l) { return l > level[j]; }));
         }
         const SortedHand sorted = SortedHand::sort(cards);
         std::uint32_t order = 0;
         for (unsigned i = 0; i < 7; ++i) {
             order |= ((sorted.at(i) >> 8) - 1u) << (3 * i);
         }
-        const auto [at, added] = orderIndex.emplace(order, static_cast<std::uint16_t>(orders.size()));
+        // At most 5040 orders (those of seven cards): the index fits the entry's 13 bits.
+        const auto [at, added] = orderIndex.emplace(order, static_cast<std::uint32_t>(orders.size()));
         if (added) {
             orders.push_back(order);
         }
         const CalculateCardType::Evaluation e = sorted.evaluate();
-        HandPatternTable::Item item{key, {}};
+        Entry entry = Entry{static_cast<unsigned>(e.cardType)} << kCardTypeShift | at->second << kOrderShift;
         for (unsigned k = 0; k < 5; ++k) {
-            item.value[k] = static_cast<std::uint8_t>(e.highCards[k] == 0 ? 7 : (e.highCards[k] >> 8) - 1);
+            entry |= Entry{e.highCards[k] == 0 ? 7u : (e.highCards[k] >> 8) - 1u} << (3 * k);
         }
-        item.value[kCardTypeByte] = static_cast<std::uint8_t>(e.cardType);
-        item.value[kOrderByte] = static_cast<std::uint8_t>(at->second);
-        item.value[kOrderByte + 1] = static_cast<std::uint8_t>(at->second >> 8);
+        Table::Item item{SevenCardPatterns::key(higher), {}};
+        for (unsigned k = 0; k < sizeof entry; ++k) {
+            item.value[k] = static_cast<std::uint8_t>(entry >> (8 * k));
+        }
         items.push_back(item);
     }
     return patterns;

@@ -315,6 +315,8 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, int width, int height, 
         eraseBlend_ = erase;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    stretched_ =
+        std::make_unique<StretchedPictures>(renderer_, maxStretchedPicturePixels(), maxStretchedPixels());
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createSoftware(int width, int height,
@@ -339,6 +341,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::createSoftware(int width, int 
 SdlRenderDevice::~SdlRenderDevice() {
     SDL_SetRenderTarget(renderer_, nullptr);
     dropKeptQuads(true, 0);
+    stretched_.reset();
     for (auto& [handle, entry] : textures_) {
         SDL_DestroyTexture(entry.texture);
     }
@@ -465,6 +468,7 @@ void SdlRenderDevice::destroyTexture(TextureHandle texture) {
             ++it;
         }
     }
+    stretched_->dropTexture(entry->texture);
     SDL_DestroyTexture(entry->texture);
     textures_.erase(texture);
 }
@@ -550,9 +554,17 @@ std::optional<Rectangle> SdlRenderDevice::changedSince(TextureHandle texture, st
         entry.height <= 0) {
         return std::nullopt;
     }
+    if (entry.changed.isEmpty()) {
+        return Rectangle{};
+    }
+    // A texel more on each side: a smoothed copy mixes each pixel from the texels around it, and a stretched
+    // one spreads a texel over more than the pixel of margin a redraw region is given.
+    const Rectangle whole{0, 0, double(entry.width), double(entry.height)};
+    const Rectangle grown =
+        Rectangle{entry.changed.x - 1, entry.changed.y - 1, entry.changed.width + 2, entry.changed.height + 2}
+            .intersection(whole);
     const double w = entry.width, h = entry.height;
-    return Rectangle{entry.changed.x / w, entry.changed.y / h, entry.changed.width / w,
-                     entry.changed.height / h};
+    return Rectangle{grown.x / w, grown.y / h, grown.width / w, grown.height / h};
 }
 
 void SdlRenderDevice::clear(std::uint32_t argb) {
@@ -567,17 +579,20 @@ void SdlRenderDevice::setClipRect(const std::optional<Rectangle>& clip) {
     applyClip();
 }
 
-void SdlRenderDevice::applyClip() {
+std::optional<SDL_Rect> SdlRenderDevice::pixelClip() const {
     if (!clip_) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
+        return std::nullopt;
     }
     int left = static_cast<int>(std::lround(clip_->left()));
     int top = static_cast<int>(std::lround(clip_->top()));
     int right = static_cast<int>(std::lround(clip_->right()));
     int bottom = static_cast<int>(std::lround(clip_->bottom()));
-    SDL_Rect rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
-    SDL_RenderSetClipRect(renderer_, &rect);
+    return SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+void SdlRenderDevice::applyClip() {
+    const std::optional<SDL_Rect> clip = pixelClip();
+    SDL_RenderSetClipRect(renderer_, clip ? &*clip : nullptr);
 }
 
 SDL_BlendMode SdlRenderDevice::sdlBlend(BlendMode blend) const {
@@ -808,7 +823,11 @@ void SdlRenderDevice::drawSoftware(SDL_Texture* texture, std::uint64_t version, 
                                                             indexCount - i, textureWidth, textureHeight)) {
             flushTriangles();
             if (copy->dst.w > 0 && copy->dst.h > 0) {
-                tinted = drawCopy(texture, *copy) || tinted;
+                const bool scaled = copy->src.w != copy->dst.w || copy->src.h != copy->dst.h;
+                tinted = (texture != nullptr && scaled && stretched_->takes(copy->dst.w, copy->dst.h)
+                              ? drawStretched(texture, version, smoothing, mode, *copy)
+                              : drawCopy(texture, *copy)) ||
+                         tinted;
             }
             i += 6;
             continue;
@@ -882,6 +901,39 @@ bool SdlRenderDevice::drawCopy(SDL_Texture* texture, const RectangleCopy& copy) 
         logSdlError("cannot copy a picture");
     }
     return tint;
+}
+
+bool SdlRenderDevice::drawStretched(SDL_Texture* texture, std::uint64_t version, bool smoothing,
+                                    SDL_BlendMode mode, const RectangleCopy& copy) {
+    // Nothing to draw where the copy reaches no pixel of the target inside the clip, or shows no texel.
+    SDL_Rect visible{0, 0, targetWidth(), targetHeight()};
+    const std::optional<SDL_Rect> clip = pixelClip();
+    int textureWidth = 0, textureHeight = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+    const SDL_Rect texels{0, 0, textureWidth, textureHeight};
+    if ((clip && !SDL_IntersectRect(&visible, &*clip, &visible)) ||
+        !SDL_HasIntersection(&visible, &copy.dst) || !SDL_HasIntersection(&texels, &copy.src)) {
+        return false;
+    }
+    StretchedPictures::Stretch stretch;
+    stretch.texture = texture;
+    stretch.version = version;
+    stretch.src = copy.src;
+    stretch.width = copy.dst.w;
+    stretch.height = copy.dst.h;
+    stretch.flip = copy.flip;
+    stretch.tint = copy.color;
+    stretch.smoothing = smoothing;
+    SDL_Texture* picture = stretched_->picture(stretch, frame_);
+    applyClip();
+    if (picture == nullptr) {
+        return drawCopy(texture, copy);  // logged; drawn as SDL stretches it
+    }
+    SDL_SetTextureBlendMode(picture, mode);
+    if (SDL_RenderCopy(renderer_, picture, nullptr, &copy.dst) != 0) {
+        logSdlError("cannot copy a stretched picture");
+    }
+    return false;
 }
 
 bool SdlRenderDevice::drawTurned(SDL_Texture* texture, const TurnedCopy& copy) {
@@ -1021,6 +1073,7 @@ void SdlRenderDevice::present() {
     ++frame_;
     if (frame_ > kKeptQuadFrames) {
         dropKeptQuads(false, frame_ - kKeptQuadFrames);
+        stretched_->dropUnusedBefore(frame_ - kKeptQuadFrames);
     }
     // What changes from here on is told apart from what the presented frame showed.
     for (TextureHandle handle : changedTextures_) {
@@ -1042,7 +1095,9 @@ bool SdlRenderDevice::cutsExactly(TextureHandle texture, const Vertex* quad) con
     static const int kQuad[6] = {0, 1, 2, 1, 3, 2};
     const auto copy = rectangleAt(reinterpret_cast<const SDL_Vertex*>(quad), 4, kQuad, 6, it->second.width,
                                   it->second.height);
-    return !copy || (copy->src.w == copy->dst.w && copy->src.h == copy->dst.h);
+    return !copy || copy->dst.w <= 0 || copy->dst.h <= 0 ||
+           (copy->src.w == copy->dst.w && copy->src.h == copy->dst.h) ||
+           stretched_->takes(copy->dst.w, copy->dst.h);
 }
 
 std::uint64_t SdlRenderDevice::textureVersion(TextureHandle texture) const {
@@ -1064,6 +1119,7 @@ void SdlRenderDevice::handleReset(bool deviceReset) {
     noteReset();
     SDL_SetRenderTarget(renderer_, nullptr);
     dropKeptQuads(true, 0);
+    stretched_->dropAll();
     if (!handleLostContext_) {
         Log::warn(kTag, "the renderer lost its textures; lost-context handling is off, so they stay blank");
     }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/app/StretchedPictures.h"
 #include "platform/display/RenderDevice.h"
 
 namespace platform {
@@ -54,7 +55,8 @@ class SdlRenderDevice : public RenderDevice {
     int targetWidth() const override;
     int targetHeight() const override;
     bool keepsScreenBetweenFrames() const override { return software_; }
-    // Scaled copies are not: the software renderer's stretch picks other texels where the clip cuts it.
+    // On the software renderer, scaled copies too large for a picture of their own (see StretchedPictures)
+    // are not: SDL's stretch picks other texels where the clip cuts it.
     bool cutsExactly(TextureHandle texture, const Vertex* quad) const override;
     std::uint64_t textureVersion(TextureHandle texture) const override;
     std::optional<Rectangle> changedSince(TextureHandle texture, std::uint64_t version) const override;
@@ -69,8 +71,8 @@ class SdlRenderDevice : public RenderDevice {
     bool handleEvent(const SDL_Event& event);
 
     // With the software renderer, axis-aligned quads of one colour are drawn as copies (fills when
-    // untextured) and only the other triangles as geometry. Off, everything is geometry (tests compare the
-    // two).
+    // untextured; scaled ones through pictures of their stretch) and only the other triangles as geometry.
+    // Off, everything is geometry (tests compare the two).
     void setRectangleCopies(bool on) { copiesEnabled_ = on; }
     bool rectangleCopies() const { return copiesEnabled_; }
 
@@ -78,6 +80,12 @@ class SdlRenderDevice : public RenderDevice {
     bool isSoftware() const { return software_; }
     bool supportsCustomBlend() const { return eraseBlend_ != SDL_BLENDMODE_INVALID; }
     long drawCalls() const { return drawCalls_; }
+    // The pictures scaled copies are drawn through on the software renderer.
+    const StretchedPictures& stretchedPictures() const { return *stretched_; }
+    // A scaled copy larger than this many pixels is drawn directly (the device's output size).
+    long maxStretchedPicturePixels() const { return static_cast<long>(width_) * height_; }
+    // What the kept pictures of scaled copies may hold together, in pixels: a few screens.
+    long maxStretchedPixels() const { return kStretchedScreens * maxStretchedPicturePixels(); }
 
   private:
     struct Entry {
@@ -137,6 +145,8 @@ class SdlRenderDevice : public RenderDevice {
     };
     static constexpr long kMaxKeptQuadPixels = 512L * 512L;
     static constexpr long kMaxKeptPixels = 2048L * 1024L;
+    // The kept pictures of scaled copies hold at most this many screens' pixels together.
+    static constexpr long kStretchedScreens = 6;
     // The picture of the quad at `quad` (corners as the display list batches them), made now when it has
     // none; none for a quad that is too large, reaches past the target's top or left, or finds the pictures
     // at their limit.
@@ -149,6 +159,10 @@ class SdlRenderDevice : public RenderDevice {
                         int indexCount);
     // Draws one rectangle; true when it left a tint on the texture.
     bool drawCopy(SDL_Texture* texture, const RectangleCopy& copy);
+    // Draws a scaled rectangle through its picture (see StretchedPictures) with the blend mode `mode`;
+    // true when it left a tint on the texture.
+    bool drawStretched(SDL_Texture* texture, std::uint64_t version, bool smoothing, SDL_BlendMode mode,
+                       const RectangleCopy& copy);
     // Draws one turned copy; true when it left a tint on the texture.
     bool drawTurned(SDL_Texture* texture, const TurnedCopy& copy);
     SDL_Texture* makeSdlTexture(int width, int height, bool renderTarget,
@@ -160,6 +174,8 @@ class SdlRenderDevice : public RenderDevice {
     bool upload(TextureHandle handle, Entry& entry, const PixelBuffer& pixels);
     Entry* find(TextureHandle handle);
     void applyClip();
+    // The clip rectangle in whole pixels, as SDL is given it.
+    std::optional<SDL_Rect> pixelClip() const;
     // Counts a change of the render target's pixels within `area` (target pixels; all of them when none).
     void markDrawn(const std::optional<Rectangle>& area = std::nullopt);
     // The pixels of the target that triangles with these vertices may reach (within the clip rectangle).
@@ -193,6 +209,7 @@ class SdlRenderDevice : public RenderDevice {
     std::vector<SDL_Vertex> split_;
     std::vector<SDL_Vertex> unturned_;
     std::unordered_map<std::string, KeptQuad> keptQuads_;  // by the quad's corners, texture and smoothing
+    std::unique_ptr<StretchedPictures> stretched_;
     long keptPixels_ = 0;
     std::uint64_t frame_ = 0;  // presents so far
 };

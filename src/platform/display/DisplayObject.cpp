@@ -158,6 +158,52 @@ void DisplayObject::onLookChanged() {
     }
 }
 
+void DisplayObject::listenerCountChanged(const std::string& type, int delta) {
+    const int kind = broadcastKind(type);
+    if (kind == BroadcastKinds) {
+        return;
+    }
+    ownBroadcastListeners_[kind] += delta;
+    BroadcastCounts counts{};
+    counts[kind] = delta;
+    shiftTreeListeners(counts, 1);
+}
+
+int DisplayObject::subtreeListenerCount(const std::string& type) const {
+    const int kind = broadcastKind(type);
+    if (kind != BroadcastKinds) {
+        return treeBroadcastListeners_[kind];
+    }
+    int count = listenerCount(type);
+    if (const DisplayObjectContainer* c = asContainer()) {
+        for (const auto& child : c->children()) {
+            count += child->subtreeListenerCount(type);
+        }
+    }
+    return count;
+}
+
+int DisplayObject::broadcastKind(const std::string& type) {
+    if (type == Event::ENTER_FRAME) {
+        return EnterFrameKind;
+    }
+    if (type == Event::ADDED_TO_STAGE) {
+        return AddedToStageKind;
+    }
+    if (type == Event::REMOVED_FROM_STAGE) {
+        return RemovedFromStageKind;
+    }
+    return BroadcastKinds;
+}
+
+void DisplayObject::shiftTreeListeners(const BroadcastCounts& counts, int sign) {
+    for (DisplayObject* o = this; o != nullptr; o = o->parent_) {
+        for (int k = 0; k < BroadcastKinds; ++k) {
+            o->treeBroadcastListeners_[k] += sign * counts[k];
+        }
+    }
+}
+
 void DisplayObject::collectBubbleChain(std::vector<std::shared_ptr<EventDispatcher>>& chain) {
     for (DisplayObjectContainer* p = parent_; p != nullptr; p = p->parent_) {
         if (auto alive = p->weak_from_this().lock()) {

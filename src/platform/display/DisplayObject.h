@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     virtual void setHeight(double h);
 
     DisplayObjectContainer* parent() const { return parent_; }
+    // This object as a container, or nullptr when it holds no children.
+    virtual DisplayObjectContainer* asContainer() { return nullptr; }
+    virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
     // The stage this object is on, or nullptr.
     Stage* stage() const;
     // The top-most ancestor (the stage when on stage).
@@ -95,6 +99,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     virtual void render(RenderSupport& support, double parentAlpha) = 0;
 
     void dispatchEvent(Event& event) override;
+    // The listeners of `type` on this object and all its descendants (kept as the tree changes for the
+    // events broadcast down the tree, counted by a walk for the others).
+    int subtreeListenerCount(const std::string& type) const;
     // Listens for the touch events that reach this object (its own and its children's, as they bubble).
     ListenerId addTouchListener(std::function<void(TouchEvent&)> listener, const void* owner = nullptr,
                                 int priority = 0);
@@ -113,10 +120,19 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
         }
     }
     void collectBubbleChain(std::vector<std::shared_ptr<EventDispatcher>>& chain) override;
+    void listenerCountChanged(const std::string& type, int delta) override;
     bool hitTestsForTouch() const { return visible_ && touchable_; }
 
   private:
     friend class DisplayObjectContainer;
+
+    // The events sent down a whole subtree (see DisplayObjectContainer::broadcastEvent).
+    enum BroadcastKind { EnterFrameKind, AddedToStageKind, RemovedFromStageKind, BroadcastKinds };
+    using BroadcastCounts = std::array<int, BroadcastKinds>;
+    // The kind of an event type, or BroadcastKinds for the others.
+    static int broadcastKind(const std::string& type);
+    // Adds `sign` times `counts` to the subtree counts of this object and of every ancestor.
+    void shiftTreeListeners(const BroadcastCounts& counts, int sign);
 
     double x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true;
@@ -124,6 +140,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     BlendMode blendMode_ = BlendMode::Normal;
     std::string name_;
     DisplayObjectContainer* parent_ = nullptr;
+    // Listeners of each broadcast kind: this object's own, and its whole subtree's (its own included), so
+    // that a broadcast passes by subtrees that have none.
+    BroadcastCounts ownBroadcastListeners_{};
+    BroadcastCounts treeBroadcastListeners_{};
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

@@ -22,7 +22,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int in
     if (!child) {
         return nullptr;
     }
-    if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get());
+    if (const auto* asContainer = child->asContainer();
         asContainer != nullptr && asContainer->contains(this)) {
         Log::error("DisplayObjectContainer", "refused to add an object to itself or to its own descendant");
         return nullptr;
@@ -38,6 +38,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int in
     DisplayObject* raw = child.get();
     children_.insert(children_.begin() + index, child);
     raw->parent_ = this;
+    attachCounts(*raw);
     childLookChanged(raw);
     raw->onLookChanged();
     raw->dispatchEventWith(Event::ADDED, true);
@@ -69,6 +70,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
         const bool wasStatic = staticLayers_ && isStaticLayer(child.get());
         children_.erase(it);
         child->parent_ = nullptr;
+        detachCounts(*child);
         childLookChanged(child.get());
         if (wasStatic) {
             staticLayers_->invalidate(child.get());
@@ -332,6 +334,7 @@ void DisplayObjectContainer::dispose() {
     for (auto& child : children_) {
         child->dispose();
         child->parent_ = nullptr;
+        detachCounts(*child);
     }
     children_.clear();
     cache_ = {};
@@ -343,19 +346,37 @@ void DisplayObjectContainer::broadcastEvent(Event& event) {
 }
 
 void DisplayObjectContainer::broadcastTo(DisplayObject& object, Event& event) {
-    // Collect first: listeners may change the tree while the event goes round.
+    // Collect first: listeners may change the tree while the event goes round. For the broadcast kinds the
+    // walk enters only the subtrees that hold a listener of it; other types visit every object.
+    const int kind = broadcastKind(event.type());
+    const bool counted = kind != BroadcastKinds;
+    const auto listens = [&](const DisplayObject& o) {
+        return counted ? o.ownBroadcastListeners_[kind] > 0 : o.hasEventListener(event.type());
+    };
+    const auto listensBelow = [&](const DisplayObject& o) {
+        return !counted || o.treeBroadcastListeners_[kind] > o.ownBroadcastListeners_[kind];
+    };
     std::vector<DisplayObjectPtr> targets;
-    std::vector<DisplayObject*> stack{&object};
+    // Nothing runs while the walk collects, so one stack serves every walk (also one started by a listener).
+    static thread_local std::vector<DisplayObject*> stack;
+    stack.clear();
+    if (!counted || object.treeBroadcastListeners_[kind] > 0) {
+        stack.push_back(&object);
+    }
     while (!stack.empty()) {
         DisplayObject* o = stack.back();
         stack.pop_back();
-        if (o->hasEventListener(event.type())) {
+        if (listens(*o)) {
             if (auto alive = o->weak_from_this().lock()) {
                 targets.push_back(std::move(alive));
             }
         }
-        if (auto* c = dynamic_cast<DisplayObjectContainer*>(o)) {
-            for (auto it = c->children_.rbegin(); it != c->children_.rend(); ++it) {
+        DisplayObjectContainer* c = o->asContainer();
+        if (c == nullptr || !listensBelow(*o)) {
+            continue;
+        }
+        for (auto it = c->children_.rbegin(); it != c->children_.rend(); ++it) {
+            if (!counted || (*it)->treeBroadcastListeners_[kind] > 0) {
                 stack.push_back(it->get());
             }
         }

@@ -65,6 +65,8 @@ class DisplayObjectContainer : public DisplayObject {
     // Told what makes the static layers' picture out of date (see StaticLayerCache::setWatcher).
     void setStaticLayerWatcher(StaticLayerCache::Watcher watcher);
 
+    DisplayObjectContainer* asContainer() override { return this; }
+    const DisplayObjectContainer* asContainer() const override { return this; }
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(Point localPoint, bool forTouch = true) override;
     void render(RenderSupport& support, double parentAlpha) override;
@@ -76,6 +78,9 @@ class DisplayObjectContainer : public DisplayObject {
     void markPresented() { changedSincePresent_ = false; }
 
     // Sends `event` to this object and every descendant (used for added/removed-to-stage and the frame).
+    // The objects that listen are collected first, in depth-first order (an object before its children, the
+    // children in order), and then called in that order; what listeners add or remove meanwhile changes
+    // neither the list nor its order, and a collected object still gets the event after it left the tree.
     void broadcastEvent(Event& event);
 
   protected:
@@ -106,6 +111,9 @@ class DisplayObjectContainer : public DisplayObject {
     int renderStaticLayers(RenderSupport& support, double alpha);
     void renderFlattened(RenderSupport& support, double parentAlpha);
     static void broadcastTo(DisplayObject& object, Event& event);
+    // The child now hangs here (or no longer): its listener counts join (or leave) this branch's.
+    void attachCounts(const DisplayObject& child) { shiftTreeListeners(child.treeBroadcastListeners_, 1); }
+    void detachCounts(const DisplayObject& child) { shiftTreeListeners(child.treeBroadcastListeners_, -1); }
 
     std::vector<DisplayObjectPtr> children_;
     std::optional<Rectangle> clipRect_;

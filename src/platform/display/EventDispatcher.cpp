@@ -14,6 +14,7 @@ ListenerId EventDispatcher::addEventListener(const std::string& type, Listener l
     auto& list = listeners_[type];
     auto pos = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.priority < priority; });
     list.insert(pos, Entry{id, priority, owner, std::move(listener), std::make_shared<bool>(true)});
+    listenerCountChanged(type, 1);
     return id;
 }
 
@@ -27,6 +28,7 @@ void EventDispatcher::removeEventListener(const std::string& type, ListenerId id
         if (e->id == id) {
             *e->alive = false;
             list.erase(e);
+            listenerCountChanged(type, -1);
             return;
         }
     }
@@ -38,6 +40,7 @@ void EventDispatcher::removeEventListener(ListenerId id) {
             if (e->id == id) {
                 *e->alive = false;
                 list.erase(e);
+                listenerCountChanged(type, -1);
                 return;
             }
         }
@@ -46,23 +49,28 @@ void EventDispatcher::removeEventListener(ListenerId id) {
 
 void EventDispatcher::removeEventListenersOf(const void* owner) {
     for (auto& [type, list] : listeners_) {
-        std::erase_if(list, [owner](const Entry& e) {
+        const auto removed = std::erase_if(list, [owner](const Entry& e) {
             if (e.owner != owner) {
                 return false;
             }
             *e.alive = false;
             return true;
         });
+        if (removed > 0) {
+            listenerCountChanged(type, -static_cast<int>(removed));
+        }
     }
 }
 
 void EventDispatcher::removeEventListeners(const std::string& type) {
     for (auto& [t, list] : listeners_) {
-        if (type.empty() || t == type) {
+        if ((type.empty() || t == type) && !list.empty()) {
             for (Entry& e : list) {
                 *e.alive = false;
             }
+            const int removed = static_cast<int>(list.size());
             list.clear();
+            listenerCountChanged(t, -removed);
         }
     }
 }
@@ -70,6 +78,11 @@ void EventDispatcher::removeEventListeners(const std::string& type) {
 bool EventDispatcher::hasEventListener(const std::string& type) const {
     auto it = listeners_.find(type);
     return it != listeners_.end() && !it->second.empty();
+}
+
+int EventDispatcher::listenerCount(const std::string& type) const {
+    auto it = listeners_.find(type);
+    return it == listeners_.end() ? 0 : static_cast<int>(it->second.size());
 }
 
 void EventDispatcher::dispatchEvent(Event& event) {

@@ -34,6 +34,7 @@ class EventDispatcher {
     // Removes every listener of `type`, or of all types when `type` is empty.
     void removeEventListeners(const std::string& type = {});
     bool hasEventListener(const std::string& type) const;
+    int listenerCount(const std::string& type) const;
 
     // Dispatches to this object, and then to its bubble chain when the event bubbles.
     virtual void dispatchEvent(Event& event);
@@ -46,6 +47,11 @@ class EventDispatcher {
     // Calls this object's listeners of the event's type.
     void invokeListeners(Event& event);
     void setGuardsListeners(bool guards) { guardsListeners_ = guards; }
+    // Told each time the number of listeners of `type` changes by `delta` (added, removed or cleared).
+    virtual void listenerCountChanged(const std::string& type, int delta) {
+        (void)type;
+        (void)delta;
+    }
     static void setTarget(Event& event, EventDispatcher* target) { event.target_ = target; }
 
   private:

@@ -19,6 +19,7 @@
 #include "platform/ui/LocationChangeEvent.h"
 #include "platform/ui/PopUpManager.h"
 #include "platform/ui/Scale9Image.h"
+#include "platform/util/MarkupText.h"
 
 namespace game {
 
@@ -280,33 +281,6 @@ void WebWindow::loadPage() {
     stageWebView_->loadString(formPage(url_, defaults), "text/html");
 }
 
-std::string WebWindow::htmlEscaped(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
 std::string WebWindow::withoutQuery(const std::string& url) {
     return url.substr(0, url.find_first_of("?#"));
 }
@@ -336,10 +310,10 @@ std::string WebWindow::formPage(const std::string& url, const Params& defaults) 
     std::string page =
         "<!DOCTYPE html><html><head><meta http-equiv=\"Content-Type\" content=\"text/html;charset=utf-8\"/>"
         "</head><body><form action=\"" +
-        htmlEscaped(action) + "\" method=\"POST\">";
+        platform::MarkupText::escaped(action) + "\" method=\"POST\">";
     for (const auto& [name, value] : fields) {
-        page += "<input type=\"hidden\" name=\"" + htmlEscaped(name) + "\" value=\"" + htmlEscaped(value) +
-                "\"/>";
+        page += "<input type=\"hidden\" name=\"" + platform::MarkupText::escaped(name) + "\" value=\"" +
+                platform::MarkupText::escaped(value) + "\"/>";
     }
     page += "</form></body><script>document.forms[0].submit();</script></html>";
     return page;

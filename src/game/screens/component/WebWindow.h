@@ -75,7 +75,6 @@ class WebWindow : public platform::Control {
     // The page that posts the fields (a copy of `defaults`, then the address's query pairs) to the address
     // without its query. Everything written into it is HTML-escaped.
     static std::string formPage(const std::string& url, const Params& defaults);
-    static std::string htmlEscaped(const std::string& text);
     // The address without its query (for logs).
     static std::string withoutQuery(const std::string& url);
 

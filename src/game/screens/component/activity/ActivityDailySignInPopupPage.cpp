@@ -43,7 +43,7 @@ constexpr double GRID_X = 24, GRID_Y = 84, WEEK_BAND = 40, CELL_W = 72, CELL_H =
 constexpr double PANEL_X = 548, PANEL_Y = 84, PANEL_W = 288, PANEL_H = 436;
 constexpr double SHEET_W = 120, SHEET_H = 96, LINES_Y = 114, LINE_H = 46, ICON = 44;
 constexpr double BUY_W = 84, BUY_H = 40, CONFIRM_W = 220, CONFIRM_H = 48;
-constexpr double RULE_COLUMN = 406, RULE_ROW = 145, BAR_W = 280, BAR_H = 44, CIRCLE = 36;
+constexpr double RULE_COLUMN = 406, RULE_ROW = 145, BAR_W = 280, BAR_H = 48, CIRCLE = 42;
 constexpr double TOUCH_EXTRA = 36, NAV_W = 44, NAV_H = 56, NAV_TOUCH_W = 108, NAV_TOUCH_H = 132;
 
 platform::Application* app() {

@@ -91,8 +91,9 @@ Wheel::Wheel() {
 void Wheel::draw() {
     for (const auto& label : rewardTextVec) {
         label->validate();
-        label->setPivotX(label->width() / 2);
-        label->setPivotY(label->height() / 2);
+        // The label's own size: width() and height() are its turned bounds in the face's space.
+        label->setPivotX(label->actualWidth() / 2);
+        label->setPivotY(label->actualHeight() / 2);
     }
 }
 

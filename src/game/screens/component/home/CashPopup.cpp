@@ -161,11 +161,15 @@ void CashPopup::build() {
     auto markerBack = std::make_shared<platform::Scale9Image>(
         MainAtlas::texture("common-chip-text-top"),
         platform::Rectangle{layoutScale(16), layoutScale(12), layoutScale(8), layoutScale(8)});
-    markerBack->setSize(layoutScale(180), layoutScale(72));
+    markerBack->setSize(layoutScale(180), layoutScale(MARKER_HEIGHT));
     marker_ = markerBack;
     marker_->setTouchable(false);
     addChild(marker_);
     markerLabel_ = label(formats.bankconfrimbuttonFmt);
+    // The popup is built off the stage, where the label cannot measure its text yet: the marker is laid out
+    // again whenever the label takes its size.
+    markerLabel_->addEventListener(
+        platform::Event::RESIZE, [this](platform::Event&) { layOutMarker(); }, this);
     addChild(markerLabel_);
 
     confirmButton_ = button("green", text("LOGIN.SAVE_BANK"), formats.bankconfrimbuttonFmt);
@@ -287,6 +291,10 @@ void CashPopup::refreshAmount() {
     markerLabel_->setText(text("COMMON.CURRENCY_LABEL") +
                           Formatter::formatNumberWithSplit(static_cast<double>(amount_.amount())));
     markerLabel_->validate();
+    layOutMarker();
+}
+
+void CashPopup::layOutMarker() {
     const double markerWidth = std::max(layoutScale(180), markerLabel_->width() + layoutScale(32));
     const double thumbCentre = slider_->x() + slider_->value() / 100 * slider_->width();
     const double left = std::clamp(thumbCentre - markerWidth / 2, minButton_->x(),
@@ -294,7 +302,7 @@ void CashPopup::refreshAmount() {
     marker_->setWidth(markerWidth);
     marker_->setPosition(left, slider_->y() - layoutScale(84));
     markerLabel_->setPosition(left + (markerWidth - markerLabel_->width()) / 2,
-                              marker_->y() + (layoutScale(72) - markerLabel_->height()) / 2);
+                              marker_->y() + (layoutScale(MARKER_HEIGHT) - markerLabel_->height()) / 2);
 }
 
 void CashPopup::minButtonHandler(platform::Event* e) {

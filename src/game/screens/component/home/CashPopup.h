@@ -18,6 +18,7 @@ class CashPopup : public DefaultPopUp {
   public:
     static constexpr int TAB_SAVE = 0;
     static constexpr int TAB_DRAW = 1;
+    static constexpr double MARKER_HEIGHT = 72;  // the amount's marker, in design units
 
     CashPopup();
     ~CashPopup() override;
@@ -43,6 +44,9 @@ class CashPopup : public DefaultPopUp {
     const std::string& chipText() const { return chipLabel_->text(); }
     const std::string& bankText() const { return bankLabel_->text(); }
     const std::string& markerText() const { return markerLabel_->text(); }
+    // The amount's marker above the slider's thumb and its label.
+    const platform::DisplayObject& marker() const { return *marker_; }
+    const platform::Label& markerLabel() const { return *markerLabel_; }
 
   protected:
     void initialize() override;
@@ -53,6 +57,8 @@ class CashPopup : public DefaultPopUp {
     void onBankMoney(const framework::Value& value);
     void resetMaximum();
     void refreshAmount();
+    // Sizes the marker to the amount's label, over the slider's thumb, and centres the label on it.
+    void layOutMarker();
     void confirm();
     void onBankClickReply(const std::string* text);
     void onCashReply(int tab, const std::string* text);

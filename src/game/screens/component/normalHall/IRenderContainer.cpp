@@ -17,9 +17,16 @@ void IRenderContainer::initialize() {
 }
 
 void IRenderContainer::centreStatus(double x, double y, double width, double height) {
+    statusArea_ = {x, y, width, height};
+    placeStatus();
+}
+
+void IRenderContainer::placeStatus() {
+    const platform::Rectangle& area = statusArea_;
     tip_->validate();
-    tip_->setPosition(x + (width - tip_->width()) / 2, y + (height - tip_->height()) / 2);
-    spinner_->setPosition(x + (width - spinner_->width()) / 2, y + (height - spinner_->height()) / 2);
+    tip_->setPosition(area.x + (area.width - tip_->width()) / 2, area.y + (area.height - tip_->height()) / 2);
+    spinner_->setPosition(area.x + (area.width - spinner_->width()) / 2,
+                          area.y + (area.height - spinner_->height()) / 2);
 }
 
 void IRenderContainer::raiseEnterRoomLater(const framework::Value& record) {
@@ -61,6 +68,7 @@ void IRenderContainer::addTip() {
     validate();
     if (tip_ && !isTipShown()) {
         addChild(tip_);
+        placeStatus();  // off the stage the tip could not measure its text
     }
 }
 

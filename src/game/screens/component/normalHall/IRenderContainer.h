@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/core/Value.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 
@@ -28,6 +29,7 @@ class IRenderContainer : public platform::Control {
     virtual void removeTip();
     virtual void stopScrolling() = 0;
     bool isTipShown() const;
+    const platform::Label& tip() const { return *tip_; }
 
     // The records of `roomInfoList` at the positions of `indexList` (positions outside it are skipped).
     static std::vector<framework::Value> recordsAt(const std::vector<int>& indexList,
@@ -42,8 +44,12 @@ class IRenderContainer : public platform::Control {
     void raiseEnterRoomLater(const framework::Value& record);
 
   private:
+    // Centres the spinner and the tip on the area `centreStatus` last named.
+    void placeStatus();
+
     std::shared_ptr<Juhua> spinner_;
     std::shared_ptr<platform::Label> tip_;
+    platform::Rectangle statusArea_;
 };
 
 using IRenderContainerPtr = std::shared_ptr<IRenderContainer>;

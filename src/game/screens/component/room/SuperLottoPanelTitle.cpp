@@ -63,7 +63,8 @@ void SuperLottoPanelTitle::draw() {
     const double row = viewHeight();
     label_->setPosition(std::round((width - label_->width()) / 2), std::round((row - label_->height()) / 2));
     if (label_->width() < width - layoutScale(ICON_ROOM)) {
-        const double gap = layoutScale(8);
+        // At the very ends, so that a label of almost the full room stays clear of them.
+        const double gap = layoutScale(2);
         leftIcon_->setPosition(gap, std::round((row - leftIcon_->height()) / 2));
         rightIcon_->setPosition(width - gap, std::round((row - rightIcon_->height()) / 2));
         addChild(leftIcon_);

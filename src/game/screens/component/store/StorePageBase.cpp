@@ -80,7 +80,8 @@ void StorePageBase::initialize() {
     buttonOrvela_ = balanceButton("icon_orvela");
     chipsIcon_ = picture("icon_chip", 0.8);
     orvelaIcon_ = picture("icon_orvela", 0.8);
-    chipsSwitch_ = picture("store_switch_up");
+    // The chips balance starts selected (the group's first item), so its switch starts in the "down" look.
+    chipsSwitch_ = picture("store_switch_down");
     orvelaSwitch_ = picture("store_switch_up");
     for (const auto& image : {chipsIcon_, orvelaIcon_, chipsSwitch_, orvelaSwitch_}) {
         addChild(image);

@@ -28,6 +28,9 @@ class StorePageBase : public Panel {
     platform::Label* nick() const { return nick_.get(); }
     platform::ToggleButton* buttonChips() const { return buttonChips_.get(); }
     platform::ToggleButton* buttonOrvela() const { return buttonOrvela_.get(); }
+    // The switch at the right end of each balance: "store_switch_down" on the selected one.
+    const platform::Image& chipsSwitch() const { return *chipsSwitch_; }
+    const platform::Image& orvelaSwitch() const { return *orvelaSwitch_; }
 
   protected:
     void initialize() override;

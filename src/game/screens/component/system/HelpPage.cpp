@@ -162,9 +162,9 @@ double HelpPage::addHeader(int section, double y) {
     auto header = std::make_shared<TabHeaderRenderer>();
     header->setData(std::any(ViewParts::text("SETTING.HELPCONTENTMENU" + std::to_string(section + 1))));
     header->setWidth(contentWidth_);
+    headerLayer_->addChild(header);  // on the stage first, so that it can measure itself
     header->validate();
     header->setPosition(0, y);
-    headerLayer_->addChild(header);
     headers_[static_cast<std::size_t>(section)] = header;
     return y + header->height();
 }
