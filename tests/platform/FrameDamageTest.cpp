@@ -369,7 +369,7 @@ TEST_F(FrameDamageTest, ARegionRedrawnEveryFrameOverAKeptPictureEqualsAWholeRedr
         FrameDamage damage, reference;
         int kept = 0;
         auto frame = [&](int n, const std::string& when) {
-            scene.disc->setRotation(0.1 * n);
+            scene.disc->setRotation(n % 2 == 0 ? 0.2 : 0.5);  // turning on the spot, in the same bounds
             drawStage(damage, scene.target, false);
             drawStage(reference, whole, true);
             device().present();
