@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/HeadlessApp.h"
+#include "../support/Pump.h"
 #include "GameTestSupport.h"
 #include "ViewsTestSupport.h"
 #include "framework/core/FrameworkContext.h"
@@ -267,10 +268,11 @@ TEST_F(ActivityListTest, AReusedRowTakesItsRecordsHeightAtOnceAndClearsWhatItHad
     display({first});
     ActivityItemRenderer* r = row(0);
     ASSERT_NE(r, nullptr);
-    for (int frame = 0; frame < 3000 && r->pictureHolder()->numChildren() == 0; ++frame) {
-        headless.driver.step();
-    }
-    ASSERT_EQ(r->pictureHolder()->numChildren(), 1) << "the picture arrives";
+    // The download runs on the client's HTTP thread: wait for it in real time, not in a count of frames.
+    ASSERT_TRUE(testsupport::stepUntil(headless.driver, [&] {
+        return r->pictureHolder()->numChildren() > 0;
+    })) << "the picture arrives";
+    ASSERT_EQ(r->pictureHolder()->numChildren(), 1);
     headless.driver.step();
     const double s = framework::layoutScale(1);
     const platform::Rectangle shown = r->pictureHolder()->getBounds(r);
