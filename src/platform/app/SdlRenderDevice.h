@@ -146,7 +146,7 @@ class SdlRenderDevice : public RenderDevice {
     static constexpr long kMaxKeptQuadPixels = 512L * 512L;
     static constexpr long kMaxKeptPixels = 2048L * 1024L;
     // The kept pictures of scaled copies hold at most this many screens' pixels together.
-    static constexpr long kStretchedScreens = 6;
+    static constexpr long kStretchedScreens = 2;
     // The picture of the quad at `quad` (corners as the display list batches them), made now when it has
     // none; none for a quad that is too large, reaches past the target's top or left, or finds the pictures
     // at their limit.
