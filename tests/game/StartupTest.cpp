@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
-#include <thread>
 
 #include "framework/core/FrameworkEventTypes.h"
 #include "framework/core/FrameworkGlobal.h"
@@ -154,13 +152,11 @@ TEST_F(StartupTest, RunsTheWholeStartUpInOrderOnTheManualClock) {
     EXPECT_GT(subMenuLabelWidth("Play Now"), 0);
     EXPECT_EQ(game::NewerTipManager::instance().tipLayer(), navigator->activeScreen())
         << "the tip manager was handed the navigator";
-    // The best-hand evaluator's pattern table was built on a worker, without any evaluation asking for it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (game::PatternTableSource::instance().ready() == nullptr &&
-           std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_NE(game::PatternTableSource::instance().ready(), nullptr);
+    // The start-up set the best-hand evaluator's pattern table building on a worker, without any evaluation
+    // asking for it: asking now waits for that build (it joins the worker) instead of building one here.
+    game::PatternTableSource& patterns = game::PatternTableSource::instance();
+    ASSERT_TRUE(patterns.started());
+    EXPECT_NE(patterns.wanted(), nullptr);
     // Neither the missing ad-service wrapper nor the failing provider stopped anything.
     EXPECT_TRUE(scope.framework.log->contains("the ad networks could not be started"));
     EXPECT_TRUE(scope.framework.log->contains("failed at silentSwitch"));

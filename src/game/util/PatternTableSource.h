@@ -26,6 +26,11 @@ class PatternTableSource {
     // Starts the build on a worker thread, once; a later call, or one after the table was built, does
     // nothing. When no thread can be started the table is left to wanted().
     void buildInBackground();
+    // Whether a build was started (on the worker or by wanted()).
+    bool started() {
+        std::lock_guard lock(mutex_);
+        return started_;
+    }
     // The built table, or null while it is not (being built, not asked for, or failed).
     const SevenCardPatterns* ready() const { return ready_.load(std::memory_order_acquire); }
     // The table now: waits for the worker's build, or builds it here when none was started. Null when it
