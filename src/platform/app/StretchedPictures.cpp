@@ -247,9 +247,10 @@ void StretchedPictures::release(const Key& key, Kept& kept) {
     pixels_ -= area(key.width, key.height) + static_cast<long>(kept.untinted.size() / 4);
 }
 
-void StretchedPictures::dropUnusedBefore(std::uint64_t frame) {
+template <typename Predicate>
+void StretchedPictures::dropIf(Predicate drops) {
     for (auto it = kept_.begin(); it != kept_.end();) {
-        if (it->second.lastFrame < frame) {
+        if (drops(it->first, it->second)) {
             release(it->first, it->second);
             it = kept_.erase(it);
         } else {
@@ -258,15 +259,12 @@ void StretchedPictures::dropUnusedBefore(std::uint64_t frame) {
     }
 }
 
+void StretchedPictures::dropUnusedBefore(std::uint64_t frame) {
+    dropIf([frame](const Key&, const Kept& kept) { return kept.lastFrame < frame; });
+}
+
 void StretchedPictures::dropTexture(SDL_Texture* texture) {
-    for (auto it = kept_.begin(); it != kept_.end();) {
-        if (it->first.texture == texture) {
-            release(it->first, it->second);
-            it = kept_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    dropIf([texture](const Key& key, const Kept&) { return key.texture == texture; });
 }
 
 void StretchedPictures::dropAll() {

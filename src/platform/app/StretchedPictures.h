@@ -96,6 +96,9 @@ class StretchedPictures {
     // must be the renderer's target, and the copy is made now.
     bool retint(Kept& kept, const Stretch& stretch);
     void release(const Key& key, Kept& kept);
+    // Drops the pictures for which `drops(key, kept)` holds.
+    template <typename Predicate>
+    void dropIf(Predicate drops);
 
     SDL_Renderer* renderer_;
     long maxPicturePixels_, maxPixels_;
