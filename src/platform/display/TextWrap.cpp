@@ -1,9 +1,18 @@
 #include "platform/display/TextWrap.h"
 
+#include "platform/display/TextFit.h"
+
 namespace platform {
 
 void TextWrap::wrap(const std::u32string& paragraph, double maxWidth, const Measure& measure,
                     std::vector<std::u32string>& lines) {
+    // No line holds more characters than the width can show, so a longer run is never measured: a word of
+    // thousands of characters costs what its lines show, not its length once a line.
+    const std::size_t most = TextFit::mostInWidth(maxWidth);
+    const auto fits = [&](const std::u32string& run) {
+        return run.size() <= most && measure(run) <= maxWidth;
+    };
+    std::size_t lastBreak = TextFit::DEFAULT_GUESS;
     std::u32string line;
     std::size_t start = 0;
     bool firstWord = true;
@@ -13,7 +22,7 @@ void TextWrap::wrap(const std::u32string& paragraph, double maxWidth, const Meas
             paragraph.substr(start, space == std::u32string::npos ? std::u32string::npos : space - start);
         while (true) {
             std::u32string candidate = firstWord ? word : line + U" " + word;
-            if (measure(candidate) <= maxWidth) {
+            if (fits(candidate)) {
                 line = std::move(candidate);
                 firstWord = false;
                 break;
@@ -25,23 +34,20 @@ void TextWrap::wrap(const std::u32string& paragraph, double maxWidth, const Meas
                 firstWord = true;
                 continue;
             }
-            // The longest start of the word that fits.
-            std::size_t lo = 1, hi = word.size();
-            while (lo < hi) {
-                std::size_t mid = (lo + hi + 1) / 2;
-                if (measure(word.substr(0, mid)) <= maxWidth) {
-                    lo = mid;
-                } else {
-                    hi = mid - 1;
-                }
-            }
-            if (lo >= word.size()) {
+            // The longest start of the word that fits, at least one character; the lines of one long word
+            // are alike, so the last break is the first guess.
+            const std::size_t cut = std::max<std::size_t>(
+                1, TextFit::longest(
+                       word.size(), [&](std::size_t n) { return measure(word.substr(0, n)) <= maxWidth; },
+                       most, lastBreak));
+            if (cut >= word.size()) {
                 line = word;
                 firstWord = false;
                 break;
             }
-            lines.push_back(word.substr(0, lo));
-            word.erase(0, lo);
+            lastBreak = cut;
+            lines.push_back(word.substr(0, cut));
+            word.erase(0, cut);
         }
         if (space == std::u32string::npos) {
             break;
