@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "BenchStartup.h"
+#include "framework/core/RuntimeInfo.h"
 #include "game/screens/component/room/ChatBubble.h"
 #include "game/util/Formatter.h"
 #include "platform/display/DisplayText.h"
@@ -11,9 +13,11 @@
 
 namespace {
 
+// The device fonts, and the layout of a 960 × 640 stage at scale 1 (the chat bubble's width follows it).
 void loadFonts() {
     static bool loaded = platform::FontRegistry::setFolder(POKER_BENCH_ASSETS_DIR "/fonts") > 0;
     (void)loaded;
+    framework::RuntimeInfo::setLayoutStatics(1, 960, 640, framework::InternalTestAccess::key());
 }
 
 // A text from a server of `bytes` bytes: words of a plain text, or one word of multi-byte characters.

@@ -81,6 +81,11 @@ TEST(TextFit, KeepsWholeCharactersOfWhatAFieldShows) {
         EXPECT_EQ(huge.compare(0, fit.text().size(), fit.text()), 0);
     }
     EXPECT_EQ(TextFit("").length(), 0u);
+    // As much as a room needs: a character more than it holds tells a text that cannot fit whole.
+    const TextFit kept(repeat("\xe2\x82\xac", 4u << 20), 12);
+    EXPECT_EQ(kept.length(), 12u);
+    EXPECT_FALSE(kept.whole());
+    EXPECT_TRUE(TextFit("0123456789", 10).whole());
 }
 
 // Every character one unit wide: a room of 10 shows ten characters, or eight and "..".

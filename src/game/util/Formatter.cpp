@@ -186,10 +186,10 @@ double Formatter::spliceSingleLineLongString(const std::string& text, int width,
         }
         return wide(candidate) <= width ? std::optional(candidate) : std::nullopt;
     };
-    const std::string shown = platform::TextFit(text)
+    const std::size_t most = platform::TextFit::mostInWidth(width);
+    const std::string shown = platform::TextFit(text, most + 1)
                                   .fitted([&](std::string_view whole) { return wide(whole) <= width; }, cut,
-                                          platform::TextFit::mostInWidth(width),
-                                          platform::TextFit::guessInWidth(width, field.fontSize()))
+                                          most, platform::TextFit::guessInWidth(width, field.fontSize()))
                                   .value_or("");
     field.setText(shown);
     label.setText(shown);
@@ -230,7 +230,7 @@ double Formatter::spliceMultiLineLongString(const std::string& text, int width, 
     const std::size_t most = platform::TextFit::mostInWidth(width) * rows;
     const std::size_t guess = platform::TextFit::guessInWidth(width, field.fontSize()) * rows;
     const std::string shown =
-        platform::TextFit(text)
+        platform::TextFit(text, most + 1)
             .fitted([&](std::string_view whole) { return lines(whole) <= lineNum; }, cut, most, guess)
             .value_or("");
     field.setText(shown);

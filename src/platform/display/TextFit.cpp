@@ -14,13 +14,13 @@ constexpr std::size_t kCutRoom = 2;
 
 }  // namespace
 
-TextFit::TextFit(std::string_view utf8) {
-    constexpr std::size_t kMax = DisplayText::MAX_CHARS;
+TextFit::TextFit(std::string_view utf8, std::size_t keep) {
+    keep = std::clamp<std::size_t>(keep, 1, MAX_KEPT);
     // As DisplayText::fit: four bytes a character hold every character kept; the rest is never decoded.
-    std::u32string chars = Utf8::decode(utf8.substr(0, 4 * kMax));
-    whole_ = utf8.size() <= 4 * kMax && chars.size() <= kMax;
+    std::u32string chars = Utf8::decode(utf8.substr(0, 4 * keep));
+    whole_ = utf8.size() <= 4 * keep && chars.size() <= keep;
     if (!whole_) {
-        chars.resize(std::min(chars.size(), kMax - kCutRoom));
+        chars.resize(std::min(chars.size(), std::min(keep, MAX_KEPT - kCutRoom)));
     }
     ends_.reserve(chars.size() + 1);
     ends_.push_back(0);
@@ -80,19 +80,38 @@ std::size_t TextFit::longest(std::size_t count, const Fits& fits, std::size_t mo
     if (top == 0) {
         return 0;
     }
-    // Up from the guess, doubling, while the counts fit: `fitting` fits, `tooMany` does not.
+    // Away from the guess by steps that double, up while the counts fit, down while they do not, until the
+    // answer lies between `fitting` (fits) and `tooMany` (does not); then halving. A good guess (the last
+    // line of a long word, say) ends in two measurements.
     std::size_t fitting = 0;
     std::size_t tooMany = top + 1;
-    for (std::size_t probe = std::clamp<std::size_t>(guess, 1, top);;) {
-        if (!fits(probe)) {
-            tooMany = probe;
-            break;
+    const std::size_t first = std::clamp<std::size_t>(guess, 1, top);
+    if (fits(first)) {
+        fitting = first;
+        for (std::size_t step = 1; fitting < top; step *= 2) {
+            const std::size_t probe = std::min(top, fitting + step);
+            if (!fits(probe)) {
+                tooMany = probe;
+                break;
+            }
+            fitting = probe;
         }
-        fitting = probe;
-        if (probe == top) {
+        if (fitting == top) {
             return top;
         }
-        probe = std::min(top, probe * 2);
+    } else {
+        tooMany = first;
+        for (std::size_t step = 1; tooMany > 1; step *= 2) {
+            const std::size_t probe = tooMany > step ? tooMany - step : 0;
+            if (probe == 0) {
+                break;
+            }
+            if (fits(probe)) {
+                fitting = probe;
+                break;
+            }
+            tooMany = probe;
+        }
     }
     while (tooMany - fitting > 1) {
         const std::size_t middle = fitting + (tooMany - fitting) / 2;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/DisplayText.h"
+
 namespace platform {
 
 // How much of a text fits a room: the one search behind every place that shortens a text to a width or a
@@ -17,10 +19,11 @@ namespace platform {
 // The text is taken as a text field keeps it (DisplayText: valid UTF-8, at most MAX_CHARS characters; two
 // fewer when it had more, so that a cut form with ".." still fits a field), so a cut never falls inside a
 // character. The search asks whether the first `count` characters fit (with whatever the caller adds to a
-// cut) for no more characters than the room can hold, starting from a guess and doubling while they fit,
-// then halving the step between the last count that fitted and the first that did not: about twice the
-// logarithm of what shows in measurements, each of no more than twice what shows. It takes more
-// characters never to fit better than fewer, as a text's width and its lines grow with its characters.
+// cut) for no more characters than the room can hold: from a guess, by steps that double, up while they
+// fit or down while they do not, then halving the step between the last count that fitted and the first
+// that did not. That is about twice the logarithm of the guess's distance from what shows in
+// measurements, each of no more than what the room holds. It takes more characters never to fit better
+// than fewer, as a text's width and its lines grow with its characters.
 class TextFit {
   public:
     // Whether the first `count` characters fit.
@@ -32,8 +35,12 @@ class TextFit {
 
     // The first characters tried when the caller has no better guess.
     static constexpr std::size_t DEFAULT_GUESS = 16;
+    // The most characters kept: what a field keeps.
+    static constexpr std::size_t MAX_KEPT = DisplayText::MAX_CHARS;
 
-    explicit TextFit(std::string_view utf8);
+    // Keeps at most `keep` characters: no search needs more than the room holds, and one more tells
+    // whether the whole text could fit.
+    explicit TextFit(std::string_view utf8, std::size_t keep = MAX_KEPT);
 
     // The characters kept, and whether they are the whole text.
     std::size_t length() const { return ends_.size() - 1; }
@@ -44,7 +51,8 @@ class TextFit {
 
     // What to show in the room: the whole text when it is kept whole, holds no more than `most` characters
     // and `fitsWhole` accepts it; else the form `cut` gives to the longest head of at most `most`
-    // characters it accepts (the empty head is never offered); none when no head fits.
+    // characters it accepts (the empty head is never offered); none when no head fits. `most` + 1 is as
+    // much as the text need keep for this.
     std::optional<std::string> fitted(const Accepts& fitsWhole, const CutForm& cut, std::size_t most,
                                       std::size_t guess = DEFAULT_GUESS) const;
 

@@ -74,10 +74,10 @@ bool fitToWidth(platform::Label& label, const std::string& full, double room) {
             size = format->size;
         }
     }
-    const platform::TextFit fit(full);
-    std::optional<std::string> shown =
-        fit.fitted(fits, platform::TextFit::endedWith("..", fits), platform::TextFit::mostInWidth(room),
-                   platform::TextFit::guessInWidth(room, size));
+    const std::size_t most = platform::TextFit::mostInWidth(room);
+    const platform::TextFit fit(full, most + 1);
+    std::optional<std::string> shown = fit.fitted(fits, platform::TextFit::endedWith("..", fits), most,
+                                                  platform::TextFit::guessInWidth(room, size));
     const bool cut = !shown || *shown != fit.text() || !fit.whole();
     label.setText(shown.value_or(full.empty() ? "" : ".."));
     label.validate();

@@ -32,13 +32,13 @@ std::string cutToLines(platform::TextField& field, const std::string& text, int 
         field.setText(candidate);
         return field.numLines() <= lines;
     };
-    const platform::TextFit fit(text);
     const double width = field.boxWidth();
-    const std::string shown =
-        fit.fitted(fits, platform::TextFit::endedWith(kEllipsis, fits),
-                   platform::TextFit::mostInWidth(width) * static_cast<std::size_t>(lines),
-                   platform::TextFit::guessInWidth(width, field.fontSize()) * static_cast<std::size_t>(lines))
-            .value_or(kEllipsis);
+    const auto rows = static_cast<std::size_t>(lines);
+    const std::size_t most = platform::TextFit::mostInWidth(width) * rows;
+    const std::string shown = platform::TextFit(text, most + 1)
+                                  .fitted(fits, platform::TextFit::endedWith(kEllipsis, fits), most,
+                                          platform::TextFit::guessInWidth(width, field.fontSize()) * rows)
+                                  .value_or(kEllipsis);
     field.setText(shown);
     return shown;
 }
