@@ -11,6 +11,7 @@
 #include "platform/display/DisplayText.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/ui/Label.h"
+#include "support/OffscreenLobby.h"
 
 using framework::FrameworkGlobal;
 using testsupport::LobbyHarness;
@@ -99,6 +100,22 @@ TEST(HostileTexts, ALoginReplyWithMegabytesOfTitleAndNickReachesTheLobbyAndDraws
         // The page's whole layout, both texts cut included, measures a few thousand characters at most.
         EXPECT_LE(after.characters - before.characters, 20000) << what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The lobby of that login at 1280 × 720, written into the build folder (hostile-shots/) to be judged by
+// eye: the nick and the title cut with ".." before the chip box and the bank button.
+TEST(HostileTextsScreenshot, TheLobbyOfAMegabyteTitleAndALongNick) {
+    testsupport::OffscreenLobby lobby(1280, 720);
+    ASSERT_TRUE(lobby.app);
+    lobby.login.setFields({{"title", repeat("Grand Master of the River ", 4000000)},
+                           {"nick", repeat("Annabelle\xe2\x82\xac", 100000)}});
+    ASSERT_TRUE(lobby.start());
+    ASSERT_TRUE(lobby.logIn());
+    lobby.shoot("lobby-long-title-and-nick.png", "hostile-shots");
 }
 
 }  // namespace
