@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 
 #include "BenchStartup.h"
@@ -38,20 +39,30 @@ void countMeasured(benchmark::State& state, const platform::DisplayText::Measure
     state.counters["chars_measured"] = static_cast<double>(after.characters - before.characters) / n;
 }
 
-// A nick or a title of range(0) bytes cut with ".." to one line of 150 pixels, as seats, rows and popups
-// cut theirs: the cost of one fitting, which once grew with the square of the length.
-void BM_FitOneLine(benchmark::State& state) {
+// Cuts a text of range(0) bytes (multi-byte characters when range(1) is 1) to a 150-pixel label of 20-pixel
+// text at each iteration with `fit`.
+void fitLabel(benchmark::State& state, bool wrap,
+              const std::function<double(const std::string&, platform::Label&)>& fit) {
     loadFonts();
     const std::string text = hostileText(state.range(0), state.range(1) != 0);
     platform::Label label;
     platform::TextFormat format;
     format.size = 20;
     label.setTextFormat(format);
+    label.setWordWrap(wrap);
     const auto before = platform::DisplayText::measured();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(game::Formatter::spliceSingleLineLongString(text, 150, label));
+        benchmark::DoNotOptimize(fit(text, label));
     }
     countMeasured(state, before);
+}
+
+// A nick or a title cut with ".." to one line, as seats, rows and popups cut theirs: the cost of one
+// fitting, which once grew with the square of the length.
+void BM_FitOneLine(benchmark::State& state) {
+    fitLabel(state, false, [](const std::string& text, platform::Label& label) {
+        return game::Formatter::spliceSingleLineLongString(text, 150, label);
+    });
 }
 BENCHMARK(BM_FitOneLine)
     ->Args({20000, 0})
@@ -60,20 +71,11 @@ BENCHMARK(BM_FitOneLine)
     ->Args({4000000, 1})
     ->Unit(benchmark::kMicrosecond);
 
-// The same text cut to two wrapped lines of 150 pixels (the player popup's location, feedback rows).
+// The same text cut to two wrapped lines (the player popup's location, feedback rows).
 void BM_FitTwoLines(benchmark::State& state) {
-    loadFonts();
-    const std::string text = hostileText(state.range(0), state.range(1) != 0);
-    platform::Label label;
-    platform::TextFormat format;
-    format.size = 20;
-    label.setTextFormat(format);
-    label.setWordWrap(true);
-    const auto before = platform::DisplayText::measured();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(game::Formatter::spliceMultiLineLongString(text, 150, 2, label));
-    }
-    countMeasured(state, before);
+    fitLabel(state, true, [](const std::string& text, platform::Label& label) {
+        return game::Formatter::spliceMultiLineLongString(text, 150, 2, label);
+    });
 }
 BENCHMARK(BM_FitTwoLines)
     ->Args({20000, 0})

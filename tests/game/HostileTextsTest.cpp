@@ -11,6 +11,7 @@
 #include "platform/display/DisplayText.h"
 #include "platform/display/FontRegistry.h"
 #include "platform/ui/Label.h"
+#include "support/LongText.h"
 #include "support/OffscreenLobby.h"
 
 using framework::FrameworkGlobal;
@@ -18,14 +19,7 @@ using testsupport::LobbyHarness;
 
 namespace {
 
-std::string repeat(const std::string& piece, std::size_t bytes) {
-    std::string out;
-    out.reserve(bytes + piece.size());
-    while (out.size() < bytes) {
-        out += piece;
-    }
-    return out;
-}
+using testsupport::repeatedText;
 
 bool endsWithCut(const std::string& shown) {
     return shown.size() > 2 && shown.compare(shown.size() - 2, 2, "..") == 0;
@@ -53,7 +47,7 @@ TEST(HostileTexts, ALoginReplyWithMegabytesOfTitleAndNickReachesTheLobbyAndDraws
     ASSERT_GT(platform::FontRegistry::setFolder(POKER_TEST_ASSETS_DIR "/fonts"), 0);
     LobbyHarness lobby;
     const std::string title(4000000, 'T');
-    const std::string nick = repeat("\xe2\x82\xac", 100000);
+    const std::string nick = repeatedText("\xe2\x82\xac", 100000);
     lobby.login.setFields({{"title", title}, {"nick", nick}});
     lobby.start();
     FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
@@ -79,8 +73,8 @@ TEST(HostileTexts, ALoginReplyWithMegabytesOfTitleAndNickReachesTheLobbyAndDraws
     expectFitted("the login's texts");
 
     for (const std::string& text :
-         {std::string(), std::string("W"), std::string("Ace"), repeat("nice hand ", 20000),
-          repeat("\xe6\xbc\xa2", 4u << 20), repeat("W", 4u << 20)}) {
+         {std::string(), std::string("W"), std::string("Ace"), repeatedText("nice hand ", 20000),
+          repeatedText("\xe6\xbc\xa2", 4u << 20), repeatedText("W", 4u << 20)}) {
         const auto before = platform::DisplayText::measured();
         lobby.userData().set("title", text);
         lobby.userData().set("nick", text);
@@ -111,8 +105,8 @@ namespace {
 TEST(HostileTextsScreenshot, TheLobbyOfAMegabyteTitleAndALongNick) {
     testsupport::OffscreenLobby lobby(1280, 720);
     ASSERT_TRUE(lobby.app);
-    lobby.login.setFields({{"title", repeat("Grand Master of the River ", 4000000)},
-                           {"nick", repeat("Annabelle\xe2\x82\xac", 100000)}});
+    lobby.login.setFields({{"title", repeatedText("Grand Master of the River ", 4000000)},
+                           {"nick", repeatedText("Annabelle\xe2\x82\xac", 100000)}});
     ASSERT_TRUE(lobby.start());
     ASSERT_TRUE(lobby.logIn());
     lobby.shoot("lobby-long-title-and-nick.png", "hostile-shots");

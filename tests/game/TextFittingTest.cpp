@@ -12,20 +12,14 @@
 #include "platform/display/TextField.h"
 #include "platform/ui/Label.h"
 #include "platform/util/Utf8.h"
+#include "support/LongText.h"
 
 using game::Formatter;
 using platform::DisplayText;
 
 namespace {
 
-std::string repeat(const std::string& piece, std::size_t bytes) {
-    std::string out;
-    out.reserve(bytes + piece.size());
-    while (out.size() < bytes) {
-        out += piece;
-    }
-    return out;
-}
+using testsupport::repeatedText;
 
 // The texts every fitting place takes, as servers and files may send them: a plain text with blanks, one
 // of multi-byte characters and one without blanks, each at 20 KB and at 4 MB.
@@ -34,8 +28,8 @@ std::vector<std::pair<std::string, std::string>> longTexts() {
     const std::vector<std::pair<std::string, std::string>> pieces = {
         {"plain", "nice hand "}, {"multi-byte", "\xe2\x82\xac\xc3\xbc\xe6\xbc\xa2 "}, {"no spaces", "W"}};
     for (const auto& [kind, piece] : pieces) {
-        out.emplace_back(kind + " 20 KB", repeat(piece, 20000));
-        out.emplace_back(kind + " 4 MB", repeat(piece, 4u << 20));
+        out.emplace_back(kind + " 20 KB", repeatedText(piece, 20000));
+        out.emplace_back(kind + " 4 MB", repeatedText(piece, 4u << 20));
     }
     return out;
 }

@@ -9,19 +9,13 @@
 #include "platform/display/TextField.h"
 #include "platform/display/TextFit.h"
 #include "platform/util/Utf8.h"
+#include "support/LongText.h"
 
 using namespace platform;
 
 namespace {
 
-std::string repeat(const std::string& piece, std::size_t bytes) {
-    std::string out;
-    out.reserve(bytes + piece.size());
-    while (out.size() < bytes) {
-        out += piece;
-    }
-    return out;
-}
+using testsupport::repeatedText;
 
 // Probes a search may take: up from the guess by doubling, then halving the step.
 int probeBound(std::size_t top) {
@@ -73,7 +67,7 @@ TEST(TextFit, KeepsWholeCharactersOfWhatAFieldShows) {
     EXPECT_EQ(broken.text(), "ab\xef\xbf\xbd");
 
     // Longer than a field keeps: the head a field shows, less room for "..", never the whole.
-    for (const std::string& huge : {repeat("\xe2\x82\xac", 4u << 20), repeat("t", 20000)}) {
+    for (const std::string& huge : {repeatedText("\xe2\x82\xac", 4u << 20), repeatedText("t", 20000)}) {
         const TextFit fit(huge);
         EXPECT_FALSE(fit.whole());
         EXPECT_EQ(fit.length(), DisplayText::MAX_CHARS - 2);
@@ -82,7 +76,7 @@ TEST(TextFit, KeepsWholeCharactersOfWhatAFieldShows) {
     }
     EXPECT_EQ(TextFit("").length(), 0u);
     // As much as a room needs: a character more than it holds tells a text that cannot fit whole.
-    const TextFit kept(repeat("\xe2\x82\xac", 4u << 20), 12);
+    const TextFit kept(repeatedText("\xe2\x82\xac", 4u << 20), 12);
     EXPECT_EQ(kept.length(), 12u);
     EXPECT_FALSE(kept.whole());
     EXPECT_TRUE(TextFit("0123456789", 10).whole());
@@ -101,8 +95,8 @@ TEST(TextFit, FittedShowsTheWholeTextOrTheLongestCutForm) {
         {"x", 10, "x"},
         {ten, 10, ten},
         {ten + "A", 10, "01234567.."},
-        {repeat("\xc3\xa9", 20000), 10, repeat("\xc3\xa9", 16) + ".."},
-        {repeat(ten, 4u << 20), 10, "01234567.."},
+        {repeatedText("\xc3\xa9", 20000), 10, repeatedText("\xc3\xa9", 16) + ".."},
+        {repeatedText(ten, 4u << 20), 10, "01234567.."},
         {ten, 2, std::nullopt},  // a room too small for any head with ".."
     };
     for (const Case& c : cases) {
@@ -130,7 +124,7 @@ TEST(TextFit, WordWrapBreaksAnyLongWordAtTheCostOfItsLines) {
             TextField field(60, 10000, "", "", 20);
             field.setWordWrap(true);
             const auto before = DisplayText::measured();
-            field.setText(repeat(piece, bytes));
+            field.setText(repeatedText(piece, bytes));
             const int lines = field.numLines();
             const long measured = DisplayText::measured().characters - before.characters;
             EXPECT_GT(lines, 100);
