@@ -14,12 +14,9 @@
 
 #include "game/LobbyTestSupport.h"
 #include "platform/storage/EncryptedLocalStore.h"
-#include "support/BroadcastServer.h"
 #include "support/LogCapture.h"
 #include "support/LoginCgiServer.h"
-#include "support/SlotServer.h"
 #include "support/TempFolder.h"
-#include "support/WebCgiServer.h"
 
 extern char** environ;
 
@@ -107,16 +104,12 @@ class ClientProcess {
 // as hostile as they come: a title of 4 MB and a nick of 100 KB. SIGTERM comes while it takes the reply in
 // and builds the lobby: it ends with the normal code, through the normal quit, and what it stored is there.
 TEST(ClientStop, SigtermEndsABusyClientWithItsNormalCodeAndItsSettingsWritten) {
-    testsupport::WebCgiServer web;
-    testsupport::LoginCgiServer login(web);
-    testsupport::BroadcastServer broadcast;
-    testsupport::SlotServer slot;
-    login.setBroadcast("127.0.0.1", broadcast.port());
-    login.setTiger("127.0.0.1", slot.port());
-    broadcast.setAccounts(web.accounts());
+    // The stand-ins and the configuration that names them; the harness's own client stays unstarted.
+    testsupport::LobbyHarness standIns;
+    testsupport::LoginCgiServer& login = standIns.login;
     login.setFields({{"title", std::string(4000000, 'T')}, {"nick", std::string(100000, 'n')}});
     testsupport::TempFolder folder;
-    const std::string config = testsupport::writeLobbyConfig(folder.path(), login.loginUrl());
+    const std::string config = (standIns.configFolder->path() / "game-config.xml").string();
     const auto storeFolder = folder / "store";
     {
         platform::EncryptedLocalStore store(storeFolder);
