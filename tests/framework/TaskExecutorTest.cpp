@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "framework/FrameworkTestSupport.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "platform/app/StopSignals.h"
 #include "support/HeadlessApp.h"
 
 using namespace framework;
@@ -148,6 +150,36 @@ TEST_F(ExecutorFixture, FrameWalkWithRemovalsAdditionsAndFailures) {
     EXPECT_EQ(calls, (std::vector<std::string>{"c", "d"}));
     executor.removeEnterframeCallbacksOf(this);
     EXPECT_EQ(executor.enterframeCallbackCount(), 0u);
+}
+
+// SIGTERM while a long task runs, with the client's handlers: the task pass gives way at once, the next
+// frame quits with the normal code and runs no more of the task.
+TEST_F(ExecutorFixture, AStopSignalEndsALongTaskPassAndTheNextFrameQuits) {
+    struct Handlers {
+        Handlers() { platform::StopSignals::install(); }
+        ~Handlers() { platform::StopSignals::uninstall(); }
+    } handlers;
+    // Steps that take no time on the manual clock, so only the stop ends the pass: a signal at the third.
+    struct Signalling : StepTask {
+        using StepTask::StepTask;
+        void execute() override {
+            StepTask::execute();
+            if (++steps == 3) {
+                std::raise(SIGTERM);
+            }
+        }
+        int steps = 0;
+    };
+    auto task = std::make_shared<Signalling>(clock(), log, "long", 1000000, 0);
+    executor.addTask(task);
+    frame();
+    EXPECT_EQ(task->steps, 3);
+    EXPECT_EQ(platform::StopSignals::signal(), SIGTERM);
+    EXPECT_TRUE(headless.app.stopRequested());
+    frame();
+    EXPECT_TRUE(headless.app.isQuitting());
+    EXPECT_EQ(headless.app.exitCode(), 0);
+    EXPECT_EQ(task->steps, 3);
 }
 
 }  // namespace

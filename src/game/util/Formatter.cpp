@@ -9,9 +9,9 @@
 #include "game/util/RichTextFieldTextRenderer.h"
 #include "game/util/TextFormatManager.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TextFit.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextFieldTextRenderer.h"
-#include "platform/util/Utf8.h"
 
 namespace game {
 namespace {
@@ -52,16 +52,8 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
-// The prefixes of a UTF-8 text by code points, longest first.
-std::vector<std::size_t> codePointEnds(const std::string& text) {
-    std::vector<std::size_t> ends;
-    for (std::size_t i = 1; i <= text.size(); ++i) {
-        if (i == text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            ends.push_back(i);
-        }
-    }
-    return ends;
-}
+// What a cut text ends with.
+constexpr const char* kCut = "..";
 
 }  // namespace
 
@@ -182,30 +174,24 @@ platform::TextField& Formatter::measuringField(platform::Label& label) {
 double Formatter::spliceSingleLineLongString(const std::string& text, int width, platform::Label& label,
                                              const std::string&) {
     platform::TextField& field = measuringField(label);
-    if (text.empty()) {
-        label.setText("");
-        return 0;
-    }
-    field.setText(text);
-    std::string shown = text;
-    if (field.textWidth() + FIELD_MARGINS > width) {
-        auto ends = codePointEnds(text);
-        ends.pop_back();  // the whole text was too wide
-        shown.clear();
-        for (auto it = ends.rbegin(); it != ends.rend(); ++it) {
-            std::string candidate = text.substr(0, *it);
-            field.setText(candidate);
-            if (field.textWidth() + FIELD_MARGINS < width) {
-                candidate += "..";
-                field.setText(candidate);
-            }
-            if (field.textWidth() + FIELD_MARGINS <= width) {
-                shown = candidate;
-                break;
-            }
+    const auto wide = [&field](std::string_view candidate) {
+        field.setText(candidate);
+        return field.textWidth() + FIELD_MARGINS;
+    };
+    // A head narrower than the width takes "..", and then must still fit.
+    const auto cut = [&wide, width](std::string_view head) -> std::optional<std::string> {
+        std::string candidate(head);
+        if (wide(candidate) < width) {
+            candidate += kCut;
         }
-        field.setText(shown);
-    }
+        return wide(candidate) <= width ? std::optional(candidate) : std::nullopt;
+    };
+    const std::size_t most = platform::TextFit::mostInWidth(width);
+    const std::string shown = platform::TextFit(text, most + 1)
+                                  .fitted([&](std::string_view whole) { return wide(whole) <= width; }, cut,
+                                          most, platform::TextFit::guessInWidth(width, field.fontSize()))
+                                  .value_or("");
+    field.setText(shown);
     label.setText(shown);
     return shown.empty() ? 0 : field.textWidth();
 }
@@ -224,34 +210,30 @@ double Formatter::spliceMultiLineLongString(const std::string& text, int width, 
     }
     field.setWordWrap(wraps);
     field.setBoxSize(width, 10000);
-    if (text.empty()) {
-        label.setText("");
-        return 0;
-    }
-    field.setText(text);
-    std::string shown = text;
-    if (field.numLines() > lineNum) {
-        auto ends = codePointEnds(text);
-        ends.pop_back();
-        shown.clear();
-        for (auto it = ends.rbegin(); it != ends.rend(); ++it) {
-            std::string candidate = text.substr(0, *it);
-            field.setText(candidate);
-            if (field.numLines() < lineNum) {
-                shown = candidate;
-                break;
-            }
-            if (field.numLines() == lineNum) {
-                candidate += "..";
-                field.setText(candidate);
-                if (field.numLines() <= lineNum) {
-                    shown = candidate;
-                    break;
-                }
-            }
+    const auto lines = [&field](std::string_view candidate) {
+        field.setText(candidate);
+        return field.numLines();
+    };
+    // A head that fills the lines takes "..", and then must still fit; a shorter one shows as it is.
+    const auto cut = [&lines, lineNum](std::string_view head) -> std::optional<std::string> {
+        const int n = lines(head);
+        if (n < lineNum) {
+            return std::string(head);
         }
-        field.setText(shown);
-    }
+        std::string candidate = std::string(head) + kCut;
+        if (n == lineNum && lines(candidate) <= lineNum) {
+            return candidate;
+        }
+        return std::nullopt;
+    };
+    const auto rows = static_cast<std::size_t>(std::max(1, lineNum));
+    const std::size_t most = platform::TextFit::mostInWidth(width) * rows;
+    const std::size_t guess = platform::TextFit::guessInWidth(width, field.fontSize()) * rows;
+    const std::string shown =
+        platform::TextFit(text, most + 1)
+            .fitted([&](std::string_view whole) { return lines(whole) <= lineNum; }, cut, most, guess)
+            .value_or("");
+    field.setText(shown);
     label.setText(shown);
     return shown.empty() ? 0 : field.textWidth();
 }

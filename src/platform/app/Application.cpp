@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/app/StopSignals.h"
 #include "platform/util/Guard.h"
 #include "platform/util/Log.h"
 
@@ -48,7 +49,19 @@ void Application::removePollHook(PollHookId id) {
     std::erase_if(pollHooks_, [id](const auto& h) { return h.first == id; });
 }
 
+bool Application::stopRequested() const {
+    return quitting_ || StopSignals::requested();
+}
+
+void Application::takeStopSignal() {
+    if (!quitting_ && StopSignals::requested()) {
+        Log::info("Application", "signal " + std::to_string(StopSignals::signal()) + " received: quitting");
+        quit(0);
+    }
+}
+
 void Application::runFrame() {
+    takeStopSignal();
     const double now = nowMs();
     const double elapsedMs = lastFrameMs_ < 0 ? frameIntervalMs() : std::max(0.0, now - lastFrameMs_);
     lastFrameMs_ = now;
@@ -113,6 +126,10 @@ int Application::run() {
     double next = nowMs();
     while (!quitting_ && backend_->runsItself()) {
         runFrame();
+        takeStopSignal();
+        if (quitting_) {
+            break;
+        }
         double now = nowMs();
         // A frame run early because input woke the loop keeps the next frame's time.
         if (now >= next) {

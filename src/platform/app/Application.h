@@ -64,6 +64,9 @@ class Application : public EventDispatcher {
     int run();
     void quit(int exitCode = 0);
     bool isQuitting() const { return quitting_; }
+    // Whether the app quits or a stop signal was received (StopSignals): work that may run long checks it
+    // and gives way, so that the loop can end. A frame takes a received signal as quit(0).
+    bool stopRequested() const;
     int exitCode() const { return exitCode_; }
     long framesRun() const { return framesRun_; }
     // Frames that drew and presented (with skipping on, frames where nothing changed do not).
@@ -119,6 +122,7 @@ class Application : public EventDispatcher {
     double lastFrameMs_ = -1;
     bool needsRender() const;
     void render();
+    void takeStopSignal();
 
     long framesRun_ = 0;
     long framesRendered_ = 0;

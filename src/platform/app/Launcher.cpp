@@ -1,10 +1,13 @@
 #include "platform/app/Launcher.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "platform/app/Application.h"
 #include "platform/app/SdlBackend.h"
 #include "platform/app/Snapshot.h"
+#include "platform/app/StopSignals.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/util/Guard.h"
 #include "platform/util/Log.h"
@@ -17,6 +20,9 @@ int Launcher::run(const LaunchOptions& options, const std::string& title,
     if (options.screenshotPath) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
+    // SIGTERM and SIGINT end the run through the loop's normal quit, also while a frame is busy.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    StopSignals::install();
     SdlBackend::Options backendOptions;
     backendOptions.width = options.width;
     backendOptions.height = options.height;

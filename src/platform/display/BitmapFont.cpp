@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/display/DisplayText.h"
 #include "platform/display/TextWrap.h"
 #include "platform/util/Log.h"
 #include "platform/util/Utf8.h"
@@ -205,6 +206,7 @@ const BitmapChar* BitmapFont::glyphFor(char32_t c) const {
 }
 
 double BitmapFont::runWidth(const std::u32string& run, double spacing, bool kerning) const {
+    DisplayText::countMeasured(run.size());
     double pen = 0;
     char32_t previous = 0;
     bool any = false;

@@ -14,6 +14,15 @@ class DisplayText {
     static constexpr std::size_t MAX_CHARS = 4096;
 
     static std::string fit(std::string_view utf8);
+
+    // What the text fields and bitmap fonts have measured since the start: runs of characters and the
+    // characters in them. Tests and benchmarks read it to bound what fitting a text costs.
+    struct Measured {
+        long runs = 0;
+        long characters = 0;
+    };
+    static Measured measured();
+    static void countMeasured(std::size_t characters);
 };
 
 }  // namespace platform

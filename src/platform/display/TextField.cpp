@@ -200,6 +200,7 @@ double TextField::measure(TTF_Font* font, const std::u32string& line) const {
     if (line.empty()) {
         return 0;
     }
+    DisplayText::countMeasured(line.size());
     if (spacingInFont_ == 0) {
         int w = 0;
         TTF_SizeUTF8(font, Utf8::encode(line).c_str(), &w, nullptr);

@@ -1,22 +1,38 @@
 #include "platform/display/TextWrap.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "platform/display/TextFit.h"
+
 namespace platform {
 
 void TextWrap::wrap(const std::u32string& paragraph, double maxWidth, const Measure& measure,
                     std::vector<std::u32string>& lines) {
+    // No line holds more characters than the width can show, so a longer run is never measured nor even
+    // put together: a word of thousands of characters costs what its lines show, not its length a line.
+    const std::size_t most = TextFit::mostInWidth(maxWidth);
+    // The lines of one long word are alike: the last break is the first guess of the next.
+    std::size_t lastBreak = TextFit::DEFAULT_GUESS;
     std::u32string line;
     std::size_t start = 0;
     bool firstWord = true;
     while (start <= paragraph.size()) {
-        std::size_t space = paragraph.find(U' ', start);
-        std::u32string word =
-            paragraph.substr(start, space == std::u32string::npos ? std::u32string::npos : space - start);
+        const std::size_t space = paragraph.find(U' ', start);
+        const std::u32string_view paragraphView(paragraph);
+        // The rest of the word still to place.
+        std::u32string_view rest =
+            paragraphView.substr(start, space == std::u32string::npos ? std::u32string::npos : space - start);
         while (true) {
-            std::u32string candidate = firstWord ? word : line + U" " + word;
-            if (measure(candidate) <= maxWidth) {
-                line = std::move(candidate);
-                firstWord = false;
-                break;
+            const std::size_t size = firstWord ? rest.size() : line.size() + 1 + rest.size();
+            if (size <= most) {
+                std::u32string candidate =
+                    firstWord ? std::u32string(rest) : line + U" " + std::u32string(rest);
+                if (measure(candidate) <= maxWidth) {
+                    line = std::move(candidate);
+                    firstWord = false;
+                    break;
+                }
             }
             if (!firstWord) {
                 // The word starts the next line.
@@ -25,23 +41,20 @@ void TextWrap::wrap(const std::u32string& paragraph, double maxWidth, const Meas
                 firstWord = true;
                 continue;
             }
-            // The longest start of the word that fits.
-            std::size_t lo = 1, hi = word.size();
-            while (lo < hi) {
-                std::size_t mid = (lo + hi + 1) / 2;
-                if (measure(word.substr(0, mid)) <= maxWidth) {
-                    lo = mid;
-                } else {
-                    hi = mid - 1;
-                }
-            }
-            if (lo >= word.size()) {
-                line = word;
+            // The longest start of the word that fits, at least one character.
+            const std::size_t cut = std::max<std::size_t>(
+                1, TextFit::longest(
+                       rest.size(),
+                       [&](std::size_t n) { return measure(std::u32string(rest.substr(0, n))) <= maxWidth; },
+                       most, lastBreak));
+            if (cut >= rest.size()) {
+                line = std::u32string(rest);
                 firstWord = false;
                 break;
             }
-            lines.push_back(word.substr(0, lo));
-            word.erase(0, lo);
+            lastBreak = cut;
+            lines.emplace_back(rest.substr(0, cut));
+            rest.remove_prefix(cut);
         }
         if (space == std::u32string::npos) {
             break;

@@ -167,7 +167,8 @@ void TaskExecutor::onTaskPass() {
     }
     stopWatch_.startAndRecord();
     double elapsed = 0;
-    while (elapsed < budget_) {
+    // A stop (a quit, SIGTERM) ends the pass: the queue waits while the loop ends.
+    while (elapsed < budget_ && !(app_ && app_->stopRequested())) {
         if (current_ && current_->isFinished()) {
             if (auto simple = std::dynamic_pointer_cast<SimpleTask>(current_)) {
                 simpleTaskPool_.recycle(std::move(simple));

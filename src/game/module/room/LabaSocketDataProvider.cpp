@@ -13,6 +13,7 @@
 #include "game/model/ModelKeys.h"
 #include "game/module/room/LabaPacketDecoder.h"
 #include "game/module/room/RoomServices.h"
+#include "game/module/room/ServerAddress.h"
 #include "game/module/room/ServerCommand.h"
 #include "game/module/room/ServerDialing.h"
 #include "game/module/room/ValueReading.h"
@@ -54,7 +55,7 @@ bool counts(const Value& v) {
 
 LabaSocketDataProvider::LabaSocketDataProvider(platform::Application& app)
     : app_(app),
-      link_(app, REDIAL_DELAY_MS, NO_MORE_REDIALS),
+      link_(app, "the broadcast server", REDIAL_DELAY_MS, NO_MORE_REDIALS),
       logger_(framework::Logger::getLogger<LabaSocketDataProvider>()) {}
 
 LabaSocketDataProvider::~LabaSocketDataProvider() {
@@ -74,7 +75,7 @@ bool LabaSocketDataProvider::connecting() const {
 void LabaSocketDataProvider::startConnect() {
     const Value user = userData();
     link_.setServer(ValueReading::textOf(user["BROADCAST_IP"]),
-                    static_cast<int>(ValueReading::numberOr(user["BROADCAST_PORT"], 0)));
+                    ServerAddress::portOf(user["BROADCAST_PORT"]));
     listenToSocket();
     std::string proxyIp;
     int proxyPort = 0;

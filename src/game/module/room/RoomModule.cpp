@@ -22,6 +22,7 @@
 #include "game/module/room/LabaSocketDataProvider.h"
 #include "game/module/room/RoomServices.h"
 #include "game/module/room/RoomSocketDataProvider.h"
+#include "game/module/room/ServerAddress.h"
 #include "game/module/room/SlotSocketDataProvider.h"
 #include "game/module/room/ValueReading.h"
 #include "game/screens/component/common/Dialog.h"
@@ -36,7 +37,6 @@ namespace {
 using framework::BusEvent;
 using framework::Value;
 
-constexpr int kMaxPort = 65535;
 // The phrase of "ROOM.DEALER_SPEEK_ARRAY" a new dealer greets the player with.
 constexpr int kNewDealerPhrase = 3;
 
@@ -47,18 +47,6 @@ std::optional<long long> wholeNumber(const Value& v) {
         return std::nullopt;
     }
     return static_cast<long long>(*n);
-}
-
-bool isHostName(const std::string& host) {
-    if (host.empty() || host.size() > 253) {
-        return false;
-    }
-    for (unsigned char c : host) {
-        if (c <= 0x20 || c == 0x7f) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The UTF-8 characters of a text, one string each.
@@ -75,14 +63,13 @@ std::vector<std::string> characters(const std::string& text) {
 
 // Which field of a table address is not usable, for the log: never the reply, which may hold session keys.
 std::string addressProblem(const Value& tid, const Value& ip, const Value& port) {
-    const auto p = wholeNumber(port);
     if (!wholeNumber(tid)) {
         return "`tid` is no whole number";
     }
-    if (!p || *p < 1 || *p > kMaxPort) {
+    if (!ServerAddress::isPort(ServerAddress::portOf(port))) {
         return "`port` is no port number";
     }
-    if (!ip.isText() || !isHostName(ip.asText())) {
+    if (!ip.isText() || !ServerAddress::isHostName(ip.asText())) {
         return "`ip` is no host name";
     }
     return "no address";
@@ -108,12 +95,12 @@ RoomModule::~RoomModule() {
 std::optional<RoomModule::TableAddress> RoomModule::validAddress(const Value& tid, const Value& ip,
                                                                  const Value& port) {
     const auto t = wholeNumber(tid);
-    const auto p = wholeNumber(port);
+    const int p = ServerAddress::portOf(port);
     const std::string host = ip.isText() ? ip.asText() : std::string();
-    if (!t || !p || *p < 1 || *p > kMaxPort || !isHostName(host)) {
+    if (!t || !ServerAddress::usable(host, p)) {
         return std::nullopt;
     }
-    return TableAddress{static_cast<int>(*t), host, static_cast<int>(*p)};
+    return TableAddress{static_cast<int>(*t), host, p};
 }
 
 std::string RoomModule::maskChat(const std::string& text, const std::vector<std::string>& names) {

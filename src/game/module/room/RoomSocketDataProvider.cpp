@@ -15,6 +15,7 @@
 #include "game/model/ModelKeys.h"
 #include "game/module/room/RoomRequestWriter.h"
 #include "game/module/room/ServerCommand.h"
+#include "game/module/room/ServerDialing.h"
 #include "platform/app/Application.h"
 
 namespace game {
@@ -59,7 +60,7 @@ void dispatch(const char* type) {
 
 RoomSocketDataProvider::RoomSocketDataProvider(platform::Application& app)
     : app_(app),
-      link_(app, REDIAL_DELAY_MS, MAX_REDIALS),
+      link_(app, "the table server", REDIAL_DELAY_MS, MAX_REDIALS),
       logger_(framework::Logger::getLogger<RoomSocketDataProvider>()) {
     if (auto* context = framework::FrameworkGlobal::context()) {
         context->addEventListener(CommandEventNames::CLOSE_ROOM_SOCKET,
@@ -88,18 +89,18 @@ void RoomSocketDataProvider::setRequestLoginData(std::shared_ptr<RequestLoginDat
 void RoomSocketDataProvider::start() {
     link_.setServer(loginData_->ip, loginData_->port);
     listenToSocket();
-    const Value user = userData();
-    if (user.has("proxyip")) {
-        const Value& ip = user["proxyip"];
-        link_.setProxy(true, ip.isText() ? ip.asText() : ip.toString(),
-                       static_cast<int>(numberOf(user["proxyport"], 0)));
-    } else {
-        link_.setProxy(false);
-    }
+    std::string proxyIp;
+    int proxyPort = 0;
+    const bool isProxy = ServerDialing::readProxy(userData(), proxyIp, proxyPort);
+    link_.setProxy(isProxy, std::move(proxyIp), proxyPort);
     link_.resetRedials();
     link_.cancelRedial();
     loginTimeout_.setTimeout(app_.timers(), LOGIN_TIMEOUT_MS, [this] { onLoginTimeout(); });
-    link_.dial();
+    if (!link_.dial()) {
+        // Nowhere to dial: the visit fails at once, as when every re-dial has failed.
+        closeSocket();
+        dispatch(CommandEventNames::ROOM_SOCKET_ERROR);
+    }
 }
 
 void RoomSocketDataProvider::listenToSocket() {

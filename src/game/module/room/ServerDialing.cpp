@@ -4,6 +4,7 @@
 
 #include "framework/util/socket/CommonFunction.h"
 #include "framework/util/socket/TcpSocket.h"
+#include "game/module/room/ServerAddress.h"
 #include "game/module/room/ServerLink.h"
 #include "game/module/room/ValueReading.h"
 
@@ -16,7 +17,7 @@ bool ServerDialing::readProxy(const framework::Value& user, std::string& proxyIp
         return false;
     }
     proxyIp = ValueReading::textOf(user["proxyip"]);
-    proxyPort = static_cast<int>(ValueReading::numberOr(user["proxyport"], 0));
+    proxyPort = ServerAddress::portOf(user["proxyport"]);
     return true;
 }
 

@@ -1,16 +1,20 @@
 #include "game/module/room/ServerLink.h"
 
+#include "framework/util/Logger.h"
 #include "framework/util/socket/CommonFunction.h"
 #include "framework/util/socket/TcpSocket.h"
+#include "game/module/room/ServerAddress.h"
 #include "platform/app/Application.h"
 
 namespace game {
 
-ServerLink::ServerLink(platform::Application& app, double redialDelayMs, int maxRedials)
+ServerLink::ServerLink(platform::Application& app, std::string what, double redialDelayMs, int maxRedials)
     : app_(app),
+      what_(std::move(what)),
       socket_(std::make_unique<framework::TcpSocket>(app)),
       redialDelayMs_(redialDelayMs),
-      maxRedials_(maxRedials) {}
+      maxRedials_(maxRedials),
+      logger_(framework::Logger::getLogger<ServerLink>()) {}
 
 ServerLink::~ServerLink() {
     redialTimer_.cancel();
@@ -38,12 +42,25 @@ void ServerLink::setProxy(bool isProxy, std::string proxyIp, int proxyPort) {
     }
 }
 
-void ServerLink::dial() {
-    if (isProxy_) {
-        socket_->connect(proxyIp_, proxyPort_);
-    } else {
-        socket_->connect(ip_, port_);
+bool ServerLink::dialable() const {
+    return ServerAddress::usable(targetHost(), targetPort());
+}
+
+bool ServerLink::dial() {
+    const std::string& host = targetHost();
+    const int port = targetPort();
+    if (!dialable()) {
+        const std::pair<std::string, int> address{host, port};
+        if (loggedUnusable_ != address) {
+            loggedUnusable_ = address;
+            logger_->error(what_, "not dialled:", isProxy_ ? "the proxy's address:" : "its address:",
+                           ServerAddress::problem(host, port));
+        }
+        return false;
     }
+    loggedUnusable_.reset();
+    socket_->connect(host, port);
+    return true;
 }
 
 void ServerLink::handOff(const framework::Value& user) {
@@ -57,7 +74,7 @@ void ServerLink::handOff(const framework::Value& user) {
 
 bool ServerLink::redialLater() {
     socket_->close();
-    if (redials_ >= maxRedials_) {
+    if (redials_ >= maxRedials_ || !dialable()) {
         return false;
     }
     ++redials_;

@@ -8,6 +8,7 @@
 #include "framework/util/socket/SocketEvent.h"
 #include "framework/util/socket/TcpSocket.h"
 #include "game/model/ModelKeys.h"
+#include "game/module/room/ServerAddress.h"
 #include "game/module/room/ServerCommand.h"
 #include "game/module/room/ServerDialing.h"
 #include "game/module/room/SlotPacketDecoder.h"
@@ -32,7 +33,7 @@ Value userData() {
 
 SlotSocketDataProvider::SlotSocketDataProvider(platform::Application& app)
     : app_(app),
-      link_(app, REDIAL_DELAY_MS, MAX_REDIALS),
+      link_(app, "the slot server", REDIAL_DELAY_MS, MAX_REDIALS),
       _typeProbability(std::make_shared<framework::List>(8, Value(""))),
       logger_(framework::Logger::getLogger<SlotSocketDataProvider>()) {}
 
@@ -50,8 +51,7 @@ bool SlotSocketDataProvider::connecting() const {
 
 void SlotSocketDataProvider::startConnect() {
     const Value user = userData();
-    link_.setServer(ValueReading::textOf(user["TIGER_IP"]),
-                    static_cast<int>(ValueReading::numberOr(user["TIGER_PORT"], 0)));
+    link_.setServer(ValueReading::textOf(user["TIGER_IP"]), ServerAddress::portOf(user["TIGER_PORT"]));
     listenToSocket();
     std::string proxyIp;
     int proxyPort = 0;

@@ -1,6 +1,8 @@
 #include "game/screens/component/home/HomePage.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
@@ -33,6 +35,7 @@
 #include "game/util/SoundManager.h"
 #include "game/util/TextFormatManager.h"
 #include "game/util/UserDataUtil.h"
+#include "platform/display/TextFit.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/ui/Scale3Image.h"
 
@@ -58,18 +61,27 @@ std::shared_ptr<platform::Label> label(const TextFormatPtr& format) {
 }
 
 // Shows `full` in the label, cut at a character and ended with ".." when the label as drawn would be wider
-// than `room`.
-void fitToWidth(platform::Label& label, const std::string& full, double room) {
-    label.setText(full);
-    label.validate();
-    for (std::size_t end = full.size(); end > 0 && label.width() > room;) {
-        --end;
-        if ((static_cast<unsigned char>(full[end]) & 0xC0) == 0x80) {
-            continue;  // inside a character
-        }
-        label.setText(full.substr(0, end) + "..");
+// than `room` (".." alone when no character fits); returns whether it was cut.
+bool fitToWidth(platform::Label& label, const std::string& full, double room) {
+    const auto fits = [&label, room](std::string_view text) {
+        label.setText(std::string(text));
         label.validate();
+        return label.width() <= room;
+    };
+    double size = 0;
+    if (const auto* style = label.style("textFormat")) {
+        if (const auto* format = std::get_if<platform::TextFormat>(style)) {
+            size = format->size;
+        }
     }
+    const std::size_t most = platform::TextFit::mostInWidth(room);
+    const platform::TextFit fit(full, most + 1);
+    std::optional<std::string> shown = fit.fitted(fits, platform::TextFit::endedWith("..", fits), most,
+                                                  platform::TextFit::guessInWidth(room, size));
+    const bool cut = !shown || *shown != fit.text() || !fit.whole();
+    label.setText(shown.value_or(full.empty() ? "" : ".."));
+    label.validate();
+    return cut;
 }
 
 std::string text(const std::string& key, std::initializer_list<Value> args = {}) {
@@ -553,14 +565,15 @@ void HomePage::placeLevelAndTitleRows() {
     bankButton_->validate();
     bankButton_->setX(width() - 24 * s - bankButton_->width());
     const double valueEnd = bankButton_->x() - 8 * s;
-    titleValue_->setText(titleFull_);
-    titleValue_->validate();
-    const double rowWidth = titleLabel_->width() + 4 * s + titleValue_->width();
-    const double titleX = std::max(std::min(titleColumn(), valueEnd - rowWidth),
-                                   std::min(titleColumn(), levelValue_->x() + levelValue_->width() + 16 * s));
+    // The value is cut at the row's leftmost place; a whole value moves the row left only as far as it needs.
+    const double leftmost = std::min(titleColumn(), levelValue_->x() + levelValue_->width() + 16 * s);
+    const double gap = titleLabel_->width() + 4 * s;
+    double titleX = leftmost;
+    if (!fitToWidth(*titleValue_, titleFull_, valueEnd - leftmost - gap)) {
+        titleX = std::max(std::min(titleColumn(), valueEnd - gap - titleValue_->width()), leftmost);
+    }
     titleLabel_->setX(titleX);
-    titleValue_->setX(titleX + titleLabel_->width() + 4 * s);
-    fitToWidth(*titleValue_, titleFull_, valueEnd - titleValue_->x());
+    titleValue_->setX(titleX + gap);
     titleLabel_->setY(rowY);
     titleValue_->setY(rowY);
     bankButton_->setY(static_cast<int>(rowY + (titleValue_->height() - bankButton_->height()) / 2));

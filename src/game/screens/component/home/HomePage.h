@@ -38,6 +38,9 @@ class HomePage : public Panel {
     const std::string& titleText() const { return titleFull_; }
     const std::string& messageText() const { return message_->text(); }
     const std::string& expText() const { return expLabel_->text(); }
+    // The nick and the title's value as shown, cut to their room.
+    const platform::Label& nickLabel() const { return *nick_; }
+    const platform::Label& titleValueLabel() const { return *titleValue_; }
     double expProgress() const { return expBar_->value(); }
     bool vipEnabled() const { return vipEnabled_; }
     HeadImageFrame* headImageFrame() const { return headImage_.get(); }

@@ -1,12 +1,14 @@
 #include "game/screens/component/room/ChatBubble.h"
 
+#include <optional>
+#include <string_view>
 #include <variant>
 
 #include "framework/util/Layout.h"
 #include "game/util/TextFormatManager.h"
 #include "platform/display/TextField.h"
+#include "platform/display/TextFit.h"
 #include "platform/ui/Scale9Image.h"
-#include "platform/util/Utf8.h"
 
 namespace game {
 namespace {
@@ -21,39 +23,22 @@ constexpr double kFallbackSize = 20;
 constexpr std::uint32_t kFallbackColor = 0x1A1A1A;
 constexpr const char* kEllipsis = "..";
 constexpr double kMeasuringHeight = 10000;
-// Characters: far more than two short lines hold.
-constexpr std::size_t kLongestMeasured = 200;
 constexpr double kFieldMargins = 4;
 
-// The longest start of `text` that, followed by "..", fits into the field's lines.
+// The longest start of `text` that, followed by "..", fits into the field's lines (the whole text when it
+// fits as it is).
 std::string cutToLines(platform::TextField& field, const std::string& text, int lines) {
-    const std::u32string chars = platform::Utf8::decode(text);
-    // A long line is judged by its start: more text never takes fewer lines, so when the start is already
-    // too long, the cut lies within it and the rest is never laid out.
-    std::size_t tooLong = chars.size();
-    if (chars.size() > kLongestMeasured) {
-        field.setText(platform::Utf8::encode(chars.substr(0, kLongestMeasured)));
-        if (field.numLines() > lines) {
-            tooLong = kLongestMeasured;
-        }
-    }
-    if (tooLong == chars.size()) {
-        field.setText(text);
-        if (field.numLines() <= lines) {
-            return text;
-        }
-    }
-    std::size_t fits = 0;
-    while (tooLong - fits > 1) {
-        const std::size_t middle = (fits + tooLong) / 2;
-        field.setText(platform::Utf8::encode(chars.substr(0, middle)) + kEllipsis);
-        if (field.numLines() <= lines) {
-            fits = middle;
-        } else {
-            tooLong = middle;
-        }
-    }
-    const std::string shown = platform::Utf8::encode(chars.substr(0, fits)) + kEllipsis;
+    const auto fits = [&field, lines](std::string_view candidate) {
+        field.setText(candidate);
+        return field.numLines() <= lines;
+    };
+    const double width = field.boxWidth();
+    const auto rows = static_cast<std::size_t>(lines);
+    const std::size_t most = platform::TextFit::mostInWidth(width) * rows;
+    const std::string shown = platform::TextFit(text, most + 1)
+                                  .fitted(fits, platform::TextFit::endedWith(kEllipsis, fits), most,
+                                          platform::TextFit::guessInWidth(width, field.fontSize()) * rows)
+                                  .value_or(kEllipsis);
     field.setText(shown);
     return shown;
 }
