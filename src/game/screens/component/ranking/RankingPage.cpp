@@ -8,7 +8,6 @@
 #include "framework/util/Layout.h"
 #include "game/model/ModelKeys.h"
 #include "game/model/RankingVO.h"
-#include "game/module/room/ValueReading.h"
 #include "game/screens/component/common/JuhuaAndHintManager.h"
 #include "game/screens/component/ranking/RankingItemRenderer.h"
 #include "game/util/Formatter.h"
@@ -16,6 +15,7 @@
 #include "game/util/TextFormatManager.h"
 #include "game/util/TextFormats.h"
 #include "game/util/UserDataUtil.h"
+#include "game/util/ValueReading.h"
 #include "platform/ui/List.h"
 
 namespace game {

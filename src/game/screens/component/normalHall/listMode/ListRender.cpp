@@ -2,10 +2,10 @@
 
 #include "framework/util/Layout.h"
 #include "game/module/normalHall/RoomListDataProvider.h"
-#include "game/module/room/ValueReading.h"
 #include "game/screens/component/normalHall/HallText.h"
 #include "game/util/Formatter.h"
 #include "game/util/MainAtlas.h"
+#include "game/util/ValueReading.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Scale3Image.h"
 

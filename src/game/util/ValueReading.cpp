@@ -1,4 +1,4 @@
-#include "game/module/room/ValueReading.h"
+#include "game/util/ValueReading.h"
 
 #include <cmath>
 #include <cstdlib>
