@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/HeadlessApp.h"
+#include "ClickCounter.h"
 #include "GameTestSupport.h"
 #include "ViewsTestSupport.h"
 #include "framework/core/FrameworkContext.h"
@@ -171,7 +172,13 @@ TEST_F(CashPopupTest, DepositAndWithdrawMoveChipsAtTheStandIn) {
     ASSERT_TRUE(pump([&] { return user().has("bank_token"); }));
     EXPECT_TRUE(platform::PopUpManager::isPopUp(popup.get()));
 
-    popup->maxButtonHandler();
+    h.driver.advance(600);  // grown in
+    for (platform::DisplayObject* button : {popup->maxButton(), popup->minButton(), popup->maxButton()}) {
+        testsupport::ClickCounter sound;
+        h.driver.tap(*button);
+        EXPECT_EQ(sound.clicks(), 1) << "one tap, one click";
+    }
+    EXPECT_EQ(popup->amount().amount(), 5000) << "the max button took the whole balance";
     confirmTap();
     confirmTap();  // in flight: ignored
     ASSERT_TRUE(pump([&] { return popup->confirmArmed(); }));

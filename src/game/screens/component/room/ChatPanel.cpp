@@ -198,7 +198,13 @@ void ChatPanel::buildInputRow() {
     input_->addEventListener(
         platform::TextInput::FOCUS_OUT, [this](platform::Event&) { onFocusOut(); }, this);
     input_->addEventListener(
-        platform::TextInput::ENTER, [this](platform::Event&) { send(); }, this);
+        platform::TextInput::ENTER,
+        [this](platform::Event&) {
+            if (send()) {
+                SoundManager::playButtonClickSound();  // the send button plays its own
+            }
+        },
+        this);
     addChild(input_);
 
     sendButton_ = std::make_shared<DynamicHitAreaButton>(DefaultPopUp::nineSliceSkin("common-green-btn-up"),
@@ -304,17 +310,17 @@ void ChatPanel::showPlaceholder() {
     input_->setTextFormat(inputFormat(kPlaceholderColor));
 }
 
-void ChatPanel::send() {
+bool ChatPanel::send() {
     build();
     input_->clearFocus();
     const std::string line = trimmed(input_->text());
     if (line.empty() || line == placeholder_) {
-        return;
+        return false;
     }
-    SoundManager::playButtonClickSound();
     if (auto* bus = framework::FrameworkGlobal::context()) {
         bus->dispatchEventWith(CommandEventNames::ROOM_CHAT_SEND_MESSAGE, false, line);
     }
+    return true;
 }
 
 void ChatPanel::onPhraseSelected(const std::string& phrase) {

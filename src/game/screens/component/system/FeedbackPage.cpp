@@ -134,6 +134,7 @@ void FeedbackPage::build() {
         sendButton_->setPosition(width() - margin - units(SEND_BUTTON_WIDTH),
                                  input_->y() + std::floor((units(INPUT_HEIGHT) - buttonHeight) / 2));
         sendButton_->setEnabled(false);
+        // The button plays the click itself.
         sendButton_->addEventListener(
             platform::Event::TRIGGERED, [this](platform::Event&) { onSendButtonTriggered(); }, this);
         addChild(sendButton_);
@@ -236,18 +237,18 @@ void FeedbackPage::onFeedbackTextChange() {
 
 void FeedbackPage::onFeedbackEnter() {
     input_->clearFocus();
-    if (input_->text() != placeholder_) {
-        onSendButtonTriggered();
+    if (input_->text() != placeholder_ && onSendButtonTriggered()) {
+        SoundManager::playButtonClickSound();  // the send button would have played it
     }
 }
 
-void FeedbackPage::onSendButtonTriggered() {
+bool FeedbackPage::onSendButtonTriggered() {
     if (sendButton_ && !sendButton_->isEnabled()) {
-        return;
+        return false;
     }
     // White space alone is never sent: losing the focus has put the placeholder back.
     if (placeholderLook_ || trimmed(input_->text()).empty()) {
-        return;
+        return false;
     }
     ViewParts::raise(CommandEventNames::SEND_USER_FEEDBACK, input_->text());
     showPlaceholder();
@@ -255,7 +256,7 @@ void FeedbackPage::onSendButtonTriggered() {
         sendButton_->setEnabled(false);
     }
     input_->clearFocus();
-    SoundManager::playButtonClickSound();
+    return true;
 }
 
 }  // namespace game
