@@ -286,7 +286,8 @@ void ActivityModule::requestWheelTimes() {
             if (session != session_ || !wheelIcon_) {
                 return;
             }
-            const double left = ValueReading::numberOf(Value(reply)).value_or(0);
+            // Read as the wheel popup reads it, so that the icon and the popup agree ("2\n" is two).
+            const double left = ActivityWheelPopupPage::spinsLeftOf(reply).value_or(0);
             wheelIcon_->setIsCompleted(left == 0);
         },
         [failed](const Value&) { failed(); }, failed);
