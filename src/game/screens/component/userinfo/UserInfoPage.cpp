@@ -373,9 +373,10 @@ void UserInfoPage::onTitle(const Value& v) {
 }
 
 void UserInfoPage::onRankMoney(const Value& v) {
+    // ">10000" when missing or when its whole number is above 10000; any other text shows as it stands.
     const std::string rank = UserDataUtil::text(v);
     const auto number = amountOf(v);
-    rankingValue_->setText(rank.empty() || !number || *number > 10000 ? ">10000" : rank);
+    rankingValue_->setText(rank.empty() || (number && *number > 10000) ? ">10000" : rank);
     invalidate(INVALIDATION_FLAG_LAYOUT);
 }
 
