@@ -25,6 +25,7 @@
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/ui/PopUpManager.h"
+#include "platform/ui/TextInput.h"
 #include "support/Pump.h"
 #include "support/StagePicture.h"
 #include "support/ViewScreenshotApp.h"
@@ -282,6 +283,13 @@ TEST(CashPopupScreenshot, ThePasswordPopupAfterAWrongPassword) {
     app.runFrame();
     app.runFrame();
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-bank-password.png"));
+    // Typed, the password shows as white bullets, clear of the field's edge.
+    popup->input()->setFocus();
+    app.injectText("secret7");
+    app.runFrame();
+    app.runFrame();
+    ASSERT_TRUE(testsupport::writeStagePicture(app, "view-bank-password-typed.png"));
+    popup->input()->clearFocus();
     platform::PopUpManager::removeAllPopUps();
 }
 

@@ -250,7 +250,7 @@ void UserInfoPage::buildEditHeader() {
         format.size = 32 * s;
         nickInput_->setTextFormat(format);
     }
-    nickInput_->setPadding(6 * s);
+    nickInput_->setPadding(12 * s);  // the nick clear of the field's edge
     editNick_ = ProfileParts::label(formats.homePageNickTF);
     editEditIcon_ = ProfileParts::picture("icon_edit");
     for (std::size_t i = 0; i < sexSelectors_.size(); ++i) {
