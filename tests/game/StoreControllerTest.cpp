@@ -69,16 +69,21 @@ TEST(StoreMainRoadTest, AGuestBuysChipsFromTheStorePage) {
     EXPECT_EQ(s.analytics->count("event:EVT_PURCHASE"), 1);
 }
 
-TEST(StoreMainRoadTest, TheHomePagesVipWayOpensThePropsTab) {
-    StoreLobby s;
+// Logs in and opens the store page on its props tab the home page's VIP way: the page switch first, then
+// the sub-page it is to open on.
+void openPropsTab(StoreLobby& s) {
     s.start();
     ASSERT_TRUE(s.logIn());
     s.lobby.h.driver.advance(1000);
-    // The home page's order: the page switch first, then the sub-page it is to open on.
     raise("ENTER_SUB_PAGE", 1);
     raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 1);
     ASSERT_TRUE(s.lobby.pump([&] { return storePage<game::PropsStorePage>() != nullptr; }));
     s.lobby.h.driver.advance(1500);  // four frames, then the bar's slide
+}
+
+TEST(StoreMainRoadTest, TheHomePagesVipWayOpensThePropsTab) {
+    StoreLobby s;
+    ASSERT_NO_FATAL_FAILURE(openPropsTab(s));
     ASSERT_TRUE(game::BottomTabMenuGroup::instance());
     EXPECT_EQ(game::BottomTabMenuGroup::instance()->selectedTabIndex(), 1);
     EXPECT_TRUE(storePage<game::PropsStorePage>()) << "the bar's report finds the tab already shown";
@@ -88,13 +93,7 @@ TEST(StoreMainRoadTest, TheHomePagesVipWayOpensThePropsTab) {
 
 TEST(StoreHeaderTest, ABalanceTakesATapBesideOrAboveItsSlimSkin) {
     StoreLobby s;
-    s.start();
-    ASSERT_TRUE(s.logIn());
-    s.lobby.h.driver.advance(1000);
-    raise("ENTER_SUB_PAGE", 1);
-    raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 1);
-    ASSERT_TRUE(s.lobby.pump([&] { return storePage<game::PropsStorePage>() != nullptr; }));
-    s.lobby.h.driver.advance(1500);
+    ASSERT_NO_FATAL_FAILURE(openPropsTab(s));
     game::PropsStorePage* page = storePage<game::PropsStorePage>();
     ASSERT_TRUE(page);
     page->validate();
