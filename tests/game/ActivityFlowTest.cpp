@@ -431,10 +431,16 @@ TEST_F(ActivityFlowTest, TheWheelIconFollowsTheSpinsLeftAtEachLogin) {
         testsupport::WebCgiServer::Reply reply;
         bool spinsLeft;
     } cases[] = {
-        {testsupport::WebCgiServer::body(""), false},   {testsupport::WebCgiServer::body("abc"), false},
-        {testsupport::WebCgiServer::body("0"), false},  {testsupport::WebCgiServer::body("2"), true},
-        {testsupport::WebCgiServer::body("-1"), true},  {testsupport::WebCgiServer::status(500), true},
+        {testsupport::WebCgiServer::body(""), false},
+        {testsupport::WebCgiServer::body("abc"), false},
+        {testsupport::WebCgiServer::body("0"), false},
+        {testsupport::WebCgiServer::body("2"), true},
+        {testsupport::WebCgiServer::body("-1"), true},
+        {testsupport::WebCgiServer::status(500), true},
         {testsupport::WebCgiServer::body(" 3 "), true},
+        // Line ends read as the wheel popup reads them: "2\n" is two spins, as the popup then shows.
+        {testsupport::WebCgiServer::body("2\n"), true},
+        {testsupport::WebCgiServer::body("0\r\n"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply.body);

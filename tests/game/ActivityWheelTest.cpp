@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -366,6 +368,43 @@ TEST_F(ActivityWheelTest, LogoutMidSpinThenLoginLeavesTheWheelIdleAndReady) {
     untilStopped();
     EXPECT_NEAR(pointerAngle(), 30 * 2 + 2, 1e-6);
     EXPECT_EQ(popUp->rewardHistoryCount(), 1u);
+}
+
+TEST_F(ActivityWheelTest, ADayChangeMidSpinKeepsTheSpinAndItsPrizeIsAnnouncedOnce) {
+    route.setSpins(UID, 3);
+    route.scriptPrizes({"7"});
+    open();
+    spin();
+    settle();
+    h.driver.advance(1500);
+    ASSERT_TRUE(popUp->isInAnimation());
+    // What the midnight does to the popup; the player then closes it, opens it again and taps.
+    popUp->clearRewardHistory();
+    EXPECT_TRUE(popUp->isInAnimation()) << "the wheel still turns";
+    EXPECT_TRUE(popUp->rulesVisible());
+    popUp->hide();
+    h.driver.advance(400);
+    open();
+    spin();
+    EXPECT_EQ(route.spins(UID), 2) << "no second spin was asked for";
+    untilStopped();
+    EXPECT_EQ(std::count(notices.begin(), notices.end(), message("GOT_REWARD_MSG", "50,000 Chips")), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SlotWin"), 1);
+    EXPECT_EQ(popUp->rewardHistoryTexts(),
+              std::vector<std::string>{message("GOT_REWARD_HISTORY_MSG", "50,000 Chips")});
+    EXPECT_TRUE(popUp->turnButton().isEnabled()) << "the next spin is the player's";
+}
+
+TEST(ActivityWheelCount, TheSpinsLeftReadAsANumberWithBlanksAndLineEndsAround) {
+    struct Case {
+        const char* reply;
+        std::optional<double> count;
+    };
+    for (const Case& c : {Case{"2", 2}, Case{"2\n", 2}, Case{" 3\r\n", 3}, Case{"0\r\n", 0}, Case{"-1", -1},
+                          Case{"", std::nullopt}, Case{"\n", std::nullopt}, Case{"abc", std::nullopt},
+                          Case{"2 spins", std::nullopt}, Case{"inf", std::nullopt}}) {
+        EXPECT_EQ(ActivityWheelPopupPage::spinsLeftOf(c.reply), c.count) << '"' << c.reply << '"';
+    }
 }
 
 TEST_F(ActivityWheelTest, AFourthPrizeTakesTheThirdRowAsTheOldestFadesOut) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../support/HeadlessApp.h"
+#include "ClickCounter.h"
 #include "GameTestSupport.h"
 #include "ViewsTestSupport.h"
 #include "framework/core/FrameworkContext.h"
@@ -24,6 +25,7 @@
 #include "platform/app/Snapshot.h"
 #include "platform/media/ImageDecoder.h"
 #include "platform/ui/PopUpManager.h"
+#include "platform/ui/TextInput.h"
 #include "support/Pump.h"
 #include "support/StagePicture.h"
 #include "support/ViewScreenshotApp.h"
@@ -171,7 +173,13 @@ TEST_F(CashPopupTest, DepositAndWithdrawMoveChipsAtTheStandIn) {
     ASSERT_TRUE(pump([&] { return user().has("bank_token"); }));
     EXPECT_TRUE(platform::PopUpManager::isPopUp(popup.get()));
 
-    popup->maxButtonHandler();
+    h.driver.advance(600);  // grown in
+    for (platform::DisplayObject* button : {popup->maxButton(), popup->minButton(), popup->maxButton()}) {
+        testsupport::ClickCounter sound;
+        h.driver.tap(*button);
+        EXPECT_EQ(sound.clicks(), 1) << "one tap, one click";
+    }
+    EXPECT_EQ(popup->amount().amount(), 5000) << "the max button took the whole balance";
     confirmTap();
     confirmTap();  // in flight: ignored
     ASSERT_TRUE(pump([&] { return popup->confirmArmed(); }));
@@ -275,6 +283,13 @@ TEST(CashPopupScreenshot, ThePasswordPopupAfterAWrongPassword) {
     app.runFrame();
     app.runFrame();
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-bank-password.png"));
+    // Typed, the password shows as white bullets, clear of the field's edge.
+    popup->input()->setFocus();
+    app.injectText("secret7");
+    app.runFrame();
+    app.runFrame();
+    ASSERT_TRUE(testsupport::writeStagePicture(app, "view-bank-password-typed.png"));
+    popup->input()->clearFocus();
     platform::PopUpManager::removeAllPopUps();
 }
 

@@ -177,4 +177,29 @@ TEST_F(CreateRoomPickerTest, ButtonsStepWithinTheEndsAndTheChoicesOnReopening) {
     EXPECT_TRUE(entered.empty());
 }
 
+TEST_F(CreateRoomPickerTest, QuickStepsAndAnImmediateStartEnterTheBlindOnShow) {
+    setRooms(nlohmann::json::array(
+        {room(1, 0, 9, 50), room(2, 0, 9, 100), room(3, 0, 9, 200), room(4, 0, 9, 400)}));
+    open();
+    game::BlindSelector& blinds = *picker->blindSelector();
+    ASSERT_EQ(blinds.labelCount(), 4);
+    // Two pluses one frame apart, well inside the 0.25 s ease: the choice is the third blind at once and at
+    // every frame of the ease, which ends on it.
+    h.driver.tap(*blinds.plusButton());
+    h.driver.step();
+    h.driver.tap(*blinds.plusButton());
+    for (int frame = 0; frame < 20; ++frame) {
+        EXPECT_EQ(blinds.currentSmallBlind(), 200) << "frame " << frame;
+        h.driver.step();
+    }
+    EXPECT_DOUBLE_EQ(blinds.window()->horizontalScrollPosition(), 214.0 * 2);
+    // Two minuses a frame apart and Start at once, mid-ease: the room of the blind stepped to.
+    h.driver.tap(*blinds.minusButton());
+    h.driver.step();
+    h.driver.tap(*blinds.minusButton());
+    h.driver.tap(*picker->startButton());
+    ASSERT_EQ(entered.size(), 1u);
+    EXPECT_EQ(entered[0]["sb"].asNumber(), 50);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/util/Layout.h"
+#include "game/ClickCounter.h"
 #include "game/GiftTestSupport.h"
 #include "game/model/GiftVO.h"
 #include "platform/display/Image.h"
@@ -214,7 +215,11 @@ TEST_F(GiftLobbyTest, ThePopupShowsTilesAndButtonsByTabAndTargetAndSwitchesTabsA
     EXPECT_NEAR(given.contentY(), 0, 0.01);
     c.lobby.h.driver.tap(given);
     ASSERT_TRUE(c.waitFor([&] { return p.tileList()->selectedIndex() == 0; }));
-    c.lobby.h.driver.tap(*p.greenButton());
+    {
+        testsupport::ClickCounter sound;
+        c.lobby.h.driver.tap(*p.greenButton());
+        EXPECT_EQ(sound.clicks(), 1) << "one tap, one click";
+    }
     ASSERT_TRUE(c.waitFor([&] { return c.raised("GIFT_NOTIFY_GIFT_USED") == 1; }));
     EXPECT_TRUE(given.showsWornMark());
     EXPECT_FALSE(bought.showsWornMark());

@@ -6,8 +6,11 @@
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "framework/util/Layout.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/normalHall/Setting/SettingPanel.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/TextRenderer.h"
 #include "support/HeadlessApp.h"
 
 using framework::BusEvent;
@@ -132,6 +135,30 @@ TEST_F(HallSettingPanelTest, ADimmedTapClosesAndReopeningShowsTheHintAgain) {
     EXPECT_EQ(panel->parent(), nullptr);
     open(panel);
     EXPECT_EQ(panel->searchField()->text(), framework::Localization::getText("HALL.SEARCH_ROOM_TIP").value());
+}
+
+TEST_F(HallSettingPanelTest, TheHintAndTheTypedDigitsAre28UnitsGreyThenBlackInsideTheFieldsEnds) {
+    auto panel = make();
+    open(panel);
+    platform::TextInput& field = *panel->searchField();
+    struct Look {
+        const char* state;
+        std::uint32_t color;
+    };
+    for (const Look& look : {Look{"hint", 0xCCCCCC}, Look{"typed", 0x000000}}) {
+        if (std::string(look.state) == "typed") {
+            type(*panel, "42109");
+        }
+        h.driver.step();
+        const platform::TextRenderer& shown = *field.textRenderer();
+        EXPECT_DOUBLE_EQ(shown.textFormat().size, framework::layoutScale(28)) << look.state;
+        EXPECT_EQ(shown.textFormat().color, look.color) << look.state;
+        const platform::Rectangle text = shown.getBounds(&field);
+        EXPECT_GE(text.x, framework::layoutScale(game::SettingPanel::FIELD_INSET)) << look.state;
+        EXPECT_LE(text.x + text.width,
+                  field.width() - framework::layoutScale(game::SettingPanel::FIELD_INSET))
+            << look.state;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/service/ICookieService.h"
+#include "game/ClickCounter.h"
 #include "game/LobbyTestSupport.h"
 #include "game/model/ActivityVO.h"
 #include "game/screens/MainPageScreen.h"
@@ -249,7 +250,11 @@ TEST_F(HomePageTest, TheTutorialCoversTheLobbySwipeBySwipeAndTheBackKeyWaits) {
     game::HomePage* page = home();
     ASSERT_NE(page, nullptr);
     platform::Application& app = lobby.h.app;
-    trigger(page->tutorialButton());
+    {
+        testsupport::ClickCounter sound;
+        lobby.h.driver.tap(*page->tutorialButton());
+        EXPECT_EQ(sound.clicks(), 1) << "one tap, one click";
+    }
     ASSERT_TRUE(app.nativeLayer().hasViews());
     EXPECT_TRUE(app.displayPaused());
     lobby.h.driver.pressKey(platform::KeyCode::Back);

@@ -295,3 +295,22 @@ TEST_F(MatchHallModuleTest, AFailureShowsTheNoticeAndKeepsTheSpinner) {
         EXPECT_NE(notices[0].find("the connection"), std::string::npos) << "the bad-network notice";
     }
 }
+
+TEST_F(MatchHallModuleTest, ARequestStillOutWhenTheControllerGoesIsDropped) {
+    // A reply and a time-out, each arriving after a shutdown took the controller away.
+    for (const WebCgiServer::Reply& late :
+         {WebCgiServer::delayed(300, kTwoMatches), WebCgiServer::delayed(900)}) {
+        cgi.script("knockout", "list", late);
+        raise("MATCH_HALL_REFRESH", 0);
+        ASSERT_EQ(ServiceLocator::httpService()->activeRequestNum(), 1);
+        module.reset();
+        writes.clear();
+        notices.clear();
+        ASSERT_TRUE(settled());
+        h.driver.advanceFrames(2);
+        EXPECT_TRUE(writes.empty()) << late.status;
+        EXPECT_TRUE(notices.empty()) << late.status;
+        module = std::make_unique<MatchHallModule>();
+        module->initialize();
+    }
+}

@@ -115,6 +115,10 @@ class MessageFlowTest : public testsupport::SocialLobby {
         return p ? p->list()->dataProvider()->length() : -1;
     }
     bool loaded() { return !module()->isLoading() && strip() != text("LOGIN.MSG_LOADING"); }
+    // Every file write handed to the file system's worker has landed.
+    static bool diskWritesDone() {
+        return framework::ServiceLocator::platformServices()->files().pendingCount() == 0;
+    }
     void inbox(std::vector<AccountStore::Message> messages) {
         store().update(kPlayer, [&](AccountStore::Account& a) { a.inbox = std::move(messages); });
     }
@@ -250,8 +254,7 @@ TEST_F(MessageFlowTest, FailuresAndEmptyInboxesShowTheirHints) {
          [&] {
              lobby.web.changeSocial([](SocialRoutes& s) { s.templateStatus = 500; });
              // The stored copy of an earlier download may still be on its way to the disk.
-             ASSERT_TRUE(lobby.pump(
-                 [] { return framework::ServiceLocator::platformServices()->files().pendingCount() == 0; }));
+             ASSERT_TRUE(lobby.pump([] { return diskWritesDone(); }));
              std::filesystem::remove_all(framework::RuntimeInfo::instance().applicationStoragePath() /
                                          "xmlcache");
          },
@@ -297,6 +300,9 @@ TEST_F(MessageFlowTest, AStoredTemplateThatCannotBeReadIsATemplateFailure) {
     start();
     logIn();
     ASSERT_TRUE(lobby.pump([&] { return loaded(); }));
+    // The downloads are stored by the file system's worker after they are handed over: spoiled before that
+    // write has landed, a copy could still be missing or be written whole over the spoiling.
+    ASSERT_TRUE(lobby.pump([] { return diskWritesDone(); }));
     namespace fs = std::filesystem;
     const fs::path folder = framework::RuntimeInfo::instance().applicationStoragePath() / "xmlcache";
     int spoiled = 0;

@@ -8,6 +8,7 @@
 #include "game/screens/component/normalHall/roomFlag/RoomFlagPanel.h"
 #include "platform/app/Keys.h"
 #include "platform/ui/PopUpManager.h"
+#include "platform/ui/TextInput.h"
 #include "support/OffscreenLobby.h"
 #include "support/RoomListRoute.h"
 
@@ -41,6 +42,15 @@ TEST(NormalHallScreenshot, TheListTheSettingsPanelAndTheLegend) {
     ASSERT_TRUE(hall->isSettingPanelShown());
     lobby.runFor(1200);  // the panel's slide
     lobby.shoot("normal-hall-settings.png");
+    // A room id typed into the search field: dark digits on the light field, clear of its rounded ends.
+    platform::TextInput* search = hall->settingPanel()->searchField();
+    ASSERT_NE(search, nullptr);
+    search->setFocus();
+    lobby.app->injectText("10234");
+    EXPECT_EQ(search->text(), "10234");
+    lobby.runFor(300);
+    lobby.shoot("normal-hall-search-typed.png");
+    search->clearFocus();
     lobby.app->injectKey({platform::KeyCode::Back}, true);
     lobby.app->injectKey({platform::KeyCode::Back}, false);
     ASSERT_TRUE(lobby.runUntil([&] { return !hall->isSettingPanelShown(); }));

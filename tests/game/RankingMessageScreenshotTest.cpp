@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/model/Model.h"
+#include "framework/util/Layout.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/MainPageScreen.h"
@@ -25,12 +27,14 @@ constexpr int kPlayer = 1001;
 // The rankings and the messages drawn offscreen after a guest login against the stand-ins: the global
 // ranking with a row unfolded, the friends' ranking with trend arrows, the messages with friend and system
 // rows and both buttons, and the home page's message strip; written into "social" in the build folder.
-class RankingMessageScreenshot : public ::testing::Test {
+class SocialPictures {
   protected:
-    testsupport::OffscreenLobby lobby{1280, 720};
+    testsupport::OffscreenLobby lobby;
     // Nicks and message texts are drawn with the device font, as the app bundles it.
-    RankingMessageScreenshot() { platform::FontRegistry::setFolder(POKER_TEST_ASSETS_DIR "/fonts"); }
-    ~RankingMessageScreenshot() override { platform::FontRegistry::shutdown(); }
+    SocialPictures(int width, int height) : lobby(width, height) {
+        platform::FontRegistry::setFolder(POKER_TEST_ASSETS_DIR "/fonts");
+    }
+    ~SocialPictures() { platform::FontRegistry::shutdown(); }
 
     AccountStore& store() { return *lobby.web.accounts(); }
     void addAccount(int uid, double money, const std::string& picture, const std::string& nick,
@@ -60,6 +64,16 @@ class RankingMessageScreenshot : public ::testing::Test {
         return s && s->page()->numChildren() > 0 ? dynamic_cast<Page*>(s->page()->getChildAt(0)) : nullptr;
     }
     bool displayed(const char* key) { return framework::Model::instance().getData(key).isList(); }
+    // The header band's bottom edge as drawn, in the page's space.
+    static double headerBottom(const game::Panel& page) {
+        const auto& lower = page.headerDownImage();
+        return lower ? lower->y() + lower->height() : 0;
+    }
+};
+
+class RankingMessageScreenshot : public ::testing::Test, protected SocialPictures {
+  protected:
+    RankingMessageScreenshot() : SocialPictures(1280, 720) {}
 };
 
 TEST_F(RankingMessageScreenshot, RankingsMessagesAndTheHomeStrip) {
@@ -118,5 +132,72 @@ TEST_F(RankingMessageScreenshot, RankingsMessagesAndTheHomeStrip) {
     lobby.runFor(600);
     lobby.shoot("messages.png", "social");
 }
+
+// The two pages at the other screen sizes (at 1920 x 1080 the layout scale is 1.5): the header band, the
+// texts in it and the list under it agree, as they do at 1280 x 720. Written into "social" as well.
+struct ScreenSize {
+    int width, height;
+};
+
+class RankingMessageSizesScreenshot : public ::testing::TestWithParam<ScreenSize>, protected SocialPictures {
+  protected:
+    RankingMessageSizesScreenshot() : SocialPictures(GetParam().width, GetParam().height) {}
+    std::string suffix() const {
+        return "-" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png";
+    }
+};
+
+TEST_P(RankingMessageSizesScreenshot, ContentsSitUnderTheHeaderBand) {
+    ASSERT_NE(lobby.app, nullptr);
+    ASSERT_TRUE(lobby.start());
+    addAccount(2001, 8'250'000'000, "3", "Valentina");
+    addAccount(2002, 3'400'000, "7", "Olu");
+    store().update(kPlayer, [](AccountStore::Account& a) {
+        a.friends = {2002};
+        const long long now = std::time(nullptr);
+        a.inbox = {{"1", 1, 1, false, now - 300, "<#nick##Olu#><#chips##50,000#>", "7"},
+                   {"2", 201, 1, false, now - 86400, "<#nick##Lucky Ann#><#chips##2,000#>", ""}};
+    });
+    ASSERT_TRUE(lobby.logIn());
+    const double s = framework::layoutScale(1);  // 1 at 960 x 640, 1.5 at 1920 x 1080
+
+    ASSERT_TRUE(openPage(game::MainMenuIds::RANKING_PAGE));
+    ASSERT_TRUE(lobby.runUntil([&] {
+        auto* p = page<game::RankingPage>();
+        return displayed(game::ModelKeys::RANKING_LIST_DISPLAY) && p && p->list()->rendererForRow(1);
+    }));
+    lobby.runFor(900);
+    auto* ranking = page<game::RankingPage>();
+    ranking->validate();
+    const double rankingBand = headerBottom(*ranking);
+    EXPECT_NEAR(rankingBand, std::trunc(80 * s), 1) << "an 80-unit header band";
+    EXPECT_NEAR(ranking->listBox()->y(), rankingBand + 4 * s, 1) << "the list box right under the band";
+    const platform::Rectangle nick = ranking->nickLabel()->getBounds(ranking);
+    EXPECT_GE(nick.y, 0);
+    EXPECT_LE(nick.y + nick.height, rankingBand) << "the nick inside the band";
+    lobby.shoot("ranking-global" + suffix(), "social");
+
+    ASSERT_TRUE(openPage(game::MainMenuIds::MESSAGE_PAGE));
+    ASSERT_TRUE(lobby.runUntil([&] {
+        auto* p = page<game::MessagePage>();
+        return p && p->list()->dataProvider()->length() == 2 && p->list()->rendererForRow(1);
+    }));
+    lobby.runFor(600);
+    auto* messages = page<game::MessagePage>();
+    messages->validate();
+    const double messageBand = headerBottom(*messages);
+    EXPECT_NEAR(messageBand, std::trunc(56 * s), 1) << "a 56-unit header band";
+    EXPECT_NEAR(messages->list()->y(), messageBand + 6 * s, 1) << "the list right under the band";
+    const platform::Rectangle messageNick = messages->nickLabel()->getBounds(messages);
+    EXPECT_NEAR(messageNick.y + messageNick.height / 2, messageBand / 2, 1) << "the nick centred in the band";
+    lobby.shoot("messages" + suffix(), "social");
+}
+
+INSTANTIATE_TEST_SUITE_P(OtherScreens, RankingMessageSizesScreenshot,
+                         ::testing::Values(ScreenSize{960, 640}, ScreenSize{1920, 1080}),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 }  // namespace

@@ -129,6 +129,18 @@ TEST_F(RoomListViewTest, RowsShowTheRecordAndTheFillBar) {
         EXPECT_EQ(r->flagIcon() != nullptr, c.icon != 1) << c.row;
         EXPECT_EQ(r->flagIconFlag(), c.icon) << c.row;
     }
+    // The fill stands 4 units inside its background; the bar is centred in the 80-unit row under its text.
+    ListRender* full = row(0);
+    full->validate();
+    const platform::Rectangle bar = full->fillBar()->getBounds(full);
+    ASSERT_NE(full->fillBar()->currentFill(), nullptr);
+    const platform::Rectangle fill = full->fillBar()->currentFill()->getBounds(full);
+    EXPECT_DOUBLE_EQ(fill.x - bar.x, 4);
+    EXPECT_DOUBLE_EQ(fill.y - bar.y, 4);
+    EXPECT_DOUBLE_EQ(bar.right() - fill.right(), 4);
+    EXPECT_DOUBLE_EQ(bar.bottom() - fill.bottom(), 4);
+    EXPECT_DOUBLE_EQ(bar.y + bar.height / 2, 40);
+
     // The index list [0] over an empty room list (a room not found): the tip and no row.
     view->addItems({0}, rooms("[]"));
     EXPECT_TRUE(view->isTipShown());
@@ -187,6 +199,30 @@ TEST_F(RoomListViewTest, ATapEntersOneFrameAfterReleaseAHoldLightsAndADragNeverE
     h.driver.advance(2000);
     EXPECT_EQ(entered.size(), 2u);
     EXPECT_EQ(view->highlightedRow(), nullptr);
+}
+
+TEST_F(RoomListViewTest, TheScrollBarFadesOutOverEightTenthsOfASecondOnceTheListRests) {
+    std::string list = "[";
+    for (int i = 1; i <= 14; ++i) {
+        list += (i > 1 ? "," : "") + room(i, 1, 9, 1);
+    }
+    show(list + "]");
+    bool rested = false;
+    view->list()->addEventListener(
+        platform::Scroller::SCROLL_COMPLETE, [&](platform::Event&) { rested = true; }, this);
+    const auto p = centreOf(row(2));
+    h.driver.drag({p.x, p.y + 100}, {p.x, p.y - 100}, 10);
+    for (int i = 0; i < 2000 && !rested; ++i) {
+        h.driver.step();
+    }
+    ASSERT_TRUE(rested);
+    const platform::DisplayObject* scrollBar = view->list()->verticalScrollBar();
+    ASSERT_NE(scrollBar, nullptr);
+    EXPECT_GT(scrollBar->alpha(), 0.9) << "shown while the list moved";
+    h.driver.advance(400);
+    EXPECT_NEAR(scrollBar->alpha(), 0.5, 0.1) << "half gone half-way";
+    h.driver.advance(500);
+    EXPECT_EQ(scrollBar->alpha(), 0);
 }
 
 }  // namespace

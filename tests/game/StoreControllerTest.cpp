@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/util/Layout.h"
 #include "game/StoreTestSupport.h"
 #include "game/model/PayRecordVO.h"
 #include "game/model/PropsProductVO.h"
@@ -68,21 +69,51 @@ TEST(StoreMainRoadTest, AGuestBuysChipsFromTheStorePage) {
     EXPECT_EQ(s.analytics->count("event:EVT_PURCHASE"), 1);
 }
 
-TEST(StoreMainRoadTest, TheHomePagesVipWayOpensThePropsTab) {
-    StoreLobby s;
+// Logs in and opens the store page on its props tab the home page's VIP way: the page switch first, then
+// the sub-page it is to open on.
+void openPropsTab(StoreLobby& s) {
     s.start();
     ASSERT_TRUE(s.logIn());
     s.lobby.h.driver.advance(1000);
-    // The home page's order: the page switch first, then the sub-page it is to open on.
     raise("ENTER_SUB_PAGE", 1);
     raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 1);
     ASSERT_TRUE(s.lobby.pump([&] { return storePage<game::PropsStorePage>() != nullptr; }));
     s.lobby.h.driver.advance(1500);  // four frames, then the bar's slide
+}
+
+TEST(StoreMainRoadTest, TheHomePagesVipWayOpensThePropsTab) {
+    StoreLobby s;
+    ASSERT_NO_FATAL_FAILURE(openPropsTab(s));
     ASSERT_TRUE(game::BottomTabMenuGroup::instance());
     EXPECT_EQ(game::BottomTabMenuGroup::instance()->selectedTabIndex(), 1);
     EXPECT_TRUE(storePage<game::PropsStorePage>()) << "the bar's report finds the tab already shown";
     raise("STORE_SWITCH_TO_CHIP_PAGE");
     ASSERT_TRUE(s.lobby.pump([&] { return storePage<game::ChipsAndOrvelaStorePage>() != nullptr; }));
+}
+
+TEST(StoreHeaderTest, ABalanceTakesATapBesideOrAboveItsSlimSkin) {
+    StoreLobby s;
+    ASSERT_NO_FATAL_FAILURE(openPropsTab(s));
+    game::PropsStorePage* page = storePage<game::PropsStorePage>();
+    ASSERT_TRUE(page);
+    page->validate();
+    const platform::Rectangle orvela = page->buttonOrvela()->getBounds(&s.lobby.h.stage());
+    const platform::Rectangle chips = page->buttonChips()->getBounds(&s.lobby.h.stage());
+    const double unit = framework::layoutScale(1);
+    ASSERT_LT(orvela.height, 56 * unit) << "a skin slimmer than the touch area";
+    // 18 units left of the premium-cash balance, inside the gap to the chips balance, and 4 units above it.
+    s.lobby.h.driver.tapAt(orvela.x - 18 * unit, orvela.y - 4 * unit);
+    ASSERT_TRUE(s.lobby.pump([&] { return storePage<game::ChipsAndOrvelaStorePage>() != nullptr; }))
+        << "the switch moved and the store jumped to the chips and premium-cash tab";
+    EXPECT_EQ(Model::instance().getData("STORE_CHIPS_ORVELA_SWITCH").asInteger(-1), 1);
+    // A tap 18 units right of the chips balance, in the other half of the gap, is the chips balance's.
+    s.lobby.h.driver.advance(1500);
+    game::ChipsAndOrvelaStorePage* chipsPage = storePage<game::ChipsAndOrvelaStorePage>();
+    ASSERT_TRUE(chipsPage);
+    chipsPage->validate();
+    s.lobby.h.driver.tapAt(chips.x + chips.width + 18 * unit, chips.y + chips.height + 4 * unit);
+    s.lobby.h.driver.advanceFrames(2);
+    EXPECT_EQ(Model::instance().getData("STORE_CHIPS_ORVELA_SWITCH").asInteger(-1), 0);
 }
 
 // [Balance watch]

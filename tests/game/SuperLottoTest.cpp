@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../support/HeadlessApp.h"
 #include "TableViewTestSupport.h"
 #include "framework/core/FrameworkContext.h"
@@ -288,8 +290,12 @@ TEST_F(SuperLottoTest, OutsideTapsCloseThePanelButNotTapsInsideIt) {
     h.driver.tap(*panel.priceLabel());
     EXPECT_TRUE(button.checked());
 
+    const auto clicks = [&] { return std::count(table->sounds.begin(), table->sounds.end(), "ButtonClick"); };
+    const auto before = clicks();
     h.driver.tap(*panel.detailsButton());
     EXPECT_EQ(raised("SHOW_SUPER_LOTTO"), 1);
+    EXPECT_TRUE(PopUpManager::isPopUp(table->screen->superLottoPopUp()));
+    EXPECT_EQ(clicks(), before + 1) << "one click for the tap that opens the rules";
     EXPECT_FALSE(button.checked()) << "the details button counts as outside";
     PopUpManager::removeAllPopUps();
     h.driver.advance(500);
@@ -327,7 +333,10 @@ TEST_F(SuperLottoTest, TheDetailsPopupShowsTheRulesFirstAndLoadsTheWinnersOncePe
     EXPECT_EQ(notices().back(), text("COMMON.BAD_NETWORK"));
     EXPECT_EQ(popUp.rewardList()->parent(), nullptr);
     EXPECT_EQ(popUp.rewardList()->collection()->length(), 0);
+    const auto clicks = [&] { return std::count(table->sounds.begin(), table->sounds.end(), "ButtonClick"); };
+    auto before = clicks();
     h.driver.tap(*popUp.rewardListButton());
+    EXPECT_EQ(clicks(), before + 1) << "one tap, one click";
     EXPECT_TRUE(popUp.sliding());
     EXPECT_FALSE(popUp.slideContainer()->touchable()) << "no touches during a slide";
     ASSERT_TRUE(pump([&] { return popUp.rewardList()->collection()->length() == 4; }));
@@ -339,7 +348,9 @@ TEST_F(SuperLottoTest, TheDetailsPopupShowsTheRulesFirstAndLoadsTheWinnersOncePe
     EXPECT_EQ(popUp.clipOffset(), framework::layoutScale(304 + 32));
     EXPECT_EQ(popUp.titleLabel()->text(), text("LOTTO.REWARD_LIST_TITLE"));
 
+    before = clicks();
     h.driver.tap(*popUp.ruleButton());
+    EXPECT_EQ(clicks(), before + 1);
     h.driver.advance(600);
     EXPECT_EQ(popUp.rewardList()->parent(), nullptr);
     const int asked = web.count("duojindao", "getRewardUids");

@@ -6,6 +6,7 @@
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/service/ICookieService.h"
 #include "framework/core/service/ServiceLocator.h"
+#include "game/ClickCounter.h"
 #include "game/SystemPageTestSupport.h"
 #include "game/model/FeedbackVO.h"
 #include "game/module/SystemModule.h"
@@ -225,7 +226,11 @@ TEST_F(FeedbackTabTest, ASendGoesOnTopAtOnceAndAFailedOneIsToldButKept) {
     system.lobby.h.driver.typeText("  Please add a turbo table!  ");
     ASSERT_NE(page->sendButton(), nullptr) << "desktop Linux counts as Android: there is a send button";
     EXPECT_TRUE(page->sendButton()->isEnabled());
-    page->sendButton()->dispatchEventWith(platform::Event::TRIGGERED);
+    {
+        testsupport::ClickCounter sound;
+        system.lobby.h.driver.tap(*page->sendButton());
+        EXPECT_EQ(sound.clicks(), 1) << "one tap, one click";
+    }
     const framework::Value list = system.feedbackList();
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(recordAt(list, 0)->userFeedback, "  Please add a turbo table!  ");
@@ -324,7 +329,9 @@ TEST(FeedbackPageOffAndroid, TheReturnKeySendsAndThereIsNoButton) {
     EXPECT_EQ(page->sendButton(), nullptr);
     page->input()->setFocus();
     system.lobby.h.driver.typeText(" by the return key ");
+    testsupport::ClickCounter sound;
     system.lobby.h.driver.pressKey(platform::KeyCode::Enter);
+    EXPECT_EQ(sound.clicks(), 1) << "the return key sends with the click";
     EXPECT_EQ(recordAt(system.feedbackList(), 0)->userFeedback, " by the return key ");
     EXPECT_TRUE(page->showsPlaceholder());
     const std::size_t count = system.feedbackList().size();

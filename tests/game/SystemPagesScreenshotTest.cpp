@@ -7,6 +7,7 @@
 #include "game/screens/component/main/BottomTabMenuGroup.h"
 #include "game/screens/component/system/FeedbackPage.h"
 #include "game/screens/component/system/HelpPage.h"
+#include "platform/ui/TextInput.h"
 #include "support/OffscreenLobby.h"
 
 #include "game/screens/component/tutorial/TutorialPage.h"
@@ -50,6 +51,12 @@ TEST(SystemPagesScreenshot, SettingsFeedbackHelpAndTheTutorial) {
     page->listBox()->list()->setSelectedIndex(2);  // the answered message
     lobby.runFor(1000);
     lobby.shoot("system-feedback.png");
+    // A message typed into the box: dark text, left-aligned and inset, unlike the grey centred placeholder.
+    page->input()->setFocus();
+    lobby.app->injectText("The turbo tables are great, please add more of them!");
+    lobby.runFor(300);
+    lobby.shoot("system-feedback-typed.png");
+    page->input()->clearFocus();
 
     game::BottomTabMenuGroup::gotoTabOfInstance(1);
     ASSERT_TRUE(lobby.runUntil([] { return shownPage<game::HelpPage>() != nullptr; }));

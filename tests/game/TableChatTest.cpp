@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "ClickCounter.h"
 #include "TableChatTestSupport.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/room/ChatButtonGroup.h"
@@ -181,7 +182,9 @@ TEST_F(TableChatTest, ATypedLineGoesOutTrimmedButNeitherBlanksNorThePlaceholderA
         EXPECT_EQ(input.text(), "") << "focus clears the placeholder";
         input.setText(c.typed);
         const int before = raised("ROOM_CHAT_SEND_MESSAGE");
+        testsupport::ClickCounter sound;
         h.driver.tap(panel().sendButton());
+        EXPECT_EQ(sound.clicks(), 1) << "one tap, one click: " << c.typed;
         EXPECT_FALSE(input.hasFocus()) << c.typed;
         EXPECT_EQ(raised("ROOM_CHAT_SEND_MESSAGE"), before + (c.sent ? 1 : 0)) << c.typed;
         if (c.sent) {
@@ -194,6 +197,20 @@ TEST_F(TableChatTest, ATypedLineGoesOutTrimmedButNeitherBlanksNorThePlaceholderA
     input.setText(" " + panel().placeholder() + " ");
     panel().send();
     EXPECT_EQ(raised("ROOM_CHAT_SEND_MESSAGE"), 1);
+
+    // The return key sends with the click; with nothing to send it is silent.
+    for (const auto& [typed, clicks] : {std::pair<const char*, int>{"nice hand", 1}, {"  ", 0}}) {
+        input.setFocus();
+        input.setText(typed);
+        testsupport::ClickCounter sound;
+        h.driver.pressKey(platform::KeyCode::Enter);
+        EXPECT_EQ(sound.clicks(), clicks) << typed;
+        run(400);
+        if (!chatOpen()) {
+            openChat();
+        }
+    }
+    EXPECT_EQ(raised("ROOM_CHAT_SEND_MESSAGE"), 2);
 
     input.setFocus();
     input.setText("half a thought");

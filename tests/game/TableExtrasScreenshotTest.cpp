@@ -15,6 +15,7 @@
 #include "game/screens/component/room/DealerImageChoice.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "platform/ui/PopUpManager.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/ToggleGroup.h"
 #include "support/ViewScreenshotApp.h"
 
@@ -82,6 +83,13 @@ TEST_F(TableExtrasScreenshot, ChatPanelAndExpressions) {
     bar().chatPanel().toggleGroup().setSelectedIndex(game::ChatPanel::QUICK_TAB);
     screen.advance(100);
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-chat-phrases.png"));
+    // A line being typed: black on the light field, apart from the grey placeholder.
+    bar().chatPanel().input().setFocus();
+    app.injectText("nice hand, well played");
+    screen.advance(100);
+    ASSERT_TRUE(testsupport::writeStagePicture(app, "view-chat-typed.png"));
+    bar().chatPanel().input().setText("");
+    bar().chatPanel().input().clearFocus();
 
     bar().closePanel();
     screen.advance(400);

@@ -221,8 +221,8 @@ TEST_F(UserInfoFlowTest, TheProfileShowsTheRecordAndTheDetails) {
         Value rankMoney;
         const char* shown;
     };
-    for (const Rank& r :
-         {Rank{10000, "10000"}, Rank{"10001", ">10000"}, Rank{Value(), ">10000"}, Rank{"37", "37"}}) {
+    for (const Rank& r : {Rank{10000, "10000"}, Rank{"10001", ">10000"}, Rank{Value(), ">10000"},
+                          Rank{"", ">10000"}, Rank{"37", "37"}, Rank{"not ranked", "not ranked"}}) {
         user().set("rankMoney", r.rankMoney);
         EXPECT_EQ(page->rankingText(), r.shown) << r.rankMoney.toString();
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/display/Quad.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextInput.h"
@@ -132,6 +134,26 @@ TEST_F(TextInputFixture, OneInputHoldsTheFocus) {
     EXPECT_EQ(input->text(), "");
     other->removeFromParent();
     EXPECT_FALSE(other->hasFocus());
+}
+
+TEST_F(TextInputFixture, TheTextSitsInsideThePaddingAsItsFormatAligns) {
+    input->setPadding(10);
+    input->setSize(200, 30);
+    input->setText("abc");
+    for (const TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
+        TextFormat format;
+        format.size = 16;
+        format.align = align;
+        input->setTextFormat(format);
+        h.driver.step();
+        const TextRenderer& shown = *input->textRenderer();
+        const double spare = 180 - shown.width();
+        ASSERT_GT(spare, 0);
+        const double expected = align == TextAlign::Left     ? 10
+                                : align == TextAlign::Center ? 10 + std::round(spare / 2)
+                                                             : 10 + spare;
+        EXPECT_DOUBLE_EQ(shown.x(), expected) << static_cast<int>(align);
+    }
 }
 
 }  // namespace

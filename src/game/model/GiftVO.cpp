@@ -1,7 +1,7 @@
 #include "game/model/GiftVO.h"
 
 #include "framework/core/localization/Localization.h"
-#include "game/module/room/ValueReading.h"
+#include "game/util/ValueReading.h"
 #include "platform/util/Utf8.h"
 
 namespace game {

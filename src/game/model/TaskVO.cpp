@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/module/room/ValueReading.h"
 #include "game/util/DecimalText.h"
+#include "game/util/ValueReading.h"
 
 namespace game {
 namespace {

@@ -18,7 +18,6 @@
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/module/TaskReporter.h"
-#include "game/module/room/ValueReading.h"
 #include "game/screens/component/WebWindow.h"
 #include "game/screens/component/activity/ActivityDailySignInPopupPage.h"
 #include "game/screens/component/activity/ActivityLoginRewardPopupPage.h"
@@ -33,6 +32,7 @@
 #include "game/screens/component/main/MainMenuIds.h"
 #include "game/screens/component/tutorial/TutorialPage.h"
 #include "game/util/JsonValue.h"
+#include "game/util/ValueReading.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Control.h"
 
@@ -286,7 +286,8 @@ void ActivityModule::requestWheelTimes() {
             if (session != session_ || !wheelIcon_) {
                 return;
             }
-            const double left = ValueReading::numberOf(Value(reply)).value_or(0);
+            // Read as the wheel popup reads it, so that the icon and the popup agree ("2\n" is two).
+            const double left = ActivityWheelPopupPage::spinsLeftOf(reply).value_or(0);
             wheelIcon_->setIsCompleted(left == 0);
         },
         [failed](const Value&) { failed(); }, failed);

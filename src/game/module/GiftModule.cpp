@@ -13,10 +13,10 @@
 #include "game/events/UIEventNames.h"
 #include "game/model/GiftVO.h"
 #include "game/model/ModelKeys.h"
-#include "game/module/room/ValueReading.h"
 #include "game/screens/component/gift/GiftPopupPage.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "game/util/JsonValue.h"
+#include "game/util/ValueReading.h"
 #include "platform/ui/PopUpManager.h"
 
 namespace game {

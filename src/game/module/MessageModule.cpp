@@ -11,12 +11,12 @@
 #include "framework/core/service/IRemoteCacheService.h"
 #include "game/events/CommandEventNames.h"
 #include "game/model/ModelKeys.h"
-#include "game/module/room/ValueReading.h"
 #include "game/screens/component/main/BottomTabMenuGroup.h"
 #include "game/screens/component/main/MainMenuIds.h"
 #include "game/screens/component/message/MessagePage.h"
 #include "game/util/JsonValue.h"
 #include "game/util/UserDataUtil.h"
+#include "game/util/ValueReading.h"
 #include "platform/ui/Control.h"
 
 namespace game {

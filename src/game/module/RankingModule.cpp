@@ -13,13 +13,13 @@
 #include "framework/core/service/IHttpService.h"
 #include "game/events/CommandEventNames.h"
 #include "game/model/ModelKeys.h"
-#include "game/module/room/ValueReading.h"
 #include "game/screens/component/main/BottomTabMenuGroup.h"
 #include "game/screens/component/main/MainMenuIds.h"
 #include "game/screens/component/ranking/RankingPage.h"
 #include "game/util/Formatter.h"
 #include "game/util/JsonValue.h"
 #include "game/util/UserDataUtil.h"
+#include "game/util/ValueReading.h"
 #include "platform/ui/Control.h"
 
 namespace game {

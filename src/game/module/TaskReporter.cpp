@@ -16,9 +16,9 @@
 #include "framework/util/NumberText.h"
 #include "game/model/CookieKeys.h"
 #include "game/model/ModelKeys.h"
-#include "game/module/room/ValueReading.h"
 #include "game/util/DecimalText.h"
 #include "game/util/LocalDate.h"
+#include "game/util/ValueReading.h"
 
 namespace game {
 namespace {

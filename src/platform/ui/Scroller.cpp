@@ -439,7 +439,7 @@ void Scroller::stopScrolling() {
 void Scroller::onFrame(double seconds) {
     if (anim_ == Anim::None) {
         if (!scrolling_ && barAlpha_ > 0 && barMode_ == ScrollBarDisplayMode::Float) {
-            barAlpha_ = std::max(0.0, barAlpha_ - seconds * 4);
+            barAlpha_ = barFadeSeconds_ > 0 ? std::max(0.0, barAlpha_ - seconds / barFadeSeconds_) : 0;
             refreshBars();
         }
         return;

@@ -85,6 +85,9 @@ class Scroller : public Control {
     int moveDirectionX() const { return moveDirectionX_; }
 
     void setScrollBarDisplayMode(ScrollBarDisplayMode mode);
+    // Seconds a floating scroll bar takes to fade out once the scrolling has ended (0.25 s unless set).
+    void setHideScrollBarDuration(double seconds) { barFadeSeconds_ = seconds; }
+    double hideScrollBarDuration() const { return barFadeSeconds_; }
     void setHorizontalScrollBarFactory(ScrollBarFactory f);
     void setVerticalScrollBarFactory(ScrollBarFactory f);
     DisplayObject* horizontalScrollBar() const { return hBar_.get(); }
@@ -168,6 +171,7 @@ class Scroller : public Control {
     ScrollBarFactory hBarFactory_, vBarFactory_;
     DisplayObjectPtr hBar_, vBar_;
     double barAlpha_ = 0;
+    double barFadeSeconds_ = 0.25;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/ui/TextInput.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/app/Application.h"
@@ -288,7 +290,8 @@ void TextInput::draw() {
         return;
     }
     renderer_->setText(displayText());
-    renderer_->setStyle("textFormat", text_.empty() && hasPromptFormat_ ? promptFormat_ : format_);
+    const TextFormat& shown = text_.empty() && hasPromptFormat_ ? promptFormat_ : format_;
+    renderer_->setStyle("textFormat", shown);
     renderer_->validate();
     Point size = renderer_->measureText();
     double w = needsWidth() ? std::max(160.0, size.x + 2 * padding_) : explicitWidth();
@@ -302,8 +305,14 @@ void TextInput::draw() {
         background_->setWidth(actualWidth());
         background_->setHeight(actualHeight());
     }
-    renderer_->setMaxWidth(std::max(0.0, actualWidth() - 2 * padding_));
-    renderer_->setPosition(padding_, (actualHeight() - size.y) / 2);
+    // The text sits inside the padding as its format aligns it (the renderer is as wide as its text).
+    const double room = std::max(0.0, actualWidth() - 2 * padding_);
+    renderer_->setMaxWidth(room);
+    const double spare = std::max(0.0, room - size.x);
+    const double offset = shown.align == TextAlign::Center  ? std::round(spare / 2)
+                          : shown.align == TextAlign::Right ? spare
+                                                            : 0;
+    renderer_->setPosition(padding_ + offset, (actualHeight() - size.y) / 2);
 }
 
 }  // namespace platform

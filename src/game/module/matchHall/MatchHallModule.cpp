@@ -34,6 +34,7 @@ bool isBlankText(const char* text) {
 MatchHallModule::MatchHallModule() = default;
 
 MatchHallModule::~MatchHallModule() {
+    *alive_ = false;
     framework::detachOwner(this);
 }
 
@@ -71,10 +72,26 @@ void MatchHallModule::requestTab(int tab) {
                 logger().error("no http service for the knockout list");
                 return;
             }
+            // A reply that comes after the controller is gone (a shutdown with the request in flight) is
+            // dropped.
+            const std::weak_ptr<bool> alive = alive_;
             http->POST(
                 Value::record({{"mod", "knockout"}, {"act", "list"}}),
-                [this](const std::string& text) { onKnockoutList(text); },
-                [this](const Value& error) { badNetworkHandler(error); }, [this] { badNetworkHandler(); });
+                [this, alive](const std::string& text) {
+                    if (alive.lock()) {
+                        onKnockoutList(text);
+                    }
+                },
+                [this, alive](const Value& error) {
+                    if (alive.lock()) {
+                        badNetworkHandler(error);
+                    }
+                },
+                [this, alive] {
+                    if (alive.lock()) {
+                        badNetworkHandler();
+                    }
+                });
             return;
         }
         case MatchHallData::MATCH_TOURNAMENT:

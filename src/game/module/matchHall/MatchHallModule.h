@@ -42,6 +42,8 @@ class MatchHallModule : public framework::ModuleBase, public framework::IModule 
 
     std::unique_ptr<MatchHallData> data_;
     int currentTab_ = 0;
+    // Expires with the controller; its web request callbacks check it first.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace game

@@ -4,8 +4,8 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/service/IHttpService.h"
 #include "game/events/CommandEventNames.h"
-#include "game/module/room/ValueReading.h"
 #include "game/util/JsonValue.h"
+#include "game/util/ValueReading.h"
 #include "platform/app/Application.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "framework/core/model/Model.h"
 #include "game/data/hall/RoomFlag.h"
 #include "game/model/ModelKeys.h"
-#include "game/module/room/ValueReading.h"
+#include "game/util/ValueReading.h"
 #include "platform/app/Application.h"
 #include "platform/tween/DelayedCall.h"
 

@@ -16,9 +16,9 @@
 #include "game/module/room/ServerAddress.h"
 #include "game/module/room/ServerCommand.h"
 #include "game/module/room/ServerDialing.h"
-#include "game/module/room/ValueReading.h"
 #include "game/util/JsonValue.h"
 #include "game/util/SoundManager.h"
+#include "game/util/ValueReading.h"
 #include "platform/app/Application.h"
 
 namespace game {

@@ -24,11 +24,11 @@
 #include "game/module/room/RoomSocketDataProvider.h"
 #include "game/module/room/ServerAddress.h"
 #include "game/module/room/SlotSocketDataProvider.h"
-#include "game/module/room/ValueReading.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DialogCallback.h"
 #include "game/screens/component/room/SuperLotto.h"
 #include "game/util/JsonValue.h"
+#include "game/util/ValueReading.h"
 #include "platform/app/Application.h"
 
 namespace game {

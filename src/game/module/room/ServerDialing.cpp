@@ -6,7 +6,7 @@
 #include "framework/util/socket/TcpSocket.h"
 #include "game/module/room/ServerAddress.h"
 #include "game/module/room/ServerLink.h"
-#include "game/module/room/ValueReading.h"
+#include "game/util/ValueReading.h"
 
 namespace game {
 

@@ -12,7 +12,7 @@
 #include "game/module/room/ServerCommand.h"
 #include "game/module/room/ServerDialing.h"
 #include "game/module/room/SlotPacketDecoder.h"
-#include "game/module/room/ValueReading.h"
+#include "game/util/ValueReading.h"
 #include "platform/app/Application.h"
 
 namespace game {

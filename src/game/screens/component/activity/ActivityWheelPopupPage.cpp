@@ -21,6 +21,7 @@
 #include "game/util/TextFormatManager.h"
 #include "game/util/UserDataUtil.h"
 #include "game/util/Utils.h"
+#include "game/util/ValueReading.h"
 #include "platform/app/Application.h"
 #include "platform/display/Stage.h"
 #include "platform/tween/Tween.h"
@@ -138,21 +139,6 @@ std::shared_ptr<platform::Label> label(const TextFormatPtr& format, double maxWi
     }
     label->setTouchable(false);
     return label;
-}
-
-// A whole number of a reply as the count shows it; a text that is no number reads as none.
-std::optional<double> countOf(const std::string& reply) {
-    const auto first = reply.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) {
-        return std::nullopt;
-    }
-    const std::string trimmed = reply.substr(first, reply.find_last_not_of(" \t\r\n") - first + 1);
-    char* end = nullptr;
-    const double value = std::strtod(trimmed.c_str(), &end);
-    if (end != trimmed.c_str() + trimmed.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 // Posts a request of the wheel ("dazhuanpan"); `done` gets the reply, or none for a failure or a time-out.
@@ -344,6 +330,11 @@ void ActivityWheelPopupPage::layoutCountLine() {
 
 // [SECTION] Opening, closing and the count
 
+std::optional<double> ActivityWheelPopupPage::spinsLeftOf(const std::string& reply) {
+    const std::optional<double> count = ValueReading::numberOf(framework::Value(reply));
+    return count && std::isfinite(*count) ? count : std::nullopt;
+}
+
 void ActivityWheelPopupPage::setRandomSource(std::function<double()> source) {
     if (source) {
         random_ = std::move(source);
@@ -441,7 +432,7 @@ void ActivityWheelPopupPage::loadLeftTimes() {
 }
 
 void ActivityWheelPopupPage::onLeftTimesReply(const std::string& reply) {
-    const std::optional<double> count = countOf(reply);
+    const std::optional<double> count = spinsLeftOf(reply);
     if (!count) {
         framework::Logger::getLogger<ActivityWheelPopupPage>()->info("spins left: the reply is no number");
     }
@@ -453,7 +444,7 @@ void ActivityWheelPopupPage::onLeftTimesReply(const std::string& reply) {
 }
 
 double ActivityWheelPopupPage::leftTimes() const {
-    return countOf(leftTimes_->text()).value_or(0);
+    return spinsLeftOf(leftTimes_->text()).value_or(0);
 }
 
 void ActivityWheelPopupPage::setLeftTimes(double count) {
@@ -843,7 +834,10 @@ void ActivityWheelPopupPage::clearRewardHistory() {
     rewardHistoryLabelVec_.clear();
     leavingRows_ = 0;
     setRulesVisible(true);
-    isInAnimation_ = false;
+    // A spin under way is not ended here: the server has already granted its prize (or will say so), and
+    // a flag cleared under a turning wheel would let a tap start a new spin and lose that prize. The spin
+    // ends by itself, announces the prize and adds its row to the fresh history.
+    isInAnimation_ = spin_ != nullptr;
 }
 
 std::vector<std::string> ActivityWheelPopupPage::rewardHistoryTexts() const {

@@ -57,8 +57,12 @@ class ActivityWheelPopupPage : public platform::Control {
     void show();
     // Shrinks the popup away and removes it; a spin under way goes on unseen.
     void hide();
+    // The spins left that a "GetCanPlayTimes" reply says: a number, blanks and line ends around it
+    // allowed; none for anything else. The home page's wheel icon reads the reply the same way.
+    static std::optional<double> spinsLeftOf(const std::string& reply);
+
     // Forgets the prizes shown in the history at once and shows the rules again (a new account or a new
-    // day).
+    // day). A spin under way goes on: the prize the server granted is still announced when it stops.
     void clearRewardHistory();
     // Stops a running spin where it stands, without a prize; an extra spin still waiting to be shown is
     // dropped with it (the next opening loads the count).

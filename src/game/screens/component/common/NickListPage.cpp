@@ -15,7 +15,9 @@ namespace game {
 using framework::Value;
 
 NickListPage::NickListPage(std::string listKey, std::string noRowsHintKey)
-    : Panel(HEADER_HEIGHT, false), listKey_(std::move(listKey)), noRowsHintKey_(std::move(noRowsHintKey)) {}
+    : Panel(static_cast<int>(framework::layoutScale(HEADER_HEIGHT)), false),
+      listKey_(std::move(listKey)),
+      noRowsHintKey_(std::move(noRowsHintKey)) {}
 
 NickListPage::~NickListPage() {
     framework::detachOwner(this);
@@ -77,11 +79,11 @@ void NickListPage::clearRows() {
 void NickListPage::draw() {
     const double s = framework::layoutScale(1);
     nick_->validate();
-    nick_->setPosition(16 * s, (HEADER_HEIGHT * s - nick_->height()) / 2);
+    nick_->setPosition(16 * s, (headerHeight() - nick_->height()) / 2);
     const double x = 8 * s;
-    const double y = HEADER_HEIGHT * s + 4 * s;
+    const double y = headerHeight() + 4 * s;
     const double w = actualWidth() - 16 * s;
-    const double h = actualHeight() - HEADER_HEIGHT * s - 12 * s;
+    const double h = actualHeight() - headerHeight() - 12 * s;
     viewport_->setPosition(x, y);
     viewport_->setSize(w, h);
     list_->setPosition(x + 2 * s, y + 2 * s);

@@ -11,11 +11,10 @@
 #include "game/events/CommandEventNames.h"
 #include "game/model/GiftVO.h"
 #include "game/model/ModelKeys.h"
-#include "game/module/room/ValueReading.h"
 #include "game/screens/component/common/JuhuaAndHintManager.h"
 #include "game/screens/component/gift/GiftItemRenderer.h"
-#include "game/util/SoundManager.h"
 #include "game/util/TextFormatManager.h"
+#include "game/util/ValueReading.h"
 #include "platform/display/Event.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ListCollection.h"
@@ -262,7 +261,7 @@ void GiftPopupPage::onButton(Role role) {
         case Role::None:
             return;
     }
-    SoundManager::playButtonClickSound();
+    // The button has played the click itself.
     framework::AnalysisUtil::onEvent(name, std::nullopt,
                                      framework::Value::record({{"id", id}, {"is_in_room", isInRoom_}}));
     if (auto* bus = framework::FrameworkGlobal::context()) {

@@ -127,14 +127,15 @@ void CashPopup::build() {
     minButton_ = button("blue", text("LOGIN.MIN_ASSETS"), formats.chipsbuttonFmt);
     minButton_->setSize(layoutScale(88), layoutScale(76));
     minButton_->setPosition(inner.x + layoutScale(16), rowY);
+    // The buttons play their own click, so they call the handlers silently.
     minButton_->addEventListener(
-        platform::Event::TRIGGERED, [this](platform::Event& e) { minButtonHandler(&e); }, this);
+        platform::Event::TRIGGERED, [this](platform::Event&) { minButtonHandler(); }, this);
     addChild(minButton_);
     maxButton_ = button("blue", text("LOGIN.MAX_ASSETS"), formats.chipsbuttonFmt);
     maxButton_->setSize(layoutScale(88), layoutScale(76));
     maxButton_->setPosition(inner.right() - layoutScale(16 + 88), rowY);
     maxButton_->addEventListener(
-        platform::Event::TRIGGERED, [this](platform::Event& e) { maxButtonHandler(&e); }, this);
+        platform::Event::TRIGGERED, [this](platform::Event&) { maxButtonHandler(); }, this);
     addChild(maxButton_);
 
     slider_ = std::make_shared<platform::Slider>();

@@ -155,7 +155,6 @@ void HomePage::buildHeader() {
     tutorialButton_->addEventListener(
         platform::Event::TRIGGERED,
         [](platform::Event&) {
-            SoundManager::playButtonClickSound();
             framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::HOME_PAGE_HELP);
             TutorialPage::create()->show();
         },

@@ -8,7 +8,6 @@
 #include "framework/util/Layout.h"
 #include "game/model/ModelKeys.h"
 #include "game/model/RankingVO.h"
-#include "game/module/room/ValueReading.h"
 #include "game/screens/component/common/JuhuaAndHintManager.h"
 #include "game/screens/component/ranking/RankingItemRenderer.h"
 #include "game/util/Formatter.h"
@@ -16,6 +15,7 @@
 #include "game/util/TextFormatManager.h"
 #include "game/util/TextFormats.h"
 #include "game/util/UserDataUtil.h"
+#include "game/util/ValueReading.h"
 #include "platform/ui/List.h"
 
 namespace game {
@@ -44,7 +44,7 @@ std::shared_ptr<platform::Image> picture(const char* name) {
 
 }  // namespace
 
-RankingPage::RankingPage() : Panel(HEADER_HEIGHT, false) {}
+RankingPage::RankingPage() : Panel(static_cast<int>(layoutScale(HEADER_HEIGHT)), false) {}
 
 RankingPage::~RankingPage() {
     framework::detachOwner(this);
@@ -186,7 +186,7 @@ void RankingPage::layoutHeader() {
                             (position_->text().empty() ? 0 : 16 * s + position_->width());
     const double boxW = contentW + 2 * pad;
     const double boxX = w - boxW - 16 * s;
-    const double boxY = (HEADER_HEIGHT * s - boxH) / 2;
+    const double boxY = (headerHeight() - boxH) / 2;
     tipBox_->setSize(boxW, boxH);
     tipBox_->setPosition(boxX, boxY);
     chipIcon_->setPosition(boxX + pad, boxY + (boxH - chipIcon_->height()) / 2);
@@ -203,9 +203,9 @@ void RankingPage::layoutHeader() {
 void RankingPage::layoutListHeader() {
     const double s = layoutScale(1);
     const double boxX = 8 * s;
-    const double boxY = HEADER_HEIGHT * s + 4 * s;
+    const double boxY = headerHeight() + 4 * s;
     const double boxW = actualWidth() - 16 * s;
-    const double boxH = actualHeight() - HEADER_HEIGHT * s - 12 * s;
+    const double boxH = actualHeight() - headerHeight() - 12 * s;
     listBox_->setPosition(boxX, boxY);
     listBox_->setSize(boxW, boxH);
     rankTitle_->validate();

@@ -39,7 +39,7 @@ constexpr double kRowHeight = 56;
 constexpr double kSendWidth = 130;
 constexpr double kGap = 8;
 constexpr double kPhraseGap = 20;
-constexpr double kInputPadding = 10;
+constexpr double kInputPadding = 14;  // clear of the field's rounded ends
 constexpr double kInputTextSize = 24;
 constexpr std::uint32_t kPlaceholderColor = 0x9E9E9E;
 constexpr std::uint32_t kTypedColor = 0x000000;
@@ -198,7 +198,13 @@ void ChatPanel::buildInputRow() {
     input_->addEventListener(
         platform::TextInput::FOCUS_OUT, [this](platform::Event&) { onFocusOut(); }, this);
     input_->addEventListener(
-        platform::TextInput::ENTER, [this](platform::Event&) { send(); }, this);
+        platform::TextInput::ENTER,
+        [this](platform::Event&) {
+            if (send()) {
+                SoundManager::playButtonClickSound();  // the send button plays its own
+            }
+        },
+        this);
     addChild(input_);
 
     sendButton_ = std::make_shared<DynamicHitAreaButton>(DefaultPopUp::nineSliceSkin("common-green-btn-up"),
@@ -304,17 +310,17 @@ void ChatPanel::showPlaceholder() {
     input_->setTextFormat(inputFormat(kPlaceholderColor));
 }
 
-void ChatPanel::send() {
+bool ChatPanel::send() {
     build();
     input_->clearFocus();
     const std::string line = trimmed(input_->text());
     if (line.empty() || line == placeholder_) {
-        return;
+        return false;
     }
-    SoundManager::playButtonClickSound();
     if (auto* bus = framework::FrameworkGlobal::context()) {
         bus->dispatchEventWith(CommandEventNames::ROOM_CHAT_SEND_MESSAGE, false, line);
     }
+    return true;
 }
 
 void ChatPanel::onPhraseSelected(const std::string& phrase) {

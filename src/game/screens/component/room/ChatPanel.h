@@ -44,8 +44,9 @@ class ChatPanel : public platform::Sprite {
     // own.
     void watchChatData();
 
-    // Drops the keyboard focus and sends the typed line when there is one to send.
-    void send();
+    // Drops the keyboard focus and sends the typed line when there is one to send; true when it sent.
+    // The click sound is the caller's (the send button plays its own).
+    bool send();
 
     const std::string& placeholder() const { return placeholder_; }
     platform::TextInput& input();

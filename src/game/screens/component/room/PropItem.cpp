@@ -12,12 +12,12 @@
 #include "game/events/CommandEventNames.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
-#include "game/module/room/ValueReading.h"
 #include "game/screens/GameRoomScreenSupport.h"
 #include "game/screens/component/common/DefaultPopUp.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
 #include "game/util/TextFormats.h"
+#include "game/util/ValueReading.h"
 #include "platform/tween/TweenEngine.h"
 
 namespace game {

@@ -4,12 +4,12 @@
 
 #include "framework/core/localization/Localization.h"
 #include "framework/util/Layout.h"
-#include "game/module/room/ValueReading.h"
 #include "game/util/Formatter.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/SoundManager.h"
 #include "game/util/TextFormatManager.h"
 #include "game/util/TextFormats.h"
+#include "game/util/ValueReading.h"
 #include "platform/display/Image.h"
 
 namespace game {

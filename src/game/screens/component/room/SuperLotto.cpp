@@ -9,14 +9,13 @@
 #include "framework/util/Layout.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
-#include "game/module/room/ValueReading.h"
 #include "game/screens/component/common/DefaultPopUp.h"
 #include "game/screens/component/room/SuperLottoParts.h"
 #include "game/screens/component/room/SuperLottoRewardList.h"
 #include "game/screens/component/room/SuperLottoRule.h"
 #include "game/util/MainAtlas.h"
-#include "game/util/SoundManager.h"
 #include "game/util/UserDataUtil.h"
+#include "game/util/ValueReading.h"
 #include "platform/app/Application.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -179,7 +178,7 @@ void SuperLotto::switchTo(bool toList, bool animation) {
     if (!container_) {
         return;
     }
-    SoundManager::playButtonClickSound();
+    // No click of its own: the switch buttons play it, and the details button that opens the popup.
     title_->setText(Parts::text(toList ? "LOTTO.REWARD_LIST_TITLE" : "LOTTO.RULE_TITLE"));
     invalidate(INVALIDATION_FLAG_LAYOUT);
     listButton_->setVisible(!toList);

@@ -1,5 +1,8 @@
 #include "game/screens/component/store/StorePageBase.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
@@ -179,6 +182,10 @@ void StorePageBase::layoutHeader() {
         const double height = header - layoutScale(12);
         const double width = layoutScale(230);
         button.setSize(width, height);
+        // A finger a little beside or above the slim button still hits it; the 40-unit gap between the two
+        // balances is shared half and half.
+        button.setMinTouchWidth(width + layoutScale(BALANCE_TOUCH_EXTRA_WIDTH));
+        button.setMinTouchHeight(std::max(height, layoutScale(BALANCE_TOUCH_HEIGHT)));
         button.validate();
         button.setPosition(right - width, std::trunc((header - height) / 2));
         icon.setPosition(button.x() - std::trunc(icon.width() * 0.3),

@@ -21,6 +21,9 @@ namespace game {
 class StorePageBase : public Panel {
   public:
     static constexpr double HEADER_HEIGHT = 56;
+    // A balance button takes touches over at least this height and this much wider than its skin.
+    static constexpr double BALANCE_TOUCH_HEIGHT = 56;
+    static constexpr double BALANCE_TOUCH_EXTRA_WIDTH = 40;
 
     explicit StorePageBase(bool useLightBody = true);
     ~StorePageBase() override;

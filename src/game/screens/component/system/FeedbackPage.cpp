@@ -32,8 +32,9 @@ using framework::Value;
 
 namespace {
 
-constexpr std::uint32_t kPlaceholderColor = 0xB4B4B4;
-constexpr std::uint32_t kTypingColor = 0x505050;
+// On the light box: the placeholder in a light grey, typed text in a dark grey that reads clearly.
+constexpr std::uint32_t kPlaceholderColor = 0x9AA3AD;
+constexpr std::uint32_t kTypingColor = 0x2B2B2B;
 constexpr double kInputFontSize = 24;
 
 double units(double value) {
@@ -100,7 +101,7 @@ void FeedbackPage::build() {
     input_->setBackgroundSkin(std::make_shared<platform::Scale9Image>(
         field, platform::Rectangle{edge, edge, std::max(1.0, (field ? field->width() : 3 * edge) - 2 * edge),
                                    std::max(1.0, (field ? field->height() : 3 * edge) - 2 * edge)}));
-    input_->setPadding(units(12));
+    input_->setPadding(units(16));
     input_->setMaxChars(MAX_CHARS);
     input_->setReturnKeyLabel("done");
     const double sendRoom = android ? units(SEND_BUTTON_WIDTH) + margin : 0;
@@ -134,6 +135,7 @@ void FeedbackPage::build() {
         sendButton_->setPosition(width() - margin - units(SEND_BUTTON_WIDTH),
                                  input_->y() + std::floor((units(INPUT_HEIGHT) - buttonHeight) / 2));
         sendButton_->setEnabled(false);
+        // The button plays the click itself.
         sendButton_->addEventListener(
             platform::Event::TRIGGERED, [this](platform::Event&) { onSendButtonTriggered(); }, this);
         addChild(sendButton_);
@@ -236,18 +238,18 @@ void FeedbackPage::onFeedbackTextChange() {
 
 void FeedbackPage::onFeedbackEnter() {
     input_->clearFocus();
-    if (input_->text() != placeholder_) {
-        onSendButtonTriggered();
+    if (input_->text() != placeholder_ && onSendButtonTriggered()) {
+        SoundManager::playButtonClickSound();  // the send button would have played it
     }
 }
 
-void FeedbackPage::onSendButtonTriggered() {
+bool FeedbackPage::onSendButtonTriggered() {
     if (sendButton_ && !sendButton_->isEnabled()) {
-        return;
+        return false;
     }
     // White space alone is never sent: losing the focus has put the placeholder back.
     if (placeholderLook_ || trimmed(input_->text()).empty()) {
-        return;
+        return false;
     }
     ViewParts::raise(CommandEventNames::SEND_USER_FEEDBACK, input_->text());
     showPlaceholder();
@@ -255,7 +257,7 @@ void FeedbackPage::onSendButtonTriggered() {
         sendButton_->setEnabled(false);
     }
     input_->clearFocus();
-    SoundManager::playButtonClickSound();
+    return true;
 }
 
 }  // namespace game

@@ -50,7 +50,8 @@ class FeedbackPage : public Panel {
     void onFeedbackFocusOut();
     void onFeedbackTextChange();
     void onFeedbackEnter();
-    void onSendButtonTriggered();
+    // Sends the typed text; false when there was nothing to send.
+    bool onSendButtonTriggered();
     void showPlaceholder();
     void showTypingLook();
     bool sendable() const;

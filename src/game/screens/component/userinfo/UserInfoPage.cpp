@@ -250,7 +250,7 @@ void UserInfoPage::buildEditHeader() {
         format.size = 32 * s;
         nickInput_->setTextFormat(format);
     }
-    nickInput_->setPadding(6 * s);
+    nickInput_->setPadding(12 * s);  // the nick clear of the field's edge
     editNick_ = ProfileParts::label(formats.homePageNickTF);
     editEditIcon_ = ProfileParts::picture("icon_edit");
     for (std::size_t i = 0; i < sexSelectors_.size(); ++i) {
@@ -373,9 +373,10 @@ void UserInfoPage::onTitle(const Value& v) {
 }
 
 void UserInfoPage::onRankMoney(const Value& v) {
+    // ">10000" when missing or when its whole number is above 10000; any other text shows as it stands.
     const std::string rank = UserDataUtil::text(v);
     const auto number = amountOf(v);
-    rankingValue_->setText(rank.empty() || !number || *number > 10000 ? ">10000" : rank);
+    rankingValue_->setText(rank.empty() || (number && *number > 10000) ? ">10000" : rank);
     invalidate(INVALIDATION_FLAG_LAYOUT);
 }
 

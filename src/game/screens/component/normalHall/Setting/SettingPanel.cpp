@@ -135,7 +135,7 @@ void SettingPanel::initialize() {
     searchField_->setMaxChars(ROOM_ID_DIGITS);
     searchField_->setSoftKeyboardType(platform::SoftKeyboardType::Number);
     searchField_->setReturnKeyLabel("search");
-    searchField_->setPadding(layoutScale(12));
+    searchField_->setPadding(layoutScale(FIELD_INSET));
     searchField_->setSize(width - layoutScale(32 + 136), layoutScale(56));
     searchField_->setPosition(layoutScale(16), layoutScale(20));
     searchField_->addEventListener(
@@ -289,6 +289,7 @@ void SettingPanel::setFieldColor(std::uint32_t color) {
     const TextFormatManager& formats = TextFormatManager::instance();
     const TextFormatPtr base = formats.toTextFormat(formats.smallLightTextFormat);
     platform::TextFormat format = base ? toPlatformFormat(*base) : platform::TextFormat{};
+    format.size = layoutScale(FIELD_FONT_SIZE);
     format.color = color;
     searchField_->setTextFormat(format);
 }

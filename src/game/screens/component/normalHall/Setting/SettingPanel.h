@@ -28,6 +28,9 @@ class SettingPanel : public platform::Control {
     static constexpr int ROOM_ID_DIGITS = 5;
     static constexpr std::uint32_t HINT_COLOR = 0xCCCCCC;
     static constexpr std::uint32_t TEXT_COLOR = 0x000000;
+    // The search field's text size, and how far its text keeps from the field's rounded ends (design units).
+    static constexpr double FIELD_FONT_SIZE = 28;
+    static constexpr double FIELD_INSET = 20;
     static constexpr std::uint32_t UNCHECKED_COLOR = 0x8B9DA9;
     static constexpr std::uint32_t CHECKED_COLOR = 0xEEFFD0;
 

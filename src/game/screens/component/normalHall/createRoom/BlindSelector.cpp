@@ -122,8 +122,8 @@ void BlindSelector::onScroll() {
 }
 
 void BlindSelector::onScrollComplete() {
-    if (labelCount() == 0) {
-        return;
+    if (labelCount() == 0 || stepping_) {
+        return;  // a step's own stop: the stepped choice stands
     }
     selectedIndex_ = nearestIndex();
     if (window_->horizontalScrollPosition() != layoutScale(LABEL_WIDTH) * selectedIndex_) {
@@ -136,8 +136,13 @@ void BlindSelector::step(int delta) {
     if (labelCount() == 0 || next < 0 || next >= labelCount()) {
         return;
     }
-    selectedIndex_ = next;
+    // Stopping an ease still under way reports a completed scroll, which would choose the label nearest
+    // the window's position of the moment instead of the one stepped to: the choice is set after the stop
+    // and that report ignored, so that the label eased to is always the one Start enters.
+    stepping_ = true;
     window_->stopScrolling();
+    stepping_ = false;
+    selectedIndex_ = next;
     easeTo(next);
 }
 

@@ -73,6 +73,7 @@ class BlindSelector : public platform::Control {
         POOL_READY, POOL_MOST_HELD, false};
     std::vector<double> blinds_;
     int selectedIndex_ = -1;
+    bool stepping_ = false;  // a plus or minus is stopping the window
 };
 
 using BlindSelectorPtr = std::shared_ptr<BlindSelector>;

@@ -2,10 +2,10 @@
 
 #include "framework/util/Layout.h"
 #include "game/module/normalHall/RoomListDataProvider.h"
-#include "game/module/room/ValueReading.h"
 #include "game/screens/component/normalHall/HallText.h"
 #include "game/util/Formatter.h"
 #include "game/util/MainAtlas.h"
+#include "game/util/ValueReading.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Scale3Image.h"
 
@@ -52,7 +52,7 @@ void ListRender::initialize() {
     greenFill_ = barSkin("hall-progressbar-green-fill");
     yellowFill_ = barSkin("hall-progressbar-yellow-fill");
     bar_->setFillSkin(greenFill_);
-    bar_->setPadding(framework::layoutScale(2));
+    bar_->setPadding(framework::layoutScale(BAR_INSET));
     players_ = HallText::label(playersFormat);
     for (const auto& child :
          std::initializer_list<platform::DisplayObjectPtr>{roomId_, blinds_, buyIn_, bar_, players_}) {
@@ -131,9 +131,8 @@ void ListRender::draw() {
     centre(*roomId_, 0);
     centre(*blinds_, 1);
     centre(*buyIn_, 2);
-    const double inset = framework::layoutScale(4);
     bar_->setSize(std::max(0.0, column - framework::layoutScale(80)), framework::layoutScale(16));
-    bar_->setPosition(column * 3 + (column - bar_->width()) / 2, (height - bar_->height()) / 2 + inset);
+    bar_->setPosition(column * 3 + (column - bar_->width()) / 2, (height - bar_->height()) / 2);
     bar_->validate();
     centre(*players_, 3);
     if (platform::Image* icon = flag_.image()) {

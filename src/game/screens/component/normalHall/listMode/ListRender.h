@@ -19,6 +19,8 @@ namespace game {
 class ListRender : public platform::Control, public platform::ListItemRenderer {
   public:
     static constexpr double ROW_HEIGHT = 80;
+    // The fill stands this far inside the fill bar's background on every side.
+    static constexpr double BAR_INSET = 4;
 
     ListRender();
     ~ListRender() override;

@@ -49,6 +49,7 @@ void ListRenderContainer::initialize() {
     list_->setDataProvider(std::make_shared<platform::ListCollection>());
     list_->setVerticalScrollPolicy(platform::ScrollPolicy::On);
     list_->setHorizontalScrollPolicy(platform::ScrollPolicy::Off);
+    list_->setHideScrollBarDuration(SCROLL_BAR_FADE_SECONDS);
     list_->setSelectable(false);
     list_->setClipContent(true);
     list_->addEventListener(

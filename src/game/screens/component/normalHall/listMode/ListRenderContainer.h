@@ -20,6 +20,8 @@ namespace game {
 class ListRenderContainer : public IRenderContainer {
   public:
     static constexpr double HIGHLIGHT_SECONDS = 0.1;
+    // The list's scroll bar fades out over this once the list rests.
+    static constexpr double SCROLL_BAR_FADE_SECONDS = 0.8;
 
     ListRenderContainer();
     ~ListRenderContainer() override;

@@ -1,5 +1,6 @@
-#include "game/module/room/ValueReading.h"
+#include "game/util/ValueReading.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -20,7 +21,8 @@ std::optional<double> ValueReading::numberOf(const framework::Value& value) {
     if (end == begin) {
         return std::nullopt;
     }
-    while (*end == ' ' || *end == '\t') {
+    // Blanks and line ends after the number, as before it (strtod skips those).
+    while (std::isspace(static_cast<unsigned char>(*end))) {
         ++end;
     }
     if (*end != '\0' || std::isnan(parsed)) {
