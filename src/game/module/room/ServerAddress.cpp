@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/module/room/ValueReading.h"
+#include "game/util/ValueReading.h"
 
 namespace game {
 namespace {
