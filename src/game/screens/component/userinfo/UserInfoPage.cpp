@@ -250,8 +250,9 @@ void UserInfoPage::buildEditHeader() {
     nickInput_->setName("nickInput");
     nickInput_->setBackgroundSkin(std::make_shared<platform::Scale9Image>(
         MainAtlas::texture("text_input_background"), platform::Rectangle{12 * s, 12 * s, 36 * s, 16 * s}));
-    if (formats.homePageNickTF) {
-        platform::TextFormat format = toPlatformFormat(*formats.homePageNickTF);
+    // The typed nick in the device font, in the nick's colour.
+    if (const TextFormatPtr nickFormat = formats.toTextFormat(formats.homePageNickTF)) {
+        platform::TextFormat format = toPlatformFormat(*nickFormat);
         format.size = 32 * s;
         nickInput_->setTextFormat(format);
     }
