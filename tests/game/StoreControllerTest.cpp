@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "framework/core/localization/Localization.h"
 #include "game/StoreTestSupport.h"
+#include "game/model/ChipsProductVO.h"
+#include "game/model/OrvelaProductVO.h"
 #include "game/model/PayRecordVO.h"
 #include "game/model/PropsProductVO.h"
 #include "game/screens/MainPageScreen.h"
@@ -83,6 +86,38 @@ TEST(StoreMainRoadTest, TheHomePagesVipWayOpensThePropsTab) {
     EXPECT_TRUE(storePage<game::PropsStorePage>()) << "the bar's report finds the tab already shown";
     raise("STORE_SWITCH_TO_CHIP_PAGE");
     ASSERT_TRUE(s.lobby.pump([&] { return storePage<game::ChipsAndOrvelaStorePage>() != nullptr; }));
+}
+
+TEST(StoreMainRoadTest, TheBalanceSwitchShowsTheOtherCurrencyAndTheFirstTabNamesIt) {
+    StoreLobby s;
+    s.start();
+    ASSERT_TRUE(s.logIn());
+    s.lobby.h.driver.advance(1000);
+    raise("ENTER_SUB_PAGE", 1);
+    raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 1);
+    ASSERT_TRUE(s.lobby.pump([&] { return storePage<game::PropsStorePage>() != nullptr; }));
+    s.lobby.h.driver.advance(1500);
+    game::BottomTabMenuGroup& bar = *game::BottomTabMenuGroup::instance();
+    auto firstTab = [&] { return bar.label(0)->text(); };
+    const std::string chips = framework::Localization::getText("STORE.CHIP_STORE").value_or("?");
+    const std::string orvela = framework::Localization::getText("STORE.ORVELA_SOTRE").value_or("?");
+    EXPECT_EQ(firstTab(), chips);
+
+    // From the props tab the premium-cash balance leads to the premium-cash packs, and the tab says so.
+    s.lobby.h.driver.tap(*storePage<game::PropsStorePage>()->buttonOrvela());
+    game::ChipsAndOrvelaStorePage* page = nullptr;
+    ASSERT_TRUE(s.lobby.pump([&] {
+        page = storePage<game::ChipsAndOrvelaStorePage>();
+        return page && page->grid() && page->grid()->tile(0)->visible();
+    }));
+    s.lobby.h.driver.advance(1000);
+    EXPECT_TRUE(std::dynamic_pointer_cast<game::OrvelaProductVO>(page->grid()->tile(0)->data()));
+    EXPECT_EQ(bar.selectedTabIndex(), 0);
+    EXPECT_EQ(firstTab(), orvela);
+    s.lobby.h.driver.tap(*page->buttonChips());
+    s.lobby.h.driver.advance(100);
+    EXPECT_TRUE(std::dynamic_pointer_cast<game::ChipsProductVO>(page->grid()->tile(0)->data()));
+    EXPECT_EQ(firstTab(), chips);
 }
 
 // [Balance watch]

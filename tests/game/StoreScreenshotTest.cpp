@@ -55,6 +55,11 @@ TEST(StoreScreenshot, TheStorePagesAndThePopupOverTheTable) {
     }));
     lobby.runFor(1200);  // the page's slide
     lobby.shoot("store-chips.png", "store");
+    // The premium-cash packs, as the header's balance switch shows them.
+    Model::instance().setData("STORE_CHIPS_ORVELA_SWITCH", 1);
+    lobby.runFor(600);
+    lobby.shoot("store-orvela.png", "store");
+    Model::instance().setData("STORE_CHIPS_ORVELA_SWITCH", 0);
     raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 1);
     raise("ENTER_SUB_PAGE", 0);
     lobby.runFor(1200);
