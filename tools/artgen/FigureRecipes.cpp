@@ -437,7 +437,7 @@ void product(const Canvas& c) {
         for (int i = 0; i < gems; ++i) {
             double cx = w * 0.5 + (i - (gems - 1) / 2.0) * w * 0.18;
             double cy = h * 0.55 - (i % 2) * h * 0.06;
-            Icons::draw(c.cr, "gem", cx, cy, std::min(w, h) * 0.3, Colour::rgb(0x5FD3F3));
+            Icons::draw(c.cr, "gem", cx, cy, std::min(w, h) * 0.36, Colour::rgb(0x5FD3F3));
         }
         return;
     }
