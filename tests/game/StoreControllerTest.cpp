@@ -97,6 +97,7 @@ TEST(StoreMainRoadTest, TheBalanceSwitchShowsTheOtherCurrencyAndTheFirstTabNames
     raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 1);
     ASSERT_TRUE(s.lobby.pump([&] { return storePage<game::PropsStorePage>() != nullptr; }));
     s.lobby.h.driver.advance(1500);
+    game::PropsStorePage& props = *storePage<game::PropsStorePage>();
     game::BottomTabMenuGroup& bar = *game::BottomTabMenuGroup::instance();
     auto firstTab = [&] { return bar.label(0)->text(); };
     const std::string chips = framework::Localization::getText("STORE.CHIP_STORE").value_or("?");
@@ -104,7 +105,7 @@ TEST(StoreMainRoadTest, TheBalanceSwitchShowsTheOtherCurrencyAndTheFirstTabNames
     EXPECT_EQ(firstTab(), chips);
 
     // From the props tab the premium-cash balance leads to the premium-cash packs, and the tab says so.
-    s.lobby.h.driver.tap(*storePage<game::PropsStorePage>()->buttonOrvela());
+    s.lobby.h.driver.tap(*props.buttonOrvela());
     game::ChipsAndOrvelaStorePage* page = nullptr;
     ASSERT_TRUE(s.lobby.pump([&] {
         page = storePage<game::ChipsAndOrvelaStorePage>();
