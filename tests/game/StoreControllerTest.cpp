@@ -71,16 +71,26 @@ TEST(StoreMainRoadTest, AGuestBuysChipsFromTheStorePage) {
     EXPECT_EQ(s.analytics->count("event:EVT_PURCHASE"), 1);
 }
 
-TEST(StoreMainRoadTest, TheHomePagesVipWayOpensThePropsTab) {
-    StoreLobby s;
+// Logs in and opens the store page on its props tab the home page's way: the page switch first, then the
+// sub-page it is to open on; the props page once the bar has moved there, or none.
+game::PropsStorePage* openOnProps(StoreLobby& s) {
     s.start();
-    ASSERT_TRUE(s.logIn());
+    if (!s.logIn()) {
+        return nullptr;
+    }
     s.lobby.h.driver.advance(1000);
-    // The home page's order: the page switch first, then the sub-page it is to open on.
     raise("ENTER_SUB_PAGE", 1);
     raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 1);
-    ASSERT_TRUE(s.lobby.pump([&] { return storePage<game::PropsStorePage>() != nullptr; }));
+    if (!s.lobby.pump([&] { return storePage<game::PropsStorePage>() != nullptr; })) {
+        return nullptr;
+    }
     s.lobby.h.driver.advance(1500);  // four frames, then the bar's slide
+    return storePage<game::PropsStorePage>();
+}
+
+TEST(StoreMainRoadTest, TheHomePagesVipWayOpensThePropsTab) {
+    StoreLobby s;
+    ASSERT_NE(openOnProps(s), nullptr);
     ASSERT_TRUE(game::BottomTabMenuGroup::instance());
     EXPECT_EQ(game::BottomTabMenuGroup::instance()->selectedTabIndex(), 1);
     EXPECT_TRUE(storePage<game::PropsStorePage>()) << "the bar's report finds the tab already shown";
@@ -90,14 +100,9 @@ TEST(StoreMainRoadTest, TheHomePagesVipWayOpensThePropsTab) {
 
 TEST(StoreMainRoadTest, TheBalanceSwitchShowsTheOtherCurrencyAndTheFirstTabNamesIt) {
     StoreLobby s;
-    s.start();
-    ASSERT_TRUE(s.logIn());
-    s.lobby.h.driver.advance(1000);
-    raise("ENTER_SUB_PAGE", 1);
-    raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 1);
-    ASSERT_TRUE(s.lobby.pump([&] { return storePage<game::PropsStorePage>() != nullptr; }));
-    s.lobby.h.driver.advance(1500);
-    game::PropsStorePage& props = *storePage<game::PropsStorePage>();
+    game::PropsStorePage* propsPage = openOnProps(s);
+    ASSERT_NE(propsPage, nullptr);
+    game::PropsStorePage& props = *propsPage;
     game::BottomTabMenuGroup& bar = *game::BottomTabMenuGroup::instance();
     auto firstTab = [&] { return bar.label(0)->text(); };
     const std::string chips = framework::Localization::getText("STORE.CHIP_STORE").value_or("?");
