@@ -91,6 +91,8 @@ TEST_F(CommonTabBarTest, TabsShareTheWidthLeftByTheRightButton) {
 
 TEST_F(CommonTabBarTest, AQuickDoubleTapReportsOnlyTheLastTabTwoFramesAfterTheMarkerArrives) {
     auto b = bar({"Hall", "Match", ""}, 1000);
+    EXPECT_EQ(b->tabButton(1)->alpha(), 1);
+    EXPECT_EQ(b->tabButton(2)->alpha(), CommonTabBar::EMPTY_TAB_ALPHA) << "drawn as no button";
     b->select(0);
     headless.driver.tap(*b->tabButton(0));  // the selected tab: nothing, no sound
     headless.driver.tap(*b->tabButton(2));  // an empty label: inert

@@ -297,7 +297,7 @@ TEST_F(HomePageTest, TheHeadShowsABuiltInAvatarOrThePhotoOfTheLoginType) {
         {"LOGIN_TYPE_GUEST", small, big, "/big.png"},
         {"LOGIN_TYPE_FACEBOOK", small, big, "/small.png?width=100&height=100"},
         {"LOGIN_TYPE_GUEST", small, "file:///etc/passwd", nullptr},
-        {"LOGIN_TYPE_GUEST", small, "", nullptr},
+        {"LOGIN_TYPE_GUEST", small, "", "/small.png"},  // no big photo: the small one
         {"LOGIN_TYPE_GUEST", "not-a-number", "ftp://127.0.0.1/big.png", nullptr},
     };
     for (const Case& c : cases) {

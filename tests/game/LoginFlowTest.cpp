@@ -268,10 +268,26 @@ TEST_F(LoginFlowTest, TheSocialLoginRunsOnTheDesktopLayerOnlyWithAToken) {
     FrameworkGlobal::context()->addEventListener(
         "LOGIN_RESULT",
         FrameworkContext::Listener(this, [&](const BusEvent& e) { results.push_back(e.data.asText()); }));
+    std::vector<std::string> tips;
+    FrameworkGlobal::context()->addEventListener(
+        "SHOW_TOP_TIP",
+        FrameworkContext::Listener(this, [&](const BusEvent& e) { tips.push_back(e.data.asText()); }));
     dispatch("DO_LOGIN", "LOGIN_TYPE_FACEBOOK");
     EXPECT_EQ(results, std::vector<std::string>{"PROVIDER_ERROR"});
     EXPECT_EQ(lobby.login.loginCount(), 0);
     EXPECT_EQ(Model::instance().getData("NICK_EDITABLE"), Value(false));
+    // The player is told that this device has no Facebook, not that the network is gone.
+    EXPECT_EQ(tips, std::vector<std::string>{
+                        framework::Localization::getText("COMMON.FACEBOOK_UNAVAILABLE").value_or("?")});
+    EXPECT_EQ(lobby.activeScreen(), "loginPage");
+
+    // A guest login that fails afterwards is still told as the network.
+    tips.clear();
+    lobby.login.script(testsupport::WebCgiServer::status(500));
+    dispatch("DO_LOGIN", "LOGIN_TYPE_GUEST");
+    ASSERT_TRUE(lobby.pump([&] { return !tips.empty(); }));
+    EXPECT_EQ(tips,
+              std::vector<std::string>{framework::Localization::getText("COMMON.BAD_NETWORK").value_or("?")});
     FrameworkGlobal::context()->removeEventListenersOf(this);
 }
 

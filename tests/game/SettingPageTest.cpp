@@ -18,6 +18,7 @@
 #include "platform/ui/Scroller.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/ToggleSwitch.h"
+#include "support/LogCapture.h"
 
 using testsupport::SystemPageHarness;
 
@@ -36,7 +37,9 @@ platform::Point centreOf(platform::DisplayObject& object) {
 TEST(SettingPageTest, DefaultsAndOnlyTheRowsTheFirstDisplayFound) {
     SystemPageHarness system(nlohmann::json{{"curVersion", ""}});
     ASSERT_TRUE(system.logIn());
+    testsupport::LogCapture log;
     system.openSystemPage();
+    EXPECT_EQ(log.count(platform::LogLevel::Warn), 0) << "the page opens quietly: " << log.joined();
     auto* page = system.shownPage<game::SettingPage>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->soundSlider()->value(), 100);
@@ -55,6 +58,27 @@ TEST(SettingPageTest, DefaultsAndOnlyTheRowsTheFirstDisplayFound) {
     system.openSystemPage();
     EXPECT_EQ(page->gradeButton(), nullptr) << "rows are decided once";
     EXPECT_EQ(page->nickLabel()->text(), "Renamed") << "the header follows the nick";
+}
+
+TEST(SettingPageTest, EveryVisitShowsTheRowsFromTheFirstGroup) {
+    SystemPageHarness system({{"commentUrl", "http://127.0.0.1:9/rate-us"}, {"curVersion", "1.0.3"}});
+    ASSERT_TRUE(system.logIn());
+    system.openSystemPage();
+    auto* page = system.shownPage<game::SettingPage>();
+    ASSERT_NE(page, nullptr);
+    platform::Scroller& rows = page->rowsContainer()->container();
+    ASSERT_GT(rows.maxVerticalScrollPosition(), 0) << "seven rows do not fit at this size";
+    const platform::Point from = centreOf(rows);
+    system.lobby.h.driver.drag(from, {from.x, from.y - 300}, 12);
+    system.lobby.h.driver.advance(2000);
+    ASSERT_EQ(rows.verticalScrollPosition(), rows.maxVerticalScrollPosition())
+        << "the first group scrolled away";
+
+    framework::FrameworkGlobal::context()->dispatchEventWith("ENTER_SUB_PAGE", false, 0);
+    system.lobby.h.driver.advance(2000);
+    system.openSystemPage();
+    ASSERT_EQ(system.shownPage<game::SettingPage>(), page);
+    EXPECT_EQ(rows.verticalScrollPosition(), 0);
 }
 
 TEST(SettingPageTest, EveryControlTakesEffectAtOnce) {

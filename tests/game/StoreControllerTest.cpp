@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "framework/core/localization/Localization.h"
 #include "framework/util/Layout.h"
 #include "game/StoreTestSupport.h"
+#include "game/model/ChipsProductVO.h"
+#include "game/model/OrvelaProductVO.h"
 #include "game/model/PayRecordVO.h"
 #include "game/model/PropsProductVO.h"
 #include "game/screens/MainPageScreen.h"
@@ -69,21 +72,26 @@ TEST(StoreMainRoadTest, AGuestBuysChipsFromTheStorePage) {
     EXPECT_EQ(s.analytics->count("event:EVT_PURCHASE"), 1);
 }
 
-// Logs in and opens the store page on its props tab the home page's VIP way: the page switch first, then
-// the sub-page it is to open on.
-void openPropsTab(StoreLobby& s) {
+// Logs in and opens the store page on its props tab the home page's way: the page switch first, then the
+// sub-page it is to open on; the props page once the bar has moved there, or none.
+game::PropsStorePage* openOnProps(StoreLobby& s) {
     s.start();
-    ASSERT_TRUE(s.logIn());
+    if (!s.logIn()) {
+        return nullptr;
+    }
     s.lobby.h.driver.advance(1000);
     raise("ENTER_SUB_PAGE", 1);
     raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 1);
-    ASSERT_TRUE(s.lobby.pump([&] { return storePage<game::PropsStorePage>() != nullptr; }));
+    if (!s.lobby.pump([&] { return storePage<game::PropsStorePage>() != nullptr; })) {
+        return nullptr;
+    }
     s.lobby.h.driver.advance(1500);  // four frames, then the bar's slide
+    return storePage<game::PropsStorePage>();
 }
 
 TEST(StoreMainRoadTest, TheHomePagesVipWayOpensThePropsTab) {
     StoreLobby s;
-    ASSERT_NO_FATAL_FAILURE(openPropsTab(s));
+    ASSERT_NE(openOnProps(s), nullptr);
     ASSERT_TRUE(game::BottomTabMenuGroup::instance());
     EXPECT_EQ(game::BottomTabMenuGroup::instance()->selectedTabIndex(), 1);
     EXPECT_TRUE(storePage<game::PropsStorePage>()) << "the bar's report finds the tab already shown";
@@ -93,8 +101,7 @@ TEST(StoreMainRoadTest, TheHomePagesVipWayOpensThePropsTab) {
 
 TEST(StoreHeaderTest, ABalanceTakesATapBesideOrAboveItsSlimSkin) {
     StoreLobby s;
-    ASSERT_NO_FATAL_FAILURE(openPropsTab(s));
-    game::PropsStorePage* page = storePage<game::PropsStorePage>();
+    game::PropsStorePage* page = openOnProps(s);
     ASSERT_TRUE(page);
     page->validate();
     const platform::Rectangle orvela = page->buttonOrvela()->getBounds(&s.lobby.h.stage());
@@ -114,6 +121,34 @@ TEST(StoreHeaderTest, ABalanceTakesATapBesideOrAboveItsSlimSkin) {
     s.lobby.h.driver.tapAt(chips.x + chips.width + 18 * unit, chips.y + chips.height + 4 * unit);
     s.lobby.h.driver.advanceFrames(2);
     EXPECT_EQ(Model::instance().getData("STORE_CHIPS_ORVELA_SWITCH").asInteger(-1), 0);
+}
+
+TEST(StoreMainRoadTest, TheBalanceSwitchShowsTheOtherCurrencyAndTheFirstTabNamesIt) {
+    StoreLobby s;
+    game::PropsStorePage* propsPage = openOnProps(s);
+    ASSERT_NE(propsPage, nullptr);
+    game::PropsStorePage& props = *propsPage;
+    game::BottomTabMenuGroup& bar = *game::BottomTabMenuGroup::instance();
+    auto firstTab = [&] { return bar.label(0)->text(); };
+    const std::string chips = framework::Localization::getText("STORE.CHIP_STORE").value_or("?");
+    const std::string orvela = framework::Localization::getText("STORE.ORVELA_SOTRE").value_or("?");
+    EXPECT_EQ(firstTab(), chips);
+
+    // From the props tab the premium-cash balance leads to the premium-cash packs, and the tab says so.
+    s.lobby.h.driver.tap(*props.buttonOrvela());
+    game::ChipsAndOrvelaStorePage* page = nullptr;
+    ASSERT_TRUE(s.lobby.pump([&] {
+        page = storePage<game::ChipsAndOrvelaStorePage>();
+        return page && page->grid() && page->grid()->tile(0)->visible();
+    }));
+    s.lobby.h.driver.advance(1000);
+    EXPECT_TRUE(std::dynamic_pointer_cast<game::OrvelaProductVO>(page->grid()->tile(0)->data()));
+    EXPECT_EQ(bar.selectedTabIndex(), 0);
+    EXPECT_EQ(firstTab(), orvela);
+    s.lobby.h.driver.tap(*page->buttonChips());
+    s.lobby.h.driver.advance(100);
+    EXPECT_TRUE(std::dynamic_pointer_cast<game::ChipsProductVO>(page->grid()->tile(0)->data()));
+    EXPECT_EQ(firstTab(), chips);
 }
 
 // [Balance watch]

@@ -12,7 +12,9 @@
 #include "game/screens/component/store/PropsStorePage.h"
 #include "game/screens/component/store/StorePopupPage.h"
 #include "platform/display/FontRegistry.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PopUpManager.h"
+#include "platform/ui/ToggleButton.h"
 #include "support/OffscreenLobby.h"
 #include "support/SandboxStore.h"
 #include "support/TableServer.h"
@@ -54,7 +56,17 @@ TEST(StoreScreenshot, TheStorePagesAndThePopupOverTheTable) {
         return chips && chips->grid() && chips->grid()->tile(5)->visible();
     }));
     lobby.runFor(1200);  // the page's slide
+    // A long name is cut short of the balances.
+    Model::instance().getData("USER_DATA").set("nick", "Maximilian Alexander Bartholomew the Third of Lyon");
+    lobby.runFor(300);
+    EXPECT_LE(chips->nick()->x() + chips->nick()->width(), chips->buttonChips()->x());
+    EXPECT_NE(chips->nick()->text().find(".."), std::string::npos) << chips->nick()->text();
     lobby.shoot("store-chips.png", "store");
+    // The premium-cash packs, as the header's balance switch shows them.
+    Model::instance().setData("STORE_CHIPS_ORVELA_SWITCH", 1);
+    lobby.runFor(600);
+    lobby.shoot("store-orvela.png", "store");
+    Model::instance().setData("STORE_CHIPS_ORVELA_SWITCH", 0);
     raise("STORE_SET_NEXT_ENTER_SUB_PAGE", 1);
     raise("ENTER_SUB_PAGE", 0);
     lobby.runFor(1200);

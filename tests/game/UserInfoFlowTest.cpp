@@ -271,6 +271,36 @@ TEST_F(UserInfoFlowTest, NothingEditableKeepsTheViewModeAndTheBackButtonRestores
     EXPECT_EQ(page->headImageFrame()->cornerMark(), "") << "no corner on a frame that cannot be edited";
 }
 
+TEST_F(UserInfoFlowTest, TheNickAndThePencilAfterItStartTheEditAndThePencilByTheInputFocusesIt) {
+    auto* page = p.openProfile();
+    ASSERT_NE(page, nullptr);
+    for (platform::DisplayObject* target :
+         std::initializer_list<platform::DisplayObject*>{page->nickLabel(), page->nickEditIcon()}) {
+        page->setEditing(false);
+        p.lobby.h.driver.advance(100);
+        ASSERT_FALSE(page->showsEditHeader());
+        ASSERT_TRUE(target->visible());
+        p.lobby.h.driver.tap(*target);
+        p.lobby.h.driver.advance(100);
+        EXPECT_TRUE(page->editing()) << target->name();
+        EXPECT_TRUE(page->showsNickInput()) << target->name();
+    }
+    EXPECT_FALSE(page->nickInput()->hasFocus());
+    p.lobby.h.driver.tap(*page->nickInputEditIcon());
+    EXPECT_TRUE(page->nickInput()->hasFocus());
+    page->nickInput()->clearFocus();
+
+    // Without an editable nick the pencil is hidden and the nick takes no tap.
+    page->setEditing(false);
+    page->setNickEditable(false);
+    page->setHeadImageEditable(false);
+    p.lobby.h.driver.advance(100);
+    EXPECT_FALSE(page->nickEditIcon()->visible());
+    p.lobby.h.driver.tap(*page->nickLabel());
+    p.lobby.h.driver.advance(100);
+    EXPECT_FALSE(page->editing());
+}
+
 TEST_F(UserInfoFlowTest, AchievementsShowEveryStateAndAClaimRunsOnceAndStays) {
     p.lobby.web.setGloryRecords(R"([{"a":1,"b":0,"c":1},{"a":2,"b":1,"c":1},{"a":3,"b":0,"c":1},
         {"a":1001,"c":0,"d":"40"},{"a":3004,"c":1}])");

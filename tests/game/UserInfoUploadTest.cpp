@@ -138,6 +138,31 @@ TEST_F(UserInfoUploadTest, AWidePictureArrivesStretchedToAHundredSquareJpegAndBe
     EXPECT_EQ(p.lobby.web.accounts()->get(p.lobby.login.lastUid()).picture, uploads[0].url);
 }
 
+TEST_F(UserInfoUploadTest, TheUploadedPhotoShowsInTheLobbyAndTheProfileAfterALogoutAndALogin) {
+    upload(jpeg);
+    ASSERT_TRUE(p.tipShown("LOGIN.HEAD_IMG_UPLOAD_SUCCESS"));
+    const std::string url = p.lobby.web.uploads().at(0).url;
+    auto* bus = framework::FrameworkGlobal::context();
+    bus->dispatchEventWith("LOGOUT");
+    ASSERT_TRUE(p.lobby.pump([&] { return p.lobby.activeScreen() == "loginPage"; }));
+    bus->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
+    ASSERT_TRUE(p.lobby.pump([&] { return p.lobby.activeScreen() == "mainPage" && user().isRecord(); }));
+    p.lobby.h.driver.advance(1500);
+    ASSERT_EQ(user()["s_picture"].asText(), url) << "the account keeps the photo";
+
+    auto showsPhoto = [&](game::HeadImageFrame& frame) {
+        return p.lobby.pump([&] { return frame.imageLoader().isLoaded(); }) &&
+               frame.imageLoader().visible() && frame.imageLoader().texture()->width() == 100 &&
+               frame.imgContainer().numChildren() == 0;
+    };
+    auto* home = p.shown<game::HomePage>();
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(showsPhoto(*home->headImageFrame())) << "the lobby's head image";
+    game::UserInfoPage* profile = p.openProfile();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(showsPhoto(*profile->headImageFrame())) << "the profile's head image";
+}
+
 TEST_F(UserInfoUploadTest, APickedHundredSquareJpegIsSentByteForByte) {
     upload(jpeg);
     ASSERT_TRUE(p.tipShown("LOGIN.HEAD_IMG_UPLOAD_SUCCESS"));

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Manifest.h"
+#include "RecipeBook.h"
 #include "ShelfPacker.h"
 #include "Sound.h"
+#include "support/WebCgiServer.h"
 
 using namespace artgen;
 
@@ -119,6 +125,63 @@ TEST(ArtgenManifest, ListsTheFamiliesWithTheirWholeRanges) {
         EXPECT_TRUE(main.count(name)) << name;
     }
     EXPECT_FALSE(main.count("common-background")) << "drawn with repeat, so a file of its own";
+}
+
+// The stand-in catalogue and the art drawn for it: every product has its picture, a prop card shows the
+// prop its name says (as the table draws that prop), the VIP card the VIP card, and a premium-cash pack
+// that gives more shows more gems.
+TEST(ArtgenManifest, DrawsEveryStandInProductAsItsNameSays) {
+    std::string error;
+    auto m = Manifest::load(POKER_ARTGEN_MANIFEST, error);
+    ASSERT_TRUE(m.has_value()) << error;
+    std::map<std::string, const Entry*> main;
+    for (const auto& e : m->atlas("main-texture")->entries) {
+        main[e.name] = &e;
+    }
+    pugi::xml_document catalogue;
+    ASSERT_TRUE(catalogue.load_string(testsupport::WebCgiServer::storeCatalogueXml().c_str()));
+    const pugi::xml_node root = catalogue.document_element();
+    auto picture = [&](const pugi::xml_node& product) -> const Entry* {
+        const auto it = main.find(std::string("store_prd_") + product.child_value("id"));
+        return it == main.end() ? nullptr : it->second;
+    };
+    int products = 0;
+    for (const auto& chip : root.child("chips").children("chip")) {
+        const Entry* e = picture(chip);
+        ASSERT_NE(e, nullptr) << chip.child_value("dname");
+        EXPECT_EQ(e->param("kind"), "chips") << e->name;
+        ++products;
+    }
+    std::map<double, int> gemsByAmount;
+    for (const auto& pack : root.child("orvelas").children("orvela")) {
+        const Entry* e = picture(pack);
+        ASSERT_NE(e, nullptr) << pack.child_value("dname");
+        EXPECT_EQ(e->param("kind"), "orvela") << e->name;
+        gemsByAmount[pack.child("num").text().as_double()] = static_cast<int>(e->number("gems", 1));
+        ++products;
+    }
+    int fewer = 0;
+    for (const auto& [amount, gems] : gemsByAmount) {
+        EXPECT_GT(gems, fewer) << "the pack of " << amount;
+        fewer = gems;
+    }
+    for (const auto& prop : root.child("props").children("prop")) {
+        const std::string name = prop.child_value("dname");
+        const Entry* e = picture(prop);
+        ASSERT_NE(e, nullptr) << name;
+        if (name.rfind("VIP", 0) == 0) {
+            EXPECT_EQ(e->param("kind"), "vip") << name;
+        } else {
+            std::string figure = name.substr(0, name.find(' '));
+            std::transform(figure.begin(), figure.end(), figure.begin(),
+                           [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            EXPECT_EQ(e->param("kind"), "prop") << name;
+            EXPECT_EQ(e->param("figure"), figure) << name;
+            EXPECT_GT(propFigureNumber(figure), 0) << "a prop the table has: " << name;
+        }
+        ++products;
+    }
+    EXPECT_GT(products, 10);
 }
 
 TEST(ArtgenSound, WritesAPlayableMonoPcmWave) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/Quad.h"
+#include "platform/ui/BitmapFontTextRenderer.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/TabBar.h"
+#include "platform/ui/TextFieldTextRenderer.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/ToggleSwitch.h"
 #include "support/HeadlessApp.h"
+#include "support/LogCapture.h"
 
 using namespace platform;
 
@@ -89,6 +93,32 @@ TEST_F(SwitchFixture, DraggedThumbTakesTheNearerSide) {
     EXPECT_EQ(changes, 1);
     h.driver.advance(500);
     EXPECT_EQ(toggle->thumb()->x(), 60);
+}
+
+// Labels whose default renderer is a bitmap font: a switch that shows no labels makes none, and a text input
+// draws what is typed in a device font, so neither asks for a bitmap font it was never given.
+TEST_F(ControlSetFixture, NoBitmapFontIsLookedUpForHiddenSwitchLabelsOrTypedText) {
+    platform::TextRenderer::setDefaultFactory(&BitmapFontTextRenderer::create);
+    testsupport::LogCapture log;
+    auto quiet = std::make_shared<ToggleSwitch>();
+    quiet->setShowLabels(false);
+    auto input = std::make_shared<TextInput>();
+    TextFormat typed;
+    typed.font = "Helvetica, Arial";
+    input->setTextFormat(typed);
+    input->setText("Zoë");
+    for (const DisplayObjectPtr& control : std::initializer_list<DisplayObjectPtr>{quiet, input}) {
+        h.stage().addChild(control);
+    }
+    h.driver.step();
+    EXPECT_EQ(quiet->onLabel(), nullptr);
+    EXPECT_EQ(quiet->offLabel(), nullptr);
+    EXPECT_NE(dynamic_cast<TextFieldTextRenderer*>(input->textRenderer()), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Warn, "no bitmap font"), 0) << log.joined();
+    quiet->setShowLabels(true);
+    h.driver.step();
+    EXPECT_NE(quiet->onLabel(), nullptr) << "labels come back when shown";
+    platform::TextRenderer::setDefaultFactory(nullptr);
 }
 
 TEST_F(ControlSetFixture, LayoutGroupPlacesItsChildrenAndFollowsTheirChanges) {

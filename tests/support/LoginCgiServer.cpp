@@ -91,6 +91,9 @@ WebCgiServer::Reply LoginCgiServer::answer(const std::map<std::string, std::stri
     const WebCgiServer::Session session = web_.openSession(uid);
     const AccountStore::Account profile = web_.accounts()->get(uid);
     const std::string root = web_.url("");
+    // A photo the player uploaded is the account's picture address; the medium and big photos are that
+    // same picture (a built-in avatar number has no photos).
+    const std::string photo = profile.picture.size() > 5 ? profile.picture : std::string();
     nlohmann::json reply = {
         {"uid", uid},
         {"mtkey", session.mtkey},
@@ -120,8 +123,8 @@ WebCgiServer::Reply LoginCgiServer::answer(const std::map<std::string, std::stri
         {"vip", profile.vip},
         {"sex", profile.sex},
         {"s_picture", profile.picture},
-        {"m_picture", ""},
-        {"b_picture", ""},
+        {"m_picture", photo},
+        {"b_picture", photo},
         {"win", profile.win},
         {"lose", profile.lose},
         {"hometownname", profile.homeTown},

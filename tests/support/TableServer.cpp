@@ -1008,7 +1008,7 @@ TableServer::Config TableServer::nineSeatTable(const std::string& photoUrl) {
         {0, "Ana", "3", 0, 0, "f", 8000},
         {2, "Ben", photoUrl, 0, 0, "m", 12500},
         {5, "Cleo", "6", 1, 0, "f", 45000},
-        {7, "Dario", "11", 0, 5, "m", 3400},
+        {7, "Dario", "11", 0, 105, "m", 3400},  // wears the gift list's star
     };
     c.profiles = {{0, {650, 14, 20, "Lyon"}}, {2, {2400, 30, 12, "Porto"}}, {5, {5200, 120, 80, ""}}};
     return c;

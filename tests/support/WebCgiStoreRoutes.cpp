@@ -52,7 +52,8 @@ std::string WebCgiServer::storeCatalogueXml() {
         "<prop><id>24</id><pid>prop_bomb</pid><dname>Bomb x50</dname><name>p24</name><num>50</num>"
         "<price>2.99</price><desc>\xE2\x97\x86 Throw it at the table \xE2\x97\x86 50 uses "
         "\xE2\x97\x86 Loud</desc></prop>"
-        "<prop><id>30</id><dname>VIP card</dname><name>p30</name><num>1</num><price>4.99</price>"
+        "<prop><id>30</id><pid>prop_vip</pid><dname>VIP "
+        "card</dname><name>p30</name><num>1</num><price>4.99</price>"
         "<desc>\xE2\x97\x86 VIP for 30 days</desc></prop>"
         "</props></store>";
     return xml;

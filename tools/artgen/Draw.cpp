@@ -112,9 +112,14 @@ void glossyBody(cairo_t* cr, double x, double y, double w, double h, double radi
     set(cr, base.darker(0.45));
     cairo_stroke(cr);
     if (sheen > 0) {
+        // The sheen stays within the body, also where the body's curve is rounder than the sheen's.
+        cairo_save(cr);
+        roundedRect(cr, x, y, w, h, radius);
+        cairo_clip(cr);
         double inset = std::max(2.0, std::min(w, h) * 0.06);
         roundedRect(cr, x + inset, y + inset * 0.7, w - 2 * inset, h * 0.45, std::max(0.0, radius - inset));
         fillVertical(cr, y, y + h * 0.5, Colour{1, 1, 1, 0.45 * sheen}, Colour{1, 1, 1, 0.04 * sheen});
+        cairo_restore(cr);
     }
     // A thin light rim along the top edge inside the outline.
     roundedRect(cr, x + 1.5, y + 1.5, w - 3, h - 3, std::max(0.0, radius - 1.5));

@@ -2,6 +2,8 @@
 // tutorial pages and task icons.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "Draw.h"
 #include "Icons.h"
@@ -323,6 +325,10 @@ void propShape(cairo_t* cr, int id, double cx, double cy, double s, const FontSe
     (void)fonts;
 }
 
+// The props by name, in the order of propShape's numbers.
+constexpr const char* kPropFigures[] = {"water",  "hammer", "tomato",      "toast", "bomb",  "kiss",
+                                        "flower", "dog",    "firecracker", "wine",  "brush", "slap"};
+
 void prop(const Canvas& c) {
     double s = std::min(c.w(), c.h());
     propShape(c.cr, static_cast<int>(c.entry.number("id", 1)), c.w() / 2, c.h() / 2, s * 0.95, c.fonts);
@@ -426,18 +432,25 @@ void product(const Canvas& c) {
         return;
     }
     if (kind == "orvela") {
-        // Premium cash: a fan of gold coins, more for the larger packs.
-        int coins = 1 + (id - 1) % 3;
-        for (int i = 0; i < coins; ++i) {
-            double cx = w * 0.5 + (i - (coins - 1) / 2.0) * w * 0.18;
+        // Premium cash: a fan of its gems, as many as the entry asks (more for the larger packs).
+        int gems = std::clamp(static_cast<int>(c.entry.number("gems", 1)), 1, 5);
+        for (int i = 0; i < gems; ++i) {
+            double cx = w * 0.5 + (i - (gems - 1) / 2.0) * w * 0.18;
             double cy = h * 0.55 - (i % 2) * h * 0.06;
-            Icons::draw(c.cr, "coin", cx, cy, std::min(w, h) * 0.3, Colour::rgb(0xF2B233));
+            Icons::draw(c.cr, "gem", cx, cy, std::min(w, h) * 0.36, Colour::rgb(0x5FD3F3));
         }
         return;
     }
-    // A prop card: a framed picture of one of the props.
+    if (kind == "vip") {
+        // The VIP card, drawn as the player's own VIP card at the table: a crown on gold.
+        draw::glossyBody(c.cr, 4, 4, w - 8, h - 8, 10, Colour::rgb(0xE8A33D), 0.6);
+        Icons::draw(c.cr, "crown", w / 2, h / 2, std::min(w, h) * 0.55, Colour::rgb(0xFFFFFF));
+        return;
+    }
+    // A prop card: a framed picture of the prop the entry names ("figure=tomato"), else of prop number id.
     draw::glossyBody(c.cr, 4, 4, w - 8, h - 8, 10, Colour::rgb(0x3E7CB1), 0.6);
-    propShape(c.cr, (id - 1) % 12 + 1, w / 2, h / 2, std::min(w, h) * 0.6, c.fonts);
+    const int figure = propFigureNumber(c.entry.param("figure", ""));
+    propShape(c.cr, figure > 0 ? figure : (id - 1) % 12 + 1, w / 2, h / 2, std::min(w, h) * 0.6, c.fonts);
 }
 
 void flag(const Canvas& c) {
@@ -797,6 +810,15 @@ void treasure(const Canvas& c) {
 }
 
 }  // namespace
+
+int propFigureNumber(const std::string& figure) {
+    for (int i = 0; i < static_cast<int>(std::size(kPropFigures)); ++i) {
+        if (figure == kPropFigures[i]) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
 
 void RecipeBook::addFigures() {
     add("expression", expression);

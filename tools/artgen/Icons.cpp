@@ -397,6 +397,24 @@ const std::map<std::string, Shape>& shapes() {
              cairo_arc(cr, 0, 0.02, 0.38, M_PI * 0.2, M_PI * 0.8);
              cairo_stroke(cr);
          }},
+        // Premium cash: a cut gem, so that it is never taken for the dollar of prices and chip amounts.
+        {"gem",
+         [](cairo_t* cr, double) {
+             cairo_move_to(cr, -0.7, -0.25);
+             cairo_line_to(cr, -0.4, -0.6);
+             cairo_line_to(cr, 0.4, -0.6);
+             cairo_line_to(cr, 0.7, -0.25);
+             cairo_line_to(cr, 0, 0.7);
+             cairo_close_path(cr);
+             cairo_move_to(cr, -0.7, -0.25);
+             cairo_line_to(cr, 0.7, -0.25);
+             cairo_move_to(cr, -0.2, -0.6);
+             cairo_line_to(cr, -0.3, -0.25);
+             cairo_line_to(cr, 0, 0.7);
+             cairo_line_to(cr, 0.3, -0.25);
+             cairo_line_to(cr, 0.2, -0.6);
+             cairo_stroke(cr);
+         }},
         {"coin",
          [](cairo_t* cr, double) {
              draw::circle(cr, 0, 0, 0.7);

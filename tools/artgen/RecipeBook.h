@@ -23,6 +23,10 @@ struct Canvas {
 
 using Recipe = std::function<void(const Canvas&)>;
 
+// The number (1 to 12, as the table numbers its props) of the prop a figure name names ("tomato"); 0 for
+// none.
+int propFigureNumber(const std::string& figure);
+
 // The named recipes of the manifest. Each family of pictures is one recipe with parameters.
 class RecipeBook {
   public:

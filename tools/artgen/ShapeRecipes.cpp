@@ -153,6 +153,19 @@ void panel(const Canvas& c) {
         draw::set(c.cr, col(c, "rim", 0xF2B233));
         cairo_stroke(c.cr);
     }
+    if (c.entry.params.count("close")) {
+        // The close mark under a transparent close button of this size at the top-right corner: a ring
+        // with a cross, which the button's pressed picture covers while it is held.
+        const double side = c.entry.number("close", 52);
+        const double cx = c.w() - side / 2, cy = side / 2;
+        draw::circle(c.cr, cx, cy, side * 0.34);
+        draw::set(c.cr, Colour{1, 1, 1, 0.14});
+        cairo_fill_preserve(c.cr);
+        cairo_set_line_width(c.cr, 2.5);
+        draw::set(c.cr, Colour{1, 1, 1, 0.85});
+        cairo_stroke(c.cr);
+        Icons::draw(c.cr, "close", cx, cy, side * 0.36, Colour::rgb(0xFFFFFF));
+    }
 }
 
 void bar(const Canvas& c) {
@@ -296,7 +309,10 @@ void gradient(const Canvas& c) {
     }
     if (c.entry.param("shape") == "radial") {
         Colour in = col(c, "top", 0xFFFFFF), out = col(c, "bottom", 0x000000);
-        double r = std::max(c.w(), c.h()) * 0.6;
+        // "edge=inside": the outer colour is reached at the middle of the shorter side, so nothing of the
+        // inner one shows at the picture's edges (a glow or shadow without a frame).
+        double r =
+            c.entry.param("edge") == "inside" ? std::min(c.w(), c.h()) / 2 : std::max(c.w(), c.h()) * 0.6;
         cairo_pattern_t* p = cairo_pattern_create_radial(c.w() / 2, c.h() / 2, 0, c.w() / 2, c.h() / 2, r);
         cairo_pattern_add_color_stop_rgba(p, 0, in.r, in.g, in.b, in.a);
         cairo_pattern_add_color_stop_rgba(p, 1, out.r, out.g, out.b, out.a);

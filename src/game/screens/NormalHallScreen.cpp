@@ -1,5 +1,8 @@
 #include "game/screens/NormalHallScreen.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
@@ -225,7 +228,13 @@ void NormalHallScreen::buildHeader() {
     chipsLabel_ = HallText::label(HallText::bitmapFormat("NUMBER_FONT", 24, 0xFFB400, "left"));
     addChild(chipsLabel_);
 
-    titleIcon_ = std::make_shared<platform::Image>(MainAtlas::texture("hall-title-icon"), "hall-title-icon");
+    // The title plate, as the match hall's: the title stands on it, and it grows with a longer title (its
+    // rounded ends keep their shape).
+    const platform::TexturePtr plate = MainAtlas::texture("hall-title-icon");
+    const double cap = layoutScale(TITLE_PLATE_CAP);
+    titleIcon_ = std::make_shared<platform::Scale3Image>(plate, cap,
+                                                         plate ? std::max(1.0, plate->width() - 2 * cap) : 1);
+    titleIcon_->setName("hall-title-icon");
     titleIcon_->setTouchable(false);
     addChild(titleIcon_);
     titleLabel_ = HallText::label(HallText::bitmapFormat(TextFormatManager::BITMAP_FONT_NAME, 32, 0xFFFFFF));
@@ -314,10 +323,14 @@ void NormalHallScreen::draw() {
     nameLabel_->setPosition(nameX, layoutScale(6));
     chipsLabel_->setPosition(nameX, layoutScale(38));
     titleLabel_->validate();
-    const double titleWidth = titleIcon_->width() + layoutScale(8) + titleLabel_->width();
-    titleIcon_->setPosition((W - titleWidth) / 2, (layoutScale(BAR_HEIGHT) - titleIcon_->height()) / 2);
-    titleLabel_->setPosition(titleIcon_->x() + titleIcon_->width() + layoutScale(8),
-                             (layoutScale(BAR_HEIGHT) - titleLabel_->height()) / 2);
+    titleIcon_->setSize(
+        std::max(layoutScale(TITLE_PLATE_WIDTH), titleLabel_->width() + 2 * layoutScale(TITLE_PLATE_CAP)),
+        layoutScale(TITLE_PLATE_HEIGHT));
+    titleIcon_->setPosition(std::round((W - titleIcon_->width()) / 2),
+                            std::round((layoutScale(BAR_HEIGHT) - titleIcon_->height()) / 2));
+    titleLabel_->setPosition(
+        std::round(titleIcon_->x() + (titleIcon_->width() - titleLabel_->width()) / 2),
+        std::round(titleIcon_->y() + (titleIcon_->height() - titleLabel_->height()) / 2));
 }
 
 void NormalHallScreen::refreshUser() {

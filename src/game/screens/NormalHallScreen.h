@@ -6,6 +6,7 @@
 #include "game/module/normalHall/RoomListDataProvider.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Scale3Image.h"
 
 namespace game {
 
@@ -32,6 +33,10 @@ class NormalHallScreen : public platform::Control {
     static constexpr const char* TABLE_MODE = "TABLE";
     static constexpr int DEFAULT_FIELD = 2;
     static constexpr double BAR_HEIGHT = 72;
+    // The title plate: at least this size, its ends this long.
+    static constexpr double TITLE_PLATE_WIDTH = 176;
+    static constexpr double TITLE_PLATE_HEIGHT = 64;
+    static constexpr double TITLE_PLATE_CAP = 24;
 
     NormalHallScreen();
     ~NormalHallScreen() override;
@@ -84,7 +89,7 @@ class NormalHallScreen : public platform::Control {
     std::shared_ptr<HeaderSmallButton> returnButton_, settingButton_;
     std::shared_ptr<HeaderMultiStatusButton> switchButton_;
     std::shared_ptr<platform::Label> nameLabel_, chipsLabel_, titleLabel_;
-    std::shared_ptr<platform::DisplayObject> titleIcon_;
+    std::shared_ptr<platform::Scale3Image> titleIcon_;
     std::shared_ptr<ListRenderContainer> listView_;
     std::shared_ptr<TableRenderContainer> tableView_;
     IRenderContainer* current_ = nullptr;

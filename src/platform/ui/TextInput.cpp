@@ -6,6 +6,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/ui/TextFieldTextRenderer.h"
 
 namespace platform {
 namespace {
@@ -279,7 +280,9 @@ std::string TextInput::displayText() const {
 
 void TextInput::initialize() {
     if (!renderer_) {
-        TextRenderer::Factory f = factory_ != nullptr ? factory_ : TextRenderer::defaultFactory();
+        // Typed text may hold any character, so it is drawn in a device font unless the owner chose
+        // otherwise (the labels' default renderer may be a bitmap font with a few glyphs).
+        TextRenderer::Factory f = factory_ != nullptr ? factory_ : &TextFieldTextRenderer::create;
         renderer_ = f();
         addChild(renderer_);
     }

@@ -36,6 +36,7 @@ class TextInput : public Control {
     const std::string& returnKeyLabel() const { return returnKeyLabel_; }
     void setTextFormat(const TextFormat& format);
     void setPromptFormat(const TextFormat& format);
+    // The renderer of the text; a device-font text field unless set.
     void setTextRendererFactory(TextRenderer::Factory factory);
     void setBackgroundSkin(DisplayObjectPtr skin);
     void setPadding(double padding);

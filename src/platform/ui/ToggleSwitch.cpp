@@ -115,6 +115,16 @@ void ToggleSwitch::initialize() {
     }
 }
 
+void ToggleSwitch::removeLabels() {
+    for (TextRendererPtr* label : {&onLabel_, &offLabel_}) {
+        if (*label) {
+            (*label)->removeFromParent(true);
+            label->reset();
+        }
+    }
+    labelsMadeBy_ = nullptr;
+}
+
 void ToggleSwitch::createLabels() {
     TextRenderer::Factory factory = labelFactory_ != nullptr ? labelFactory_ : TextRenderer::defaultFactory();
     if (onLabel_ && labelsMadeBy_ == factory) {
@@ -156,16 +166,23 @@ void ToggleSwitch::moveThumb(double x, bool animate) {
 }
 
 void ToggleSwitch::draw() {
-    createLabels();
+    // Labels exist only while they are shown: a switch without them has no texts to lay out.
+    Point onSize, offSize;
+    if (showLabels_) {
+        createLabels();
+        onLabel_->setText(onText_);
+        offLabel_->setText(offText_);
+        onLabel_->setStyle("textFormat", onFormat_);
+        offLabel_->setStyle("textFormat", offFormat_);
+        onLabel_->validate();
+        offLabel_->validate();
+        onSize = onLabel_->measureText();
+        offSize = offLabel_->measureText();
+    } else {
+        removeLabels();
+    }
     thumb_->validate();
     const double tw = thumb_->actualWidth(), th = thumb_->actualHeight();
-    onLabel_->setText(onText_);
-    offLabel_->setText(offText_);
-    onLabel_->setStyle("textFormat", onFormat_);
-    offLabel_->setStyle("textFormat", offFormat_);
-    onLabel_->validate();
-    offLabel_->validate();
-    const Point onSize = onLabel_->measureText(), offSize = offLabel_->measureText();
 
     double w = explicitWidth(), h = explicitHeight();
     if (needsWidth()) {
@@ -188,10 +205,13 @@ void ToggleSwitch::draw() {
     }
     animateNextLayout_ = false;
 
+    if (!showLabels_) {
+        return;
+    }
     // The "ON" text sits left of an "on" thumb, the "OFF" text right of an "off" one.
     const double free = std::max(0.0, actualWidth() - tw - 2 * padding_);
-    onLabel_->setVisible(showLabels_ && selected_);
-    offLabel_->setVisible(showLabels_ && !selected_);
+    onLabel_->setVisible(selected_);
+    offLabel_->setVisible(!selected_);
     onLabel_->setPosition(padding_ + (free - onSize.x) / 2, (actualHeight() - onSize.y) / 2);
     offLabel_->setPosition(padding_ + tw + (free - offSize.x) / 2, (actualHeight() - offSize.y) / 2);
 }

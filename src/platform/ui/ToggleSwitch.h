@@ -40,6 +40,7 @@ class ToggleSwitch : public Control {
     void setThumbAnimationDuration(double seconds) { animationDuration_ = seconds; }
 
     Button* thumb() const { return thumb_.get(); }
+    // The on and off texts; none while labels are not shown.
     TextRenderer* onLabel() const { return onLabel_.get(); }
     TextRenderer* offLabel() const { return offLabel_.get(); }
     DisplayObject* hitTest(Point localPoint, bool forTouch = true) override;
@@ -51,6 +52,7 @@ class ToggleSwitch : public Control {
   private:
     void onTouch(TouchEvent& event);
     void createLabels();
+    void removeLabels();
     double thumbX(bool selected) const;
     void moveThumb(double x, bool animate);
     void stopThumbTween();

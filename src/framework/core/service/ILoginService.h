@@ -21,6 +21,9 @@ class ILoginService : public IService {
     virtual void userLogin() = 0;
     // Forgets the provider's own session.
     virtual void logout() = 0;
+    // The language key of the notice that says why this provider's last login failed, where the provider
+    // knows better than the usual bad-network notice; empty otherwise.
+    virtual std::string failureNoticeKey() const { return {}; }
 };
 
 }  // namespace framework

@@ -8,6 +8,10 @@ void DesktopFacebookSession::init(const std::string&, const std::string&) {
     token_ = framework::RuntimeInfo::instance().getConfigText(TOKEN_SETTING);
 }
 
+bool DesktopFacebookSession::isAvailable() const {
+    return !framework::RuntimeInfo::instance().getConfigText(TOKEN_SETTING).empty();
+}
+
 void DesktopFacebookSession::openSession(const std::string&, OpenHandler handler) {
     token_ = framework::RuntimeInfo::instance().getConfigText(TOKEN_SETTING);
     closed_ = false;

@@ -16,6 +16,8 @@ class DesktopFacebookSession : public FacebookSession {
     void init(const std::string& appId, const std::string& urlSuffix) override;
     std::string accessToken() const override { return closed_ ? "" : token_; }
     double expirationTime() const override { return 0; }
+    // Only with a configured token: the desktop has no Facebook of its own.
+    bool isAvailable() const override;
     void openSession(const std::string& permissions, OpenHandler handler) override;
     void closeSessionAndClearTokenInformation() override { closed_ = true; }
 

@@ -44,14 +44,29 @@ void FacebookLoginService::userLogin() {
         sendWithToken();
         return;
     }
-    session_->openSession("email,publish_actions", [this](bool success, bool, const std::string&) {
+    unavailable_ = !session_->isAvailable();
+    if (unavailable_) {
+        // Nothing went wrong: this device has no Facebook, and the player is told so.
+        logger().info("Facebook login is not available on this device");
+        raiseResult(LoginResultTypes::PROVIDER_ERROR);
+        return;
+    }
+    session_->openSession("email,publish_actions", [this](bool success, bool cancelled, const std::string&) {
         if (success) {
             sendWithToken();
         } else {
-            logger().error("no Facebook session could be opened");
+            if (cancelled) {
+                logger().info("the Facebook session was cancelled");
+            } else {
+                logger().error("no Facebook session could be opened");
+            }
             raiseResult(LoginResultTypes::PROVIDER_ERROR);
         }
     });
+}
+
+std::string FacebookLoginService::failureNoticeKey() const {
+    return unavailable_ ? "COMMON.FACEBOOK_UNAVAILABLE" : "";
 }
 
 void FacebookLoginService::logout() {

@@ -22,6 +22,8 @@ class FacebookLoginService : public LoginServiceBase {
     bool autoLogin() override;
     void userLogin() override;
     void logout() override;
+    // After a login that failed because this device has no Facebook: the notice that says so.
+    std::string failureNoticeKey() const override;
 
     // A non-empty token whose expiry is 0 or later than now.
     bool isSessionValid() const;
@@ -30,6 +32,7 @@ class FacebookLoginService : public LoginServiceBase {
     void sendWithToken();
 
     std::unique_ptr<FacebookSession> session_;
+    bool unavailable_ = false;
 };
 
 }  // namespace game

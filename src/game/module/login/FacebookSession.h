@@ -14,6 +14,8 @@ class FacebookSession {
 
     virtual ~FacebookSession() = default;
     virtual void init(const std::string& appId, const std::string& urlSuffix) = 0;
+    // Whether this device can open a Facebook session at all.
+    virtual bool isAvailable() const { return true; }
     virtual std::string accessToken() const = 0;
     virtual double expirationTime() const = 0;
     virtual void openSession(const std::string& permissions, OpenHandler handler) = 0;

@@ -117,6 +117,7 @@ void LoginModule::onInitializeComplete(const BusEvent&) {
     }
     setEditableFlags(*service);
     ++generation_;
+    loggingIn_ = service;
     if (service->autoLogin()) {
         raise(UIEventNames::DISPLAY_LOGIN_LOADING);
     }
@@ -133,6 +134,7 @@ void LoginModule::onDoLogin(const BusEvent& e) {
         http->cancelAllRequest(false);
     }
     ++generation_;
+    loggingIn_ = service;
     service->userLogin();
     if (framework::ICookieService* cookies = cookieService()) {
         cookies->writeString(CookieKeys::LOGIN_TYPE, id);
@@ -176,8 +178,13 @@ void LoginModule::onLoginResult(const BusEvent& e) {
     }
     raise(UIEventNames::REMOVE_LOGIN_LOADING);
     if (code != LoginResultTypes::SERVER_STOP) {
+        // A provider that knows why it failed (no Facebook on this device) says so; else the network.
+        std::string notice;
+        if (auto service = loggingIn_.lock(); service && code == LoginResultTypes::PROVIDER_ERROR) {
+            notice = service->failureNoticeKey();
+        }
         raise(UIEventNames::SHOW_TOP_TIP,
-              framework::Localization::getText("COMMON.BAD_NETWORK").value_or(""));
+              framework::Localization::getText(notice.empty() ? "COMMON.BAD_NETWORK" : notice).value_or(""));
     }
     const std::string type = storedLoginType();
     if (type == LoginTypes::LOGIN_TYPE_FACEBOOK) {

@@ -52,6 +52,8 @@ class LoginModule : public framework::ModuleBase, public framework::IModule {
 
     framework::List services_;
     std::shared_ptr<LabelLoading> loading_;
+    // The provider of the login that runs or ran last.
+    std::weak_ptr<framework::ILoginService> loggingIn_;
     // Counts logins and logouts: a delayed step of an older one does nothing.
     long generation_ = 0;
 };

@@ -97,6 +97,9 @@ void StoreModule::initialize() {
     }
     BottomTabMenuGroup::registerTabCategoryCallback(MainMenuIds::STORE_PAGE,
                                                     [this](int idx) { onTabCategory(idx); });
+    // The first tab names the currency whose products its page shows.
+    model().watchData(ModelKeys::STORE_CHIPS_ORVELA_SWITCH,
+                      framework::IModel::Watcher(this, [this](const Value& v) { nameFirstTab(v); }), false);
     model().watchData(ModelKeys::ROOM_USER_PROP_DATA,
                       framework::IModel::Watcher(this, [this](const Value& v) { onUserProps(v); }), false);
     service_ = std::dynamic_pointer_cast<IPurchaseService>(
@@ -142,6 +145,14 @@ void StoreModule::onPrepareStorePage(const framework::BusEvent& e) {
     }
     currentTabIndex_ = 0;
     addSubPage(0);
+}
+
+void StoreModule::nameFirstTab(const Value& currencySwitch) {
+    const bool orvela =
+        currencySwitch.asNumber(0) == 1 && model().getData(ModelKeys::STORE_SUPPORT_ORVELA).asFlag();
+    BottomTabMenuGroup::setTabCategoryLabel(
+        MainMenuIds::STORE_PAGE, 0,
+        framework::Localization::getText(orvela ? "STORE.ORVELA_SOTRE" : "STORE.CHIP_STORE").value_or(""));
 }
 
 void StoreModule::onTabCategory(int idx) {

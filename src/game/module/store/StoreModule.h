@@ -51,6 +51,7 @@ class StoreModule : public framework::ModuleBase, public framework::IModule {
     void onUserLoggedIn(const framework::BusEvent& e);
     void onPrepareStorePage(const framework::BusEvent& e);
     void onTabCategory(int idx);
+    void nameFirstTab(const framework::Value& currencySwitch);
     void addSubPage(int idx);
     void enterStore(const framework::BusEvent& e = {});
     void loadCatalogue();

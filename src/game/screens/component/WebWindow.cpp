@@ -96,8 +96,9 @@ WebWindow& WebWindow::instance() {
 
 void WebWindow::initialize() {
     const double u = layoutScale(1);
+    // The frame's corners are 60 units square: the top-right one carries the close mark under the button.
     background_ = std::make_shared<platform::Scale9Image>(
-        MainAtlas::texture("web_window_background"), platform::Rectangle{24 * u, 24 * u, 72 * u, 72 * u});
+        MainAtlas::texture("web_window_background"), platform::Rectangle{60 * u, 60 * u, 48 * u, 48 * u});
     background_->setTouchable(false);
     addChild(background_);
     auto down = std::make_shared<platform::Image>(MainAtlas::texture("web_window_close_button_down"),

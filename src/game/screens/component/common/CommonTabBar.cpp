@@ -162,9 +162,12 @@ void CommonTabBar::draw() {
     if (isInvalid(INVALIDATION_FLAG_LABEL_TEXT) || isInvalid(INVALIDATION_FLAG_SIZE)) {
         for (int i = 0; i < _tabNum; ++i) {
             platform::Sprite& text = *tabTextV[i];
-            if (auto* label = labelOf(&text)) {
+            auto* label = labelOf(&text);
+            if (label) {
                 label->validate();
             }
+            // A tab without a label takes no tap; it is drawn faded, a part of the bar rather than a button.
+            tabButtonV[i]->setAlpha(label && !label->text().empty() ? 1.0 : EMPTY_TAB_ALPHA);
             const platform::Rectangle content = text.getBounds(&text);
             text.setX(tabButtonV[i]->x() + static_cast<int>((tabButtonV[i]->width() - content.width) * 0.5));
             text.setY(static_cast<int>((height - content.height) * 0.5));

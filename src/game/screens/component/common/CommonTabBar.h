@@ -36,6 +36,8 @@ class CommonTabBar : public platform::Control {
     static constexpr const char* TAB_CHANGE = "TAB_CHANGE";
     static constexpr const char* RIGHT_BUTTON_TRIGGERD = "RIGHT_BUTTON_TRIGGERD";
     static constexpr double MARKER_SECONDS = 0.25;
+    // The opacity of a tab that has no label (it takes no tap).
+    static constexpr double EMPTY_TAB_ALPHA = 0.35;
 
     CommonTabBar(int tabNum, std::string textureName, bool hasRightButton = true);
     ~CommonTabBar() override;

@@ -165,8 +165,13 @@ void HeadImageFrame::showUserPicture(const framework::Value& picture) {
     }
     framework::ICookieService* cookies = framework::ServiceLocator::cookieService();
     const std::string loginType = cookies ? cookies->readString(CookieKeys::LOGIN_TYPE).value_or("") : "";
-    loadImage(loginType == LoginTypes::LOGIN_TYPE_FACEBOOK ? name + "?width=100&height=100"
-                                                           : UserDataUtil::text(user["b_picture"]));
+    if (loginType == LoginTypes::LOGIN_TYPE_FACEBOOK) {
+        loadImage(name + "?width=100&height=100");
+        return;
+    }
+    // A record that names no big photo still has the small one.
+    const std::string big = UserDataUtil::text(user["b_picture"]);
+    loadImage(big.empty() ? name : big);
 }
 
 void HeadImageFrame::onPhotoLoaded() {

@@ -47,7 +47,8 @@ class HeadImageFrame : public platform::Control {
     // A photo at that address; one that cannot be had leaves the picture area empty.
     void loadImage(const std::string& url);
     // The player's own head image from USER_DATA's `s_picture`: a built-in avatar number shows that avatar;
-    // otherwise a Facebook player's photo at that address sized to 100 × 100, anyone else's at `b_picture`.
+    // otherwise a Facebook player's photo at that address sized to 100 × 100, anyone else's at `b_picture`
+    // (at `s_picture` itself when the record has no big photo).
     void showUserPicture(const framework::Value& picture);
 
     // Whether a photo is being downloaded.

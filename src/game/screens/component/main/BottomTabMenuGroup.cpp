@@ -74,6 +74,23 @@ void BottomTabMenuGroup::registerTabCategoryCallback(int id, TabCallback callbac
     category.callback = std::move(callback);
 }
 
+void BottomTabMenuGroup::setTabCategoryLabel(int id, int tab, std::optional<std::string> label) {
+    if (tab < 0 || tab > 2) {
+        return;
+    }
+    Category& category = registry()[id];
+    category.id = id;
+    category.labels[static_cast<std::size_t>(tab)] = label;
+    if (liveBar && liveBar->currentCategory_.id == id) {
+        liveBar->currentCategory_.labels[static_cast<std::size_t>(tab)] = label;
+        liveBar->pendingTexts_[static_cast<std::size_t>(tab)] = label.value_or("");
+        if (const auto& text = liveBar->texts_[static_cast<std::size_t>(tab)]) {
+            text->setText(label.value_or(""));
+        }
+        liveBar->invalidate(INVALIDATION_FLAG_LABEL_TEXT);
+    }
+}
+
 void BottomTabMenuGroup::gotoTabOfInstance(int index) {
     if (liveBar) {
         liveBar->gotoTab(index, true);

@@ -34,6 +34,8 @@ class BottomTabMenuGroup : public CommonTabBar {
                                          std::optional<std::string> label2,
                                          std::optional<std::string> label3);
     static void registerTabCategoryCallback(int id, TabCallback callback);
+    // Renames one tab of a page (0 to 2); the live bar shows the new text at once when it shows that page.
+    static void setTabCategoryLabel(int id, int tab, std::optional<std::string> label);
     // The live bar moves to the tab with animation.
     static void gotoTabOfInstance(int index);
     // The bar most recently built, or nullptr.

@@ -120,7 +120,8 @@ void StorePageBase::initialize() {
     model.watchProperty(ModelKeys::USER_DATA, "nick",
                         framework::IModel::Watcher(this, [this](const Value& v) {
                             const std::string name = UserDataUtil::text(v);
-                            nick_->setText(name.empty() ? "0" : name);
+                            nickName_ = name.empty() ? "0" : name;
+                            nick_->setText(nickName_);
                             invalidate(INVALIDATION_FLAG_LAYOUT);
                         }));
     model.watchProperty(ModelKeys::USER_DATA, "money",
@@ -174,8 +175,6 @@ void StorePageBase::draw() {
 
 void StorePageBase::layoutHeader() {
     const double header = layoutScale(HEADER_HEIGHT);
-    nick_->validate();
-    nick_->setPosition(layoutScale(20), std::trunc((header - nick_->height()) / 2));
     double right = actualWidth() - layoutScale(16);
     const auto place = [&](platform::ToggleButton& button, platform::Image& icon, platform::Image& toggle) {
         // The icon over the left end, the switch at the right end, the balance between them.
@@ -201,6 +200,12 @@ void StorePageBase::layoutHeader() {
         place(*buttonOrvela_, *orvelaIcon_, *orvelaSwitch_);
     }
     place(*buttonChips_, *chipsIcon_, *chipsSwitch_);
+    // The name takes the room left of the balances, cut with ".." when it needs more.
+    const double nickX = layoutScale(20);
+    const double room = chipsIcon_->x() - layoutScale(8) - nickX;
+    Formatter::spliceSingleLineLongString(nickName_, static_cast<int>(std::max(0.0, room)), *nick_, "left");
+    nick_->validate();
+    nick_->setPosition(nickX, std::trunc((header - nick_->height()) / 2));
 }
 
 }  // namespace game

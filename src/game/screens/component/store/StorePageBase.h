@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "framework/core/Value.h"
 #include "game/screens/component/common/Panel.h"
@@ -54,6 +55,7 @@ class StorePageBase : public Panel {
     std::shared_ptr<platform::ToggleButton> buttonChips_, buttonOrvela_;
     std::shared_ptr<platform::Image> chipsIcon_, orvelaIcon_, chipsSwitch_, orvelaSwitch_;
     bool supportOrvela_ = false;
+    std::string nickName_ = "0";  // the whole name; the label may show it cut
 };
 
 }  // namespace game

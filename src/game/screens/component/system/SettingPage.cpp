@@ -50,7 +50,19 @@ bool nonEmptyField(const Value& user, const char* field) {
 
 }  // namespace
 
-SettingPage::SettingPage() : Panel(static_cast<int>(units(HEADER_HEIGHT)), false) {}
+SettingPage::SettingPage() : Panel(static_cast<int>(units(HEADER_HEIGHT)), false) {
+    // Every visit starts at the first group: a list scrolled on an earlier visit does not hide it.
+    addEventListener(
+        platform::Event::ADDED_TO_STAGE,
+        [this](platform::Event&) {
+            if (container_) {
+                platform::Scroller& rows = container_->container();
+                rows.stopScrolling();
+                rows.scrollToPosition(0, 0);
+            }
+        },
+        this);
+}
 
 SettingPage::~SettingPage() {
     framework::detachOwner(this);

@@ -161,17 +161,22 @@ void UserInfoPage::buildViewHeader() {
     viewHeader_ = std::make_shared<platform::Sprite>();
     nick_ = ProfileParts::label(formats.homePageNickTF);
     nick_->setName("nick");
-    nick_->setTouchable(true);
-    nick_->addEventListener(
+    viewEditIcon_ = ProfileParts::picture("icon_edit");
+    viewEditIcon_->setName("nickEditIcon");
+    // The nick and the pencil after it are one control: an invisible area under both takes the tap that
+    // starts the edit (the texts and pictures themselves take no touches).
+    nickTouchArea_ = std::make_shared<platform::Quad>(1, 1, 0);
+    nickTouchArea_->setName("nickTouchArea");
+    nickTouchArea_->setAlpha(0);
+    nickTouchArea_->addEventListener(
         platform::Event::TOUCH,
         [this](platform::Event& e) {
-            if (nickEditable_ && touchEnded(e, nick_.get())) {
+            if (nickEditable_ && touchEnded(e, nickTouchArea_.get())) {
                 SoundManager::playButtonClickSound();
                 setEditing(true);
             }
         },
         this);
-    viewEditIcon_ = ProfileParts::picture("icon_edit");
     uid_ = ProfileParts::label(formats.userInfoPageUID4ViewFmt, "UID:");
     splitLine_ = ProfileParts::picture("h_split_line");
     levelLabel_ = ProfileParts::label(formats.userInfoPage2ndTitleFmt, ProfileParts::text("LOGIN.LEVEL"));
@@ -194,9 +199,9 @@ void UserInfoPage::buildViewHeader() {
     chips_ = ProfileParts::label(formats.userInfoPageChipsFmt, "0");
     orvela_ = ProfileParts::label(formats.userInfoPageChipsFmt, "0");
     for (const auto& part : std::initializer_list<platform::DisplayObjectPtr>{
-             nick_, viewEditIcon_, uid_, splitLine_, levelLabel_, levelValue_, titleLabel_, titleValue_,
-             rankingLabel_, rankingValue_, chipsPlate_, chipIcon_, chips_, orvelaPlate_, orvelaIcon_,
-             orvela_}) {
+             nickTouchArea_, nick_, viewEditIcon_, uid_, splitLine_, levelLabel_, levelValue_, titleLabel_,
+             titleValue_, rankingLabel_, rankingValue_, chipsPlate_, chipIcon_, chips_, orvelaPlate_,
+             orvelaIcon_, orvela_}) {
         viewHeader_->addChild(part);
     }
 }
@@ -245,14 +250,26 @@ void UserInfoPage::buildEditHeader() {
     nickInput_->setName("nickInput");
     nickInput_->setBackgroundSkin(std::make_shared<platform::Scale9Image>(
         MainAtlas::texture("text_input_background"), platform::Rectangle{12 * s, 12 * s, 36 * s, 16 * s}));
-    if (formats.homePageNickTF) {
-        platform::TextFormat format = toPlatformFormat(*formats.homePageNickTF);
+    // The typed nick in the device font, in the nick's colour.
+    if (const TextFormatPtr nickFormat = formats.toTextFormat(formats.homePageNickTF)) {
+        platform::TextFormat format = toPlatformFormat(*nickFormat);
         format.size = 32 * s;
         nickInput_->setTextFormat(format);
     }
     nickInput_->setPadding(12 * s);  // the nick clear of the field's edge
     editNick_ = ProfileParts::label(formats.homePageNickTF);
     editEditIcon_ = ProfileParts::picture("icon_edit");
+    editEditIcon_->setName("nickInputEditIcon");
+    // The pencil after the input puts the cursor in it.
+    editEditIcon_->setTouchable(true);  // a picture, hit within its bounds
+    editEditIcon_->addEventListener(
+        platform::Event::TOUCH,
+        [this](platform::Event& e) {
+            if (nickEditable_ && touchEnded(e, editEditIcon_.get())) {
+                nickInput_->setFocus();
+            }
+        },
+        this);
     for (std::size_t i = 0; i < sexSelectors_.size(); ++i) {
         auto selector = std::make_shared<SexSelector>();
         selector->setLabel(ProfileParts::text(i == 0 ? "LOGIN.MALE" : "LOGIN.FEMALE"));
@@ -631,6 +648,11 @@ void UserInfoPage::layoutHeader() {
     uid_->validate();
     const double uidX = nick_->width() + (nickEditable_ ? viewEditIcon_->width() + 16 * s : 16 * s);
     uid_->setPosition(uidX, nick_->height() - uid_->height());
+    nickTouchArea_->setVisible(nickEditable_);
+    nickTouchArea_->setPosition(0, std::min(0.0, viewEditIcon_->y()));
+    nickTouchArea_->setWidth(std::max(1.0, viewEditIcon_->x() + viewEditIcon_->width()));
+    nickTouchArea_->setHeight(std::max(
+        1.0, std::max(nick_->height(), viewEditIcon_->y() + viewEditIcon_->height()) - nickTouchArea_->y()));
     splitLine_->setPosition(0, 44 * s);
     splitLine_->setWidth(std::max(0.0, w));
     double x = 0;

@@ -9,6 +9,7 @@
 #include "game/screens/component/common/Panel.h"
 #include "platform/display/Image.h"
 #include "platform/display/PixelBuffer.h"
+#include "platform/display/Quad.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollContainer.h"
 
@@ -73,6 +74,9 @@ class UserInfoPage : public Panel {
     bool showsNickInput() const;
     platform::TextInput* nickInput() const { return nickInput_.get(); }
     platform::Label* nickLabel() const { return nick_.get(); }
+    // The pencils after the nick (view header) and after the nick input (edit header).
+    platform::DisplayObject* nickEditIcon() const { return viewEditIcon_.get(); }
+    platform::DisplayObject* nickInputEditIcon() const { return editEditIcon_.get(); }
     SexSelector* sexSelector(int i) const { return sexSelectors_.at(static_cast<std::size_t>(i)).get(); }
     HeadImageSelector* avatarTile(int id) const {
         return avatarTiles_.at(static_cast<std::size_t>(id - 1)).get();
@@ -145,6 +149,7 @@ class UserInfoPage : public Panel {
     std::shared_ptr<platform::Label> nick_, uid_, levelLabel_, levelValue_, titleLabel_, titleValue_,
         rankingLabel_, rankingValue_, chips_, orvela_;
     std::shared_ptr<platform::Image> viewEditIcon_, splitLine_, chipIcon_, orvelaIcon_;
+    std::shared_ptr<platform::Quad> nickTouchArea_;
     platform::Scale9ImagePtr chipsPlate_, orvelaPlate_;
     // Information box.
     platform::ScrollContainerPtr infoBox_;
