@@ -767,6 +767,12 @@ void OperationManager::raiseOperation(double raiseChips) {
     doBet(raiseChips);
 }
 
+bool OperationManager::takesPresses() {
+    State& s = state();
+    platform::Application* a = app();
+    return !s.checkButton || !a || s.checkButton->pressesHeldUntil() <= a->nowMs() / 1000.0;
+}
+
 bool OperationManager::closeRaisePanel() {
     State& s = state();
     if (!s.raiseSlider || !s.raiseSlider->visible()) {

@@ -68,6 +68,8 @@ class OperationManager {
     // The action buttons and the automatic-action boxes take no press that begins within `ms` from now
     // (infinity: until the next call; 0: at once again).
     static void holdPresses(double ms);
+    // The action buttons and boxes take a press now: no hold runs.
+    static bool takesPresses();
     // Closes the raise panel when it is open, Raise taking Confirm's place again; false when it was not.
     static bool closeRaisePanel();
     // A new street.
