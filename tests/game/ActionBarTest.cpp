@@ -590,6 +590,14 @@ TEST_F(ActionBarTest, TheTwoLineButtonTriggersOnATapAndPlaysNoClick) {
     headless.driver.tapAt(centre.x, centre.y);
     EXPECT_EQ(triggered, 1);
     EXPECT_EQ(table.ticks("ButtonClick"), 0);
+    // Shown by the bar itself, it takes no press for a moment.
+    OperationManager::holdPresses(OperationManager::PRESS_HOLD_MS);
+    headless.driver.tapAt(centre.x, centre.y);
+    EXPECT_FALSE(button.pressed());
+    EXPECT_EQ(triggered, 1);
+    headless.driver.advance(OperationManager::PRESS_HOLD_MS);
+    headless.driver.tapAt(centre.x, centre.y);
+    EXPECT_EQ(triggered, 2);
     button.setBuyInChips(25000);
     EXPECT_EQ(button.chipsText(), "Buy-in $25K");
 }

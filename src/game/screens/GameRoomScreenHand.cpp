@@ -275,6 +275,7 @@ void GameRoomScreen::userStandUp(const UserStandUpData& record) {
     if (!isMatch() && _loginSuccData && (own || SeatManager::selfSeatId < 0)) {
         if (SeatManager::getEmptySeatId() != -1) {
             OperationManager::showQuickSitdownBtn(_loginSuccData->minBuyIn, _loginSuccData->maxBuyIn);
+            OperationManager::holdPresses(OperationManager::PRESS_HOLD_MS);
         } else {
             OperationManager::showRoomTip();
         }
@@ -375,6 +376,8 @@ void GameRoomScreen::operationResult(const OperationResultData& record) {
                 const double buyIn = SeatManager::selfBuyInChips;
                 if (buyIn != 0 && buyIn > data.seatChips && buyIn < userMoney()) {
                     OperationManager::showBuyInAgainBtn();
+                    // In the place of the buttons a finger may still be on its way to.
+                    OperationManager::holdPresses(OperationManager::PRESS_HOLD_MS);
                 } else {
                     OperationManager::showDisabledCase();
                 }

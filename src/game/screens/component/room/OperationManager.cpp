@@ -797,6 +797,9 @@ void OperationManager::holdPresses(double ms) {
     for (const auto& check : s.checks) {
         check->holdPressesUntil(until);
     }
+    s.showHandCardButton->holdPressesUntil(until);
+    s.quickSitdownButton->holdPressesUntil(until);
+    s.buyInAgainButton->holdPressesUntil(until);
 }
 
 void OperationManager::refresh() {

@@ -65,8 +65,8 @@ class OperationManager {
     static void setOperationTurnToData(double callChips, double minRaiseChips, double maxRaiseChips);
     // Sends a bet of that amount (the raise panel's confirm, quick raises and all-in).
     static void raiseOperation(double raiseChips);
-    // The action buttons and the automatic-action boxes take no press that begins within `ms` from now
-    // (infinity: until the next call; 0: at once again).
+    // The bar's buttons and boxes take no press that begins within `ms` from now (infinity: until the next
+    // call; 0: at once again).
     static void holdPresses(double ms);
     // The action buttons and boxes take a press now: no hold runs.
     static bool takesPresses();
