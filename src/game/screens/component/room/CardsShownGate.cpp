@@ -11,6 +11,7 @@
 #include "game/screens/component/room/PublicCardManager.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserSeat.h"
+#include "platform/app/Application.h"
 #include "platform/display/Image.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -41,6 +42,11 @@ bool ownBackInFlight(const UserSeat& seat) {
         }
     }
     return false;
+}
+
+double nowMs() {
+    platform::Application* app = platform::Application::current();
+    return app ? app->nowMs() : 0;
 }
 
 }  // namespace
@@ -80,6 +86,7 @@ void CardsShownGate::whenCardsShown(std::function<void()> step) {
         return;
     }
     OperationManager::holdPresses(std::numeric_limits<double>::infinity());
+    waitingSinceMs_ = nowMs();
     const framework::FrameCallback check(this, &CardsShownGate::onFrame);
     auto& executor = framework::TaskExecutor::instance();
     if (!executor.hasEnterframeCallback(check)) {
@@ -100,7 +107,7 @@ void CardsShownGate::onFrame() {
         framework::TaskExecutor::instance().removeEnterframeCallbacksOf(this);
         return;
     }
-    if (!cardsArriving()) {
+    if (!cardsArriving() || nowMs() - waitingSinceMs_ > MAX_WAIT_MS) {
         framework::TaskExecutor::instance().removeEnterframeCallbacksOf(this);
         run();
     }

@@ -16,6 +16,10 @@ class CardsShownGate {
     CardsShownGate(const CardsShownGate&) = delete;
     CardsShownGate& operator=(const CardsShownGate&) = delete;
 
+    // The longest wait: a deal to nine seats and the turn of the own cards take less. Past it the step runs
+    // all the same, so that nothing that stalls an animation can keep the player from acting.
+    static constexpr double MAX_WAIT_MS = 4000;
+
     // Runs `step` now when no such card is on its way, else on the first frame none is; a step kept
     // before is dropped, since the later turn decides.
     void whenCardsShown(std::function<void()> step);
@@ -31,6 +35,7 @@ class CardsShownGate {
 
     std::function<bool()> dealing_;
     std::function<void()> step_;
+    double waitingSinceMs_ = 0;
 };
 
 }  // namespace game
