@@ -39,6 +39,7 @@ class BuyInPopUpTest : public ::testing::Test {
         return popUp;
     }
 
+    testsupport::FrameworkScope scope;  // the singletons (the task executor among them) go after the app
     testsupport::HeadlessApp h{960, 640, 52};
     testsupport::GameServices services{h.app};
 };

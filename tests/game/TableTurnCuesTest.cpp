@@ -57,6 +57,7 @@ class TableTurnCuesTest : public ::testing::Test {
     }
 
     void seat() {
+        testsupport::leaveTableState();  // nothing of an earlier test's table in this run
         testsupport::resetRoomScreenRunState();
         lobby.web.setTable(7, "127.0.0.1", table.port());
         lobby.start();
