@@ -272,6 +272,33 @@ TEST_F(ActionBarTest, EveryActionFillsTheOneRequest) {
     EXPECT_EQ(table.ticks("Check"), 1);
 }
 
+// The bar turns from the automatic choices into the own-turn buttons while a finger is down on "Call any":
+// the press ends with nothing chosen and nothing sent, Raise in its place does not take it, and for a moment
+// after the change (the bar holds presses when it changes by itself) a new press on Raise does nothing.
+TEST_F(ActionBarTest, APressOnAChoiceTheTurnTakesAwayActsOnNothing) {
+    table.seat()->seatData()->seatChips = 1000;
+    othersTurn();
+    game::OperationCheck& callAny = box(OperationManager::AUTO_CALL_ANY_SELECTED);
+    const platform::Rectangle at = callAny.getBounds(nullptr);
+    const double x = at.x + at.width / 2, y = at.y + at.height / 2;
+    headless.driver.touch(x, y, platform::TouchPhase::Began);
+    ownTurn(300, 400, 1000);
+    OperationManager::holdPresses(OperationManager::PRESS_HOLD_MS);
+    ASSERT_EQ(OperationManager::currentCase, 3);
+    ASSERT_TRUE(OperationManager::raiseButton()->getBounds(nullptr).contains({x, y}))
+        << "Raise took its place";
+    headless.driver.touch(x, y, platform::TouchPhase::Ended);
+    EXPECT_FALSE(callAny.isSelected());
+    EXPECT_EQ(OperationManager::currentCheckFlag, OperationManager::AUTO_NOTHING);
+    EXPECT_FALSE(OperationManager::raiseSlider()->visible()) << "Raise did not act";
+    headless.driver.tapAt(x, y);
+    EXPECT_FALSE(OperationManager::raiseSlider()->visible()) << "a press within the hold";
+    headless.driver.advance(OperationManager::PRESS_HOLD_MS);
+    headless.driver.tapAt(x, y);
+    EXPECT_TRUE(OperationManager::raiseSlider()->visible()) << "a press after it opens the raise panel";
+    EXPECT_TRUE(table.sent.empty());
+}
+
 TEST_F(ActionBarTest, AnOwnTurnFallsBackToCaseZeroHalfASecondBeforeTheTurnEnds) {
     ownTurn(0, 400, 1000);
     ASSERT_EQ(OperationManager::currentCase, 1);
@@ -289,6 +316,17 @@ TEST_F(ActionBarTest, AnOwnTurnFallsBackToCaseZeroHalfASecondBeforeTheTurnEnds) 
     headless.driver.advance(10000);
     EXPECT_EQ(OperationManager::currentCase, 4);
     EXPECT_FALSE(OperationManager::fallbackPending());
+
+    // A case shown 2 s into the turn (the bar waited for the cards) still closes 500 ms before its end.
+    game::SeatManager::countdown = 20;
+    OperationManager::setOperationTurnToData(0, 400, 1000);
+    headless.driver.advance(2000);
+    OperationManager::caseFlag = 1;
+    OperationManager::applyCaseFlag();
+    headless.driver.advance(17500 - 20);
+    EXPECT_EQ(OperationManager::currentCase, 1);
+    headless.driver.advance(40);
+    EXPECT_EQ(OperationManager::currentCase, 0);
 }
 
 TEST_F(ActionBarTest, AutomaticActionsAreChosenAheadAndPlayedAtTheTurn) {
@@ -552,6 +590,14 @@ TEST_F(ActionBarTest, TheTwoLineButtonTriggersOnATapAndPlaysNoClick) {
     headless.driver.tapAt(centre.x, centre.y);
     EXPECT_EQ(triggered, 1);
     EXPECT_EQ(table.ticks("ButtonClick"), 0);
+    // Shown by the bar itself, it takes no press for a moment.
+    OperationManager::holdPresses(OperationManager::PRESS_HOLD_MS);
+    headless.driver.tapAt(centre.x, centre.y);
+    EXPECT_FALSE(button.pressed());
+    EXPECT_EQ(triggered, 1);
+    headless.driver.advance(OperationManager::PRESS_HOLD_MS);
+    headless.driver.tapAt(centre.x, centre.y);
+    EXPECT_EQ(triggered, 2);
     button.setBuyInChips(25000);
     EXPECT_EQ(button.chipsText(), "Buy-in $25K");
 }

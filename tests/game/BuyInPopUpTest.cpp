@@ -2,7 +2,9 @@
 
 #include "GameTestSupport.h"
 #include "SeatViewsTestSupport.h"
+#include "SliderTestSupport.h"
 #include "TableScreenshotSetup.h"
+#include "ViewsTestSupport.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
@@ -37,6 +39,7 @@ class BuyInPopUpTest : public ::testing::Test {
         return popUp;
     }
 
+    testsupport::FrameworkScope scope;  // the singletons (the task executor among them) go after the app
     testsupport::HeadlessApp h{960, 640, 52};
     testsupport::GameServices services{h.app};
 };
@@ -92,6 +95,28 @@ TEST_F(BuyInPopUpTest, SliderStepsInMultiplesOfTheMinimum) {
     }
 }
 
+// Whatever the range the player can choose, Min puts the knob on the track's left end and Max on its right
+// end, and the readout stands over the knob.
+TEST_F(BuyInPopUpTest, MinAndMaxPutTheKnobOnTheTracksEnds) {
+    testsupport::loadMainAtlas(h.app);
+    const double m = 100;
+    for (const double chips : {50 * m, 15 * m, 2 * m + 50}) {
+        SCOPED_TRACE(chips);
+        own(chips);
+        auto popUp = dialog(m, 20 * m);
+        popUp->prepare();
+        for (const bool max : {false, true}) {
+            max ? popUp->maxButtonHandler() : popUp->minButtonHandler();
+            h.driver.step();
+            EXPECT_EQ(testsupport::knobOffTrackEnd(*popUp->slider(), *popUp->trackImage(), false), "");
+            const platform::Rectangle knob = testsupport::knobBounds(*popUp->slider());
+            const double knobCentre = knob.x + knob.width / 2 - popUp->getBounds(nullptr).x;
+            EXPECT_NEAR(popUp->readoutCenterX(), knobCentre, 1) << (max ? "max" : "min");
+        }
+        popUp->removeFromParent();
+    }
+}
+
 TEST_F(BuyInPopUpTest, OnlyTheMinimumDisablesTheSlider) {
     for (auto [chips, max] : {std::pair{100.0, 2000.0}, std::pair{5000.0, 200.0}}) {
         own(chips);
@@ -138,6 +163,13 @@ TEST(BuyInPopUpScreenshot, TheDialogOverTheDimmedTable) {
     EXPECT_EQ(popUp->buyInChips(), 1000);
     EXPECT_EQ(popUp->readoutText(), "$1000");
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-buy-in.png"));
+    // Max and Min put the knob on the track's two ends.
+    popUp->maxButtonHandler();
+    app.runFrame();
+    ASSERT_TRUE(testsupport::writeStagePicture(app, "view-buy-in-max.png"));
+    popUp->minButtonHandler();
+    app.runFrame();
+    ASSERT_TRUE(testsupport::writeStagePicture(app, "view-buy-in-min.png"));
     platform::PopUpManager::removeAllPopUps();
     framework::Model::instance().clearData("USER_DATA");
 }

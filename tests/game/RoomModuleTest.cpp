@@ -227,7 +227,7 @@ TEST_F(RoomModuleTest, RefusedLoginsTakeTheirOwnWay) {
     };
     const std::vector<Case> cases = {
         {36866, "COMMON.USER_FORBIDDEN", false},     {36868, "COMMON.ROOM_FULL", false},
-        {36872, "ROOM.LEAVE_TABLE_CONFIRM", false},  {36871, "COMMON.CONNECT_ROOM_FAIL", false},
+        {36872, "ROOM.TABLE_SERVER_STOP", false},    {36871, "COMMON.CONNECT_ROOM_FAIL", false},
         {36873, "COMMON.CONNECT_ROOM_FAIL", false},  {40000, "COMMON.CONNECT_ROOM_FAIL", false},
         {36867, "COMMON.DOUBLE_LOGIN_ERROR", false}, {36870, "COMMON.DOUBLE_LOGIN_ERROR", false},
     };

@@ -133,7 +133,8 @@ TEST_F(TableHandFlowTest, AWholeHandIsPlayedFromTheDealToTheSplitAndTheRefresh) 
     EXPECT_EQ(lastCalculatorCards(), 2u);
 
     // Pre-flop the player owes the big blind: call, fold, raise.
-    ASSERT_TRUE(waitFor([&] { return OperationManager::currentCase == 3; }));
+    ASSERT_TRUE(
+        waitFor([&] { return OperationManager::currentCase == 3 && OperationManager::takesPresses(); }));
     lobby.h.driver.tap(*OperationManager::callButton());
 
     // Each street the opponents check and the player checks last: check, fold, raise.
@@ -150,7 +151,10 @@ TEST_F(TableHandFlowTest, AWholeHandIsPlayedFromTheDealToTheSplitAndTheRefresh) 
             EXPECT_EQ(lastCalculatorCards(), 6u) << "nothing asked at the river";
             EXPECT_EQ(Model::instance().getData("ROOM_CARD_TYPE").asNumber(), game::CalculateCardType::PAIR);
         }
-        ASSERT_TRUE(waitFor([&] { return OperationManager::currentCase == 1; })) << "street " << street;
+        ASSERT_TRUE(waitFor([&] {
+            return OperationManager::currentCase == 1 && OperationManager::takesPresses();
+        })) << "street "
+            << street;
         lobby.h.driver.tap(*OperationManager::checkButton());
     }
     EXPECT_EQ(std::vector<int>(screen.publicCardArr().begin(), screen.publicCardArr().end()), board);

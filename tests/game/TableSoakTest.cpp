@@ -155,7 +155,7 @@ class TableSoakTest : public ::testing::Test {
     // The player's turn: one of the bar's choices is offered.
     bool ownTurn() {
         return OperationManager::currentCase >= 1 && OperationManager::currentCase <= 3 &&
-               findButton(text("ROOM.FOLD")) != nullptr;
+               OperationManager::takesPresses() && findButton(text("ROOM.FOLD")) != nullptr;
     }
 
     // Each seat of the table shows the stack the server holds for it.

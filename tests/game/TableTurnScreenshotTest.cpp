@@ -242,7 +242,9 @@ TEST_P(TableTurnScreenshot, TheLeaveConfirmationDuringTheHand) {
     run.advance(600);
     auto* dialog = dynamic_cast<game::Dialog*>(platform::PopUpManager::topModalPopUp().first);
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->message(), "Leave the table during this hand? The chips you have bet stay in the pot.");
+    EXPECT_EQ(dialog->message(),
+              "You are playing this hand. Giving up your seat now folds your cards, and the "
+              "chips you have bet stay in the pot. Go on?");
     save("view-leave-confirm");
 }
 

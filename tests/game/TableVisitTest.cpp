@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -19,14 +20,23 @@
 #include "game/data/room/GameOverData.h"
 #include "game/data/room/GameStartData.h"
 #include "game/data/room/RequestLoginData.h"
+#include "game/screens/GameRoomScreen.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DialogCallback.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/common/UIControl.h"
+#include "game/screens/component/room/CalculatorPanel.h"
 #include "game/screens/component/room/ChatBubble.h"
+#include "game/screens/component/room/ChatButtonGroup.h"
+#include "game/screens/component/room/DealerButtonGroup.h"
+#include "game/screens/component/room/OperationButton.h"
+#include "game/screens/component/room/OperationManager.h"
+#include "game/screens/component/room/RaiseSlider.h"
 #include "game/screens/component/room/SeatManager.h"
+#include "game/screens/component/room/SuperLottoIcon.h"
 #include "game/util/Formatter.h"
 #include "platform/app/Keys.h"
+#include "platform/display/Image.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/HeadlessApp.h"
 #include "support/RoomManagerState.h"
@@ -498,6 +508,58 @@ TEST_F(TableVisitTest, TheBackKeyWhileADialogIsOpenOnlyClosesIt) {
     EXPECT_TRUE(flag("USER_LOGINED_ROOM"));
     h.driver.pressKey(platform::KeyCode::Back);
     EXPECT_EQ(raised("LEAVE_GAME_ROOM"), 1) << "no dialog open: the return flow";
+}
+
+// Whatever lies over the table, the back key closes that first, one thing a press; only over a bare table
+// does it run the return flow, which asks before leaving a hand.
+TEST_F(TableVisitTest, TheBackKeyClosesWhatLiesOverTheTableBeforeItAsksToLeave) {
+    game::UIControl::instance().initialize(h.app.stage());
+    Value user = Value::record(
+        {{"uid", double(kOwnUid)}, {"money", 100000.0}, {"superLotto", "1"}, {"superLottoSB", 10.0}});
+    put("USER_DATA", user);
+    auto record = table(Own::InHand);
+    record->gameStatus = 1;
+    record->betInSeatId = kOwnSeat;  // the player's turn: the raise panel can open
+    record->minRaiseChips = 400;
+    record->maxRaiseChips = 800;
+    login(record);
+    ASSERT_EQ(game::OperationManager::currentCase, 1);
+
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<bool()> isOpen;
+    };
+    const Case cases[] = {
+        {"the hand-odds panel", [&] { h.driver.tap(*screen().calculatorButton()); },
+         [&] { return screen().calculatorPanel()->isOpen(); }},
+        {"the chat panel", [&] { screen().chatButtonGroup()->openChatPanel(); },
+         [&] { return screen().chatButtonGroup()->panelOpen(); }},
+        {"the expression panel", [&] { screen().chatButtonGroup()->openExpressionPanel(); },
+         [&] { return screen().chatButtonGroup()->panelOpen(); }},
+        {"the dealer menu", [&] { h.driver.tap(*screen().dealerImage()); },
+         [&] { return screen().dealerButtonGroup() && screen().dealerButtonGroup()->stage(); }},
+        {"the lotto panel", [&] { screen().superLottoIcon()->setChecked(true, false); },
+         [&] { return screen().superLottoIcon()->checked(); }},
+        {"the raise panel", [&] { h.driver.tap(*game::OperationManager::raiseButton()); },
+         [&] { return game::OperationManager::raiseSlider()->visible(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        run(700);
+        ASSERT_TRUE(c.isOpen());
+        events.clear();
+        h.driver.pressKey(platform::KeyCode::Back);
+        run(700);
+        EXPECT_FALSE(c.isOpen());
+        EXPECT_EQ(raised("OPEN_DIALOG"), 0) << "no leave question while something lay over the table";
+        EXPECT_EQ(raised("LEAVE_GAME_ROOM"), 0);
+    }
+    EXPECT_TRUE(game::OperationManager::raiseButton()->visible()) << "Raise is back in its place";
+    h.driver.pressKey(platform::KeyCode::Back);
+    ASSERT_EQ(raised("OPEN_DIALOG"), 1) << "over the bare table: the return flow asks";
+    EXPECT_EQ(last("OPEN_DIALOG")->data["message"].asText(), text("ROOM.LEAVE_TABLE_CONFIRM"));
 }
 
 }  // namespace

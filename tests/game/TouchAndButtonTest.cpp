@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "game/screens/component/common/DynamicHitAreaButton.h"
@@ -63,6 +65,37 @@ TEST_F(TouchTest, CheckTellsATapFromAMoveByFourHundredthsOfAnInch) {
     driver.touch(150, 150, TouchPhase::Began);
     driver.touch(150, 150 + 5, TouchPhase::Ended);
     EXPECT_EQ(results.back(), game::TouchHelper::CLICK);
+}
+
+// A view hidden or taken off the stage while pressed (another shown in its place) takes no tap.
+TEST_F(TouchTest, AViewHiddenOrTakenAwayWhilePressedTakesNoTap) {
+    useCheck();
+    int ends = 0;
+    game::TouchHelper delayed;
+    target->addEventListener(platform::Event::TOUCH, [&](platform::Event& e) {
+        delayed.delayCheck(
+            static_cast<platform::TouchEvent&>(e), target.get(), [] {},
+            [&](bool click) { ends += click ? 100 : 1; });
+    });
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"hidden", [&] { target->setVisible(false); }},
+        {"taken off the stage", [&] { target->removeFromParent(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        results.clear();
+        ends = 0;
+        target->setVisible(true);
+        if (!target->parent()) {
+            app.stage().addChild(target);
+        }
+        driver.touch(150, 150, TouchPhase::Began);
+        change();
+        driver.touch(150, 150, TouchPhase::Ended);
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_EQ(results[1], game::TouchHelper::TOUCH_END);
+        EXPECT_EQ(ends, 1) << "delayCheck ends the press without a tap";
+    }
 }
 
 TEST_F(TouchTest, TheParentWalkMeetsTheObjectWithinThirtyObjectsAndStopsAtTheGameRoot) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/display/Quad.h"
+#include "platform/display/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Check.h"
 #include "platform/ui/Label.h"
@@ -60,6 +63,79 @@ TEST_F(ButtonFixture, DisabledButtonIgnoresTaps) {
     EXPECT_EQ(triggered, 0);
     EXPECT_EQ(button->currentState(), ButtonState::Disabled);
     button->setEnabled(true);
+    h.driver.tap(*button);
+    EXPECT_EQ(triggered, 1);
+}
+
+// A press belongs to the button it went down on. When that button is hidden or taken away before the
+// release (another one shown in its place, as a bar of buttons changes under a finger), the press ends with
+// nothing: neither the button that went away nor the one that took its place acts.
+TEST_F(ButtonFixture, APressActsOnlyOnTheButtonItWentDownOnWhileThatStillShows) {
+    auto holder = std::make_shared<Sprite>();
+    h.stage().addChild(holder);
+    holder->addChild(button);
+    ButtonPtr other = std::make_shared<Button>();
+    other->setDefaultSkin(std::make_shared<Quad>(80, 40, 0xcc6633));
+    other->setPosition(100, 100);
+    int otherTriggered = 0;
+    other->addEventListener(Event::TRIGGERED, [&](Event&) { ++otherTriggered; });
+    holder->addChild(other);
+    other->setVisible(false);
+    h.driver.step();
+
+    struct Case {
+        const char* what;
+        std::function<void()> betweenPressAndRelease;
+        int triggered;
+    };
+    const Case cases[] = {
+        {"nothing changes", [] {}, 1},
+        {"the button is hidden, another shown in its place",
+         [&] {
+             button->setVisible(false);
+             other->setVisible(true);
+         },
+         0},
+        {"its holder is hidden", [&] { holder->setVisible(false); }, 0},
+        {"it leaves the stage", [&] { holder->removeChild(button.get()); }, 0},
+        {"it is hidden and shown again",
+         [&] {
+             button->setVisible(false);
+             button->setVisible(true);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        triggered = otherTriggered = 0;
+        holder->setVisible(true);
+        button->setVisible(true);
+        other->setVisible(false);
+        if (button->parent() != holder.get()) {
+            holder->addChildAt(button, 0);
+        }
+        h.driver.step();
+        h.driver.touch(140, 120, TouchPhase::Began);
+        c.betweenPressAndRelease();
+        h.driver.step();
+        h.driver.touch(140, 120, TouchPhase::Ended);
+        h.driver.step();
+        EXPECT_EQ(triggered, c.triggered);
+        EXPECT_EQ(otherTriggered, 0);
+        EXPECT_EQ(button->currentState(), ButtonState::Up);
+    }
+}
+
+// A button held for a moment after it took another's place takes no press that begins before the moment
+// ends; one that begins after it acts as usual.
+TEST_F(ButtonFixture, APressBeginningWhileTheButtonHoldsPressesDoesNothing) {
+    button->holdPressesUntil(h.app.nowMs() / 1000.0 + 0.4);
+    h.driver.touch(140, 120, TouchPhase::Began);
+    h.driver.step();
+    EXPECT_EQ(button->currentState(), ButtonState::Up) << "no pressed look for a press it does not take";
+    h.driver.advance(500);
+    h.driver.touch(140, 120, TouchPhase::Ended);
+    EXPECT_EQ(triggered, 0) << "the release of a held press";
     h.driver.tap(*button);
     EXPECT_EQ(triggered, 1);
 }

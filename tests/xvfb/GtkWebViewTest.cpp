@@ -1,6 +1,7 @@
 // The desktop web view on a virtual display of its own, against loopback web servers.
 #include <gtest/gtest.h>
 
+#include <any>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -8,6 +9,7 @@
 #include <mutex>
 
 #include "platform/app/Application.h"
+#include "platform/app/Keys.h"
 #include "platform/app/SdlBackend.h"
 #include "platform/ui/GtkWebHost.h"
 #include "platform/ui/GtkWebView.h"
@@ -402,6 +404,27 @@ TEST_F(GtkWebViewTest, FocusMovingToTheViewAndBackIsNoDeactivation) {
     EXPECT_TRUE(runUntil([&] { return deactivations == 1; }));
     focusOn(game);
     EXPECT_TRUE(runUntil([&] { return activations == 2; }));
+}
+
+// While the page holds the keyboard, the back key (Escape) still reaches the app, as its own back key, and
+// only once.
+TEST_F(GtkWebViewTest, TheBackKeyPressedInThePageReachesTheApp) {
+    int backKeys = 0;
+    app->addEventListener(Event::KEY_DOWN, [&](Event& e) {
+        const auto* key = std::any_cast<platform::KeyEventData>(&e.data());
+        backKeys += key && key->key == platform::KeyCode::Back ? 1 : 0;
+    });
+    view->setViewPort({20, 56, 300, 200});
+    view->setOnScreen(true);
+    view->loadString("<html><body><input autofocus></body></html>");
+    ASSERT_TRUE(runUntil([&] { return completes == 1 && windowGeometry().mapped; }));
+    XSetInputFocus(x, gtkView->nativeWindowId(), RevertToParent, CurrentTime);
+    XSync(x, False);
+    ASSERT_TRUE(runUntil([&] { return (SDL_GetWindowFlags(sdl->window()) & SDL_WINDOW_INPUT_FOCUS) == 0; }));
+    ASSERT_EQ(std::system("xdotool key Escape"), 0);
+    EXPECT_TRUE(runUntil([&] { return backKeys == 1; }));
+    app->runFrame();
+    EXPECT_EQ(backKeys, 1);
 }
 
 }  // namespace

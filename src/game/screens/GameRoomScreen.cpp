@@ -49,6 +49,7 @@
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/BetInZone.h"
 #include "game/screens/component/room/CalculatorPanel.h"
+#include "game/screens/component/room/CardsShownGate.h"
 #include "game/screens/component/room/ChatBubble.h"
 #include "game/screens/component/room/ChatButtonGroup.h"
 #include "game/screens/component/room/ChipManager.h"
@@ -208,6 +209,7 @@ GameRoomScreen::GameRoomScreen() {
     BetInZone::init();
     SeatTimer::init();
     _userPlayGameData = std::make_shared<UserPlayGameData>();
+    turnGate_ = std::make_unique<CardsShownGate>([this] { return dealTimer_.isActive(); });
 }
 
 GameRoomScreen::~GameRoomScreen() {
@@ -1038,6 +1040,7 @@ void GameRoomScreen::refreshGameRoom() {
     gatherTimer_.cancel();
     allInTimer_.cancel();
     dealTimer_.cancel();
+    turnGate_->cancel();
     PublicCardManager::refresh();
     SeatManager::refresh();
     ChipManager::refresh();
@@ -1083,7 +1086,32 @@ void GameRoomScreen::returnButtonTriggeredHandler() {
 }
 
 void GameRoomScreen::onBackKey() {
-    returnFlow();
+    // One thing a press, the top-most first; the return flow only over a bare table.
+    if (!closeTopmost()) {
+        returnFlow();
+    }
+}
+
+bool GameRoomScreen::closeTopmost() {
+    if (UIControl::instance().removeTopPopup()) {
+        return true;
+    }
+    if (dealerButtonGroup_ && dealerButtonGroup_->stage()) {
+        dealerButtonGroup_->dealerButtonGroupHide();
+        return true;
+    }
+    if (chatButtonGroup_ && chatButtonGroup_->panelOpen()) {
+        chatButtonGroup_->closePanel();
+        return true;
+    }
+    if (calculatorPanel_ && calculatorPanel_->close()) {
+        return true;
+    }
+    if (superLottoIcon_ && superLottoIcon_->checked()) {
+        superLottoIcon_->setChecked(false, true);
+        return true;
+    }
+    return OperationManager::closeRaisePanel();
 }
 
 void GameRoomScreen::returnToHall() {

@@ -43,6 +43,7 @@ struct UserSitDownData;
 struct UserStandUpData;
 
 class CalculatorPanel;
+class CardsShownGate;
 class ChatBubble;
 class ChatButtonGroup;
 class DealerButtonGroup;
@@ -214,6 +215,11 @@ class GameRoomScreen : public platform::Control, public RoomScreenContext {
     void sitDownFail(int code);
     void userStandUp(const UserStandUpData& record);
     void operationTurnTo(const OperationTurnToData& record);
+    // What a turn asks of the action bar, once the cards it is about show: the own-turn case (with the
+    // automatic action) or the case of another player's turn.
+    void applyTurnToActionBar(bool ownTurn, int ownCase);
+    // Something lies over the table: a popup, a dialog or a chat panel.
+    bool tableCovered() const;
     void operationResult(const OperationResultData& record);
     void publicCards(int street, const TablePublicCard& record);
     void prizePoolInfo(const framework::List& pots);
@@ -270,6 +276,9 @@ class GameRoomScreen : public platform::Control, public RoomScreenContext {
     void onShowDealerAction(const framework::BusEvent& event);
     void placeDealer(int dealerId);
     void onBackKey();
+    // Closes what lies over the table, the top-most first: a popup, the dealer menu, the chat or
+    // expression panel, the hand-odds panel, the lotto panel, the raise panel. False when none was open.
+    bool closeTopmost();
 
     void openDialog(const std::string& messageKey, const std::string& confirmKey,
                     const std::string& cancelKey, std::function<void(const std::string&)> callback,
@@ -332,6 +341,7 @@ class GameRoomScreen : public platform::Control, public RoomScreenContext {
     int _currentDealSeatId = -1;
     int _tempSeatArrIndex = 0;
     platform::Timer dealTimer_;
+    std::unique_ptr<CardsShownGate> turnGate_;
     platform::Timer allInTimer_;
     platform::Timer splitTimer_;
     platform::Timer gatherTimer_;

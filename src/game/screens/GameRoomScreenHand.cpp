@@ -32,6 +32,8 @@
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/GameRoomScreenSupport.h"
 #include "game/screens/component/room/AnimationManager.h"
+#include "game/screens/component/room/CardsShownGate.h"
+#include "game/screens/component/room/ChatButtonGroup.h"
 #include "game/screens/component/room/ChipManager.h"
 #include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/OperationManager.h"
@@ -41,6 +43,7 @@
 #include "game/util/CalculateCardType.h"
 #include "game/util/SoundManager.h"
 #include "platform/app/Application.h"
+#include "platform/ui/PopUpManager.h"
 
 namespace game {
 namespace {
@@ -272,6 +275,7 @@ void GameRoomScreen::userStandUp(const UserStandUpData& record) {
     if (!isMatch() && _loginSuccData && (own || SeatManager::selfSeatId < 0)) {
         if (SeatManager::getEmptySeatId() != -1) {
             OperationManager::showQuickSitdownBtn(_loginSuccData->minBuyIn, _loginSuccData->maxBuyIn);
+            OperationManager::holdPresses(OperationManager::PRESS_HOLD_MS);
         } else {
             OperationManager::showRoomTip();
         }
@@ -297,9 +301,11 @@ void GameRoomScreen::operationTurnTo(const OperationTurnToData& record) {
         OperationManager::showDisabledCase();
         return;
     }
-    if (isOwnSeat(record.seatId)) {
-        if (model().getData(ModelKeys::HAS_POP_UP).asFlag() &&
-            OperationManager::currentCheckFlag == OperationManager::AUTO_NOTHING) {
+    const bool own = isOwnSeat(record.seatId);
+    int ownCase = 0;
+    if (own) {
+        // Whatever lies over the table, the player is told at once that the turn has come.
+        if (tableCovered() && OperationManager::currentCheckFlag == OperationManager::AUTO_NOTHING) {
             if (const auto native =
                     framework::ServiceLocator::firstService<framework::ICommonNativeService>()) {
                 native->vibrate(VIBRATE_MS);
@@ -309,14 +315,36 @@ void GameRoomScreen::operationTurnTo(const OperationTurnToData& record) {
         OperationManager::setOperationTurnToData(record.callChips, record.minRaiseChips,
                                                  record.maxRaiseChips);
         const double seatChips = seat->seatData()->seatChips;
-        OperationManager::caseFlag = record.callChips == 0 ? 1 : record.callChips >= seatChips ? 2 : 3;
+        ownCase = record.callChips == 0 ? 1 : record.callChips >= seatChips ? 2 : 3;
+    }
+    // The bar answers once the player can see the cards the turn is about.
+    turnGate_->whenCardsShown([this, own, ownCase] { applyTurnToActionBar(own, ownCase); });
+}
+
+void GameRoomScreen::applyTurnToActionBar(bool ownTurn, int ownCase) {
+    if (!SeatManager::selfInGame) {
+        return;
+    }
+    if (_selfAllIn) {
+        OperationManager::showDisabledCase();
+        return;
+    }
+    if (ownTurn) {
+        OperationManager::caseFlag = ownCase;
         OperationManager::applyAutoOperation();
     } else {
         OperationManager::caseFlag = OperationManager::hasRaise ? 5 : 4;
     }
     if (OperationManager::caseFlag != 0 && OperationManager::caseFlag != OperationManager::currentCase) {
         OperationManager::applyCaseFlag();
+        // The bar changed under a finger that may be on its way to what showed there before.
+        OperationManager::holdPresses(OperationManager::PRESS_HOLD_MS);
     }
+}
+
+bool GameRoomScreen::tableCovered() const {
+    return model().getData(ModelKeys::HAS_POP_UP).asFlag() || platform::PopUpManager::topModalPopUp().first ||
+           (chatButtonGroup_ && chatButtonGroup_->panelOpen());
 }
 
 void GameRoomScreen::operationResult(const OperationResultData& record) {
@@ -327,6 +355,9 @@ void GameRoomScreen::operationResult(const OperationResultData& record) {
         return;
     }
     const bool own = isOwnSeat(record.seatId);
+    if (own) {
+        turnGate_->cancel();  // the server acted for the player: the held turn is over
+    }
     TableUserData& data = *seat->seatData();
     const double bet = record.betInChips;
     switch (record.operationType) {
@@ -345,6 +376,8 @@ void GameRoomScreen::operationResult(const OperationResultData& record) {
                 const double buyIn = SeatManager::selfBuyInChips;
                 if (buyIn != 0 && buyIn > data.seatChips && buyIn < userMoney()) {
                     OperationManager::showBuyInAgainBtn();
+                    // In the place of the buttons a finger may still be on its way to.
+                    OperationManager::holdPresses(OperationManager::PRESS_HOLD_MS);
                 } else {
                     OperationManager::showDisabledCase();
                 }

@@ -135,6 +135,7 @@ void GameRoomScreen::gameOver(const std::shared_ptr<GameOverData>& record) {
     // 7. The show-hand button, and the higher-table offer after the hand.
     if (_canShowSelfHandCard) {
         OperationManager::showShowHandCardBtn();
+        OperationManager::holdPresses(OperationManager::PRESS_HOLD_MS);
     }
     after(highLevelTimer_, HIGH_LEVEL_OFFER_MS, [this] { checkToHighLevelTable(); });
 }

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "framework/core/RuntimeInfo.h"
+#include "framework/core/service/ICommonNativeService.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Logger.h"
 #include "platform/app/Application.h"
@@ -118,8 +119,13 @@ void SoundManager::onAlertTimer() {
         return;
     }
     framework::ICookieService* cookies = framework::ServiceLocator::cookieService();
-    if (cookies && cookies->readBoolean(CookieKeys::SHOCK_SWITCH, false) && s.vibrate) {
-        s.vibrate(500);
+    if (cookies && cookies->readBoolean(CookieKeys::SHOCK_SWITCH, false)) {
+        if (s.vibrate) {
+            s.vibrate(500);
+        } else if (const auto native =
+                       framework::ServiceLocator::firstService<framework::ICommonNativeService>()) {
+            native->vibrate(500);
+        }
     }
     playSound(Clock);
     s.step = 1;

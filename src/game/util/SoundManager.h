@@ -65,7 +65,8 @@ class SoundManager {
     static std::optional<double> volume();
     // Called with each sound's name as it is started (diagnostics and tests).
     static void setPlayObserver(std::function<void(const std::string&, double volume)> observer);
-    // The device vibration; the native device service's `vibrate` once it is registered.
+    // The device vibration of the second alert step; without one set, the native device service's
+    // `vibrate`.
     static void setVibrate(std::function<void(int ms)> vibrate);
     // Drops the player, the decoded sounds and the pending alert (test harness only).
     static void reset();

@@ -42,6 +42,13 @@ bool TouchHelper::isWithin(const platform::DisplayObject* object,
     return false;
 }
 
+bool TouchHelper::isTapOn(const platform::DisplayObject* target,
+                          const platform::DisplayObject* displayObject) {
+    // An object hidden or taken off the stage while it was pressed takes no tap: what shows in its place now
+    // was not under the finger when it went down.
+    return displayObject != nullptr && displayObject->isShown() && isWithin(target, displayObject);
+}
+
 int TouchHelper::check(platform::TouchEvent& event, platform::DisplayObject* displayObject) {
     auto touch = event.getTouch(displayObject);
     if (!touch) {
@@ -65,7 +72,7 @@ int TouchHelper::check(platform::TouchEvent& event, platform::DisplayObject* dis
                 return TOUCH_END;
             }
             auto target = touch->target.lock();
-            return isWithin(target.get(), displayObject) ? CLICK : TOUCH_END;
+            return isTapOn(target.get(), displayObject) ? CLICK : TOUCH_END;
         }
         default:
             return TOUCH_END;
@@ -125,7 +132,7 @@ void TouchHelper::delayCheck(platform::TouchEvent& event, platform::DisplayObjec
             if (!cancelClick_) {
                 cancelTimer();
                 auto target = touch->target.lock();
-                const bool click = isWithin(target.get(), displayObject);
+                const bool click = isTapOn(target.get(), displayObject);
                 if (auto onEnd = onEnd_) {
                     onEnd(click);
                 }

@@ -10,8 +10,9 @@
 namespace game {
 
 // A per-view tap detector. A press that began on the object (or at most 29 levels below it) and did not move
-// further than 0.04 inch from where it began is a tap wherever it is released. One instance follows one
-// touch sequence; a view uses either `check` or `delayCheck` on every touch event it receives.
+// further than 0.04 inch from where it began is a tap wherever it is released, while the object still shows.
+// One instance follows one touch sequence; a view uses either `check` or `delayCheck` on every touch event it
+// receives.
 class TouchHelper {
   public:
     static constexpr int TOUCH_BEGIN = 0;
@@ -43,6 +44,7 @@ class TouchHelper {
     static double cancelDistance();
 
   private:
+    static bool isTapOn(const platform::DisplayObject* target, const platform::DisplayObject* displayObject);
     void cancelTimer();
     bool movedTooFar() const;
 

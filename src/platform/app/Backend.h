@@ -36,6 +36,8 @@ class Backend {
     virtual void stopTextInput() = 0;
     // Opens an http(s) address in the system's browser; the address is already checked.
     virtual bool openUrl(const std::string& url) = 0;
+    // A window that is not in front asks the desktop for the player's attention (the task bar flashes).
+    virtual void requestAttention() {}
 };
 
 }  // namespace platform

@@ -322,6 +322,14 @@ void SdlBackend::stopTextInput() {
     SDL_StopTextInput();
 }
 
+void SdlBackend::requestAttention() {
+#if SDL_VERSION_ATLEAST(2, 0, 16)
+    if (window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) {
+        SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
+    }
+#endif
+}
+
 bool SdlBackend::openUrl(const std::string& url) {
     // SDL starts the system's opener directly, without a shell.
     if (SDL_OpenURL(url.c_str()) != 0) {

@@ -59,6 +59,7 @@ class SdlBackend : public Backend {
     void startTextInput() override;
     void stopTextInput() override;
     bool openUrl(const std::string& url) override;
+    void requestAttention() override;
 
     // Delivers one SDL event to `app` (what pollInput does for each pending event).
     void handleEvent(Application& app, const SDL_Event& event);

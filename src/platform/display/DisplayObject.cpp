@@ -62,6 +62,16 @@ Stage* DisplayObject::stage() const {
     return dynamic_cast<Stage*>(const_cast<DisplayObject*>(top));
 }
 
+bool DisplayObject::isShown() const {
+    const DisplayObject* top = this;
+    for (; top->parent_ != nullptr; top = top->parent_) {
+        if (!top->visible_) {
+            return false;
+        }
+    }
+    return top->visible_ && dynamic_cast<const Stage*>(top) != nullptr;
+}
+
 DisplayObject* DisplayObject::root() {
     DisplayObject* top = this;
     while (top->parent_ != nullptr) {

@@ -77,6 +77,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     Stage* stage() const;
     // The top-most ancestor (the stage when on stage).
     DisplayObject* root();
+    // On the stage, with this object and every ancestor visible: what the player can see and touch.
+    bool isShown() const;
 
     // The transform from this object's space into its parent's.
     Matrix transformationMatrix() const;

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/app/Application.h"
+#include "platform/app/AttentionGlow.h"
 #include "platform/util/Log.h"
 
 namespace platform {
@@ -27,8 +29,11 @@ VibrationDesktop::VibrationDesktop() : ExtensionContext(ID) {
         lastMs_ = numberArg(args, 0);
         lastRequested = lastMs_;
         ++requested;
-        Log::debug("Vibration",
-                   "vibrate " + std::to_string(static_cast<long>(lastMs_)) + " ms (not on the desktop)");
+        Log::debug("Vibration", "vibrate " + std::to_string(static_cast<long>(lastMs_)) +
+                                    " ms: the picture's edges glow instead");
+        if (Application* app = Application::current(); app && lastMs_ > 0) {
+            AttentionGlow::show(*app, lastMs_);
+        }
         return {};
     });
 }

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// The desktop side of vibration: "isSupported" answers false and "vibrate" (milliseconds) only notes the
-// request.
+// The desktop side of vibration: "isSupported" answers false (the device cannot shake) and "vibrate"
+// (milliseconds) notes the request and makes the picture's edges glow for that long (AttentionGlow).
 class VibrationDesktop : public ExtensionContext {
   public:
     static constexpr const char* ID = "com.orvela.ane.vibration";

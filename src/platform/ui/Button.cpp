@@ -198,10 +198,12 @@ void Button::onTouch(TouchEvent& event) {
             }
             if (touch.phase == TouchPhase::Moved) {
                 bool claimed = touchClaimedAbove(*this, touch.id);
-                setCurrentState(!claimed && isInside(touch) ? ButtonState::Down : ButtonState::Up);
+                setCurrentState(!claimed && isShown() && isInside(touch) ? ButtonState::Down
+                                                                         : ButtonState::Up);
             } else if (touch.phase == TouchPhase::Ended) {
                 touchPointId_ = -1;
-                bool inside = isInside(touch) && !touchClaimedAbove(*this, touch.id);
+                // A button hidden while pressed (its place taken by another) drops the press.
+                bool inside = isShown() && isInside(touch) && !touchClaimedAbove(*this, touch.id);
                 setCurrentState(ButtonState::Up);
                 if (inside) {
                     trigger();
@@ -212,6 +214,9 @@ void Button::onTouch(TouchEvent& event) {
         return;
     }
     if (auto began = event.getTouch(this, TouchPhase::Began)) {
+        if (began->timestamp < pressesHeldUntil_) {
+            return;
+        }
         touchPointId_ = began->id;
         setCurrentState(ButtonState::Down);
     } else if (auto hover = event.getTouch(this, TouchPhase::Hover)) {

@@ -15,10 +15,12 @@ enum class IconPosition { Left, Right, Top, Bottom, Manual };
 enum class HorizontalAlign { Left, Center, Right };
 enum class VerticalAlign { Top, Middle, Bottom };
 
-// A control that raises "triggered" when a press is released inside it. It shows a skin, an icon and a label
-// per state, each falling back to its default; the selected variants are used by toggles. In the quick
-// hit-area mode (the default) touches are tested against the hit-area rectangle alone: the button's size,
-// grown to minTouchWidth × minTouchHeight about its centre; otherwise against the children.
+// A control that raises "triggered" when a press that went down on it is released inside it, the button still
+// shown: a button hidden or taken off the stage while pressed drops the press, and no other button takes it.
+// It shows a skin, an icon and a label per state, each falling back to its default; the selected variants are
+// used by toggles. In the quick hit-area mode (the default) touches are tested against the hit-area rectangle
+// alone: the button's size, grown to minTouchWidth × minTouchHeight about its centre; otherwise against the
+// children.
 class Button : public Control {
   public:
     Button();
@@ -78,6 +80,12 @@ class Button : public Control {
     bool autoFlatten() const { return autoFlatten_; }
 
     void setEnabled(bool enabled) override;
+    // Presses that begin before `timestamp` (seconds on the application clock, as touches carry it) are not
+    // taken: the button stays up and their release triggers nothing. A button that has just taken the
+    // place of another under a finger or a resting pointer so does not act on a press meant for the one
+    // before.
+    void holdPressesUntil(double timestamp) { pressesHeldUntil_ = timestamp; }
+    double pressesHeldUntil() const { return pressesHeldUntil_; }
     // Ends the hover look: the content moved under a still pointer (a list row scrolled away or given
     // another row). The next hover over the button shows it again.
     void clearHover();
@@ -128,6 +136,7 @@ class Button : public Control {
     Rectangle hitArea_;
     Rectangle hitAreaBasis_{-1, -1, -1, -1};  // size and touch minimums the hit area was made for
     bool autoFlatten_ = false;
+    double pressesHeldUntil_ = 0;
 };
 
 using ButtonPtr = std::shared_ptr<Button>;

@@ -152,6 +152,16 @@ void GtkWebHost::viewLostFocus() {
     }
 }
 
+void GtkWebHost::backKeyPressed() {
+    Application* app = &app_;
+    app_.timers().setTimeout(0, [app] {
+        KeyEventData key;
+        key.key = KeyCode::Back;
+        app->injectKey(key, true);
+        app->injectKey(key, false);
+    });
+}
+
 void GtkWebHost::poll() {
     for (int i = 0; i < kMaxDispatchesPerFrame && g_main_context_iteration(nullptr, FALSE); ++i) {
     }

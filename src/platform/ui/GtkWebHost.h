@@ -42,6 +42,9 @@ class GtkWebHost {
     bool focusInApp() const;
     // A view's window lost the focus: when it went outside the app, the app deactivates now.
     void viewLostFocus();
+    // The back key (Escape) was pressed in a view's window, which holds the keyboard then: the app gets it
+    // as its own, once the view's signal has returned.
+    void backKeyPressed();
 
   private:
     GtkWebHost(Application& app, SdlBackend& backend, unsigned long gameWindowId);

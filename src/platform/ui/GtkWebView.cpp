@@ -158,6 +158,18 @@ struct GtkWebViewSignals {
 
     // The window is the view's to close.
     static gboolean deleteEvent(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
+
+    // While the page holds the keyboard, the back key is still the app's: it closes the web window.
+    static gboolean keyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+        auto& self = *static_cast<GtkWebView*>(data);
+        if (event->keyval != GDK_KEY_Escape && event->keyval != GDK_KEY_Back) {
+            return FALSE;
+        }
+        if (self.host_ != nullptr) {
+            self.host_->backKeyPressed();
+        }
+        return TRUE;
+    }
 };
 
 std::unique_ptr<WebView> GtkWebView::create() {
@@ -190,6 +202,7 @@ GtkWebView::GtkWebView(GtkWebHost& host) : host_(&host), native_(std::make_uniqu
     g_signal_connect(native.view, "load-failed", G_CALLBACK(GtkWebViewSignals::loadFailed), this);
     g_signal_connect(native.window, "focus-out-event", G_CALLBACK(GtkWebViewSignals::focusOut), this);
     g_signal_connect(native.window, "delete-event", G_CALLBACK(GtkWebViewSignals::deleteEvent), this);
+    g_signal_connect(native.window, "key-press-event", G_CALLBACK(GtkWebViewSignals::keyPress), this);
 
     // The window stays above the game window, which owns it.
     gtk_widget_realize(native.window);

@@ -60,7 +60,7 @@ TextInput::TextInput() {
             } else if (auto ended = te->getTouch(this, TouchPhase::Ended); ended && ended->id == touchId_) {
                 touchId_ = -1;
                 Point local = globalToLocal({ended->globalX, ended->globalY});
-                if (Rectangle{0, 0, actualWidth(), actualHeight()}.contains(local) &&
+                if (isShown() && Rectangle{0, 0, actualWidth(), actualHeight()}.contains(local) &&
                     !touchClaimedAbove(*this, ended->id)) {
                     setFocus();
                 }

@@ -235,8 +235,8 @@ void ToggleSwitch::onTouch(TouchEvent& event) {
             continue;
         }
         const Point local = globalToLocal({touch.globalX, touch.globalY});
-        if (touchClaimedAbove(*this, touch.id)) {
-            // A scroller took the touch: the switch stays as it was.
+        if (touchClaimedAbove(*this, touch.id) || !isShown()) {
+            // A scroller took the touch, or the switch was hidden under the finger: it stays as it was.
             touchId_ = -1;
             dragging_ = false;
             moveThumb(thumbX(selected_), true);

@@ -309,7 +309,7 @@ void RoomModule::onLoginFail(const Value& code) {
             noticeAndLeave("COMMON.ROOM_FULL");
             return;
         case LoginSuccData::ERROR_LOGIN_SERVER_STOP:
-            noticeAndLeave("ROOM.LEAVE_TABLE_CONFIRM");
+            noticeAndLeave("ROOM.TABLE_SERVER_STOP");
             return;
         default:
             // 36871, 36873 and codes without a reaction of their own: the visit cannot go on.

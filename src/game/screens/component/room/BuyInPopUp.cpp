@@ -32,14 +32,13 @@ constexpr const char* kAutoBuyInCookie = CookieKeys::AUTO_BUY_IN;
 // Design units of the dialog's layout.
 constexpr double kSideMargin = 40;
 constexpr double kLabelTop = 84;
-constexpr double kSliderLeft = 236 - 176.0 / 2;  // the thumb's centre sits at 236 at the left end
+// The drawn track, between the Min and Max buttons. The slider lies over it end to end, so that the knob
+// sits on the track's left end at the minimum and on its right end at the largest amount, whatever the
+// range: each multiple of the minimum takes an equal share of the track.
+constexpr double kTrackLeft = 154;
+constexpr double kTrackLength = 412;
 constexpr double kSliderTop = 218;
 constexpr double kSliderHeight = 36;
-constexpr double kThumbWidth = 176;  // the picture is centred on a wider grip, so the thumb's centre
-                                     // travels exactly the readout's 248 units per 100 slider units
-constexpr double kTrackInset = 6;
-constexpr double kTrackLength = 412;
-constexpr double kTouchTrackLength = 424;
 constexpr double kTouchTrackHeight = 14;
 constexpr double kButtonWidth = 96;
 constexpr double kButtonHeight = 56;
@@ -131,7 +130,7 @@ void BuyInPopUp::buildLabels() {
 void BuyInPopUp::buildSlider() {
     // The drawn track keeps its length whatever the slider's; it lies behind the thumb.
     trackImage_ = std::make_shared<TrackImage>(layoutScale(kTrackLength));
-    trackImage_->setPosition(layoutScale(kSliderLeft + kTrackInset),
+    trackImage_->setPosition(layoutScale(kTrackLeft),
                              layoutScale(kSliderTop + kSliderHeight / 2) - trackImage_->height() / 2);
     addChild(trackImage_);
 
@@ -141,17 +140,18 @@ void BuyInPopUp::buildSlider() {
     slider_->setLiveDragging(true);
     slider_->setThumbFactory([] {
         auto thumb = std::make_shared<platform::Button>();
-        thumb->setDefaultIcon(std::make_shared<platform::Image>(
-            MainAtlas::texture("common-slider-thumb-horizontal"), "common-slider-thumb-horizontal"));
-        thumb->setSize(layoutScale(kThumbWidth), layoutScale(kSliderHeight));
+        auto knob = std::make_shared<platform::Image>(MainAtlas::texture("common-slider-thumb-horizontal"),
+                                                      "common-slider-thumb-horizontal");
+        thumb->setDefaultIcon(knob);
+        thumb->setSize(knob->width(), layoutScale(kSliderHeight));
         return thumb;
     });
-    auto touchTrack = std::make_shared<platform::Image>(
-        MainAtlas::texture("common-transparent-skin"), "common-transparent-skin",
-        layoutScale(kTouchTrackLength), layoutScale(kTouchTrackHeight));
+    auto touchTrack = std::make_shared<platform::Image>(MainAtlas::texture("common-transparent-skin"),
+                                                        "common-transparent-skin", layoutScale(kTrackLength),
+                                                        layoutScale(kTouchTrackHeight));
     slider_->setTrackSkin(touchTrack);
-    slider_->setPosition(layoutScale(kSliderLeft), layoutScale(kSliderTop));
-    slider_->setSize(layoutScale(kTouchTrackLength), layoutScale(kSliderHeight));
+    slider_->setPosition(layoutScale(kTrackLeft), layoutScale(kSliderTop));
+    slider_->setSize(layoutScale(kTrackLength), layoutScale(kSliderHeight));
     slider_->addEventListener(
         platform::Event::CHANGE, [this](platform::Event&) { onSliderChange(); }, this);
     slider_->addEventListener(
@@ -259,7 +259,6 @@ void BuyInPopUp::prepare() {
         sliderEnabled_ = true;
         const double maximum = (_validMaxBuyIn / _minBuyInChips - 1) * U_RATE;
         slider_->setMaximum(maximum);
-        slider_->setWidth(layoutScale(maximum * TRUE_SLIDE_LENGTH / 100 + kThumbWidth));
         position = (_buyInChips - _minBuyInChips) / (_maxBuyInChips - _minBuyInChips) * 100;
     }
     slider_->setEnabled(sliderEnabled_);
@@ -283,7 +282,7 @@ void BuyInPopUp::moveThumb(double position) {
 
 void BuyInPopUp::onSliderChange() {
     const double value = slider_->value();
-    readoutCenterX_ = layoutScale(236 + value * TRUE_SLIDE_LENGTH / 100);
+    readoutCenterX_ = knobCentreX(value);
     placeReadout();
     double amount = _minBuyInChips * (std::floor(value / U_RATE + 0.5) + 1);
     if (sliderEnabled_ && threeDecimals(value) == threeDecimals(slider_->maximum())) {
@@ -301,6 +300,13 @@ void BuyInPopUp::onSliderChange() {
     _buyInChips = amount;
     readoutLabel_->setText(amountText(amount));
     placeReadout();
+}
+
+double BuyInPopUp::knobCentreX(double value) const {
+    const double knob = slider_->thumb() ? slider_->thumb()->width() : 0;
+    const double range = slider_->maximum() - slider_->minimum();
+    const double k = range > 0 ? std::clamp((value - slider_->minimum()) / range, 0.0, 1.0) : 0;
+    return slider_->x() + knob / 2 + k * (slider_->actualWidth() - knob);
 }
 
 void BuyInPopUp::placeReadout() {

@@ -18,7 +18,6 @@ namespace game {
 class BuyInPopUp : public DefaultPopUp {
   public:
     static constexpr double U_RATE = 100.0 / 19;  // slider units per multiple of the minimum
-    static constexpr double TRUE_SLIDE_LENGTH = 248;
 
     BuyInPopUp();
 
@@ -41,7 +40,7 @@ class BuyInPopUp : public DefaultPopUp {
     double validMaxBuyIn() const { return _validMaxBuyIn; }
     const std::shared_ptr<platform::Slider>& slider() const { return slider_; }
     bool sliderEnabled() const { return sliderEnabled_; }
-    // The readout's place from the dialog's left edge, in pixels.
+    // The readout's place from the dialog's left edge, in pixels: over the knob's centre.
     double readoutCenterX() const { return readoutCenterX_; }
 
     // The parts, once the dialog has been shown.
@@ -67,6 +66,8 @@ class BuyInPopUp : public DefaultPopUp {
     void onSliderChange();
     void moveThumb(double position);
     void placeReadout();
+    // Where the knob's centre stands for a slider value, from the dialog's left edge.
+    double knobCentreX(double value) const;
     static double playerChips();
 
     int _seatId = -1;

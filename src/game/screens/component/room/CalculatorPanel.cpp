@@ -184,6 +184,14 @@ bool CalculatorPanel::isOpen() const {
     return parent() == &screen_.layers();
 }
 
+bool CalculatorPanel::close() {
+    if (!isOpen()) {
+        return false;
+    }
+    slideOut();
+    return true;
+}
+
 void CalculatorPanel::build() {
     if (background_) {
         return;

@@ -57,6 +57,8 @@ class CalculatorPanel : public platform::Sprite {
     platform::Label& summaryLabel() const { return *summary_; }
     // On the screen: open or sliding.
     bool isOpen() const;
+    // Slides the panel out when it is on the screen (the back key); false when it was not.
+    bool close();
     // The category name of row i: entry 10 − i of "ROOM.CARD_TYPE".
     static std::string rowName(int index);
     // The row with the largest numeric value, the rarer category on ties; -1 when the largest is 0 or

@@ -168,6 +168,10 @@ void ChatButtonGroup::openPanel(platform::DisplayObject& panel) {
     j->add(tween);
 }
 
+bool ChatButtonGroup::panelOpen() const {
+    return backdrop_ && backdrop_->parent() != nullptr;
+}
+
 void ChatButtonGroup::closePanel() {
     platform::DisplayObject* panel = nullptr;
     if (expressionPanel_->parent() == &screen_.layers()) {

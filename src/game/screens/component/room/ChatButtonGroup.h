@@ -59,6 +59,8 @@ class ChatButtonGroup : public platform::Sprite {
     void openExpressionPanel();
     // Slides the open panel out; nothing when none is on the screen.
     void closePanel();
+    // A panel is on the screen over its backdrop (also while it slides out).
+    bool panelOpen() const;
 
   private:
     void buildBar();

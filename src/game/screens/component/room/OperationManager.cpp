@@ -63,6 +63,9 @@ struct State {
     double callNeedChips = 0;
     double selfCallNeedChips = 0;
     platform::TimerId fallbackTimer = 0;
+    // When the player's own turn began (application ms), -1 when none is waiting for its case: the
+    // fall-back counts from there, so a case shown late still closes before the turn time runs out.
+    double turnStartMs = -1;
     platform::TimerId showHandTimer = 0;
     // Buy-in again: the seat left, the wait between the stand-up and the buy-in, the one buy-in record.
     int buyInAgainSeatId = -1;
@@ -183,10 +186,13 @@ void setCase(int number) {
 void armFallback() {
     State& s = state();
     if (platform::Application* a = app()) {
-        s.fallbackTimer = a->timers().setTimeout(SeatManager::countdown * 1000.0 - 500, [] {
-            state().fallbackTimer = 0;
-            OperationManager::showDisabledCase();
-        });
+        const double shownLate = s.turnStartMs >= 0 ? std::max(0.0, a->nowMs() - s.turnStartMs) : 0;
+        s.turnStartMs = -1;
+        s.fallbackTimer =
+            a->timers().setTimeout(std::max(0.0, SeatManager::countdown * 1000.0 - 500 - shownLate), [] {
+                state().fallbackTimer = 0;
+                OperationManager::showDisabledCase();
+            });
     }
 }
 
@@ -747,6 +753,7 @@ void OperationManager::setCurrentMaxRaiseChips(double value) {
 void OperationManager::setOperationTurnToData(double callChips, double minRaiseChips, double maxRaiseChips) {
     State& s = state();
     s.callNeedChips = callChips;
+    s.turnStartMs = app() ? app()->nowMs() : -1;
     if (!s.buttonContainer) {
         return;
     }
@@ -760,6 +767,41 @@ void OperationManager::raiseOperation(double raiseChips) {
     doBet(raiseChips);
 }
 
+bool OperationManager::takesPresses() {
+    State& s = state();
+    platform::Application* a = app();
+    return !s.checkButton || !a || s.checkButton->pressesHeldUntil() <= a->nowMs() / 1000.0;
+}
+
+bool OperationManager::closeRaisePanel() {
+    State& s = state();
+    if (!s.raiseSlider || !s.raiseSlider->visible()) {
+        return false;
+    }
+    s.raiseSlider->hide();
+    s.confirmButton->setVisible(false);
+    s.raiseButton->setVisible(true);
+    return true;
+}
+
+void OperationManager::holdPresses(double ms) {
+    State& s = state();
+    if (!s.buttonContainer) {
+        return;
+    }
+    platform::Application* a = app();
+    const double until = std::isfinite(ms) && a ? (a->nowMs() + ms) / 1000.0 : ms;
+    for (const auto& button : {s.checkButton, s.foldButton, s.raiseButton, s.callButton, s.confirmButton}) {
+        button->holdPressesUntil(until);
+    }
+    for (const auto& check : s.checks) {
+        check->holdPressesUntil(until);
+    }
+    s.showHandCardButton->holdPressesUntil(until);
+    s.quickSitdownButton->holdPressesUntil(until);
+    s.buyInAgainButton->holdPressesUntil(until);
+}
+
 void OperationManager::refresh() {
     hasRaise = false;
     myBetInChips = 0;
@@ -770,6 +812,8 @@ void OperationManager::refresh() {
 }
 
 void OperationManager::cleanUp() {
+    state().turnStartMs = -1;
+    holdPresses(0);
     showDisabledCase();
     cancelTimer(state().buyInAgainTimer);
     endStandUpWatch();

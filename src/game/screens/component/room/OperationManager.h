@@ -38,6 +38,9 @@ class OperationManager {
     static constexpr int STATUS_CHECK = 7;
     static constexpr double STRIP_HEIGHT = 80;  // design units above the bottom edge
     static constexpr double DOUBLE_TAP_MS = 250;
+    // A display the bar changes to by itself (a turn) takes no press for this long: a press that soon
+    // went down on what showed there before.
+    static constexpr double PRESS_HOLD_MS = 400;
     static constexpr double TAP_INCHES = 0.04;
 
     static void initialize(RoomScreenContext& screen, int childrenIndex);
@@ -58,9 +61,17 @@ class OperationManager {
     static void applyAutoOperation();
     static void setCurrentMaxBetInChips(double value);
     static void setCurrentMaxRaiseChips(double value);
+    // The figures of the player's turn; the turn's fall-back (cases 1 to 3) counts from this call.
     static void setOperationTurnToData(double callChips, double minRaiseChips, double maxRaiseChips);
     // Sends a bet of that amount (the raise panel's confirm, quick raises and all-in).
     static void raiseOperation(double raiseChips);
+    // The bar's buttons and boxes take no press that begins within `ms` from now (infinity: until the next
+    // call; 0: at once again).
+    static void holdPresses(double ms);
+    // The action buttons and boxes take a press now: no hold runs.
+    static bool takesPresses();
+    // Closes the raise panel when it is open, Raise taking Confirm's place again; false when it was not.
+    static bool closeRaisePanel();
     // A new street.
     static void refresh();
     // Leaving or losing the table: case 0, and a buy-in again under way is dropped.

@@ -201,6 +201,12 @@ void PokerCard::showCardBack() {
     }
 }
 
+bool PokerCard::turning() const {
+    return !flipTimers_.empty() ||
+           framework::TaskExecutor::instance().hasEnterframeCallback(
+               framework::FrameCallback(const_cast<PokerCard*>(this), &PokerCard::onFlipFrame));
+}
+
 std::shared_ptr<FlipingImage> PokerCard::flipDrawing() const {
     return flipImage_->parent() == this ? flipImage_ : nullptr;
 }

@@ -67,6 +67,8 @@ class PokerCard : public CardType::Face {
     // The four face pictures by name, in drawing order: background, rank, small suit, big picture.
     const std::array<std::string, 4>& faceNames() const { return faceNames_; }
     bool flipping() const { return flipping_; }
+    // A flip waits for its start or runs its frames (the face may already show, as showCard allows).
+    bool turning() const;
     double flipPosition() const { return flipPosition_; }
     bool showsFace() const { return faceBatch_->parent() == this; }
     // The flip drawing, or none when it is off the card.

@@ -77,6 +77,15 @@ void TwoLinesLabelButton::setChipsText(std::string text) {
 }
 
 void TwoLinesLabelButton::onTouch(platform::TouchEvent& event) {
+    if (auto began = event.getTouch(this, platform::TouchPhase::Began)) {
+        heldPress_ = began->timestamp < pressesHeldUntil_;
+    }
+    if (heldPress_) {
+        if (event.getTouch(this, platform::TouchPhase::Ended)) {
+            heldPress_ = false;
+        }
+        return;
+    }
     switch (touchHelper_.check(event, this)) {
         case TouchHelper::TOUCH_BEGIN:
             setPressed(true);

@@ -32,6 +32,9 @@ class TwoLinesLabelButton : public platform::Control {
     const std::string& chipsText() const { return chipsText_; }
     // Whether the pressed skin shows.
     bool pressed() const { return pressed_; }
+    // Presses that begin before `timestamp` (seconds on the application clock) do nothing, as a button's
+    // (platform::Button::holdPressesUntil).
+    void holdPressesUntil(double timestamp) { pressesHeldUntil_ = timestamp; }
 
   protected:
     void draw() override;
@@ -44,6 +47,8 @@ class TwoLinesLabelButton : public platform::Control {
     std::string label_;
     std::string chipsText_;
     bool pressed_ = false;
+    double pressesHeldUntil_ = 0;
+    bool heldPress_ = false;  // the touch under way began while presses were held
     TouchHelper touchHelper_;
     platform::DisplayObjectPtr upSkin_;
     platform::DisplayObjectPtr downSkin_;
