@@ -1,25 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <functional>
-#include <memory>
+#include <array>
+#include <map>
+#include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
-#include "framework/core/localization/Localization.h"
+#include "WholeClientTable.h"
 #include "framework/util/Layout.h"
-#include "game/LobbyTestSupport.h"
-#include "game/StageButtons.h"
-#include "game/screens/GameRoomScreen.h"
-#include "game/screens/LoginPageScreen.h"
-#include "game/screens/MainPageScreen.h"
-#include "game/screens/component/common/DynamicHitAreaButton.h"
 #include "game/screens/component/common/NewerTip.h"
 #include "game/screens/component/common/NewerTipItem.h"
 #include "game/screens/component/common/NewerTipManager.h"
 #include "game/screens/component/common/NoScaleButton.h"
-#include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/BetInZone.h"
 #include "game/screens/component/room/ChatBubble.h"
@@ -28,22 +21,14 @@
 #include "game/screens/component/room/DealerButtonGroup.h"
 #include "game/screens/component/room/HandCard.h"
 #include "game/screens/component/room/LargeWinAnimation.h"
-#include "game/screens/component/room/OperationManager.h"
 #include "game/screens/component/room/PokerCard.h"
 #include "game/screens/component/room/PublicCardManager.h"
-#include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/SmallWinAnimation.h"
 #include "game/screens/component/room/SuperLottoIcon.h"
 #include "game/screens/component/room/SuperLottoPanel.h"
 #include "game/screens/component/room/UserSeat.h"
 #include "platform/display/FontRegistry.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/PopUpManager.h"
 #include "support/ReadableTextCheck.h"
-#include "support/RoomManagerState.h"
-#include "support/SoftwareBackend.h"
-#include "support/StagePicture.h"
-#include "support/TableServer.h"
 
 using namespace framework;
 using game::SeatManager;
@@ -93,75 +78,18 @@ testsupport::TableServer::Config tableOf(int seats) {
 class TableLayout : public ::testing::TestWithParam<Table> {
   protected:
     void SetUp() override {
-        const Table& t = GetParam();
-        auto software = testsupport::SoftwareBackend::create(t.width, t.height);
-        if (!software) {
+        if (!client.ready()) {
             GTEST_SKIP() << "no software renderer";
         }
-        backend = software.get();
-        backend->setDrawsScreen(false);
         ASSERT_GT(platform::FontRegistry::setFolder(POKER_TEST_ASSETS_DIR "/fonts"), 0);
-        testsupport::resetRoomScreenRunState();
-        testsupport::resetRoomManagers();
-        login.setBroadcast("127.0.0.1", broadcast.port());
-        login.setTiger("127.0.0.1", slot.port());
-        login.setFields({{"superLotto", 1}, {"superLottoSB", 50}});  // the table offers the lotto
-        broadcast.setAccounts(web.accounts());
-        table.setAccounts(web.accounts());
-        RuntimeInfo::setConfigurationFile(testsupport::writeLobbyConfig(folder.path(), login.loginUrl()));
-        web.setTable(7, "127.0.0.1", table.port());
-        table.setOpponentsPlay(true);
-        app = std::make_unique<platform::Application>(std::move(software));
-        entry = std::make_unique<game::RalventAndroidPlayStoreEN>(*app);
-        entry->assets().setFilesPerFrame(100);
-        entry->start();
-    }
-    void TearDown() override {
-        entry.reset();
-        RuntimeInfo::setConfigurationFile({});
-        testsupport::resetRoomManagers();
+        client.login.setFields({{"superLotto", 1}, {"superLottoSB", 50}});  // the table offers the lotto
+        // One player everywhere: the seat shows the guest's own name.
+        client.broadcast.setAccounts(client.web.accounts());
+        client.table.setAccounts(client.web.accounts());
+        client.table.setOpponentsPlay(true);
+        client.start();
     }
 
-    // One frame on the manual clock, never ahead of real time: the stand-ins answer in real time.
-    void frame() {
-        while (
-            app->nowMs() >
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count()) {
-            std::this_thread::yield();
-        }
-        backend->manualClock().advance(app->frameIntervalMs());
-        app->runFrame();
-    }
-    bool runUntil(const std::function<bool()>& done, double ms = 60000) {
-        const double end = app->nowMs() + ms;
-        while (!done()) {
-            if (app->nowMs() > end) {
-                return false;
-            }
-            frame();
-        }
-        return true;
-    }
-    void play(double ms) {
-        const double end = app->nowMs() + ms;
-        while (app->nowMs() + app->frameIntervalMs() <= end + 1e-9) {
-            frame();
-        }
-    }
-    void tap(const platform::DisplayObject& node) {
-        const platform::Rectangle b = node.getBounds(&app->stage());
-        app->injectTouch(0, b.x + b.width / 2, b.y + b.height / 2, platform::TouchPhase::Began);
-        frame();
-        app->injectTouch(0, b.x + b.width / 2, b.y + b.height / 2, platform::TouchPhase::Ended);
-        frame();
-    }
-    std::string activeScreen() const {
-        const auto& navigator = FrameworkGlobal::screenNavigator();
-        return navigator ? navigator->activeScreenID() : "";
-    }
-    game::GameRoomScreen* room() {
-        return dynamic_cast<game::GameRoomScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-    }
     static game::NewerTipItem* tip(const std::string& id) {
         const auto* tips = game::NewerTipManager::instance().tipsOf("gameRoom");
         if (!tips) {
@@ -185,24 +113,6 @@ class TableLayout : public ::testing::TestWithParam<Table> {
             game::NewerTipManager::instance().finishNewerTip("gameRoom", id);
         }
     }
-    bool ownTurn() const {
-        return game::OperationManager::currentCase >= 1 && game::OperationManager::currentCase <= 3;
-    }
-    // The player calls or checks whatever is offered.
-    void actIfAsked() {
-        if (!ownTurn()) {
-            return;
-        }
-        platform::Button* button =
-            testsupport::findEnabledButton(app->stage(), Localization::getText("ROOM.CHECK").value_or("?"));
-        if (!button) {
-            button = testsupport::findEnabledButton(
-                app->stage(), Localization::getText("ROOM.CALL", List{std::string()}).value_or("?"));
-        }
-        if (button) {
-            tap(*button);
-        }
-    }
     static int visibleBets() {
         int n = 0;
         for (int place = 0; place < 9; ++place) {
@@ -213,9 +123,9 @@ class TableLayout : public ::testing::TestWithParam<Table> {
     }
     // The moment's picture and what a player cannot read on it.
     void check(const std::string& moment) {
-        frame();
+        client.frame();
         const std::string name = "table-layout/" + nameOf(GetParam()) + "-" + moment + ".png";
-        EXPECT_TRUE(testsupport::writeStagePicture(*app, name)) << name;
+        EXPECT_TRUE(testsupport::writeStagePicture(*client.app, name)) << name;
         testsupport::ReadableTextCheck::Options options;
         // A face-up card is read by its corner: the rank and the suit under it.
         options.extraReadable =
@@ -226,7 +136,7 @@ class TableLayout : public ::testing::TestWithParam<Table> {
             }
             return platform::Rectangle{layoutScale(7), layoutScale(8), layoutScale(18), layoutScale(52)};
         };
-        auto found = testsupport::ReadableTextCheck::run(*app, options);
+        auto found = testsupport::ReadableTextCheck::run(*client.app, options);
         std::erase_if(found, designed);
         EXPECT_TRUE(found.empty()) << moment << ":\n" << testsupport::ReadableTextCheck::describe(found);
     }
@@ -274,45 +184,19 @@ class TableLayout : public ::testing::TestWithParam<Table> {
                coveredOnlyBy({"/SmallWinAnimation/", "/expChange/"});
     }
 
-    testsupport::StartupScope scope;
-    testsupport::TableServer table{tableOf(GetParam().seats)};
-    testsupport::WebCgiServer web;
-    testsupport::LoginCgiServer login{web};
-    testsupport::BroadcastServer broadcast;
-    testsupport::SlotServer slot;
-    testsupport::TempFolder folder;
-    testsupport::SoftwareBackend* backend = nullptr;  // owned by the app
-    std::unique_ptr<platform::Application> app;
-    std::unique_ptr<game::RalventAndroidPlayStoreEN> entry;
-    const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    testsupport::WholeClientTable client{GetParam().width, GetParam().height, tableOf(GetParam().seats)};
 };
 
 TEST_P(TableLayout, NothingAPlayerReadsIsCoveredOrCutFromTheDealToTheWin) {
     const Table& t = GetParam();
-    ASSERT_TRUE(runUntil([&] { return activeScreen() == "loginPage"; }));
-    auto* loginPage =
-        dynamic_cast<game::LoginPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-    ASSERT_NE(loginPage, nullptr);
-    ASSERT_TRUE(runUntil([&] { return !app->displayPaused(); })) << "the start-up picture goes";
-    play(1000);
-    tap(*loginPage->buttonOf("LOGIN_TYPE_GUEST"));
-    ASSERT_TRUE(runUntil([&] { return activeScreen() == "mainPage"; }));
-    play(1000);
-    auto* main = dynamic_cast<game::MainPageScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-    ASSERT_NE(main, nullptr);
-    tap(*main->bottomMenuGroup()->playNowButton());
     const int ownSeat = t.seats == 2 ? 2 : 0;
-    ASSERT_TRUE(
-        runUntil([&] { return room() && SeatManager::selfSeatId == ownSeat && SeatManager::selfInSeat; }));
-    platform::PopUpManager::removeAllPopUps();
-    play(1500);  // the header and the bar slide in, the ring turns
-    platform::PopUpManager::removeAllPopUps();
+    ASSERT_TRUE(client.guestPlaysNowOn(ownSeat));
 
     // The first visit's tip beside the dealer points at the dealer from between the dealer and the top
     // right seat, over nobody.
     game::NewerTipItem* dealerTip = tip("changeDealer");
     ASSERT_NE(dealerTip, nullptr);
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(client.runUntil([&] {
         return dealerTip->bubble() && dealerTip->bubble()->stage() && dealerTip->bubble()->alpha() >= 1;
     }));
     check("dealer-tip");
@@ -341,96 +225,90 @@ TEST_P(TableLayout, NothingAPlayerReadsIsCoveredOrCutFromTheDealToTheWin) {
     } else {
         holes[6] = {card(kDiamond, 9), card(kClub, 4)};
     }
-    table.setHand(holes,
-                  {card(kSpade, 13), card(kHeart, 9), card(kDiamond, 4), card(kClub, 11), card(kHeart, 5)});
+    client.table.setHand(
+        holes, {card(kSpade, 13), card(kHeart, 9), card(kDiamond, 4), card(kClub, 11), card(kHeart, 5)});
     int overs = 0;
     Model::instance().watchData("ROOM_GAME_OVER_DATA", {this, [&](const Value&) { ++overs; }}, false);
-    table.startHand();
+    client.table.startHand();
 
     // The deal, a picture only: the backs fly over the seats on their way.
-    ASSERT_TRUE(runUntil([] {
+    ASSERT_TRUE(client.runUntil([] {
         int flying = 0;
         for (const auto& back : game::DealCardManager::firstBacks()) {
             flying += back && back->visible() && back->alpha() > 0 ? 1 : 0;
         }
         return flying >= 2;
     }));
-    EXPECT_TRUE(testsupport::writeStagePicture(*app, "table-layout/" + nameOf(t) + "-deal.png"));
+    EXPECT_TRUE(testsupport::writeStagePicture(*client.app, "table-layout/" + nameOf(t) + "-deal.png"));
 
     const auto& board = game::PublicCardManager::publicCardV();
     // Bets out before the flop: the player's turn comes with the blinds and the calls before it, once the
     // player's cards have turned over.
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(client.runUntil([&] {
         game::UserSeat* own = SeatManager::getSelfSeat();
-        return ownTurn() && own && own->handCard()->visible() &&
+        return client.ownTurn() && own && own->handCard()->visible() &&
                own->handCard()->handCardV()[1]->showsFace() && !own->handCard()->handCardV()[1]->flipping();
     }));
-    play(300);
+    client.play(300);
     check("bets");
     // While the others act: the automatic actions on offer.
-    actIfAsked();
-    ASSERT_TRUE(runUntil([&] {
+    client.actIfAsked();
+    ASSERT_TRUE(client.runUntil([&] {
         return game::OperationManager::currentCase == 4 || game::OperationManager::currentCase == 5;
     }));
     check("waiting");
     // The flop with bets: the player's turn on the flop with a bet to call (checks until one comes).
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(client.runUntil([&] {
         const bool flop = board[0]->visible() && !board[3]->visible();
-        if (ownTurn() && flop && visibleBets() > 0) {
+        if (client.ownTurn() && flop && visibleBets() > 0) {
             return true;
         }
-        actIfAsked();
+        client.actIfAsked();
         return false;
     }));
-    play(600);
+    client.play(600);
     check("flop");
     // The showdown: the others' hands turned over, the winner's cards lit.
-    ASSERT_TRUE(runUntil([&] {
-        actIfAsked();
+    ASSERT_TRUE(client.runUntil([&] {
+        client.actIfAsked();
         return overs > 0;
     }));
-    play(1400);
+    client.play(1400);
     check("showdown");
     // The payout: the pot flies to the player's framed seat.
-    ASSERT_TRUE(runUntil([&] {
-        game::UserSeat* own = SeatManager::getSelfSeat();
-        return own && own->winAnimation() && own->winAnimation()->parent();
-    }));
-    play(500);
+    ASSERT_TRUE(client.runUntil(testsupport::WholeClientTable::ownSeatFramed));
+    client.play(500);
     check("payout");
-    ASSERT_TRUE(runUntil([] {
-        game::LargeWinAnimation* banner = game::AnimationManager::youWinBanner();
-        return banner && banner->visible() && banner->parent() && banner->alpha() >= 1;
-    }));
-    play(1200);
+    ASSERT_TRUE(client.runUntil(testsupport::WholeClientTable::youWinShown));
+    client.play(1200);
     check("win");
 
     // A tip for the dealer: the dealer thanks the player by name, in words that fit the bubble.
-    tap(*room()->dealerImage());
-    ASSERT_TRUE(runUntil([&] {
-        game::DealerButtonGroup* menu = room()->dealerButtonGroup();
+    client.tap(*client.room()->dealerImage());
+    ASSERT_TRUE(client.runUntil([&] {
+        game::DealerButtonGroup* menu = client.room()->dealerButtonGroup();
         return menu && menu->stage() && menu->scaleX() >= 0.99;
     }));
-    tap(room()->dealerButtonGroup()->tipButton());
-    ASSERT_TRUE(runUntil([&] {
-        game::ChatBubble* words = room()->dealerBubble();
+    client.tap(client.room()->dealerButtonGroup()->tipButton());
+    ASSERT_TRUE(client.runUntil([&] {
+        game::ChatBubble* words = client.room()->dealerBubble();
         return words && words->stage();
     }));
     check("dealer-says");
 
     // A lotto ticket for the next hand: the panel shows it bought.
-    game::SuperLottoIcon* lotto = room()->superLottoIcon();
+    game::SuperLottoIcon* lotto = client.room()->superLottoIcon();
     ASSERT_TRUE(lotto && lotto->built() && lotto->button()->stage());
-    tap(*lotto->button());
-    ASSERT_TRUE(runUntil([&] { return lotto->checked() && lotto->panel()->buyButton()->stage(); }));
-    play(600);
-    tap(*lotto->panel()->buyButton());
-    ASSERT_TRUE(runUntil([&] { return !lotto->checked(); }));
-    ASSERT_TRUE(runUntil([&] { return !lotto->panel()->buyButton()->isEnabled(); }));
-    play(600);
-    tap(*lotto->button());
-    ASSERT_TRUE(runUntil([&] { return lotto->checked(); }));
-    play(600);
+    client.tap(*lotto->button());
+    ASSERT_TRUE(client.runUntil([&] { return lotto->checked() && lotto->panel()->buyButton()->stage(); }));
+    client.play(600);
+    client.tap(*lotto->panel()->buyButton());
+    ASSERT_TRUE(client.runUntil([&] { return !lotto->checked(); }));
+    ASSERT_TRUE(client.runUntil([&] { return !lotto->panel()->buyButton()->isEnabled(); }));
+    client.play(600);
+    client.tap(*lotto->button());
+    ASSERT_TRUE(client.runUntil([&] { return lotto->checked(); }));
+    client.play(600);
     check("lotto");
     Model::instance().clearWatchersOf(this);
 }

@@ -45,19 +45,6 @@ struct Readable {
     DisplayObject* owner = nullptr;  // the text itself, or the node that named the rectangle
 };
 
-Rectangle mapped(const platform::Matrix& m, const Rectangle& r) {
-    const platform::Point corners[4] = {m.transform(r.x, r.y), m.transform(r.right(), r.y),
-                                        m.transform(r.x, r.bottom()), m.transform(r.right(), r.bottom())};
-    double l = corners[0].x, t = corners[0].y, rr = corners[0].x, b = corners[0].y;
-    for (const auto& p : corners) {
-        l = std::min(l, p.x);
-        t = std::min(t, p.y);
-        rr = std::max(rr, p.x);
-        b = std::max(b, p.y);
-    }
-    return {l, t, rr - l, b - t};
-}
-
 std::string typeName(const DisplayObject& object) {
     int status = 0;
     const char* raw = typeid(object).name();
@@ -112,7 +99,8 @@ class Walk {
         }
         if (auto* container = object.asContainer()) {
             if (container->clipRect()) {
-                const Rectangle own = mapped(object.getTransformationMatrix(nullptr), *container->clipRect());
+                const Rectangle own =
+                    object.getTransformationMatrix(nullptr).transform(*container->clipRect());
                 clip = clip ? clip->intersection(own) : own;
                 if (clip->isEmpty()) {
                     return;
@@ -191,6 +179,12 @@ Rectangle boxOf(DisplayObject& object) {
     return {};
 }
 
+// Whether `inner` passes an edge of `outer` by more than `tolerance`.
+bool outside(const Rectangle& inner, const Rectangle& outer, double tolerance) {
+    return inner.x < outer.x - tolerance || inner.right() > outer.right() + tolerance ||
+           inner.y < outer.y - tolerance || inner.bottom() > outer.bottom() + tolerance;
+}
+
 const platform::Button* buttonAround(const DisplayObject& object) {
     for (const DisplayObject* at = object.parent(); at != nullptr; at = at->parent()) {
         if (const auto* button = dynamic_cast<const platform::Button*>(at)) {
@@ -215,22 +209,16 @@ std::string cutBy(const Drawn& drawn, const Rectangle& local, const Rectangle& o
         why << "taller than its box (" << std::lround(local.height) << " in " << std::lround(box.height)
             << ")";
     } else if (const platform::Button* button = buttonAround(*drawn.object)) {
-        const Rectangle face = mapped(button->getTransformationMatrix(nullptr),
-                                      {0, 0, button->actualWidth(), button->actualHeight()});
-        if (!face.isEmpty() &&
-            (onStage.x < face.x - tolerance || onStage.right() > face.right() + tolerance ||
-             onStage.y < face.y - tolerance || onStage.bottom() > face.bottom() + tolerance)) {
+        const Rectangle face = button->getTransformationMatrix(nullptr).transform(
+            Rectangle{0, 0, button->actualWidth(), button->actualHeight()});
+        if (!face.isEmpty() && outside(onStage, face, tolerance)) {
             why << "runs out of its button";
         }
     }
-    if (why.tellp() == 0 && drawn.clip &&
-        (onStage.x < drawn.clip->x - tolerance || onStage.right() > drawn.clip->right() + tolerance ||
-         onStage.y < drawn.clip->y - tolerance || onStage.bottom() > drawn.clip->bottom() + tolerance)) {
+    if (why.tellp() == 0 && drawn.clip && outside(onStage, *drawn.clip, tolerance)) {
         why << "cut by a clip";
     }
-    if (why.tellp() == 0 &&
-        (onStage.x < stage.x - tolerance || onStage.right() > stage.right() + tolerance ||
-         onStage.y < stage.y - tolerance || onStage.bottom() > stage.bottom() + tolerance)) {
+    if (why.tellp() == 0 && outside(onStage, stage, tolerance)) {
         why << "outside the stage";
     }
     return why.str();
@@ -257,7 +245,7 @@ std::vector<UnreadableText> ReadableTextCheck::run(platform::Application& app, c
         const auto local = textRect(*d.object);
         std::string text = textOf(*d.object);
         if (local && !blank(text) && !local->isEmpty()) {
-            const Rectangle onStage = mapped(d.object->getTransformationMatrix(nullptr), *local);
+            const Rectangle onStage = d.object->getTransformationMatrix(nullptr).transform(*local);
             const std::string why = cutBy(d, *local, onStage, stageRect, options.tolerance);
             if (!why.empty()) {
                 found.push_back({UnreadableText::Kind::Cut, text, pathOf(*d.object), why, 0, onStage});
@@ -278,7 +266,7 @@ std::vector<UnreadableText> ReadableTextCheck::run(platform::Application& app, c
                             {i,
                              {},
                              *region,
-                             mapped(at->getTransformationMatrix(nullptr), *region).intersection(stageRect),
+                             at->getTransformationMatrix(nullptr).transform(*region).intersection(stageRect),
                              at});
                     }
                     break;
