@@ -268,6 +268,21 @@ TEST_P(TableLayout, NothingAPlayerReadsIsCoveredOrCutFromTheDealToTheWin) {
     }));
     client.play(600);
     check("flop");
+    // The bets of the side seats lie beside the community cards, clear of them.
+    const platform::Point corner = board[0]->localToGlobal({0, 0});
+    const platform::Rectangle cards{corner.x, corner.y,
+                                    5.0 * game::PokerCard::CARD_WIDTH + layoutScale(4 * 8),
+                                    static_cast<double>(game::PokerCard::CARD_HEIGHT)};
+    for (int place = 0; place < 9; ++place) {
+        const game::BetInZone* plate = game::ChipManager::betZone(place);
+        if (plate && plate->visible()) {
+            const platform::Rectangle b = plate->getBounds(nullptr);
+            const double gap = layoutScale(4);
+            EXPECT_FALSE(platform::Rectangle(b.x - gap, b.y - gap, b.width + 2 * gap, b.height + 2 * gap)
+                             .intersects(cards))
+                << "the bet at place " << place << " touches the community cards";
+        }
+    }
     // The showdown: the others' hands turned over, the winner's cards lit.
     ASSERT_TRUE(client.runUntil([&] {
         client.actIfAsked();
