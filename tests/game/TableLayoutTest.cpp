@@ -246,8 +246,11 @@ TEST_P(TableLayout, NothingAPlayerReadsIsCoveredOrCutFromTheDealToTheWin) {
     // player's cards have turned over.
     ASSERT_TRUE(client.runUntil([&] {
         game::UserSeat* own = SeatManager::getSelfSeat();
-        return client.ownTurn() && own && own->handCard()->visible() &&
-               own->handCard()->handCardV()[1]->showsFace() && !own->handCard()->handCardV()[1]->flipping();
+        if (!client.ownTurn() || !own || !own->handCard()->visible()) {
+            return false;
+        }
+        return std::all_of(own->handCard()->handCardV().begin(), own->handCard()->handCardV().end(),
+                           [](const auto& c) { return c->visible() && c->showsFace() && !c->flipping(); });
     }));
     client.play(300);
     check("bets");
@@ -257,8 +260,12 @@ TEST_P(TableLayout, NothingAPlayerReadsIsCoveredOrCutFromTheDealToTheWin) {
         return game::OperationManager::currentCase == 4 || game::OperationManager::currentCase == 5;
     }));
     check("waiting");
-    // The flop with bets: the player's turn on the flop with a bet to call (checks until one comes).
+    // The flop with bets: the player's turn on the flop with a bet to call, once the flop has turned over
+    // (the player checks until a bet comes).
     ASSERT_TRUE(client.runUntil([&] {
+        if (board[2]->flipping()) {
+            return false;
+        }
         const bool flop = board[0]->visible() && !board[3]->visible();
         if (client.ownTurn() && flop && visibleBets() > 0) {
             return true;
