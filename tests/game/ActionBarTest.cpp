@@ -4,14 +4,17 @@
 
 #include "SeatViewsTestSupport.h"
 #include "TableViewTestSupport.h"
+#include "framework/core/RuntimeInfo.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "framework/util/Layout.h"
 #include "game/screens/component/room/OperationButton.h"
 #include "game/screens/component/room/OperationCheck.h"
 #include "game/screens/component/room/RaiseSlider.h"
 #include "game/screens/component/room/RoomTip.h"
 #include "game/screens/component/room/TwoLinesLabelButton.h"
 #include "game/util/MainAtlas.h"
+#include "platform/ui/BitmapFontTextRenderer.h"
 
 using game::OperationManager;
 using game::RaiseSlider;
@@ -600,6 +603,49 @@ TEST_F(ActionBarTest, TheTwoLineButtonTriggersOnATapAndPlaysNoClick) {
     EXPECT_EQ(triggered, 2);
     button.setBuyInChips(25000);
     EXPECT_EQ(button.chipsText(), "Buy-in $25K");
+}
+
+}  // namespace
+
+namespace {
+
+// On a narrow stage the boxes of the automatic actions are narrow too: a label wider than its room right
+// of the box's tick is set smaller, just enough to fit; one that fits keeps its size.
+TEST(ActionBarBoxes, ALabelWiderThanItsRoomIsSetSmallerToFit) {
+    testsupport::FrameworkScope scope;
+    testsupport::HeadlessApp headless{960, 640};
+    framework::RuntimeInfo::setLayoutStatics(1, 960, 640, framework::InternalTestAccess::key());
+    framework::FrameworkContext context;
+    testsupport::GameServices services{headless.app};
+    testsupport::TableViewFixture table{headless.app, context, 200000};
+    testsupport::registerTableFonts();  // as the game root has them before any table
+    ASSERT_EQ(game::OperationButton::buttonWidth(), 210);
+    OperationManager::showEnabledCase4();
+    OperationManager::setCurrentMaxBetInChips(123500);  // "Call $123.5K" on the auto call box
+    OperationManager::showEnabledCase5();
+    headless.driver.step();
+    const double room =
+        game::OperationButton::buttonWidth() - framework::layoutScale(game::OperationCheck::LABEL_INSET);
+    const double fullSize = framework::layoutScale(game::OperationButton::LABEL_SIZE);
+    for (int code : {1, 2, 3}) {
+        game::OperationCheck& box = *OperationManager::operationCheck(code);
+        box.invalidate();
+        box.validate();
+        const auto* renderer = dynamic_cast<platform::BitmapFontTextRenderer*>(box.labelRenderer());
+        ASSERT_NE(renderer, nullptr) << code;
+        const platform::BitmapFontTextField& field = *renderer->textField();
+        EXPECT_LE(field.textWidth(), room) << box.label();
+        // Inside the box, right of the tick.
+        const platform::Rectangle text = field.getBounds(&box);
+        EXPECT_GE(text.x, framework::layoutScale(game::OperationCheck::LABEL_INSET) - 1) << box.label();
+        EXPECT_LE(text.right(), game::OperationButton::buttonWidth() + 1) << box.label();
+        if (box.label() == "Call any") {
+            EXPECT_EQ(field.fontSize(), fullSize) << "a label that fits keeps its size";
+        } else {
+            EXPECT_LT(field.fontSize(), fullSize) << box.label();
+            EXPECT_GT(field.fontSize(), fullSize * 0.8) << box.label();
+        }
+    }
 }
 
 }  // namespace

@@ -293,19 +293,32 @@ TEST_F(ChipLayerTest, EveryBetFliesToTheMainPotAndThePotsShow600msLater) {
     EXPECT_EQ(flightCallbacks(), 0u);
 }
 
-TEST_F(ChipLayerTest, ABetBeforeTheGatherStartsFromAnEmptyPlaceAndKeepsItsChips) {
+TEST_F(ChipLayerTest, ABetBeforeTheGatherStartsFromAnEmptyPlaceAndKeepsItsChipsAndItsPlate) {
     ChipManager::refreshBet(3, 400);
+    ChipManager::modifyBet(3, 400);
+    ChipManager::refreshBet(6, 400);
+    ChipManager::modifyBet(6, 400);
     ChipManager::setMovingBetChipInfo();
-    // The next round's first bet comes before the gather of the last round has run.
+    // The next round's first bets come before the gather of the last round has run: one from a seat that
+    // had bet, one from a seat that had not.
     ChipManager::popChip(20, 20, 3);
+    ChipManager::modifyBet(3, 20);
+    ChipManager::popChip(40, 40, 7);
+    ChipManager::modifyBet(7, 40);
     const game::UserChip& chip = *ChipManager::userChip(3);
     EXPECT_EQ(chip.previousBetChipInfoV(), nullptr) << "the captured stack belongs to the pot";
-    ChipManager::gatherPrizePool({400});
+    ChipManager::gatherPrizePool({800});
+    EXPECT_FALSE(ChipManager::betZone(6)->visible()) << "the gathered bet's plate goes";
+    for (const auto& [place, amount] : {std::pair{3, "20"}, std::pair{7, "40"}}) {
+        EXPECT_TRUE(ChipManager::betZone(place)->visible()) << "the new bet keeps its plate, place " << place;
+        EXPECT_EQ(ChipManager::betZone(place)->labelText(), amount);
+    }
     h.driver.advance(1000);
+    EXPECT_TRUE(ChipManager::betZone(3)->visible());
     EXPECT_EQ(kinds(chip.betChipInfoV()), (std::vector<int>{4})) << "the new bet stays on the seat";
     EXPECT_EQ(quads(3), 1);
     EXPECT_EQ(chip.movingBetChipInfoV(), nullptr);
-    EXPECT_EQ(potQuads(0), 2);
+    EXPECT_EQ(potQuads(0), 3);
 }
 
 TEST_F(ChipLayerTest, PotsArePaidTwoSecondsApartUntilANewHandBegins) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "GameTestSupport.h"
@@ -348,6 +349,74 @@ TEST_F(SeatManagerTest, TheOwnCardsShakeAfterThreeQuartersOfTheTurn) {
     SeatManager::startSeatTimer(2);
     EXPECT_FALSE(cards[0]->shaking());
     EXPECT_EQ(SeatManager::actingSeatId(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The turn passing quickly around the table, frame by frame on the manual clock: a player acts and the
+// next turn starts at once, a turn passes without an action (time-out), the player's own action stops
+// the own ring before the table's result arrives. At every frame exactly the acting seat's ring runs; a
+// ring that stopped fades out over half a second and is gone from its seat after that, whatever came
+// meanwhile.
+TEST_F(SeatManagerTest, TheTurnRingRunsOnTheActingSeatAloneAndAStoppedOneIsGoneWithinItsFade) {
+    login(testsupport::tableLogin(
+        9, {testsupport::tablePlayer(0, 7, "ana", 900), testsupport::tablePlayer(1, 8, "ben", 900),
+            testsupport::tablePlayer(2, 9, "cleo", 900), testsupport::tablePlayer(4, 1000, "me", 900)}));
+    const double frameMs = 1000.0 / 52;
+    const double fadeMs = 500;
+    std::map<game::SeatTimer*, double> stoppedAt;  // a ring that stopped, and when
+    double now = 0;
+    int frames = 0;
+    const auto checkFrame = [&](int acting) {
+        int running = 0;
+        for (int id = 0; id < 9; ++id) {
+            game::UserSeat& s = seat(id);
+            if (game::SeatTimer* ring = s.seatTimer(); ring && ring->parent() == &s) {
+                stoppedAt.erase(ring);  // a ring back from the pool runs anew
+                ++running;
+                EXPECT_EQ(id, acting) << "a ring runs on a seat whose turn it is not, frame " << frames;
+            }
+            for (const auto& fading : s.fadingTimers()) {
+                stoppedAt.try_emplace(fading.get(), now);
+                if (fading->parent() == &s) {
+                    EXPECT_LE(now - stoppedAt[fading.get()], fadeMs + frameMs)
+                        << "a stopped ring stays on seat " << id << ", frame " << frames;
+                }
+            }
+        }
+        EXPECT_EQ(running, acting >= 0 ? 1 : 0) << "frame " << frames;
+    };
+    const auto runFor = [&](double ms, int acting) {
+        for (double t = 0; t < ms; t += frameMs) {
+            h.driver.step();
+            now += frameMs;
+            ++frames;
+            checkFrame(acting);
+        }
+    };
+    // Acted, and the next turn at once; then a fast actor.
+    SeatManager::startSeatTimer(0);
+    runFor(300, 0);
+    SeatManager::stopSeatTimer();
+    SeatManager::startSeatTimer(1);
+    runFor(120, 1);
+    SeatManager::stopSeatTimer();
+    SeatManager::startSeatTimer(2);
+    // The turn passes on without an action (the table timed it out).
+    runFor(200, 2);
+    SeatManager::startSeatTimer(4);
+    runFor(250, 4);
+    // The player acts: the own ring stops at the tap, the table's result stops nothing more.
+    SeatManager::stopSeatTimer();
+    runFor(100, -1);
+    SeatManager::stopSeatTimer();
+    SeatManager::startSeatTimer(0);
+    runFor(fadeMs + 200, 0);
+    for (int id = 0; id < 9; ++id) {
+        EXPECT_TRUE(seat(id).fadingTimers().empty()) << "seat " << id << " keeps a stopped ring";
+    }
 }
 
 }  // namespace

@@ -216,4 +216,33 @@ TEST_F(UserSeatTest, GiftsAndTheOwnCards) {
     EXPECT_EQ(hand->handCardV()[0]->rotation(), 0);
 }
 
+// Another player's cards face up on the seat, turned at the showdown or shown after the hand, are not
+// lain over by the seat's gift: it is put away until the hand's end. The own seat's cards lie beside it, so
+// its gift stays.
+TEST_F(UserSeatTest, CardsFaceUpOnAnotherPlayersSeatPutItsGiftAway) {
+    sit("4");
+    const auto giftShown = [&] {
+        return seat->giftButton()->parent() && seat->giftButton()->parent()->visible();
+    };
+    ASSERT_TRUE(giftShown());
+    seat->setCompulsoryShowHandCard(true);
+    EXPECT_FALSE(giftShown()) << "turned at the showdown";
+    seat->refresh();
+    seat->setCompulsoryShowHandCard(false);
+    EXPECT_TRUE(giftShown()) << "back with the hand's end";
+    game::ShowHandCardData shown;
+    shown.seatId = 3;
+    shown.card1 = 4 * 256 + 14;
+    shown.card2 = 3 * 256 + 14;
+    seat->showHandCard(shown);
+    EXPECT_FALSE(giftShown()) << "shown after the hand";
+    seat->refresh();
+    EXPECT_TRUE(giftShown());
+
+    seat->cleanUp();
+    sit("4", "m", 1000);
+    seat->setCompulsoryShowHandCard(true);
+    EXPECT_TRUE(giftShown()) << "the own seat";
+}
+
 }  // namespace

@@ -346,9 +346,12 @@ void badge(const Canvas& c) {
         return;
     }
     double radius = shape == "round" ? std::min(c.w(), c.h()) / 2 : c.h() / 2;
-    draw::glossyBody(c.cr, 1, 1, c.w() - 2, c.h() - 2, radius, base, 0.8);
+    // With an inset the body leaves clear margins at the sides (for sparkles placed beyond its ends).
+    const double inset = c.entry.number("inset", 0);
+    const double width = c.w() - 2 * inset;
+    draw::glossyBody(c.cr, inset + 1, 1, width - 2, c.h() - 2, radius, base, 0.8);
     if (c.entry.params.count("text")) {
-        letter(c, text(c), c.w() / 2, c.h() / 2, c.h() * 0.5, col(c, "ink", 0xFFFFFF), c.w() - radius,
+        letter(c, text(c), c.w() / 2, c.h() / 2, c.h() * 0.5, col(c, "ink", 0xFFFFFF), width - radius,
                F::SansBold);
     }
 }

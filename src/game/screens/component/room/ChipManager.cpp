@@ -375,10 +375,21 @@ void ChipManager::setMovingBetChipInfo() {
 }
 
 void ChipManager::gatherPrizePool(const std::vector<double>& pots) {
-    for (const auto& chip : state().userChips) {
+    State& s = state();
+    // A seat that has bet again since the capture keeps the plate of that bet; every other plate goes.
+    std::vector<bool> keep(s.betZones.size(), false);
+    for (const auto& chip : s.userChips) {
+        const int place = chip->seat() ? chip->seat()->positionId() : -1;
+        if (chip->betSinceCapture() && validIndex(place, keep.size())) {
+            keep[static_cast<std::size_t>(place)] = true;
+        }
         chip->moveToPot();
     }
-    hideAllBet();
+    for (std::size_t place = 0; place < s.betZones.size(); ++place) {
+        if (!keep[place]) {
+            s.betZones[place]->setVisible(false);
+        }
+    }
     later(MOVE_POT_DURATION * 1000, [pots] {
         const std::size_t count = std::min<std::size_t>(pots.size(), POT_COUNT);
         for (std::size_t i = 0; i < count; ++i) {

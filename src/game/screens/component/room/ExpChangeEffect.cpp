@@ -54,6 +54,7 @@ State& state() {
 Label make(const Look& look) {
     Label made;
     made.group = std::make_shared<platform::Sprite>();
+    made.group->setName("expChange");
     made.group->setTouchable(false);
     made.text = std::make_shared<platform::Label>();
     made.text->setTouchable(false);

@@ -1,12 +1,14 @@
 #include "game/screens/component/room/OperationCheck.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/util/Layout.h"
 #include "game/screens/component/room/OperationButton.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/SoundManager.h"
 #include "game/util/TextFormatManager.h"
+#include "platform/display/BitmapFont.h"
 #include "platform/display/Image.h"
 
 namespace game {
@@ -60,10 +62,33 @@ OperationCheck::OperationCheck(const std::string& label) {
 }
 
 void OperationCheck::refreshMaxLabelWidth() {
-    if (labelRenderer()) {
-        labelRenderer()->setMaxWidth(
-            std::max(0.0, OperationButton::buttonWidth() - framework::layoutScale(LABEL_INSET)));
+    platform::TextRenderer* renderer = labelRenderer();
+    if (!renderer) {
+        return;
     }
+    const double room = std::max(0.0, OperationButton::buttonWidth() - framework::layoutScale(LABEL_INSET));
+    // The button has just given the label the format of its state.
+    platform::TextFormat format = renderer->textFormat();
+    if (const double size = fittingSize(format, room); size < format.size) {
+        format.size = size;
+        renderer->setStyle("textFormat", format);
+    }
+    renderer->setMaxWidth(room);
+}
+
+double OperationCheck::fittingSize(const platform::TextFormat& format, double room) const {
+    const auto font = platform::BitmapFont::named(format.font);
+    if (!font || label().empty() || room <= 0) {
+        return format.size;
+    }
+    platform::BitmapTextOptions options;
+    options.size = format.size;
+    options.letterSpacing = format.letterSpacing;
+    options.autoSize = platform::TextAutoSize::Both;
+    platform::BitmapTextLayout layout;
+    font->arrange(label(), options, layout);
+    // Half pixels, rounded down, so that the smaller text is never a fraction too wide.
+    return layout.textWidth > room ? std::floor(2 * format.size * room / layout.textWidth) / 2 : format.size;
 }
 
 void OperationCheck::trigger() {

@@ -25,9 +25,12 @@ class OperationCheck : public platform::Check {
     void trigger() override;
     // The skins keep the slot's width whatever the control's size.
     void scaleSkin() override {}
+    // A label wider than its room right of the icon (an amount to call can be long, the bar narrow) is
+    // set smaller, to the size at which it fits.
     void refreshMaxLabelWidth() override;
 
   private:
+    double fittingSize(const platform::TextFormat& format, double room) const;
     static inline TextFormatPtr upFormat_;
     static inline TextFormatPtr downFormat_;
 };

@@ -38,6 +38,7 @@ SmallWinAnimation::SmallWinAnimation()
         addChild(star);
         stars_.push_back(std::move(star));
     }
+    label_->setName("winLabel");
     label_->setTouchable(false);
     label_->setPivotX(label_->imageWidth() / 2);
     label_->setScale(kLabelScale);

@@ -78,9 +78,11 @@ void UserChip::moveToBet(double added, double total) {
 
 void UserChip::setMovingBetChipInfo() {
     _movingBetChipInfoV = _betChipInfoV;
+    captured_ = true;
 }
 
 void UserChip::moveToPot() {
+    captured_ = false;
     batch_->reset();
     ChipManager::recycleChipInfoV(std::exchange(_popChipInfoV, nullptr));
     ChipManager::recycleChipInfoV(std::exchange(_previousBetChipInfoV, nullptr));
@@ -144,7 +146,7 @@ void UserChip::refresh() {
     ChipManager::recycleChipInfoV(std::exchange(_previousBetChipInfoV, nullptr));
     ChipManager::recycleChipInfoV(std::exchange(_movingBetChipInfoV, nullptr));
     ChipManager::recycleChipInfoV(std::exchange(_popChipInfoV, nullptr));
-    betFlying_ = gathering_ = paying_ = false;
+    betFlying_ = gathering_ = paying_ = captured_ = false;
     updateFrameCallback();
     batch_->reset();
 }

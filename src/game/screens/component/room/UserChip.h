@@ -41,6 +41,11 @@ class UserChip {
     const ChipInfoV& popChipInfoV() const { return _popChipInfoV; }
     const ChipInfoV& movingBetChipInfoV() const { return _movingBetChipInfoV; }
     const ChipInfoV& potChipInfoV() const { return _potChipInfoV; }
+    // The seat has bet again since its stack was captured for the gather (the next round's bet came
+    // before the gather ran): that bet is not part of the gather.
+    bool betSinceCapture() const {
+        return captured_ && _betChipInfoV && _betChipInfoV != _movingBetChipInfoV;
+    }
     bool betFlying() const { return betFlying_; }
     bool gathering() const { return gathering_; }
     bool paying() const { return paying_; }
@@ -73,6 +78,7 @@ class UserChip {
     bool betFlying_ = false;
     bool gathering_ = false;
     bool paying_ = false;
+    bool captured_ = false;  // from the capture to the gather
 };
 
 }  // namespace game

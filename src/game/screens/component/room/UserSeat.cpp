@@ -646,6 +646,7 @@ void UserSeat::showHandCard(const ShowHandCardData& record) {
     }
     SoundManager::playSound(SoundManager::ShowHandCard);
     _showedHandCard = true;
+    showGiftUnlessCardsShown();
 }
 
 void UserSeat::playWinAnimation() {
@@ -731,6 +732,17 @@ void UserSeat::playExpressionMinusMoneyAnimation(double amount) {
     j->add(move);
 }
 
+void UserSeat::setCompulsoryShowHandCard(bool value) {
+    _compulsoryShowHandCard = value;
+    showGiftUnlessCardsShown();
+}
+
+void UserSeat::showGiftUnlessCardsShown() {
+    if (_giftContainer) {
+        _giftContainer->setVisible(isSelf() || !(_compulsoryShowHandCard || _showedHandCard));
+    }
+}
+
 void UserSeat::refresh() {
     if (!isSelf() && _showedHandCard) {
         if (platform::Juggler* j = juggler()) {
@@ -748,6 +760,7 @@ void UserSeat::refresh() {
     _handCard->refresh();
     _seatData->operationStatus = TableUserData::SEAT_READY;
     stopWinAnimation();
+    showGiftUnlessCardsShown();
 }
 
 void UserSeat::cleanUp() {

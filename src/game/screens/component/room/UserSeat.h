@@ -49,7 +49,10 @@ class UserSeat : public platform::Control {
     bool isStanded() const { return _isStanded; }
     void setIsStanded(bool value) { _isStanded = value; }
     bool compulsoryShowHandCard() const { return _compulsoryShowHandCard; }
-    void setCompulsoryShowHandCard(bool value) { _compulsoryShowHandCard = value; }
+    // While another player's cards lie face up on the seat (turned at the showdown, or shown after the
+    // hand), the seat's gift is put away so that it does not lie over them; it comes back with the
+    // hand's end.
+    void setCompulsoryShowHandCard(bool value);
     bool showedHandCard() const { return _showedHandCard; }
     // The server's hand category of the seat's last pot win.
     int cardType() const { return _cardType; }
@@ -125,6 +128,7 @@ class UserSeat : public platform::Control {
     void onPhotoComplete();
     void onGiftTouch(platform::TouchEvent& event);
     void onTimerRemoved(SeatTimer* timer);
+    void showGiftUnlessCardsShown();
     void later(int frames, void (UserSeat::*step)());
     platform::TexturePtr photoTexture() const;
 
