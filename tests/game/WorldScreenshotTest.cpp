@@ -95,7 +95,8 @@ TEST_F(WorldScreenshot, TheActivityPopupsMessagesBankAndTreasureBox) {
     acts.staticActNewest()->specialProc(false);
     ASSERT_TRUE(lobby.runUntil([&] {
         auto& news = acts.staticActNewestPopup();
-        return shown(news) && news->content()->pictureLayer()->numChildren() > 0 &&
+        return shown(news) && news->content()->pictureLayer() &&
+               news->content()->pictureLayer()->numChildren() > 0 &&
                news->tabBar()->button(2)->pictureLayer().numChildren() > 0;
     }));
     lobby.runFor(1200);

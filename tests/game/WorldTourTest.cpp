@@ -31,6 +31,7 @@
 #include "game/screens/component/message/MessageItemRenderer.h"
 #include "game/screens/component/message/MessagePage.h"
 #include "game/screens/component/ranking/RankingPage.h"
+#include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/TreasureBox.h"
 #include "game/screens/component/store/ChipsAndOrvelaStorePage.h"
 #include "game/screens/component/system/FeedbackPage.h"
@@ -139,7 +140,7 @@ TEST_F(WorldTourTest, EveryLobbyPageAndPopupShowsTheWorldsDataAndEveryRewardIsPa
                     return false;
                 }
             }
-            return news.content()->pictureLayer()->numChildren() > 0;
+            return news.content()->pictureLayer() && news.content()->pictureLayer()->numChildren() > 0;
         })) << "every tab's label and the poster arrive";
         EXPECT_EQ(news.content()->data()->rewardButtonText, "Claim reward");
         EXPECT_FALSE(news.content()->dateLabel()->text().empty());
@@ -399,6 +400,39 @@ TEST_F(WorldTourTest, EveryLobbyPageAndPopupShowsTheWorldsDataAndEveryRewardIsPa
     }
     EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
     EXPECT_EQ(logs.count(platform::LogLevel::Warn), 0) << logs.joined();
+}
+
+TEST_F(WorldTourTest, TheTreasureBoxAtTheTablePaysItsChipsIntoTheAccountAndTheBalance) {
+    world.treasureBox.setBoxes({{2, 500}, {600, 1000}});
+    logIn();
+    platform::PopUpManager::removeAllPopUps();  // the day's sign-in
+    ASSERT_TRUE(testsupport::playNowToTable(lobby));
+    ASSERT_TRUE(waitFor([] { return Model::instance().getData("USER_LOGINED_ROOM").asFlag(); }));
+    PopUpManager::removeAllPopUps();
+    ASSERT_TRUE(waitFor([] { return game::SeatManager::selfInSeat; })) << "seated by the automatic sit-down";
+    auto* room = dynamic_cast<game::GameRoomScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
+    ASSERT_NE(room, nullptr);
+    game::TreasureBox* box = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        box = room->lowerRightAct()->numChildren() > 0
+                  ? dynamic_cast<game::TreasureBox*>(room->lowerRightAct()->getChildAt(0))
+                  : nullptr;
+        return box && box->look() == game::TreasureBox::Look::Ready && box->remainTime() == 0;
+    })) << "two seconds seated open the first box";
+    const double before = storedMoney();
+    const std::string won = text("ROOM.TREASURE_BOX_REWARD", {"500"});
+    // The web CGI's own count may end a moment after the box's: the box then counts the rest and is tapped
+    // again.
+    ASSERT_TRUE(waitFor([&] {
+        if (box->look() == game::TreasureBox::Look::Ready && !box->claiming()) {
+            lobby.h.driver.tap(*box);
+        }
+        return noticeShown(won);
+    }));
+    EXPECT_GE(box->remainTime(), 590) << "the next box counts";
+    EXPECT_EQ(box->reward(), "1,000");
+    expectPaid(before, 500, "the treasure box");
+    EXPECT_EQ(world.treasureBox.opened(uid), 1);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace testsupport {
 
 // The server activities on loopback, beside the web CGI:
 // - the activity XML at actRootUrl() (the login reply's ACT_ROOT), three `a` elements with all eleven
-//   children, each `img` a picture of the file server ("/files/act/row-ID.png", 100 × 100): "12" whose
+//   children, each `img` a picture of the file server ("/files/act/row-ID.png", 80 × 80): "12" whose
 //   `url` is pageUrl(12) (600 × 400), "13" whose `url` is pageUrl(13) (600 × 400), "14" without `width`
 //   (and without `height`) whose `url` is pageUrl(14);
 // - mobileact/get: the calling player's statuses [{actid, count, target, status}…], the ids as a number

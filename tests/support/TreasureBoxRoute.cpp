@@ -32,6 +32,11 @@ TreasureBoxRoute::~TreasureBoxRoute() {
     }
 }
 
+void TreasureBoxRoute::setBoxes(std::vector<Box> boxes) {
+    std::lock_guard lock(mutex_);
+    boxes_ = std::move(boxes);
+}
+
 void TreasureBoxRoute::setClock(std::function<double()> seconds) {
     std::lock_guard lock(mutex_);
     clock_ = std::move(seconds);

@@ -36,6 +36,8 @@ class TreasureBoxRoute {
     TreasureBoxRoute(const TreasureBoxRoute&) = delete;
     TreasureBoxRoute& operator=(const TreasureBoxRoute&) = delete;
 
+    // The boxes of every day from now on.
+    void setBoxes(std::vector<Box> boxes);
     // The clock the time seated is counted on, in seconds (the machine's steady clock until set).
     void setClock(std::function<double()> seconds);
     // The boxes a player has opened today.

@@ -171,7 +171,7 @@ bool StandinPictures::write(const std::string& folder, const std::string& fontDi
         unsigned colour;
     };
     for (const Row& r : {Row{12, "crown", 0x7D3C98}, Row{13, "star", 0x138D75}, Row{14, "clock", 0xCA6F1E}}) {
-        if (!badge(r.icon, r.colour, 100, act / ("row-" + std::to_string(r.id) + ".png"), error)) {
+        if (!badge(r.icon, r.colour, 80, act / ("row-" + std::to_string(r.id) + ".png"), error)) {
             return false;
         }
     }
