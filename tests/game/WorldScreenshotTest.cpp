@@ -46,23 +46,12 @@ class WorldScreenshot : public ::testing::Test {
     game::ActivityModule& activities() {
         return *framework::FrameworkGlobal::context()->moduleManager()->module<game::ActivityModule>();
     }
-    game::MainPageScreen* screen() {
-        return dynamic_cast<game::MainPageScreen*>(
-            framework::FrameworkGlobal::screenNavigator()->activeScreen());
-    }
+    game::MainPageScreen* screen() { return lobby.mainScreen(); }
     template <typename Page>
     Page* page() {
-        auto* s = screen();
-        return s && s->page()->numChildren() > 0 ? dynamic_cast<Page*>(s->page()->getChildAt(0)) : nullptr;
+        return lobby.page<Page>();
     }
-    bool openPage(int id) {
-        framework::FrameworkGlobal::context()->dispatchEventWith(game::UIEventNames::ENTER_SUB_PAGE, false,
-                                                                 id);
-        return lobby.runUntil([&] {
-            auto* s = screen();
-            return s && s->curtPageId() == id && s->page()->y() == 0 && s->page()->numChildren() > 0;
-        });
-    }
+    bool openPage(int id) { return lobby.openPage(id); }
     template <typename T>
     bool shown(const std::shared_ptr<T>& popup) {
         return popup && PopUpManager::isPopUp(popup.get());

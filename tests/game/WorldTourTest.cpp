@@ -73,6 +73,13 @@ class WorldTourTest : public testsupport::WorldTour {
     bool noticeShown(const std::string& notice) {
         return std::find(notices.begin(), notices.end(), notice) != notices.end();
     }
+    // The treasure box in the table's lower-right corner, or nullptr.
+    game::TreasureBox* tableTreasureBox() {
+        auto* room = dynamic_cast<game::GameRoomScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
+        return room && room->lowerRightAct()->numChildren() > 0
+                   ? dynamic_cast<game::TreasureBox*>(room->lowerRightAct()->getChildAt(0))
+                   : nullptr;
+    }
     platform::TestWebView* webPage() {
         return dynamic_cast<platform::TestWebView*>(game::WebWindow::instance().stageWebView());
     }
@@ -379,13 +386,9 @@ TEST_F(WorldTourTest, EveryLobbyPageAndPopupShowsTheWorldsDataAndEveryRewardIsPa
             return lobby.activeScreen() == "gameRoom" &&
                    Model::instance().getData("USER_LOGINED_ROOM").asFlag();
         }));
-        auto* room = dynamic_cast<game::GameRoomScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        ASSERT_NE(room, nullptr);
         game::TreasureBox* box = nullptr;
         ASSERT_TRUE(waitFor([&] {
-            box = room->lowerRightAct()->numChildren() > 0
-                      ? dynamic_cast<game::TreasureBox*>(room->lowerRightAct()->getChildAt(0))
-                      : nullptr;
+            box = tableTreasureBox();
             return box && box->remainTime() > 0;
         }));
         EXPECT_LE(box->remainTime(), 60);
@@ -410,13 +413,9 @@ TEST_F(WorldTourTest, TheTreasureBoxAtTheTablePaysItsChipsIntoTheAccountAndTheBa
     ASSERT_TRUE(waitFor([] { return Model::instance().getData("USER_LOGINED_ROOM").asFlag(); }));
     PopUpManager::removeAllPopUps();
     ASSERT_TRUE(waitFor([] { return game::SeatManager::selfInSeat; })) << "seated by the automatic sit-down";
-    auto* room = dynamic_cast<game::GameRoomScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-    ASSERT_NE(room, nullptr);
     game::TreasureBox* box = nullptr;
     ASSERT_TRUE(waitFor([&] {
-        box = room->lowerRightAct()->numChildren() > 0
-                  ? dynamic_cast<game::TreasureBox*>(room->lowerRightAct()->getChildAt(0))
-                  : nullptr;
+        box = tableTreasureBox();
         return box && box->look() == game::TreasureBox::Look::Ready && box->remainTime() == 0;
     })) << "two seconds seated open the first box";
     const double before = storedMoney();
