@@ -26,6 +26,7 @@ namespace testsupport {
 //   of the day, the activity list's waiting reward is collected once; each payment goes into the account
 //   store and the broadcast stand-in tells the player the new balance;
 // - the activities, news and tasks come with the art generator's pictures.
+// The daily tasks and the login reward are served whole, though the lobby offers no way to their popups.
 // Make it before the client's first request; its routes go with it.
 class WebWorld {
   public:
