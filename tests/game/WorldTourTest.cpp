@@ -88,7 +88,7 @@ class WorldTourTest : public testsupport::WorldTour {
     std::string followPageLink() {
         pugi::xml_document form;
         if (!webPage() || webPage()->loads().empty() ||
-            !form.load_string(webPage()->loads()[0].content.c_str())) {
+            !form.load_string(webPage()->loads().back().content.c_str())) {
             return {};
         }
         httplib::Params fields;
@@ -261,12 +261,16 @@ TEST_F(WorldTourTest, EveryLobbyPageAndPopupShowsTheWorldsDataAndEveryRewardIsPa
         ASSERT_EQ(lucky->record()->id, "13");
         EXPECT_EQ(lucky->statusButton()->label(), text("ACTIVITY.ACTIVITY_BTN_GET_REWARD"));
         press(*lucky->statusButton());
-        ASSERT_TRUE(waitFor([&] { return webPage() && !webPage()->loads().empty(); }));
+        // The window's form page of this activity (an earlier window may have left its loads).
+        ASSERT_TRUE(waitFor([&] {
+            return webPage() && !webPage()->loads().empty() &&
+                   webPage()->loads().back().content.find("value=\"13\"") != std::string::npos;
+        }));
         const double before = storedMoney();
         const std::string mission = followPageLink();
         ASSERT_FALSE(mission.empty());
         EXPECT_FALSE(webPage()->navigate(mission));
-        EXPECT_TRUE(noticeShown("You collected 3,000 chips!"));
+        EXPECT_TRUE(noticeShown("You collected 3,000 chips!")) << mission;
         EXPECT_EQ(lucky->record()->status, "3");
         expectPaid(before, 3000, "the activity's reward");
         EXPECT_FALSE(webPage()->navigate(testsupport::ActivityRoutes::CLOSE_SENTINEL));
