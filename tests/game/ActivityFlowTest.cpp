@@ -352,6 +352,10 @@ TEST_F(ActivityFlowTest, AnActivityPageGetsTheSessionAndItsSignalsChangeTheRowOr
 }
 
 TEST_F(ActivityFlowTest, OnlyWebPagesOpenAndAMissingSizeTakesTheStage) {
+    std::string xml = routes.activityXml();
+    const std::string page13 = routes.pageUrl(13);
+    xml.replace(xml.find(page13), page13.size(), "javascript:void(0)");
+    lobby.web.setFile("act/activities.xml", xml);
     logIn();
     ASSERT_TRUE(lobby.pump([&] { return listShown(); }));
     game::WebWindow& window = game::WebWindow::instance();

@@ -118,6 +118,9 @@ TEST_F(GiftLobbyTest, GivingWhileStandingIsRefusedAndABoughtGiftIsWornWithoutASe
                GiftClient::list("GIFT_LIST_OWNED").isList();
     }));
     EXPECT_EQ(c.notices(), std::vector<std::string>{GiftClient::mapText("GIFT.BUY_GIFT_RESULT_MSG", "1")});
+    // The rose's price is paid, in the account and on the lobby's balance.
+    EXPECT_EQ(c.lobby.web.accounts()->get(c.uid()).money, 125000 - 5000);
+    EXPECT_TRUE(c.waitFor([&] { return c.lobby.userData()["money"].asNumber() == 125000 - 5000; }));
     EXPECT_EQ(c.last("GIFT_NOTIFY_GIFT_USED")->data, Value("101"));
     EXPECT_EQ(c.lobby.userData()["user_gift"].asText(), "101");
     const auto owned = GiftClient::list("GIFT_LIST_OWNED");

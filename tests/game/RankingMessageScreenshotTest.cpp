@@ -46,22 +46,10 @@ class SocialPictures {
         account.stat = stat;
         store().put(account);
     }
-    game::MainPageScreen* screen() {
-        return dynamic_cast<game::MainPageScreen*>(
-            framework::FrameworkGlobal::screenNavigator()->activeScreen());
-    }
-    bool openPage(int id) {
-        framework::FrameworkGlobal::context()->dispatchEventWith(game::UIEventNames::ENTER_SUB_PAGE, false,
-                                                                 id);
-        return lobby.runUntil([&] {
-            auto* s = screen();
-            return s && s->curtPageId() == id && s->page()->y() == 0 && s->page()->numChildren() > 0;
-        });
-    }
+    bool openPage(int id) { return lobby.openPage(id); }
     template <typename Page>
     Page* page() {
-        auto* s = screen();
-        return s && s->page()->numChildren() > 0 ? dynamic_cast<Page*>(s->page()->getChildAt(0)) : nullptr;
+        return lobby.page<Page>();
     }
     bool displayed(const char* key) { return framework::Model::instance().getData(key).isList(); }
     // The header band's bottom edge as drawn, in the page's space.

@@ -188,14 +188,48 @@ TEST_F(TaskPopupTest, TheStatusColumnShowsExactlyOneThingByTheTask) {
     EXPECT_EQ(popup->rows()[8]->statusShown(), TaskItemRenderer::detailButton());
     EXPECT_EQ(popup->rows()[4]->statusShown(), nullptr);
     EXPECT_EQ(TaskItemRenderer::detailButton()->label(), text("ACTIVITY.ACTIVITY_BTN_DETAIL"));
+}
 
-    // The reward buttons only click: nothing is sent, nothing opens.
-    const auto callsBefore = web.calls().size();
-    h.driver.tap(*popup->rows()[5]->getRewardButton());
+TEST_F(TaskPopupTest, AGetRewardClaimsOnceTheRowTurnsFinishedAndTheDetailOpensTheSignIn) {
+    auto popup = std::make_shared<ActivityTaskPopupPage>();
+    showAndSettle(*popup);
+    TaskItemRenderer& waiting = *rowOf(*popup, 20);
+    ASSERT_EQ(waiting.status(), Status::GetReward);
+    const double before = web.accounts()->get(kUid).money;
+
+    // A second tap while the claim waits sends nothing; the answer's message shows, the list comes again.
+    const int lists = web.count("task", "list");
+    h.driver.tap(*waiting.getRewardButton());
+    EXPECT_TRUE(popup->isClaiming());
+    EXPECT_EQ(game::JuhuaAndHintManager::status(popup.get()), game::JuhuaAndHintManager::STATUS_JUHUA);
+    h.driver.tap(*waiting.getRewardButton());
+    ASSERT_TRUE(pump([&] { return web.count("task", "list") == lists + 1 && idle(); }));
+    h.driver.advanceFrames(5);
+    EXPECT_EQ(web.count("task", "reward"), 1);
+    EXPECT_EQ(web.calls()[web.calls().size() - 2].params.at("id"), "20");
+    EXPECT_EQ(tips, std::vector<std::string>{"You collected 2,000 chips!"});
+    EXPECT_EQ(rowOf(*popup, 20)->status(), Status::Finished);
+    EXPECT_EQ(web.accounts()->get(kUid).money, before + 2000);
+
+    // Answers that cannot be read, and failures, show the bad-network notice and leave the button usable.
+    tips.clear();
+    web.script("task", "reward", WebCgiServer::notJson());
+    web.script("task", "reward", WebCgiServer::status(500));
+    popup->claimReward(rowOf(*popup, 20)->task());
+    ASSERT_TRUE(pump([&] { return !popup->isClaiming(); }));
+    popup->claimReward(rowOf(*popup, 20)->task());
+    ASSERT_TRUE(pump([&] { return !popup->isClaiming(); }));
+    EXPECT_EQ(tips, std::vector<std::string>(2, text("COMMON.BAD_NETWORK")));
+    EXPECT_FALSE(game::JuhuaAndHintManager::status(popup.get()));
+
+    // The sign-in task's detail: the popup goes and the sign-in is asked for.
+    int signIns = 0;
+    context.addEventListener("SHOW_ACT_DAILY_SIGN_IN",
+                             {this, [&](const framework::BusEvent&) { ++signIns; }});
     h.driver.tap(*TaskItemRenderer::detailButton());
-    h.driver.advance(300);
-    EXPECT_EQ(web.calls().size(), callsBefore);
-    EXPECT_EQ(PopUpManager::popUpCount(), 1);
+    h.driver.advance(600);
+    EXPECT_EQ(signIns, 1);
+    EXPECT_FALSE(PopUpManager::isPopUp(popup.get()));
 }
 
 TEST_F(TaskPopupTest, TheFirstSpecialTaskTakesTheHighlightedRowAndALaterListMayClearIt) {

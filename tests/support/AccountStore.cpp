@@ -12,6 +12,11 @@ AccountStore::Account& AccountStore::open(int uid) {
     return at->second;
 }
 
+void AccountStore::setNewcomer(Account newcomer) {
+    std::lock_guard lock(mutex_);
+    newcomer_ = std::move(newcomer);
+}
+
 AccountStore::Account AccountStore::get(int uid) {
     std::lock_guard lock(mutex_);
     return open(uid);

@@ -104,12 +104,18 @@ class AccountStore {
         std::map<std::string, std::vector<int>> signInDays;
         // Daily tasks: the counters of the player's last task report (task/report), by name; empty: none.
         std::map<std::string, std::string> taskReport;
+        // Rewards taken: what ("task:20", "newest:101"…) → the local day it was taken on ("2026-12-27").
+        std::map<std::string, std::string> claims;
+        // The local day of the player's last login ("2026-12-27"); empty: none yet.
+        std::string lastLoginDay;
     };
     using Listener = std::function<void(const Account&)>;
 
     AccountStore() = default;
     // Every account opened later starts as `newcomer` (its uid aside).
     explicit AccountStore(Account newcomer) : newcomer_(std::move(newcomer)) {}
+    // The record accounts opened from now on start as.
+    void setNewcomer(Account newcomer);
 
     Account get(int uid);
     // The account when the store has one, without opening it.

@@ -3,6 +3,9 @@
 #include <cctype>
 #include <cstdio>
 
+#include "support/LocalTime.h"
+#include "support/Rewards.h"
+
 namespace testsupport {
 
 using nlohmann::json;
@@ -15,10 +18,11 @@ std::string element(const std::string& name, const std::string& value) {
     return "<" + name + ">" + value + "</" + name + ">";
 }
 
-std::string activity(const std::string& id, const std::string& url, const std::string& title, bool sized) {
+std::string activity(const std::string& id, const std::string& url, const std::string& picture,
+                     const std::string& title, const std::string& desc, bool sized) {
     std::string a = "<a id=\"" + id + "\">";
-    a += element("img", "") + element("bimg", "") + element("title", "  " + title + "\n");
-    a += element("desc", "Play " + title + " this week") + element("time", "Dec 20 - Dec 31");
+    a += element("img", picture) + element("bimg", "") + element("title", "  " + title + "\n");
+    a += element("desc", desc) + element("time", localDateText(-2, false) + " - " + localDateText(9, false));
     a += element("plan", "1") + element("win", "0") + element("url", "<![CDATA[" + url + "]]>");
     a += element("show", "1");
     if (sized) {
@@ -34,10 +38,11 @@ ActivityRoutes::ActivityRoutes(WebCgiServer& web) : web_(web), accounts_(web.acc
     web_.setRoute("mobileact", "get", [this](const WebCgiServer::Call& call) { return statuses(call); });
 
     auto state = state_;
+    auto accounts = accounts_;
     WebCgiServer* server = &web_;
     const std::string joinBase = web_.url("/act/join");
-    web_.server().Post("/act/page", [state, server, joinBase](const httplib::Request& req,
-                                                              httplib::Response& res) {
+    web_.server().Post("/act/page", [state, server, joinBase, accounts](const httplib::Request& req,
+                                                                        httplib::Response& res) {
         std::map<std::string, std::string> fields;
         for (const auto& [name, value] : req.params) {
             fields[name] = value;
@@ -65,14 +70,15 @@ ActivityRoutes::ActivityRoutes(WebCgiServer& web) : web_(web), accounts_(web.acc
         }
         const std::string act = field("act").empty() ? "12" : field("act");
         const std::string join = joinBase + "?act=" + act + "&uid=" + std::to_string(uid);
+        const bool collect = statusOf(*accounts, uid, act) == "2";
         res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Activity " + act +
                             "</title></head><body><h1>Activity " + act + "</h1><p><a id=\"join\" href=\"" +
-                            join + "\">Join</a></p><p><a id=\"vip\" href=\"" + VIP_SENTINEL +
+                            join + "\">" + (collect ? "Collect" : "Join") +
+                            "</a></p><p><a id=\"vip\" href=\"" + VIP_SENTINEL +
                             "store\">VIP</a></p><p><a id=\"close\" href=\"" + CLOSE_SENTINEL +
                             "\">Close</a></p></body></html>",
                         "text/html");
     });
-    auto accounts = accounts_;
     web_.server().Get("/act/join", [accounts](const httplib::Request& req, httplib::Response& res) {
         int act = 0, uid = 0;
         try {
@@ -82,9 +88,26 @@ ActivityRoutes::ActivityRoutes(WebCgiServer& web) : web_(web), accounts_(web.acc
             res.status = 400;
             return;
         }
-        accounts->update(uid,
-                         [act](AccountStore::Account& a) { a.activityStatus[std::to_string(act)] = "1"; });
-        res.set_redirect(missionUrl(json{{"id", act}, {"newStatus", "1"}, {"message", JOIN_MESSAGE}}), 302);
+        const std::string id = std::to_string(act);
+        std::string before;
+        accounts->update(uid, [&](AccountStore::Account& a) {
+            std::string& status = a.activityStatus[id];
+            before = status.empty() ? defaultStatus(id) : status;
+            status = before == "2" || before == "3" ? "3" : "1";
+            if (before == "2") {
+                a.money += static_cast<double>(COLLECT_CHIPS);
+            }
+        });
+        if (before == "2") {
+            accounts->announce(uid);  // the broadcast stand-in tells the player the new balance
+        }
+        const std::string message = before == "2"   ? "You collected " + grouped(COLLECT_CHIPS) + " chips!"
+                                    : before == "3" ? "You have already collected this reward."
+                                                    : JOIN_MESSAGE;
+        res.set_redirect(missionUrl(json{{"id", act},
+                                         {"newStatus", before == "0" || before == "1" ? "1" : "3"},
+                                         {"message", message}}),
+                         302);
     });
 }
 
@@ -122,11 +145,33 @@ std::string ActivityRoutes::missionUrl(const json& notice) {
     return std::string(MISSION_SENTINEL) + "(" + percentEncoded(notice.dump()) + ")";
 }
 
+std::string ActivityRoutes::pictureUrl(int act) const {
+    return web_.filesUrl() + "act/row-" + std::to_string(act) + ".png";
+}
+
 std::string ActivityRoutes::activityXml() const {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<activities>" +
-           activity("12", pageUrl(12), "Royal Flush Week", true) +
-           activity("13", "javascript:void(0)", "Lucky Numbers", true) + "<note>not an activity</note>" +
-           activity("14", pageUrl(14), "Weekend Marathon", false) + "</activities>";
+           activity("12", pageUrl(12), pictureUrl(12), "Royal Flush Week",
+                    "Show a royal flush at any table this week and win a golden card back.", true) +
+           activity("13", pageUrl(13), pictureUrl(13), "Lucky Numbers",
+                    "Win a hand with a pair of sevens to collect the lucky chips.", true) +
+           "<note>not an activity</note>" +
+           activity("14", pageUrl(14), pictureUrl(14), "Weekend Marathon",
+                    "Play 200 hands over the weekend for a place on the marathon board.", false) +
+           "</activities>";
+}
+
+std::string ActivityRoutes::defaultStatus(const std::string& id) {
+    return id == "13" ? "2" : id == "14" ? "3" : "0";
+}
+
+std::string ActivityRoutes::statusOf(AccountStore& accounts, int uid, const std::string& id) {
+    if (const auto account = accounts.find(uid)) {
+        if (const auto it = account->activityStatus.find(id); it != account->activityStatus.end()) {
+            return it->second;
+        }
+    }
+    return defaultStatus(id);
 }
 
 WebCgiServer::Reply ActivityRoutes::statuses(const WebCgiServer::Call& call) {
@@ -136,16 +181,12 @@ WebCgiServer::Reply ActivityRoutes::statuses(const WebCgiServer::Call& call) {
     } catch (const std::exception&) {
         return WebCgiServer::status(400);
     }
-    const AccountStore::Account account = accounts_->get(uid);
-    const auto status = [&account](const std::string& id, const char* fallback) {
-        const auto it = account.activityStatus.find(id);
-        return it == account.activityStatus.end() ? std::string(fallback) : it->second;
-    };
+    const auto status = [&](const std::string& id) { return statusOf(*accounts_, uid, id); };
     return WebCgiServer::body(
         json::array({
-                        {{"actid", 12}, {"count", 3}, {"target", 5}, {"status", status("12", "0")}},
-                        {{"actid", "13"}, {"count", "1"}, {"target", "4"}, {"status", status("13", "2")}},
-                        {{"actid", "14"}, {"count", 0}, {"target", 0}, {"status", status("14", "3")}},
+                        {{"actid", 12}, {"count", 3}, {"target", 5}, {"status", status("12")}},
+                        {{"actid", "13"}, {"count", "1"}, {"target", "4"}, {"status", status("13")}},
+                        {{"actid", "14"}, {"count", 0}, {"target", 0}, {"status", status("14")}},
                         {{"actid", 99}, {"count", 1}, {"target", 1}, {"status", "1"}},
                     })
             .dump());

@@ -22,15 +22,23 @@ void BroadcastServer::setAccounts(std::shared_ptr<AccountStore> accounts) {
 }
 
 void BroadcastServer::pushBalance(const AccountStore::Account& account) {
-    const std::string change =
-        nlohmann::json{{"money", static_cast<long long>(account.money)}, {"exp", account.experience}}.dump();
+    const std::string change = nlohmann::json{
+        {"money", static_cast<long long>(account.money)},
+        {"orvela", static_cast<long long>(account.orvela)},
+        {"exp",
+         account.experience}}.dump();
     const std::string packet = Wire(4099).i32(account.uid).i32(4103).text(change).packetString();
     post([this, uid = account.uid, packet] {
+        bool sent = false;
         for (const auto& s : sessions()) {
             const auto it = uidBySession_.find(s->id);
             if (it != uidBySession_.end() && it->second == uid) {
                 send(s, packet);
+                sent = true;
             }
+        }
+        if (!sent) {
+            unsent_.insert(uid);  // told at the player's next login
         }
     });
 }
@@ -54,6 +62,11 @@ void BroadcastServer::onPacket(const SessionPtr& session, int command, const std
             lastMtkey_ = reader.text();
         }
         ++logins_;
+        // A balance that changed while the player was not connected (a reward of the login's first
+        // requests, say): the balance as it stands now.
+        if (unsent_.erase(lastUid_) > 0 && accounts_) {
+            pushBalance(accounts_->get(lastUid_));
+        }
     }
 }
 

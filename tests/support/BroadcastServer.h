@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ namespace testsupport {
 // pushes the messages the broadcast client handles: a system message (4098) or a single message (4099)
 // with its type and body, and the double-login notice (36865). Given the players' AccountStore, it tells a
 // logged-in player each balance the store announces (a balance change, 4099 type 4103, with the chips off the
-// table and the experience).
+// table, the premium cash and the experience); a balance announced while the player is not connected is
+// told, as it then stands, at the player's next login.
 class BroadcastServer : public PacketServer {
   public:
     ~BroadcastServer() override;
@@ -70,6 +72,7 @@ class BroadcastServer : public PacketServer {
     std::shared_ptr<AccountStore> accounts_;
     int listener_ = 0;
     std::map<int, int> uidBySession_;  // on the server's thread
+    std::set<int> unsent_;             // uids whose balance changed while not connected; likewise
 };
 
 }  // namespace testsupport

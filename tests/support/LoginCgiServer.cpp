@@ -45,6 +45,11 @@ void LoginCgiServer::setFields(const nlohmann::json& fields) {
     }
 }
 
+void LoginCgiServer::setReplyEdit(ReplyEdit edit) {
+    std::lock_guard lock(mutex_);
+    edit_ = std::move(edit);
+}
+
 void LoginCgiServer::script(WebCgiServer::Reply reply, int times) {
     std::lock_guard lock(mutex_);
     for (int i = 0; i < times; ++i) {
@@ -141,6 +146,9 @@ WebCgiServer::Reply LoginCgiServer::answer(const std::map<std::string, std::stri
         } else {
             reply[name] = value;
         }
+    }
+    if (edit_) {
+        edit_(uid, reply);
     }
     return WebCgiServer::body(reply.dump());
 }

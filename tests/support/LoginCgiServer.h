@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -32,6 +33,10 @@ class LoginCgiServer : public TestHttpServer {
     void setBroadcast(const std::string& host, int port);
     void setTiger(const std::string& host, int port);
     void setFields(const nlohmann::json& fields);
+    // Called with every successful reply before it goes out (after the fields), to fill in what depends on
+    // the player: runs on the server's thread with its lock held.
+    using ReplyEdit = std::function<void(int uid, nlohmann::json& reply)>;
+    void setReplyEdit(ReplyEdit edit);
     void script(WebCgiServer::Reply reply, int times = 1);
 
     // The form variables of every login received, in order.
@@ -49,6 +54,7 @@ class LoginCgiServer : public TestHttpServer {
     std::deque<WebCgiServer::Reply> scripts_;
     std::vector<std::map<std::string, std::string>> calls_;
     nlohmann::json fields_ = nlohmann::json::object();
+    ReplyEdit edit_;
     std::string broadcastHost_ = "127.0.0.1";
     int broadcastPort_ = 0;
     std::string tigerHost_ = "127.0.0.1";

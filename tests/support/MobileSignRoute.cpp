@@ -4,6 +4,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "support/Rewards.h"
+
 namespace testsupport {
 
 using nlohmann::json;
@@ -74,6 +76,44 @@ void MobileSignRoute::setRewards(std::vector<std::string> rewards) {
     rewards_ = std::move(rewards);
 }
 
+void MobileSignRoute::setTieredRewards(bool tiered) {
+    std::lock_guard lock(mutex_);
+    tiered_ = tiered;
+}
+
+std::vector<std::string> MobileSignRoute::dayRewards(int signedDays, int monthDays) {
+    const int tier = std::clamp((signedDays - 1) / 5, 0, 5);
+    std::vector<std::string> rewards{grouped(TIER_CHIPS[tier]) + " Chips|$"};
+    if (signedDays > 0 && (signedDays % 5 == 0 || signedDays == monthDays)) {
+        rewards.push_back(grouped(TIER_BONUS[tier]) + " Bonus Chips|$");
+    }
+    return rewards;
+}
+
+// With the lock held.
+std::vector<std::string> MobileSignRoute::rewardsOf(int signedDays, int monthDays) const {
+    return tiered_ ? dayRewards(signedDays, monthDays) : rewards_;
+}
+
+// With the lock held: today's rewards into the account, once.
+void MobileSignRoute::payToday(int uid, int signedDays, int monthDays) {
+    const auto textOf = [](const std::string& reward) { return reward.substr(0, reward.find('|')); };
+    const auto codeOf = [](const std::string& reward) {
+        const auto bar = reward.find('|');
+        return bar == std::string::npos ? std::string() : reward.substr(bar + 1);
+    };
+    long long chips = 0, experience = 0;
+    for (const std::string& reward : rewardsOf(signedDays, monthDays)) {
+        const long long amount = firstAmount(textOf(reward));
+        chips += codeOf(reward) == "$" ? amount : 0;
+        experience += codeOf(reward) == "E" ? amount : 0;
+    }
+    if (accounts_->get(uid).vip > 0 && !isVipDesc_.empty() && !notVipDesc_.empty()) {
+        chips += firstAmount(textOf(isVipDesc_));
+    }
+    credit(web_, *accounts_, uid, static_cast<double>(chips), static_cast<int>(experience));
+}
+
 void MobileSignRoute::setVipTexts(std::string isVipDesc, std::string notVipDesc) {
     std::lock_guard lock(mutex_);
     isVipDesc_ = std::move(isVipDesc);
@@ -116,7 +156,7 @@ json MobileSignRoute::record(int year, int month, const std::vector<int>& days, 
            {"date", firstColumn(year, month)},
            {"long", daysIn(year, month)},
            {"day", day},
-           {"reward", rewards_},
+           {"reward", rewardsOf(static_cast<int>(days.size()), daysIn(year, month))},
            {"isvipdesc", isVipDesc_},
            {"notvipdesc", notVipDesc_},
            {"ret", ret}};
@@ -165,9 +205,11 @@ WebCgiServer::Reply MobileSignRoute::get(const WebCgiServer::Call& call) {
             ret = 1;
         }
     });
-    return WebCgiServer::body(
-        record(now.year, now.month, account.signInDays.at(monthKey(now.year, now.month)), now.day, ret)
-            .dump());
+    const std::vector<int>& days = account.signInDays.at(monthKey(now.year, now.month));
+    if (ret == 1) {
+        payToday(uid, static_cast<int>(days.size()), daysIn(now.year, now.month));
+    }
+    return WebCgiServer::body(record(now.year, now.month, days, now.day, ret).dump());
 }
 
 }  // namespace testsupport

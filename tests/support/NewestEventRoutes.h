@@ -14,12 +14,17 @@ namespace testsupport {
 // The newest events of the web CGI on loopback:
 // - act/list answers the events set here, a JSON array of {actid, img1, img2, img3, time, cont, button_url,
 //   button_cont, button, button_code, attend}; by default five, the first three with the action codes 0 (its
-//   button_url the action address below), 2 and 4, the last two with 1 and 3. Their pictures lie on the file
-//   server under "/files/act/".
+//   button_url the action address below), 2 and 4, the last two with 1 and 3. Their pictures are the art
+//   generator's (posters with the events' titles, labelled tabs, an arrow) on the file server under
+//   "/files/act/".
 // - POST /act/action (the events' server action) checks the session fields (mtkey, skey, uid) as the web CGI
 //   does, records every form it got, and answers a dialog {message, title, confirm, cancel, confirmCode 1,
 //   cancelCode 7, cancelUrl: this address, cancelType "again"}; with `type` "again" a dialog with a message
 //   only. Scripted replies come first; `holdActions` keeps the next answers back until released.
+//   The first claim of a day (an action without `type`) pays CLAIM_CHIPS into the caller's account in the
+//   shared store and announces it; a second claim on the same day pays nothing and says so, offering play.
+//   The event is the one the address names (`event`, as the first event's "button_url" has it); act/list
+//   marks an event claimed today as attended for its caller.
 class NewestEventRoutes {
   public:
     explicit NewestEventRoutes(WebCgiServer& web);
@@ -30,8 +35,10 @@ class NewestEventRoutes {
                                 bool attended = false);
     nlohmann::json defaultEvents() const;
     void setEvents(nlohmann::json events);
-    // The address of the server action.
+    // The address of the server action, naming an event or none.
     std::string actionUrl() const { return web_.url("/act/action"); }
+    std::string actionUrl(int actId) const { return actionUrl() + "?event=" + std::to_string(actId); }
+    static constexpr long long CLAIM_CHIPS = 5000;
     // A picture of the events on the file server ("img1-1", "img2-3", "img3-2" …).
     std::string pictureUrl(const std::string& name) const { return web_.filesUrl() + "act/" + name + ".png"; }
 

@@ -12,6 +12,8 @@
 
 #include "framework/core/FrameworkEventTypes.h"
 #include "game/LobbyTestSupport.h"
+#include "game/events/UIEventNames.h"
+#include "game/screens/MainPageScreen.h"
 #include "platform/app/SdlBackend.h"
 #include "platform/display/FontRegistry.h"
 #include "support/StagePicture.h"
@@ -79,6 +81,26 @@ class OffscreenLobby {
             app->runFrame();
             std::this_thread::yield();
         }
+    }
+    // The main screen while it is the active one, else nullptr.
+    game::MainPageScreen* mainScreen() const {
+        const auto& navigator = framework::FrameworkGlobal::screenNavigator();
+        return navigator ? dynamic_cast<game::MainPageScreen*>(navigator->activeScreen()) : nullptr;
+    }
+    // Asks the main screen for a lobby page and runs until it has slid in.
+    bool openPage(int id) {
+        framework::FrameworkGlobal::context()->dispatchEventWith(game::UIEventNames::ENTER_SUB_PAGE, false,
+                                                                 id);
+        return runUntil([&] {
+            game::MainPageScreen* s = mainScreen();
+            return s && s->curtPageId() == id && s->page()->y() == 0 && s->page()->numChildren() > 0;
+        });
+    }
+    // The view the main screen's page container shows, as Page.
+    template <typename Page>
+    Page* page() const {
+        game::MainPageScreen* s = mainScreen();
+        return s && s->page()->numChildren() > 0 ? dynamic_cast<Page*>(s->page()->getChildAt(0)) : nullptr;
     }
     std::string activeScreen() const {
         const auto& navigator = framework::FrameworkGlobal::screenNavigator();

@@ -21,9 +21,12 @@ PlayTables::PlayTables(const Options& options, std::shared_ptr<AccountStore> acc
         one.opponents = options.opponents;
         configs.push_back(forPlay(one));
     } else {
-        configs = {forPlay(TableServer::nineSeatTable(options.photoUrl)),
-                   forPlay(TableServer::fiveSeatTable()), forPlay(TableServer::twoSeatTable()),
-                   forPlay(TableServer::fullTable())};
+        // The five seats play small blinds of 25, under the super lotto's smallest: there the treasure box
+        // takes the table's corner.
+        TableServer::Config five = TableServer::fiveSeatTable();
+        five.smallBlind = 25;
+        configs = {forPlay(TableServer::nineSeatTable(options.photoUrl)), forPlay(five),
+                   forPlay(TableServer::twoSeatTable()), forPlay(TableServer::fullTable())};
     }
     unsigned seed = 7;
     for (auto config : configs) {

@@ -1,5 +1,7 @@
 #include "support/SandboxStore.h"
 
+#include <chrono>
+
 #include <algorithm>
 
 #include <openssl/evp.h>
@@ -89,8 +91,12 @@ std::string SandboxStore::purchaseData(const Purchase& purchase) {
 SandboxStore::Purchase SandboxStore::own(const std::string& productId, const std::string& developerPayload) {
     std::lock_guard lock(mutex_);
     ++serial_;
+    // Bought now: the time a store stamps on its purchases, in milliseconds.
+    const long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
     Purchase purchase{"GPA.0000-" + std::to_string(serial_), productId, developerPayload,
-                      "token-" + std::to_string(serial_), 1700000000000LL + serial_};
+                      "token-" + std::to_string(serial_), now};
     owned_.push_back(purchase);
     return purchase;
 }

@@ -1,5 +1,7 @@
 #include "support/TaskRoutes.h"
 
+#include "support/LocalTime.h"
+#include "support/Rewards.h"
 #include "support/SocialRoutes.h"
 
 namespace testsupport {
@@ -19,7 +21,7 @@ json TaskRoutes::row(int id, const std::string& name, int status, int progress, 
     return json{{"id", id},
                 {"name", name},
                 {"desc", "Task " + std::to_string(id) + ": " + name + " today."},
-                {"reward", std::to_string(id * 100) + " chips"},
+                {"reward", grouped(id * 100LL) + " chips"},
                 {"rewardNew", std::to_string(id * 200)},
                 {"status", status},
                 {"progress", progress},
@@ -34,18 +36,16 @@ TaskRoutes::TaskRoutes(WebCgiServer& web) : web_(web), accounts_(web.accounts())
                      SocialRoutes::pictureOfSize(pictureSide(id), pictureSide(id)));
     }
     rows_ = defaultRows();
-    web_.setRoute("task", "list", [this](const WebCgiServer::Call&) {
-        std::lock_guard lock(mutex_);
-        return WebCgiServer::body(rows_.dump());
-    });
+    web_.setRoute("task", "list", [this](const WebCgiServer::Call& call) { return list(call); });
     web_.setRoute("task", "report", [this](const WebCgiServer::Call& call) { return report(call); });
+    web_.setRoute("task", "reward", [this](const WebCgiServer::Call& call) { return reward(call); });
     for (const char* act : {"joinKnockout", "winKnockout"}) {
         web_.setRoute("task", act, [](const WebCgiServer::Call&) { return WebCgiServer::body("1"); });
     }
 }
 
 TaskRoutes::~TaskRoutes() {
-    for (const char* act : {"list", "report", "joinKnockout", "winKnockout"}) {
+    for (const char* act : {"list", "report", "reward", "joinKnockout", "winKnockout"}) {
         web_.setRoute("task", act, nullptr);
     }
 }
@@ -69,6 +69,76 @@ json TaskRoutes::defaultRows() const {
 void TaskRoutes::setRows(json rows) {
     std::lock_guard lock(mutex_);
     rows_ = std::move(rows);
+}
+
+namespace {
+
+std::string claimOf(const json& row) {
+    return "task:" + std::to_string(row.value("id", 0));
+}
+
+int uidOf(const WebCgiServer::Call& call) {
+    const auto uid = call.params.find("uid");
+    return uid == call.params.end() ? 0 : std::atoi(uid->second.c_str());
+}
+
+}  // namespace
+
+// The rows as the caller sees them: a task paid today is finished.
+WebCgiServer::Reply TaskRoutes::list(const WebCgiServer::Call& call) {
+    json rows;
+    {
+        std::lock_guard lock(mutex_);
+        rows = rows_;
+    }
+    if (const auto account = accounts_->find(uidOf(call)); account && rows.is_array()) {
+        for (json& row : rows) {
+            const auto claim = row.is_object() ? account->claims.find(claimOf(row)) : account->claims.end();
+            if (claim != account->claims.end() && claim->second == localDay()) {
+                row["status"] = 2;
+                row["progress"] = row.value("progressAll", 0);
+            }
+        }
+    }
+    return WebCgiServer::body(rows.dump());
+}
+
+WebCgiServer::Reply TaskRoutes::reward(const WebCgiServer::Call& call) {
+    const int uid = uidOf(call);
+    const auto id = call.params.find("id");
+    json row;
+    {
+        std::lock_guard lock(mutex_);
+        for (const json& r : rows_) {
+            if (r.is_object() && id != call.params.end() && std::to_string(r.value("id", 0)) == id->second) {
+                row = r;
+            }
+        }
+    }
+    if (uid <= 0 || !row.is_object()) {
+        return WebCgiServer::body(json{{"ret", -1}, {"msg", "There is no such task today."}}.dump());
+    }
+    const std::string text = row.value("reward", std::string());
+    int ret = -1;
+    accounts_->update(uid, [&](AccountStore::Account& account) {
+        std::string& day = account.claims[claimOf(row)];
+        if (day == localDay()) {
+            ret = 0;
+        } else if (row.value("status", 0) == 1) {
+            day = localDay();
+            ret = 1;
+        } else if (day.empty()) {
+            account.claims.erase(claimOf(row));
+        }
+    });
+    if (ret == 1) {
+        credit(web_, *accounts_, uid, static_cast<double>(firstAmount(text)));
+        return WebCgiServer::body(json{{"ret", 1}, {"msg", "You collected " + text + "!"}}.dump());
+    }
+    return WebCgiServer::body(
+        json{{"ret", ret},
+             {"msg", ret == 0 ? "You have already collected this reward today." : "Finish the task first."}}
+            .dump());
 }
 
 void TaskRoutes::refuseReports(int times) {

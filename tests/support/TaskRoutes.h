@@ -21,6 +21,10 @@ namespace testsupport {
 // - report: "1", or "0" while refusals are scripted; every report's counters (maxWinCount, seniorWinCount,
 //   seniorLoseCount, maxWinChips, usePropCount) are recorded in the caller's account of the web CGI's
 //   AccountStore and kept in order here;
+// - reward (`id`): the reward of a task waiting for it (status 1) is paid into the caller's account once a
+//   day, by the first amount of its `reward` text, and the web CGI announces the new balance; the answer
+//   is {ret 1, msg}. A task already paid today answers {ret 0, msg}, any other {ret -1, msg}. The list
+//   shows a task paid today as finished (status 2) to that player;
 // - joinKnockout and winKnockout: "1".
 // Scripted replies of the web CGI (a failure status, a delay, any body) come first.
 class TaskRoutes {
@@ -47,6 +51,8 @@ class TaskRoutes {
 
   private:
     WebCgiServer::Reply report(const WebCgiServer::Call& call);
+    WebCgiServer::Reply list(const WebCgiServer::Call& call);
+    WebCgiServer::Reply reward(const WebCgiServer::Call& call);
 
     WebCgiServer& web_;
     std::shared_ptr<AccountStore> accounts_;

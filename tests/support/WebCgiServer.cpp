@@ -698,12 +698,31 @@ WebCgiServer::Reply WebCgiServer::answerGift(const std::string& act, const Call&
         return AccountStore::Account::OwnedGift{g.id, std::move(desc), std::move(type), now + days * 86400,
                                                 now};
     };
+    // The buyer pays the price once per receiver: in premium cash for a gift of type "2", else in chips
+    // (-1 when the chips, -4 when the premium cash do not cover it). Nothing is bought then.
+    const auto charge = [&](const Gift& g, std::size_t receivers) -> std::optional<Reply> {
+        const double cost = static_cast<double>(g.price) * static_cast<double>(receivers);
+        const bool premium = g.type == "2";
+        bool covered = false;
+        accounts_->update(uid, [&](AccountStore::Account& a) {
+            double& balance = premium ? a.orvela : a.money;
+            covered = balance >= cost;
+            if (covered) {
+                balance -= cost;
+            }
+        });
+        if (!covered) {
+            return body(premium ? R"({"ret":"-4"})" : R"({"ret":"-1"})");
+        }
+        announced_.push_back(uid);
+        return std::nullopt;
+    };
     if (act == "pay") {
         if (gift == giftCatalogue().end()) {
             return body(R"({"ret":"-2"})");
         }
-        if (accounts_->get(uid).money < static_cast<double>(gift->price)) {
-            return body(R"({"ret":"-1"})");
+        if (auto refused = charge(*gift, 1)) {
+            return *refused;
         }
         accounts_->update(uid, [&](AccountStore::Account& a) { a.gifts.push_back(owned(*gift, "", "2")); });
         return body(R"({"ret":"1"})");
@@ -712,18 +731,26 @@ WebCgiServer::Reply WebCgiServer::answerGift(const std::string& act, const Call&
         if (gift == giftCatalogue().end()) {
             return body(R"({"ret":"-2"})");
         }
-        const std::string giver = accounts_->get(uid).nick;
-        std::string list = param("list");
+        std::vector<int> receivers;
+        const std::string list = param("list");
         for (std::size_t at = 0; at <= list.size();) {
             const std::size_t comma = std::min(list.find(',', at), list.size());
             const std::string receiver = list.substr(at, comma - at);
-            if (receiver.empty() || receiver.find_first_not_of("0123456789") != std::string::npos) {
+            if (receiver.empty() || receiver.size() > 9 ||
+                receiver.find_first_not_of("0123456789") != std::string::npos) {
                 return body(R"({"ret":"-3"})");
             }
-            accounts_->update(std::stoi(receiver), [&](AccountStore::Account& a) {
+            receivers.push_back(std::stoi(receiver));
+            at = comma + 1;
+        }
+        if (auto refused = charge(*gift, receivers.size())) {
+            return *refused;
+        }
+        const std::string giver = accounts_->get(uid).nick;
+        for (const int receiver : receivers) {
+            accounts_->update(receiver, [&](AccountStore::Account& a) {
                 a.gifts.push_back(owned(*gift, "present:" + giver, "1"));
             });
-            at = comma + 1;
         }
         return body(R"({"ret":"1"})");
     }

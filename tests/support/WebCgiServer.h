@@ -99,6 +99,9 @@ class WebCgiServer : public TestHttpServer {
     // thread with the server's lock held.
     using Route = std::function<Reply(const Call&)>;
     void setRoute(const std::string& mod, const std::string& act, Route route);
+    // For a route that changed a player's balance (routes run with the server's lock held): the store
+    // announces the account once the call has been answered, so that the broadcast stand-in tells the player.
+    void announceLater(int uid) { announced_.push_back(uid); }
 
     // A view of the account's bank fields (and the bank token); setBank writes them into the account.
     struct Bank {

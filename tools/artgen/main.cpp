@@ -3,12 +3,14 @@
 //   artgen --manifest tools/artgen/manifest.txt --out build/dev/assets --fonts DIR
 //          [--lang assets/lang/en_EN.xml] [--stamp FILE]
 //   artgen --gifts DIR      (the stand-in file server's gift animations instead)
+//   artgen --standin-pictures DIR --fonts DIR   (the stand-in servers' activity pictures instead)
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "Generator.h"
 #include "GiftFrames.h"
+#include "StandinPictures.h"
 
 int main(int argc, char** argv) {
     artgen::Generator::Options options;
@@ -16,6 +18,14 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--gifts") {
         std::string error;
         if (!artgen::GiftFrames::write(argv[2], error)) {
+            std::fprintf(stderr, "artgen: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (argc == 5 && std::string(argv[1]) == "--standin-pictures" && std::string(argv[3]) == "--fonts") {
+        std::string error;
+        if (!artgen::StandinPictures::write(argv[2], argv[4], error)) {
             std::fprintf(stderr, "artgen: %s\n", error.c_str());
             return 1;
         }

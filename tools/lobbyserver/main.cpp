@@ -18,20 +18,15 @@
 #include <thread>
 #include <vector>
 
-#include "support/ActivityRoutes.h"
 #include "support/BroadcastServer.h"
-#include "support/FeedbackRoute.h"
 #include "support/KnockoutMatches.h"
 #include "support/LoginCgiServer.h"
 #include "support/LottoRoute.h"
-#include "support/MobileSignRoute.h"
-#include "support/NewestEventRoutes.h"
 #include "support/PlayTables.h"
 #include "support/SandboxStore.h"
 #include "support/SlotServer.h"
-#include "support/TaskRoutes.h"
 #include "support/WebCgiServer.h"
-#include "support/WheelRoute.h"
+#include "support/WebWorld.h"
 
 namespace {
 volatile std::sig_atomic_t stopping = 0;
@@ -90,13 +85,9 @@ int main(int argc, char** argv) {
     // The store: purchases from the sandbox are delivered by the web CGI's payment route.
     testsupport::SandboxStore sandbox;
     web.setPayPublicKey(sandbox.publicKey());
-    testsupport::FeedbackRoute feedback(web);  // the system page's messages to the team
-    testsupport::TaskRoutes tasks(web);        // the daily tasks' list and the reports after a login
-    // The activity page's list and the activity pages opened in the web window.
-    testsupport::ActivityRoutes activities(web);
-    login.setFields({{"ACT_ROOT", activities.actRootUrl()}});
-    testsupport::WheelRoute wheel(web);        // the wheel of fortune's spins, three a player
-    testsupport::MobileSignRoute signIn(web);  // the daily sign-in calendar
+    // The lobby's web side: feedback, daily tasks, activities, the wheel, the daily sign-in, the news, the
+    // treasure box, messages and the bank's password, each reward paid into the accounts.
+    testsupport::WebWorld world(web, login);
     // The profile's statistics: the same figures for every time scope.
     std::string stat;
     for (const char scope : std::string("abcdefg")) {
@@ -105,9 +96,6 @@ int main(int argc, char** argv) {
                 R"("m":4,"n":16,"o":210,"p":95,"q":40,"r":22,"s":11,"t":9,"u":30,"v":26,"w":22,"x":4})";
     }
     web.setPokerStat(stat + "}");
-    // The newest events and their server action; the login says there are some.
-    testsupport::NewestEventRoutes newest(web);
-    login.setFields({{"HasAct", 1}});
     std::unique_ptr<testsupport::PlayTables> tables;
     if (withTables) {
         tableOptions.photoUrl = web.photoUrl("player");

@@ -14,6 +14,8 @@ struct UIEventNames {
     static constexpr const char* SHOW_BANK_POPUP = "SHOW_BANK_POPUP";
     static constexpr const char* SHOW_BANK_VIP_POPUP = "SHOW_BANK_VIP_POPUP";
     static constexpr const char* SHOW_ACT_WHEEL = "SHOW_ACT_WHEEL";
+    // The daily-tasks popup's detail button of the sign-in task: the activity controller opens the sign-in.
+    static constexpr const char* SHOW_ACT_DAILY_SIGN_IN = "SHOW_ACT_DAILY_SIGN_IN";
     static constexpr const char* OPEN_CREATE_ROOM_POPUP = "OPEN_CREATE_ROOM_POPUP";
     static constexpr const char* START_ENTER_ROOM = "START_ENTER_ROOM";
     static constexpr const char* ROOM_SOCKET_CLOSE = "ROOM_SOCKET_CLOSE";

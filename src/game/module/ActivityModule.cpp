@@ -125,6 +125,8 @@ void ActivityModule::initialize() {
         bus->addEventListener(framework::FrameworkEventTypes::DAY_PASSED,
                               Listener(this, &ActivityModule::onDayPassed));
         bus->addEventListener(UIEventNames::SHOW_ACT_WHEEL, Listener(this, &ActivityModule::onShowActWheel));
+        bus->addEventListener(UIEventNames::SHOW_ACT_DAILY_SIGN_IN,
+                              Listener(this, &ActivityModule::onShowActDailySignIn));
         buildStaticActivities();
         // Heard after the day's reset above: listeners of one event run in the order they were added.
         bus->addEventListener(framework::FrameworkEventTypes::DAY_PASSED,
@@ -319,6 +321,10 @@ void ActivityModule::onDayPassedSignIn(const framework::BusEvent&) {
 
 void ActivityModule::onShowActWheel(const framework::BusEvent&) {
     wheelProc();
+}
+
+void ActivityModule::onShowActDailySignIn(const framework::BusEvent&) {
+    dailySignInProc();
 }
 
 // [SECTION] The activity list

@@ -90,6 +90,7 @@ class ActivityModule : public framework::ModuleBase, public framework::IModule {
     void onDayPassed(const framework::BusEvent& e);
     void onDayPassedSignIn(const framework::BusEvent& e);
     void onShowActWheel(const framework::BusEvent& e);
+    void onShowActDailySignIn(const framework::BusEvent& e);
     void dailyFirstLoginCheck();
     void requestWheelTimes();
 

@@ -9,6 +9,7 @@
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Layout.h"
 #include "framework/util/Logger.h"
+#include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/component/common/JuhuaAndHintManager.h"
 #include "game/util/JsonValue.h"
@@ -59,6 +60,12 @@ std::shared_ptr<platform::Scale9Image> panel(const char* name, double x, double 
 
 ActivityTaskPopupPage::ActivityTaskPopupPage() {
     TaskItemRenderer::init(layoutScale(ROW_WIDTH), layoutScale(ROW_HEIGHT));
+    std::weak_ptr<bool> alive = alive_;
+    TaskItemRenderer::setDetailHandler([this, alive] {
+        if (!alive.expired()) {
+            openSignIn();
+        }
+    });
     setSize(layoutScale(POPUP_WIDTH), layoutScale(POPUP_HEIGHT));
 }
 
@@ -109,6 +116,7 @@ void ActivityTaskPopupPage::build() {
     addChild(title_);
 
     special_ = std::make_shared<TaskItemRenderer>(true);
+    special_->setRewardHandler([this](const TaskVOPtr& task) { claimReward(task); });
     special_->setPosition(side, header);
     addChild(special_);
 
@@ -189,6 +197,7 @@ void ActivityTaskPopupPage::showTasks(const TaskVOPtr& special, const std::vecto
     }
     while (rows_.size() < others.size()) {
         rows_.push_back(std::make_shared<TaskItemRenderer>());
+        rows_.back()->setRewardHandler([this](const TaskVOPtr& task) { claimReward(task); });
         list_->addContent(rows_.back());
     }
     for (std::size_t i = 0; i < others.size(); ++i) {
@@ -298,6 +307,50 @@ void ActivityTaskPopupPage::onListReply(const std::string& reply) {
 void ActivityTaskPopupPage::onListFailed() {
     JuhuaAndHintManager::clear(this);
     Utils::badNetworkHandler();
+}
+
+// [SECTION] Reward claims
+
+void ActivityTaskPopupPage::claimReward(const TaskVOPtr& task) {
+    framework::IHttpService* http = framework::ServiceLocator::httpService();
+    if (!task || claiming_ || !http) {
+        return;
+    }
+    claiming_ = true;
+    JuhuaAndHintManager::showJuhua(this);
+    std::weak_ptr<bool> alive = alive_;
+    const auto answered = [this, alive](const std::string* reply) {
+        if (!alive.expired()) {
+            onClaimAnswer(reply);
+        }
+    };
+    http->POST(
+        framework::Value::record({{"mod", "task"}, {"act", "reward"}, {"id", task->id}}),
+        [answered](const std::string& reply) { answered(&reply); },
+        [answered](const framework::Value&) { answered(nullptr); }, [answered] { answered(nullptr); });
+}
+
+void ActivityTaskPopupPage::onClaimAnswer(const std::string* reply) {
+    claiming_ = false;
+    JuhuaAndHintManager::clear(this);
+    const std::optional<framework::Value> answer = reply ? JsonValue::parse(*reply) : std::nullopt;
+    if (!answer || !answer->isRecord()) {
+        if (reply) {
+            logger().error("A reward claim's answer is not a JSON object.");
+        }
+        Utils::badNetworkHandler();
+        return;
+    }
+    const framework::Value& message = (*answer)["msg"];
+    if (message.isText() && !message.asText().empty()) {
+        ViewParts::raise(UIEventNames::SHOW_TOP_TIP, message.asText());
+    }
+    requestList();  // the claimed row turns finished
+}
+
+void ActivityTaskPopupPage::openSignIn() {
+    hide();
+    ViewParts::raise(UIEventNames::SHOW_ACT_DAILY_SIGN_IN);
 }
 
 }  // namespace game

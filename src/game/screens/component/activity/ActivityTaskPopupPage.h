@@ -19,8 +19,11 @@ namespace game {
 // The daily tasks popup: a modal popup listing the player's tasks of the day as the web CGI reports them
 // (task/list), the first special task in a highlighted row above the scrolling list of the others. The
 // raw reply lives under "TASK_LIST", which the popup watches; each showing asks for the list again under a
-// spinner. Only the corner button closes it with its animation; the back key and a tap on the overlay take
-// it away as they do every modal popup.
+// spinner. A row's get-reward button claims the task's reward (task/reward with its `id`, one claim at a
+// time): the answer's `msg` shows as a notice and the list is asked for again, so the row turns finished;
+// the web CGI pays the reward and the balance comes with the broadcast. The detail button of the daily
+// sign-in task closes the popup and opens the sign-in. Only the corner button closes it with its animation;
+// the back key and a tap on the overlay take it away as they do every modal popup.
 class ActivityTaskPopupPage : public platform::Control {
   public:
     static constexpr double POPUP_WIDTH = 860;
@@ -55,6 +58,9 @@ class ActivityTaskPopupPage : public platform::Control {
     DynamicHitAreaButton* closeButton() const { return close_.get(); }
     // How many accepted lists have been turned into rows.
     int builds() const { return builds_; }
+    // Claims the task's reward, unless a claim waits for its answer.
+    void claimReward(const TaskVOPtr& task);
+    bool isClaiming() const { return claiming_; }
 
   protected:
     void initialize() override;
@@ -67,12 +73,15 @@ class ActivityTaskPopupPage : public platform::Control {
     void requestList();
     void onListReply(const std::string& reply);
     void onListFailed();
+    void onClaimAnswer(const std::string* reply);
+    void openSignIn();
     // A scale that keeps the popup centred on the stage.
     void placeAt(double scale);
     void animateTo(double scale, double alpha, double seconds, const char* transition, double delay,
                    std::function<void()> done);
 
     bool built_ = false;
+    bool claiming_ = false;
     std::string accepted_;
     int builds_ = 0;
     std::shared_ptr<platform::Sprite> background_;

@@ -23,7 +23,6 @@ std::shared_ptr<DynamicHitAreaButton> taskButton(const char* colour, const char*
     button->setLabel(ViewParts::text(labelKey));
     button->setSize(layoutScale(TaskItemRenderer::BUTTON_WIDTH),
                     layoutScale(TaskItemRenderer::BUTTON_HEIGHT));
-    // A tap only clicks: rewards are not claimed from here.
     return button;
 }
 
@@ -33,6 +32,7 @@ double TaskItemRenderer::rowWidth_ = 0;
 double TaskItemRenderer::rowHeight_ = 0;
 double TaskItemRenderer::nameWidth_ = 0;
 std::shared_ptr<DynamicHitAreaButton> TaskItemRenderer::detailButton_;
+std::function<void()> TaskItemRenderer::detailHandler_;
 
 void TaskItemRenderer::init(double width, double height) {
     rowWidth_ = width;
@@ -40,13 +40,25 @@ void TaskItemRenderer::init(double width, double height) {
     nameWidth_ = width - layoutScale(4 * PADDING + ICON_SIZE + REWARD_WIDTH + STATUS_WIDTH);
     releaseDetailButton();
     detailButton_ = taskButton("green", "ACTIVITY.ACTIVITY_BTN_DETAIL");
+    detailButton_->addEventListener(platform::Event::TRIGGERED, [](platform::Event&) {
+        if (detailHandler_) {
+            // A copy: the handler may let the popup, and with it this handler, go.
+            const std::function<void()> handler = detailHandler_;
+            handler();
+        }
+    });
 }
 
 void TaskItemRenderer::releaseDetailButton() {
+    detailHandler_ = nullptr;
     if (detailButton_) {
         detailButton_->removeFromParent();
         detailButton_.reset();
     }
+}
+
+void TaskItemRenderer::setDetailHandler(std::function<void()> handler) {
+    detailHandler_ = std::move(handler);
 }
 
 TaskItemRenderer::TaskItemRenderer(bool special) : special_(special) {
@@ -149,6 +161,14 @@ void TaskItemRenderer::fillStatus(const TaskVO& task) {
         status_ = Status::GetReward;
         if (!getReward_) {
             getReward_ = taskButton("orange", "ACTIVITY.ACTIVITY_BTN_GET_REWARD");
+            getReward_->addEventListener(
+                platform::Event::TRIGGERED,
+                [this](platform::Event&) {
+                    if (rewardHandler_ && task_) {
+                        rewardHandler_(task_);
+                    }
+                },
+                this);
         }
         shown = getReward_;
     } else if (task.status == TaskVO::STATUS_FINISHED) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "game/model/TaskVO.h"
@@ -17,8 +18,10 @@ namespace game {
 // description, the reward, and a status column showing exactly one of: the detail button (the daily
 // sign-in task, id 100, whatever its status), the in-progress text (under way without a goal), the progress
 // widget (under way towards a goal), the get-reward button (reward waiting), the finished text; any other
-// status shows nothing. The two buttons only play the click sound. The special row is drawn over the
-// popup's highlighted band, without a divider, and marks its picture. Rows never select.
+// status shows nothing. The get-reward button hands its task to the row's reward handler (the popup claims
+// the reward); the detail button runs the detail handler (the popup opens the daily sign-in). The special
+// row is drawn over the popup's highlighted band, without a divider, and marks its picture. Rows never
+// select.
 class TaskItemRenderer : public platform::Control, public platform::ListItemRenderer {
   public:
     static constexpr double ICON_SIZE = 76;
@@ -35,6 +38,8 @@ class TaskItemRenderer : public platform::Control, public platform::ListItemRend
     static DynamicHitAreaButton* detailButton() { return detailButton_.get(); }
     // Lets the detail button go with the popup that made the rows.
     static void releaseDetailButton();
+    // What a tap on the detail button does; none: only the click.
+    static void setDetailHandler(std::function<void()> handler);
 
     explicit TaskItemRenderer(bool special = false);
 
@@ -42,6 +47,10 @@ class TaskItemRenderer : public platform::Control, public platform::ListItemRend
     void setData(std::any data) override;
     // Empties the row: no picture, texts, status or mark.
     void clear();
+    // What a tap on the get-reward button does with the row's task; none: only the click.
+    void setRewardHandler(std::function<void(const TaskVOPtr&)> handler) {
+        rewardHandler_ = std::move(handler);
+    }
     bool isSelected() const override { return false; }
     void setSelected(bool) override {}
 
@@ -66,6 +75,8 @@ class TaskItemRenderer : public platform::Control, public platform::ListItemRend
 
     static double rowWidth_, rowHeight_, nameWidth_;
     static std::shared_ptr<DynamicHitAreaButton> detailButton_;
+    static std::function<void()> detailHandler_;
+    std::function<void(const TaskVOPtr&)> rewardHandler_;
 
     bool special_;
     TaskVOPtr task_;

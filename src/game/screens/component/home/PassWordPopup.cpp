@@ -82,6 +82,7 @@ void PassWordPopup::initialize() {
     addChild(errorMark_);
 
     input_ = std::make_shared<platform::TextInput>();
+    input_->setTextRendererFactory(&textFieldTextRenderFactory);  // typed text in the device font
     input_->setBackgroundSkin(std::make_shared<platform::Scale3Image>(
         MainAtlas::texture("Input-password-text-field"), layoutScale(16), layoutScale(8)));
     input_->setPadding(layoutScale(8));

@@ -187,6 +187,7 @@ void ChatPanel::buildInputRow() {
     const double rowTop = panelHeight() - layoutScale(kEdge + kRowHeight);
     input_ = std::make_shared<platform::TextInput>();
     input_->setName("chatInput");
+    input_->setTextRendererFactory(&textFieldTextRenderFactory);  // typed text in the device font
     input_->setBackgroundSkin(std::make_shared<platform::Scale9Image>(
         MainAtlas::texture("chat-input-light-background"), kInputGrid));
     input_->setPadding(layoutScale(kInputPadding));

@@ -248,6 +248,7 @@ std::shared_ptr<platform::Button> SettingPage::addButtonRow(const char* key, dou
 std::shared_ptr<platform::ToggleSwitch> SettingPage::makeSwitch(bool selected) {
     auto toggle = std::make_shared<platform::ToggleSwitch>();
     toggle->setShowLabels(false);
+    toggle->setLabelFactory(&textFieldTextRenderFactory);  // its words, unshown, need no bitmap font
     toggle->setThumbFactory([] {
         auto thumb = std::make_shared<platform::Button>();
         thumb->setDefaultSkin(ViewParts::picture("toggle_thumb"));
