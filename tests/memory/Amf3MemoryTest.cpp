@@ -62,6 +62,16 @@ std::vector<Shape> shapes() {
         {"a vector of ints", vector(amf3::VECTOR_INT, 4)},
         {"a vector of unsigned ints", vector(amf3::VECTOR_UINT, 4)},
         {"a vector of doubles", vector(amf3::VECTOR_DOUBLE, 8)},
+        {"a vector of empty arrays",
+         [](std::uint32_t n) {
+             Bytes b;
+             appendHeader(b, amf3::VECTOR_OBJECT, n);
+             b.insert(b.end(), {0, 0x01});  // not of fixed length, items of no type name
+             for (std::uint32_t i = 0; i < n; ++i) {
+                 b.insert(b.end(), {amf3::ARRAY, 0x01, 0x01});
+             }
+             return b;
+         }},
         {"a dense array of nulls", items({}, {amf3::NULL_MARKER})},
         {"a dense array of empty arrays", items({}, {amf3::ARRAY, 0x01, 0x01})},
         {"a dense array of distinct texts",

@@ -313,23 +313,21 @@ Value Amf3Reader::readVector(std::uint8_t marker, int depth) {
     const std::size_t size = marker == amf3::VECTOR_DOUBLE ? 8 : marker == amf3::VECTOR_OBJECT ? 1 : 4;
     const std::size_t count = boundedCount(header >> 1, size);
     if (marker == amf3::VECTOR_OBJECT) {
-        readString();         // the items' type name
-        checkRoomFor(count);  // each item counts as the value it is
-    } else {
-        countSlots(count);  // numbers: one value each
+        readString();  // the items' type name
     }
+    countSlots(count);  // the list's places, all made at once
     auto list = std::make_shared<List>();
     list->reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         switch (marker) {
             case amf3::VECTOR_INT:
-                list->push_back(in_.readInt32());
+                list->emplace_back(in_.readInt32());
                 break;
             case amf3::VECTOR_UINT:
-                list->push_back(in_.readUInt32());
+                list->emplace_back(in_.readUInt32());
                 break;
             case amf3::VECTOR_DOUBLE:
-                list->push_back(in_.readDouble());
+                list->emplace_back(in_.readDouble());
                 break;
             default:
                 list->push_back(readValue(depth + 1, true));
