@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/util/CalculateCardType.h"
+#include "game/util/PatternTableSource.h"
 #include "game/util/SevenCardPatterns.h"
 
 namespace {
@@ -40,9 +41,16 @@ const std::vector<Hand>& hands() {
     return dealt;
 }
 
-// calculateType over a million random seven-card hands; "hands/s" and "time/hand" are the figures.
-void CalculateTypeMillionHands(benchmark::State& state) {
-    const std::vector<Hand>& all = hands();
+// calculateType over a million random hands with `known` board cards (3 at the flop, 4 at the turn, 5 at the
+// river; the rest are 0, as the table view passes them); "hands/s" and "time/hand" are the figures.
+void calculateTypeMillionHands(benchmark::State& state, std::size_t known) {
+    std::vector<Hand> all = hands();
+    for (Hand& h : all) {
+        for (std::size_t i = known; i < h.board.size(); ++i) {
+            h.board[i] = 0;
+        }
+    }
+    game::PatternTableSource::instance().wanted();  // as the start-up has it built, outside the timing
     long long sum = 0;
     for (auto _ : state) {
         for (const Hand& h : all) {
@@ -56,7 +64,24 @@ void CalculateTypeMillionHands(benchmark::State& state) {
     state.counters["time/hand"] =
         benchmark::Counter(total, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+// Seven cards: the river.
+void CalculateTypeMillionHands(benchmark::State& state) {
+    calculateTypeMillionHands(state, 5);
+}
 BENCHMARK(CalculateTypeMillionHands)->Unit(benchmark::kMillisecond);
+
+// Five cards: the flop.
+void CalculateTypeMillionFlopHands(benchmark::State& state) {
+    calculateTypeMillionHands(state, 3);
+}
+BENCHMARK(CalculateTypeMillionFlopHands)->Unit(benchmark::kMillisecond);
+
+// Six cards: the turn.
+void CalculateTypeMillionTurnHands(benchmark::State& state) {
+    calculateTypeMillionHands(state, 4);
+}
+BENCHMARK(CalculateTypeMillionTurnHands)->Unit(benchmark::kMillisecond);
 
 // Building the pattern table the evaluator answers seven-card hands from, once it runs in bulk; "bytes" is
 // the memory the table holds.

@@ -10,6 +10,7 @@
 #include "framework/util/amf/Amf3Reader.h"
 #include "framework/util/amf/Amf3Writer.h"
 #include "framework/util/amf/ClassAliasRegistry.h"
+#include "support/Amf3Bytes.h"
 
 using namespace framework;
 using Bytes = std::vector<std::uint8_t>;
@@ -206,23 +207,7 @@ TEST_F(Amf3Test, HostileInputIsRefusedWithoutCrashOrHugeAllocation) {
     EXPECT_TRUE(decodes({0x0d, 0x05, 0x00, 0, 0, 0, 1, 0xff, 0xff, 0xff, 0xff})) << "a vector of two ints";
 }
 
-// A U29 as the format writes it.
-void appendU29(Bytes& b, std::uint32_t v) {
-    if (v < 0x80) {
-        b.push_back(static_cast<std::uint8_t>(v));
-    } else if (v < 0x4000) {
-        b.insert(b.end(), {static_cast<std::uint8_t>((v >> 7) | 0x80), static_cast<std::uint8_t>(v & 0x7f)});
-    } else if (v < 0x200000) {
-        b.insert(b.end(),
-                 {static_cast<std::uint8_t>((v >> 14) | 0x80),
-                  static_cast<std::uint8_t>(((v >> 7) & 0x7f) | 0x80), static_cast<std::uint8_t>(v & 0x7f)});
-    } else {
-        b.insert(b.end(),
-                 {static_cast<std::uint8_t>((v >> 22) | 0x80),
-                  static_cast<std::uint8_t>(((v >> 15) & 0x7f) | 0x80),
-                  static_cast<std::uint8_t>(((v >> 8) & 0x7f) | 0x80), static_cast<std::uint8_t>(v & 0xff)});
-    }
-}
+using testsupport::appendU29;
 
 // A dense array of `first` followed by `repeats` copies of `repeat`.
 Bytes arrayOf(const Bytes& first, const Bytes& repeat, std::uint32_t repeats) {

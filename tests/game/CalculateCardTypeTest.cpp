@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -12,7 +13,10 @@
 #include "framework/core/model/Model.h"
 #include "game/events/CommandEventNames.h"
 #include "game/model/ModelKeys.h"
+#include "game/util/BestHandEvaluator.h"
 #include "game/util/CalculateCardType.h"
+#include "game/util/PatternTableSource.h"
+#include "game/util/SevenCardPatterns.h"
 #include "support/HandRanking.h"
 
 namespace {
@@ -77,8 +81,11 @@ struct Reference {
     }
 
     static Evaluation evaluate(std::uint16_t h1, std::uint16_t h2, const Cards& board) {
-        // 1. Clear the state; 2. fill the seven cards.
+        // 1. Clear the state; 2. fill the seven cards, a code outside the deck as no card.
         std::vector<std::uint16_t> cards = {h1, h2, board[0], board[1], board[2], board[3], board[4]};
+        for (std::uint16_t& c : cards) {
+            c = suit(c) >= 1 && suit(c) <= 4 && rank(c) >= 2 && rank(c) <= 14 ? c : 0;
+        }
         int suitCount[5] = {0, 0, 0, 0, 0};
         int flushSuit = 0;
         std::vector<Group> groups;
@@ -376,46 +383,66 @@ std::vector<std::uint16_t> fullDeck() {
     return deck;
 }
 
-TEST(CalculateCardType, MatchesTheReferenceOnRandomHands) {
-    std::mt19937 rng(20240611);
-    std::vector<std::uint16_t> deck = fullDeck();
-    int checked = 0;
-    for (int n = 0; n < 150000; ++n) {
-        // Partial shuffle: seven distinct cards, with the turn and river missing in some hands.
-        for (int i = 0; i < 7; ++i) {
-            std::swap(deck[static_cast<std::size_t>(i)], deck[i + rng() % (52 - i)]);
-        }
-        const int boardKnown = 3 + static_cast<int>(rng() % 6 < 4 ? 2 : rng() % 2);
-        Cards board{};
-        for (int i = 0; i < boardKnown; ++i) {
-            board[static_cast<std::size_t>(i)] = deck[static_cast<std::size_t>(2 + i)];
-        }
-        const Evaluation fast = CalculateCardType::evaluate(deck[0], deck[1], board);
-        const Evaluation reference = Reference::evaluate(deck[0], deck[1], board);
-        if (fast != reference) {
-            ADD_FAILURE() << describe(deck[0], deck[1], board) << ": fast " << fast.cardType << " "
-                          << texts(fast.highCards) << " / " << texts(fast.keyCards) << ", reference "
-                          << reference.cardType << " " << texts(reference.highCards) << " / "
-                          << texts(reference.keyCards);
-            break;
-        }
-        ++checked;
+// A code at random, now and then one outside the deck (suit 0 or 5 to 7, rank 0, 1 or 15).
+std::uint16_t randomCodeOrNot(std::mt19937& rng) {
+    if (rng() % 8 != 0) {
+        return randomCode(rng);
     }
-    EXPECT_EQ(checked, 150000);
+    return static_cast<std::uint16_t>(rng() % 8 << 8 | (rng() % 2 ? rng() % 2 : 15));
+}
 
-    // Hands with repeated cards (a faulty deal) must still agree and stay inside the seven.
-    // Five aces and two deuces: one pair of aces, the deuces, and nothing for the last slot.
-    const Cards fiveAces = {card("3e"), card("3e"), card("2e"), card("22"), card("32")};
-    const Evaluation aces = CalculateCardType::evaluate(card("4e"), card("4e"), fiveAces);
-    EXPECT_EQ(aces, Reference::evaluate(card("4e"), card("4e"), fiveAces));
-    EXPECT_EQ(aces.cardType, CalculateCardType::PAIR);
-    EXPECT_EQ(texts(aces.highCards).substr(5), " 22 32 0");
-    for (int n = 0; n < 20000; ++n) {
-        const std::uint16_t h1 = randomCode(rng), h2 = randomCode(rng);
-        const Cards board = {randomCode(rng), randomCode(rng), randomCode(rng),
-                             rng() % 2 ? randomCode(rng) : std::uint16_t{0}, randomCode(rng)};
-        ASSERT_EQ(CalculateCardType::evaluate(h1, h2, board), Reference::evaluate(h1, h2, board))
-            << describe(h1, h2, board);
+// Both ways of the evaluator: sorted class by class (before the pattern table is at hand) and from the table.
+TEST(CalculateCardType, MatchesTheReferenceOnRandomHands) {
+    const game::SevenCardPatterns* table = game::PatternTableSource::instance().wanted();
+    ASSERT_NE(table, nullptr);
+    for (const game::SevenCardPatterns* patterns :
+         {static_cast<const game::SevenCardPatterns*>(nullptr), table}) {
+        SCOPED_TRACE(patterns ? "from the pattern table" : "the long way");
+        auto evaluate = [&](std::uint16_t h1, std::uint16_t h2, const Cards& board) {
+            Evaluation e;
+            game::BestHandEvaluator::evaluate(e, h1, h2, board, patterns);
+            return e;
+        };
+        std::mt19937 rng(20240611);
+        std::vector<std::uint16_t> deck = fullDeck();
+        int checked = 0;
+        for (int n = 0; n < 150000; ++n) {
+            // Partial shuffle: seven distinct cards, with the turn and river missing in some hands.
+            for (int i = 0; i < 7; ++i) {
+                std::swap(deck[static_cast<std::size_t>(i)], deck[i + rng() % (52 - i)]);
+            }
+            const int boardKnown = 3 + static_cast<int>(rng() % 6 < 4 ? 2 : rng() % 2);
+            Cards board{};
+            for (int i = 0; i < boardKnown; ++i) {
+                board[static_cast<std::size_t>(i)] = deck[static_cast<std::size_t>(2 + i)];
+            }
+            const Evaluation fast = evaluate(deck[0], deck[1], board);
+            const Evaluation reference = Reference::evaluate(deck[0], deck[1], board);
+            if (fast != reference) {
+                ADD_FAILURE() << describe(deck[0], deck[1], board) << ": fast " << fast.cardType << " "
+                              << texts(fast.highCards) << " / " << texts(fast.keyCards) << ", reference "
+                              << reference.cardType << " " << texts(reference.highCards) << " / "
+                              << texts(reference.keyCards);
+                break;
+            }
+            ++checked;
+        }
+        EXPECT_EQ(checked, 150000);
+
+        // Hands with repeated cards (a faulty deal) must still agree and stay inside the seven.
+        // Five aces and two deuces: one pair of aces, the deuces, and nothing for the last slot.
+        const Cards fiveAces = {card("3e"), card("3e"), card("2e"), card("22"), card("32")};
+        const Evaluation aces = evaluate(card("4e"), card("4e"), fiveAces);
+        EXPECT_EQ(aces, Reference::evaluate(card("4e"), card("4e"), fiveAces));
+        EXPECT_EQ(aces.cardType, CalculateCardType::PAIR);
+        EXPECT_EQ(texts(aces.highCards).substr(5), " 22 32 0");
+        // Repeated cards, missing ones and codes outside the deck anywhere.
+        for (int n = 0; n < 20000; ++n) {
+            const std::uint16_t h1 = randomCodeOrNot(rng), h2 = randomCodeOrNot(rng);
+            const Cards board = {randomCodeOrNot(rng), randomCodeOrNot(rng), randomCodeOrNot(rng),
+                                 rng() % 2 ? randomCodeOrNot(rng) : std::uint16_t{0}, randomCodeOrNot(rng)};
+            ASSERT_EQ(evaluate(h1, h2, board), Reference::evaluate(h1, h2, board)) << describe(h1, h2, board);
+        }
     }
 }
 
@@ -452,6 +479,89 @@ TEST(CalculateCardType, EveryRankPatternMatchesTheReference) {
         ++checked;
     }
     EXPECT_EQ(checked, 47293);  // the orderings of seven ranks, ties allowed
+}
+
+// The flop and the turn from the table: every order of the known ranks (two apart, suits that cycle), with
+// the missing cards, as 0 or as codes outside the deck, at every set of places; and every choice of five or
+// six ranks, four at most of one, with the turn and the river missing, which makes every straight there is
+// with its repeated ranks.
+TEST(CalculateCardType, EveryRankPatternWithMissingCardsMatchesTheReference) {
+    warmUp();
+    // The evaluation, which must be the reference's.
+    auto check = [](const std::uint16_t(&c)[7]) {
+        const Cards board = {c[2], c[3], c[4], c[5], c[6]};
+        const Evaluation e = CalculateCardType::evaluate(c[0], c[1], board);
+        EXPECT_EQ(e, Reference::evaluate(c[0], c[1], board)) << describe(c[0], c[1], board);
+        return e;
+    };
+    int patterns = 0;
+    for (int known = 3; known <= 6; ++known) {
+        int power = 1;
+        for (int j = 0; j < known; ++j) {
+            power *= known;
+        }
+        for (int code = 0; code < power; ++code) {
+            int level[7];
+            unsigned used = 0;
+            for (int j = 0, rest = code; j < known; ++j, rest /= known) {
+                level[j] = rest % known;
+                used |= 1u << level[j];
+            }
+            if ((used & (used + 1)) != 0) {
+                continue;
+            }
+            ++patterns;
+            for (unsigned places = 0; places < 128; ++places) {
+                if (std::popcount(places) != 7 - known) {
+                    continue;
+                }
+                std::uint16_t c[7];
+                for (int j = 0, k = 0; j < 7; ++j) {
+                    if (places >> j & 1u) {
+                        c[j] = j % 2 ? std::uint16_t{0} : std::uint16_t{0x0501};
+                    } else {
+                        c[j] = static_cast<std::uint16_t>((1 + j % 4) << 8 | (2 + 2 * level[k++]));
+                    }
+                }
+                check(c);
+                if (HasFailure()) {
+                    return;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(patterns, 13 + 75 + 541 + 4683);  // the orderings of three to six ranks, ties allowed
+
+    int straights = 0;
+    for (int known = 5; known <= 6; ++known) {
+        int ranks[6] = {2, 2, 2, 2, 2, 2};
+        for (;;) {
+            std::uint16_t c[7] = {};
+            bool fits = true;
+            for (int j = 0; j < known; ++j) {
+                fits &= j < 4 || ranks[j] != ranks[j - 4];
+                c[j] = static_cast<std::uint16_t>((1 + j % 4) << 8 | ranks[j]);
+            }
+            if (fits) {
+                straights += check(c).cardType == CalculateCardType::STRAIGHT;
+                if (HasFailure()) {
+                    return;
+                }
+            }
+            int j = known - 1;  // the next choice in ascending order
+            while (j >= 0 && ranks[j] == 14) {
+                --j;
+            }
+            if (j < 0) {
+                break;
+            }
+            ++ranks[j];
+            for (int k = j + 1; k < known; ++k) {
+                ranks[k] = ranks[j];
+            }
+        }
+    }
+    EXPECT_GT(straights, 100);  // every straight of five ranks, and of six with each sixth rank
 }
 
 // The stand-in table server's class for the client's: the client counts the other way round and gives a

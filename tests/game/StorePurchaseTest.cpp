@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "framework/core/Record.h"
 #include "framework/core/service/ICookieService.h"
@@ -8,6 +9,7 @@
 #include "framework/util/amf/Amf3Writer.h"
 #include "game/StoreTestSupport.h"
 #include "game/model/CookieKeys.h"
+#include "support/Pump.h"
 
 using framework::Value;
 using testsupport::buyResultText;
@@ -173,6 +175,63 @@ INSTANTIATE_TEST_SUITE_P(Cases, StorePurchaseTest,
                              return std::string(
                                  purchaseCases().at(static_cast<std::size_t>(info.param)).name);
                          });
+
+// [Consumes that keep failing]
+
+// The server delivers a purchase ("0") whose consume keeps failing: each pass that follows a failure comes
+// later than the one before, the service gives up after its retries with a logged line and keeps the
+// purchase owned, and the next store visit delivers it again and, with consumes working, consumes it. The
+// server credits it once.
+TEST(StoreConsumeRetryTest, FailingConsumesRetryLaterEachTimeThenWaitForTheNextVisit) {
+    using Service = game::PlayStoreAndroidPurchaseService;
+    StoreLobby s;
+    s.sandbox.own("chips_1");
+    s.sandbox.failNextConsumes(1 + Service::CONSUME_RETRIES);
+    ASSERT_TRUE(s.startWithCatalogue());
+
+    // The clock stands still while anything is on the way and moves a second on when nothing is, so the
+    // waits between passes take no real time and each restore is seen at the time it was asked for.
+    platform::Application& app = s.lobby.h.app;
+    const auto requests = [] { return framework::ServiceLocator::platformServices()->http().activeCount(); };
+    std::vector<double> restoredAt;
+    const auto run = [&](const std::function<bool()>& done) {
+        return testsupport::runStillUntil(app, [&] {
+            while (static_cast<int>(restoredAt.size()) < s.sandbox.restores()) {
+                restoredAt.push_back(app.nowMs());
+            }
+            if (done()) {
+                return true;
+            }
+            if (s.idle() && requests() == 0) {
+                s.lobby.h.driver.advance(1000);
+            }
+            return false;
+        });
+    };
+    const int passes = 1 + Service::CONSUME_RETRIES;
+    ASSERT_TRUE(run([&] { return s.sandbox.consumes() == passes; }));
+    const double gaveUp = app.nowMs();
+    ASSERT_TRUE(run([&] { return app.nowMs() > gaveUp + 120000; }));
+    EXPECT_EQ(s.sandbox.restores(), passes) << "two quiet minutes after the last retry";
+    ASSERT_EQ(restoredAt.size(), static_cast<std::size_t>(passes));
+    for (int retry = 1; retry < passes; ++retry) {
+        EXPECT_GE(
+            restoredAt[static_cast<std::size_t>(retry)] - restoredAt[static_cast<std::size_t>(retry - 1)],
+            Service::FIRST_CONSUME_RETRY_MS * (1 << (retry - 1)) - 1)  // the frames add up in floating point
+            << "retry " << retry;
+    }
+    EXPECT_EQ(s.lobby.scope.framework.log->count("consumes keep failing"), 1);
+    EXPECT_EQ(s.sandbox.owned().size(), 1u) << "kept for a later pass";
+    EXPECT_EQ(s.lobby.web.count("pay", "delivery"), passes);
+    EXPECT_EQ(s.lobby.web.credits(), 1);
+
+    framework::FrameworkGlobal::context()->dispatchEventWith("ENTER_STORE_PAGE");
+    ASSERT_TRUE(s.lobby.pump([&] { return s.sandbox.owned().empty(); }));
+    ASSERT_TRUE(s.settle());
+    EXPECT_EQ(s.lobby.web.credits(), 1);
+    EXPECT_EQ(s.money(s.uid()), 125000 + CHIPS_1);
+    EXPECT_EQ(s.service()->consumeRetries(), 0);
+}
 
 // [Receipts left by an earlier version]
 

@@ -48,28 +48,80 @@ CodeVector loadCodes(Code HandCard1, Code HandCard2, const Cards& CardArr, Seven
     return v;
 }
 
-// Whether the first seven codes are real cards (see clean): less the first card, 0x0102, each must keep no
-// bit outside bits 8 and 9 (the suit) but a low byte of at most 12.
-bool allReal(CodeVector codes) {
+// The lanes whose code is a real card (see clean), all bits set; lane 7, no card, is never one. Less the
+// first card, 0x0102, a real card keeps no bit outside bits 8 and 9 (the suit) but a low byte of at most 12.
+CodeVector realLanes(CodeVector codes) {
     __m128i x = _mm_sub_epi16(codes, _mm_set1_epi16(0x0102));
     x = _mm_and_si128(x, _mm_set1_epi16(static_cast<short>(0xFCFF)));
     x = _mm_subs_epu16(x, _mm_set1_epi16(12));
-    return (_mm_movemask_epi8(_mm_cmpeq_epi16(x, _mm_setzero_si128())) & 0x3FFF) == 0x3FFF;
+    return _mm_cmpeq_epi16(x, _mm_setzero_si128());
+}
+
+bool allReal(CodeVector real) {
+    return (_mm_movemask_epi8(real) & 0x3FFF) == 0x3FFF;
+}
+
+// The ranks the pattern key compares, a lane a card. With seven real cards they are the cards' own, and
+// lane 7 (no card, rank 0) is below all of them.
+CodeVector ranksOf(CodeVector codes) {
+    return _mm_and_si128(codes, _mm_set1_epi16(0x00FF));
+}
+
+// The cleaned codes of a hand with missing cards, stored in `in`, and their ranks, where each missing card
+// stands below every real one and apart from every other missing one (-1 to -7 by lane, lane 7 lowest at
+// -8). Such a hand reads as seven distinct ranks whose lowest cards nothing takes: no group, no straight, no
+// flush, and a best five that names them only when fewer than five cards are real, as no card.
+CodeVector cleanedRanks(CodeVector codes, CodeVector real, SevenCodes& in) {
+    const __m128i cleaned = _mm_and_si128(codes, real);
+    _mm_store_si128(reinterpret_cast<__m128i*>(in.code), cleaned);
+    const __m128i missing = _mm_set_epi16(-8, -7, -6, -5, -4, -3, -2, -1);
+    return _mm_or_si128(_mm_and_si128(real, ranksOf(cleaned)), _mm_andnot_si128(real, missing));
 }
 #else
-using CodeVector = const SevenCodes&;
+// Eight lanes of 16 bits, as the vector path has them.
+struct CodeVector {
+    int lane[8];
+};
 
 CodeVector loadCodes(Code HandCard1, Code HandCard2, const Cards& CardArr, SevenCodes& in) {
     in = {{HandCard1, HandCard2, CardArr[0], CardArr[1], CardArr[2], CardArr[3], CardArr[4], 0}};
-    return in;
+    CodeVector codes{};
+    for (unsigned j = 0; j < 8; ++j) {
+        codes.lane[j] = in.code[j];
+    }
+    return codes;
 }
 
-bool allReal(CodeVector codes) {
-    bool real = true;
-    for (unsigned j = 0; j < 7; ++j) {
-        real &= clean(codes.code[j]) != 0;
+CodeVector realLanes(CodeVector codes) {
+    CodeVector real{};
+    for (unsigned j = 0; j < 8; ++j) {
+        real.lane[j] = clean(static_cast<Code>(codes.lane[j])) != 0 ? -1 : 0;
     }
     return real;
+}
+
+bool allReal(CodeVector real) {
+    bool all = true;
+    for (unsigned j = 0; j < 7; ++j) {
+        all &= real.lane[j] != 0;
+    }
+    return all;
+}
+
+CodeVector ranksOf(CodeVector codes) {
+    for (int& lane : codes.lane) {
+        lane &= 0xFF;
+    }
+    return codes;
+}
+
+CodeVector cleanedRanks(CodeVector codes, CodeVector real, SevenCodes& in) {
+    CodeVector ranks{};
+    for (unsigned j = 0; j < 8; ++j) {
+        in.code[j] = static_cast<Code>(codes.lane[j] & real.lane[j]);
+        ranks.lane[j] = real.lane[j] != 0 ? (in.code[j] & 0xFF) : -1 - static_cast<int>(j);
+    }
+    return ranks;
 }
 #endif
 
@@ -83,7 +135,7 @@ bool allReal(CodeVector codes) {
     out = SortedHand::sort(cleaned).evaluate();
 }
 
-// [SECTION] Counts of seven real cards
+// [SECTION] Counts of real cards
 
 // One real card's share of the counts, by code: four bits a rank from bit 0 (ranks 2 to 14 in bits 0 to
 // 51) and three bits a suit from bit 52 (suits 1 to 4). Seven cards fit: a rank or a suit has at most seven.
@@ -100,10 +152,14 @@ constexpr auto kCardCounts = [] {
 constexpr std::uint64_t kRankOnes = 0x0001111111111111u;  // 1 in each rank's four bits
 constexpr std::uint64_t kSuitOnes = 0x2490000000000000u;  // 1 in each suit's three bits
 
+// The counts of the seven codes, which must be real cards or 0.
 std::uint64_t countCards(Code HandCard1, Code HandCard2, const Cards& CardArr) {
     const std::uint64_t hole = kCardCounts[HandCard1] + kCardCounts[HandCard2];
     const std::uint64_t flop = kCardCounts[CardArr[0]] + kCardCounts[CardArr[1]] + kCardCounts[CardArr[2]];
     return hole + flop + (kCardCounts[CardArr[3]] + kCardCounts[CardArr[4]]);
+}
+std::uint64_t countCards(const SevenCodes& in) {
+    return countCards(in.code[0], in.code[1], {in.code[2], in.code[3], in.code[4], in.code[5], in.code[6]});
 }
 
 // Bit 0 of each suit's three where it has five cards or more: bit 2 and bit 0 or 1.
@@ -138,12 +194,11 @@ unsigned straightTop(std::uint64_t present, std::uint64_t runs) {
 }
 
 // The pattern key: for each card, in input order, how many of the seven rank above it (0 to 6), laid out
-// as SevenCardPatterns::key lays it out.
+// as SevenCardPatterns::key lays it out; `ranks` as ranksOf or cleanedRanks give them.
 #if defined(POKER_EVALUATOR_SSE2)
-std::uint64_t patternKey(CodeVector codes) {
-    // Each rank against the ranks one to seven lanes on (lane 7 is no card, rank 0, above none): the lanes
-    // turned by two, four and six take one shuffle each, the odd turns one more from the lanes turned by one.
-    const __m128i ranks = _mm_and_si128(codes, _mm_set1_epi16(0x00FF));
+std::uint64_t patternKey(CodeVector ranks) {
+    // Each rank against the ranks one to seven lanes on (lane 7 is below all): the lanes turned by two,
+    // four and six take one shuffle each, the odd turns one more from the lanes turned by one.
     const __m128i byOne = _mm_or_si128(_mm_srli_si128(ranks, 2), _mm_slli_si128(ranks, 14));
     auto above = [&](__m128i other) { return _mm_cmpgt_epi16(other, ranks); };  // -1 where higher
     const __m128i a1 = _mm_add_epi16(above(byOne), above(_mm_shuffle_epi32(ranks, 0x39)));
@@ -159,11 +214,11 @@ std::uint64_t patternKey(CodeVector codes) {
     return static_cast<std::uint64_t>(_mm_cvtsi128_si64(both));
 }
 #else
-std::uint64_t patternKey(CodeVector codes) {
+std::uint64_t patternKey(CodeVector ranks) {
     unsigned higher[7] = {};
     for (unsigned j = 0; j < 7; ++j) {
         for (unsigned k = 0; k < 7; ++k) {
-            higher[j] += (codes.code[k] & 0xFFu) > (codes.code[j] & 0xFFu);
+            higher[j] += ranks.lane[k] > ranks.lane[j];
         }
     }
     return SevenCardPatterns::key(higher);
@@ -230,9 +285,9 @@ void writeResult(Evaluation& out, const SevenCodes& in, unsigned type, std::uint
 #endif
 }
 
-// Seven real cards with five or more of one suit. When those are distinct they make a straight flush or a
-// flush, the five highest of the suit, which nothing else beats: the two other cards make at most a three
-// of a kind, and then no pair besides. Repeated cards of the suit (a faulty deal) go the long way.
+// Cards with five or more of one suit. When those are distinct they make a straight flush or a flush, the
+// five highest of the suit, which nothing else beats: the two other cards, if any, make at most a three of
+// a kind, and then no pair besides. Repeated cards of the suit (a faulty deal) go the long way.
 [[gnu::noinline]] void evaluateFlush(Evaluation& out, const SevenCodes& in, std::uint64_t counts) {
     const std::uint64_t fives = flushFlags(counts);
     const unsigned field = static_cast<unsigned>(std::countr_zero(fives));
@@ -260,22 +315,49 @@ void writeResult(Evaluation& out, const SevenCodes& in, unsigned type, std::uint
     out = e;
 }
 
-// Seven real cards without a flush that make a straight, which nothing else beats then (it takes five
-// ranks of the seven), with its top rank `top` (5 for the wheel): the last card, in sorted order, of each
-// of its ranks but the lowest, whose first card it takes; the wheel's ace is the first card of all. A rank's
-// cards start at place 7 less the cards at or below it and end before the place of the rank above.
+// Cards without a flush that make a straight, which nothing else beats then (it takes five ranks of the
+// seven), with its top rank `top` (5 for the wheel): the last card, in sorted order, of each of its ranks but
+// the lowest, whose first card it takes; the wheel's ace is the first card of all. The real cards take the
+// first sorted places; a rank's cards start at the place of the real cards less those at or below it and end
+// before the place of the rank above.
 [[gnu::noinline]] void writeStraight(Evaluation& out, const SevenCodes& in, std::uint32_t order,
                                      std::uint64_t counts, unsigned top) {
     auto inputAt = [&](unsigned place) { return order >> (3 * place) & 7u; };
     const std::uint64_t sums = counts * kRankOnes;  // four bits a rank: the cards at or below it
+    const unsigned real = static_cast<unsigned>(sums >> 48 & 0xFu);
     auto below = [&](unsigned rank) {
         return rank < 2 ? 0u : static_cast<unsigned>(sums >> (4 * (rank - 2)) & 0xFu);
     };
-    std::uint32_t places = inputAt(top == 5 ? 0u : 7u - below(top - 4)) << 12;
+    std::uint32_t places = inputAt(top == 5 ? 0u : real - below(top - 4)) << 12;
     for (unsigned k = 0; k < 4; ++k) {
-        places |= inputAt(6u - below(top - k - 1)) << (3 * k);
+        places |= inputAt(real - 1u - below(top - k - 1)) << (3 * k);
     }
     writeResult(out, in, CalculateCardType::STRAIGHT, places);
+}
+
+// The answer for cards (real or 0) in `in` with their pattern key and counts.
+void answerFromTable(Evaluation& out, const SevenCodes& in, const SevenCardPatterns& patterns,
+                     std::uint64_t key, std::uint64_t counts) {
+    const SevenCardPatterns::Entry entry = patterns.entry(key);
+    if (flushFlags(counts) != 0) [[unlikely]] {
+        evaluateFlush(out, in, counts);
+        return;
+    }
+    const std::uint64_t present = presentRanks(counts);
+    const std::uint64_t runs = runFlags(present);
+    if ((runs | static_cast<std::uint64_t>(wheel(present))) != 0) [[unlikely]] {
+        writeStraight(out, in, patterns.order(entry), counts, straightTop(present, runs));
+        return;
+    }
+    writeResult(out, in, entry >> SevenCardPatterns::kCardTypeShift & 0xFu, entry & 0x7FFFu);
+}
+
+// A hand with missing cards or codes outside the deck (the flop and the turn): the same table, its missing
+// cards made the lowest of seven distinct ranks.
+[[gnu::noinline]] void evaluateShort(Evaluation& out, SevenCodes& in, CodeVector codes, CodeVector real,
+                                     const SevenCardPatterns& patterns) {
+    const std::uint64_t key = patternKey(cleanedRanks(codes, real, in));
+    answerFromTable(out, in, patterns, key, countCards(in));
 }
 
 }  // namespace
@@ -284,23 +366,17 @@ void BestHandEvaluator::evaluate(Evaluation& out, Code HandCard1, Code HandCard2
                                  const SevenCardPatterns* patterns) {
     SevenCodes in;
     CodeVector codes = loadCodes(HandCard1, HandCard2, CardArr, in);
-    if (patterns == nullptr || !allReal(codes)) [[unlikely]] {
+    if (patterns == nullptr) [[unlikely]] {
         evaluateLongWay(out, in);
         return;
     }
-    const SevenCardPatterns::Entry entry = patterns->entry(patternKey(codes));
-    const std::uint64_t counts = countCards(HandCard1, HandCard2, CardArr);
-    if (flushFlags(counts) != 0) [[unlikely]] {
-        evaluateFlush(out, in, counts);
+    const CodeVector real = realLanes(codes);
+    if (!allReal(real)) {
+        evaluateShort(out, in, codes, real, *patterns);
         return;
     }
-    const std::uint64_t present = presentRanks(counts);
-    const std::uint64_t runs = runFlags(present);
-    if ((runs | static_cast<std::uint64_t>(wheel(present))) != 0) [[unlikely]] {
-        writeStraight(out, in, patterns->order(entry), counts, straightTop(present, runs));
-        return;
-    }
-    writeResult(out, in, entry >> SevenCardPatterns::kCardTypeShift & 0xFu, entry & 0x7FFFu);
+    answerFromTable(out, in, *patterns, patternKey(ranksOf(codes)),
+                    countCards(HandCard1, HandCard2, CardArr));
 }
 
 }  // namespace game

@@ -8,11 +8,11 @@ namespace game {
 
 class SevenCardPatterns;
 
-// The evaluation behind CalculateCardType. With the pattern table, seven real cards without a flush take
-// their result from one table entry (two reads); a straight takes the sort's order from it, and a flush is
-// read off its suit's ranks.
-// Hands with missing or unknown cards, and every hand without the table, are sorted and read class by
-// class. Both ways give the same results.
+// The evaluation behind CalculateCardType. With the pattern table, a hand without a flush takes its result
+// from one table entry (two reads); a straight takes the sort's order from it, and a flush is read off its
+// suit's ranks. Missing cards and codes outside the deck (the flop and the turn) take the table's lowest
+// ranks, which no class uses. Without the table, hands are sorted and read class by class. Both ways give
+// the same results.
 class BestHandEvaluator {
   public:
     using Code = std::uint16_t;

@@ -35,6 +35,6 @@ constexpr std::uint32_t U29_MAX = (1u << 29) - 1;
 // Limits of the reader against hostile input.
 constexpr int MAX_DEPTH = 64;
 constexpr std::size_t MAX_TEXT_BYTES = 64u << 20;  // all decoded texts together, references included
-constexpr std::size_t MAX_VALUES = 1u << 22;
+constexpr std::size_t MAX_VALUES = 1u << 22;       // what the reader holds, in values' worth (see Amf3Reader)
 
 }  // namespace framework::amf3

@@ -13,10 +13,31 @@ struct ReadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What the parts of a read take, in values' worth of memory (rounded up), besides the value that names each.
+// The reader's tables grow by doubling: an entry is counted three times over, for the table and the one it
+// grows from.
+constexpr std::size_t slotsFor(std::size_t bytes) {
+    return (bytes + sizeof(Value) - 1) / sizeof(Value);
+}
+// A field of a record: the tree node around the key and the value, and the key.
+constexpr std::size_t kFieldSlots = slotsFor(4 * sizeof(void*) + sizeof(std::string));
+// A list, record or other object: its shared block, and its entry in the table of objects.
+constexpr std::size_t kObjectSlots =
+    slotsFor(2 * sizeof(void*) + sizeof(Record)) + 3 * slotsFor(sizeof(Value));
+// A text read in line: its entry in the table of texts.
+constexpr std::size_t kTextEntrySlots = 3 * slotsFor(sizeof(std::string));
+// A member name of a record's traits.
+constexpr std::size_t kMemberSlots = slotsFor(sizeof(std::string));
+
 }  // namespace
 
 bool Amf3Reader::read(const std::vector<std::uint8_t>& bytes, Value& out, std::string* error) {
-    Amf3Reader reader(bytes);
+    return read(bytes, out, error, Limits());
+}
+
+bool Amf3Reader::read(const std::vector<std::uint8_t>& bytes, Value& out, std::string* error,
+                      const Limits& limits) {
+    Amf3Reader reader(bytes, limits);
     try {
         out = reader.readValue(0);
         return true;
@@ -33,8 +54,15 @@ bool Amf3Reader::read(const std::vector<std::uint8_t>& bytes, Value& out, std::s
     return false;
 }
 
-void Amf3Reader::countValue() {
-    if (++values_ > amf3::MAX_VALUES) {
+void Amf3Reader::countSlots(std::size_t slots) {
+    if (slots > limits_.values - slots_) {
+        throw ReadError("too many values");
+    }
+    slots_ += slots;
+}
+
+void Amf3Reader::checkRoomFor(std::size_t count) const {
+    if (count > limits_.values - slots_) {
         throw ReadError("too many values");
     }
 }
@@ -59,7 +87,7 @@ std::size_t Amf3Reader::boundedCount(std::uint32_t count, std::size_t bytesEach)
 }
 
 void Amf3Reader::countText(std::size_t bytes) {
-    if (bytes > amf3::MAX_TEXT_BYTES - textBytes_) {
+    if (bytes > limits_.textBytes - textBytes_) {
         throw ReadError("too much text");
     }
     textBytes_ += bytes;
@@ -80,6 +108,7 @@ std::string Amf3Reader::readString() {
         return {};
     }
     countText(length);
+    countSlots(kTextEntrySlots);
     std::string text = in_.readUtfBytes(length);
     strings_.push_back(text);
     return text;
@@ -99,6 +128,7 @@ Value Amf3Reader::objectReference(std::uint32_t index) {
 }
 
 std::size_t Amf3Reader::addObject(Value value) {
+    countSlots(kObjectSlots);
     objects_.push_back(std::move(value));
     complete_.push_back(false);
     return objects_.size() - 1;
@@ -109,11 +139,13 @@ void Amf3Reader::completeObject(std::size_t index, Value value) {
     complete_[index] = true;
 }
 
-Value Amf3Reader::readValue(int depth) {
+Value Amf3Reader::readValue(int depth, bool slotCounted) {
     if (depth > amf3::MAX_DEPTH) {
         throw ReadError("values nested too deeply");
     }
-    countValue();
+    if (!slotCounted) {
+        countSlots(1);
+    }
     const std::uint8_t marker = in_.readUInt8();
     switch (marker) {
         case amf3::UNDEFINED:
@@ -180,21 +212,28 @@ Value Amf3Reader::readArray(int depth) {
         if (!named) {
             named = std::make_shared<Record>();
         }
+        countSlots(kFieldSlots);
         named->set(key, readValue(depth + 1));
     }
     const std::size_t count = boundedCount(header >> 1, 1);
     if (!named) {
+        countSlots(count);  // the list's places, all made at once
         auto list = std::make_shared<List>();
         list->reserve(count);
         Value value(list);
         for (std::size_t i = 0; i < count; ++i) {
-            list->push_back(readValue(depth + 1));
+            list->push_back(readValue(depth + 1, true));
         }
         completeObject(index, value);
         return value;
     }
+    // The dense items of an array with named entries go under their index, a key like any other.
+    checkRoomFor(count);
     for (std::size_t i = 0; i < count; ++i) {
-        named->set(std::to_string(i), readValue(depth + 1));
+        std::string key = std::to_string(i);
+        countText(key.size());
+        countSlots(kFieldSlots);
+        named->set(key, readValue(depth + 1));
     }
     Value value(named);
     completeObject(index, value);
@@ -206,36 +245,40 @@ Value Amf3Reader::readObject(int depth) {
     if (!(header & 1)) {
         return objectReference(header >> 1);
     }
-    Traits traits;
+    const Traits* traits = nullptr;
     if (!(header & 2)) {
         const std::uint32_t ref = header >> 2;
         if (ref >= traits_.size()) {
             throw ReadError("a traits reference out of range");
         }
-        countText(traits_[ref].textBytes);  // every record of the traits copies its names
-        traits = traits_[ref];
-    } else if (header & 4) {
-        traits.externalizable = true;
-        traits.className = readString();
-        traits.textBytes = traits.className.size();
-        traits_.push_back(traits);
+        traits = &traits_[ref];
+        countText(traits->textBytes);  // every record of the traits copies its names
     } else {
-        traits.dynamic = (header & 8) != 0;
-        const std::size_t count = boundedCount(header >> 4, 1);
-        traits.className = readString();
-        traits.textBytes = traits.className.size();
-        traits.members.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            traits.members.push_back(readString());
-            traits.textBytes += traits.members.back().size();
+        Traits fresh;
+        countSlots(slotsFor(sizeof(Traits)));
+        if (header & 4) {
+            fresh.externalizable = true;
+            fresh.className = readString();
+        } else {
+            fresh.dynamic = (header & 8) != 0;
+            const std::size_t count = boundedCount(header >> 4, 1);
+            countSlots(count * kMemberSlots);
+            fresh.className = readString();
+            fresh.members.reserve(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                fresh.members.push_back(readString());
+                fresh.textBytes += fresh.members.back().size();
+            }
         }
-        traits_.push_back(traits);
+        fresh.textBytes += fresh.className.size();
+        traits_.push_back(std::move(fresh));
+        traits = &traits_.back();
     }
 
     const ClassAliasRegistry::Entry* entry =
-        traits.className.empty() ? nullptr : ClassAliasRegistry::instance().byAlias(traits.className);
+        traits->className.empty() ? nullptr : ClassAliasRegistry::instance().byAlias(traits->className);
     const std::size_t index = addObject({});
-    if (traits.externalizable) {
+    if (traits->externalizable) {
         if (!entry || !entry->readExternal) {
             throw ReadError("an externalisable record of an unknown class");
         }
@@ -245,11 +288,13 @@ Value Amf3Reader::readObject(int depth) {
     }
     std::shared_ptr<Record> record =
         entry && entry->makeRecord ? entry->makeRecord() : std::make_shared<Record>();
-    for (const std::string& member : traits.members) {
+    for (const std::string& member : traits->members) {
+        countSlots(kFieldSlots);
         record->set(member, readValue(depth + 1));
     }
-    if (traits.dynamic) {
+    if (traits->dynamic) {
         for (std::string name = readString(); !name.empty(); name = readString()) {
+            countSlots(kFieldSlots);
             record->set(name, readValue(depth + 1));
         }
     }
@@ -270,22 +315,22 @@ Value Amf3Reader::readVector(std::uint8_t marker, int depth) {
     if (marker == amf3::VECTOR_OBJECT) {
         readString();  // the items' type name
     }
+    countSlots(count);  // the list's places, all made at once
     auto list = std::make_shared<List>();
     list->reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         switch (marker) {
             case amf3::VECTOR_INT:
-                list->push_back(in_.readInt32());
+                list->emplace_back(in_.readInt32());
                 break;
             case amf3::VECTOR_UINT:
-                list->push_back(in_.readUInt32());
+                list->emplace_back(in_.readUInt32());
                 break;
             case amf3::VECTOR_DOUBLE:
-                list->push_back(in_.readDouble());
+                list->emplace_back(in_.readDouble());
                 break;
             default:
-                countValue();
-                list->push_back(readValue(depth + 1));
+                list->push_back(readValue(depth + 1, true));
                 break;
         }
     }

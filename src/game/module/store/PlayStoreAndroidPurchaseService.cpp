@@ -25,6 +25,7 @@
 #include "game/model/ModelKeys.h"
 #include "game/util/JsonValue.h"
 #include "game/util/UserDataUtil.h"
+#include "platform/app/Application.h"
 #include "platform/extension/ExtensionRegistry.h"
 #include "platform/extension/PlayBillingDesktop.h"
 #include "platform/net/HttpClient.h"
@@ -88,6 +89,11 @@ void PlayStoreAndroidPurchaseService::initialize() {
         context->addEventListener(
             CommandEventNames::USER_LOGGED_IN,
             framework::FrameworkContext::Listener(this, &PlayStoreAndroidPurchaseService::onUserLoggedIn));
+        for (const char* visit : {CommandEventNames::ENTER_STORE_PAGE, CommandEventNames::OPEN_STORE_POPUP}) {
+            context->addEventListener(visit,
+                                      framework::FrameworkContext::Listener(
+                                          this, [this](const framework::BusEvent&) { resumeConsumes(); }));
+        }
     }
 }
 
@@ -164,15 +170,21 @@ void PlayStoreAndroidPurchaseService::onStatus(const platform::ExtensionStatus& 
         framework::AnalysisUtil::onEvent(framework::AnalysisEventIds::EVT_PURCHASE_FAILED, purchasingPid_);
         showResult(PURCHASE_FAILED);
     } else if (code == Billing::RESTORED) {
+        restoring_ = false;
         checkDelivery();
+    } else if (code == Billing::RESTORE_FAILED) {
+        restoring_ = false;
     } else if (code == Billing::CONSUMED || code == Billing::CONSUME_FAILED) {
-        onConsumeAnswer();
+        consumesAsked_ = std::max(0, consumesAsked_ - 1);
+        onConsumeAnswer(code == Billing::CONSUMED);
     }
 }
 
 void PlayStoreAndroidPurchaseService::restore() {
+    consumeRetry_.cancel();  // this restore is the one a retry waits for
     try {
         extension_->call("restore");
+        restoring_ = true;
     } catch (const std::exception& e) {
         logger_->error("restore failed:", e.what());
     }
@@ -187,6 +199,7 @@ void PlayStoreAndroidPurchaseService::checkDelivery() {
     deliveringCount_ = 0;
     consumeCount_ = 0;
     deliveringFlag_ = false;
+    consumeFailed_ = false;
     ++pass_;
     const std::string destination = deliveryAddress();
     const Value user = loginRecord();
@@ -258,6 +271,7 @@ void PlayStoreAndroidPurchaseService::onDeliveryAnswer(const std::string& pid, c
             }
             try {
                 extension_->call("consume", {pid});
+                ++consumesAsked_;
             } catch (const std::exception& e) {
                 logger_->error("consume failed:", e.what());
             }
@@ -274,11 +288,53 @@ void PlayStoreAndroidPurchaseService::onDeliveryAnswer(const std::string& pid, c
     }
 }
 
-void PlayStoreAndroidPurchaseService::onConsumeAnswer() {
+void PlayStoreAndroidPurchaseService::onConsumeAnswer(bool consumed) {
     if (consumeCount_ <= 0) {
         return;  // an answer of an abandoned pass
     }
-    if (--consumeCount_ == 0 && deliveringFlag_) {
+    consumeFailed_ |= !consumed;
+    if (--consumeCount_ != 0 || !deliveringFlag_) {
+        return;
+    }
+    // Every consume is answered: one more restore delivers what is still owned. When a consume failed, that
+    // purchase is what is still owned, and the server delivers it again as "0": without a pause and a bound
+    // the passes would run on for as long as consumes fail.
+    if (!consumeFailed_) {
+        consumeRetries_ = 0;
+        restore();
+        return;
+    }
+    retryConsumesLater();
+}
+
+void PlayStoreAndroidPurchaseService::retryConsumesLater() {
+    if (consumeRetries_ >= CONSUME_RETRIES) {
+        logger_->error("consumes keep failing after", consumeRetries_,
+                       "retries; the purchases stay owned and go again at the next login or store visit");
+        return;
+    }
+    const double delay = FIRST_CONSUME_RETRY_MS * static_cast<double>(1 << consumeRetries_);
+    ++consumeRetries_;
+    logger_->info("a consume failed; the owned purchases are restored again in", delay, "ms");
+    platform::Application* app = platform::Application::current();
+    if (!app) {
+        return;
+    }
+    auto alive = alive_;
+    consumeRetry_.setTimeout(app->timers(), delay, [this, alive] {
+        if (*alive) {
+            restore();
+        }
+    });
+}
+
+void PlayStoreAndroidPurchaseService::resumeConsumes() {
+    if (consumeRetries_ == 0 || consumeRetry_.isActive() || restoring_ || busyBuying_ || consumesAsked_ > 0) {
+        return;  // nothing given up, or a retry or a pass under way, which decides on the next restore itself
+    }
+    logger_->info("the purchases whose consumes failed are restored again");
+    consumeRetries_ = 0;
+    if (isSupported_ && !pidArray_.empty()) {
         restore();
     }
 }
@@ -296,6 +352,7 @@ void PlayStoreAndroidPurchaseService::onUserLoggedIn(const framework::BusEvent&)
         deliveringFlag_ = false;
         busyBuying_ = false;
     }
+    resumeConsumes();
     checkOldPurchaseOrders();
 }
 

@@ -10,6 +10,7 @@
 #include "framework/core/Value.h"
 #include "framework/util/ILogger.h"
 #include "game/module/store/PurchaseServiceBase.h"
+#include "platform/app/Timer.h"
 
 namespace platform {
 class ExtensionContext;
@@ -20,8 +21,10 @@ namespace game {
 
 // The store's products as consumable in-app products of the billing extension, delivered by the payment
 // CGI: a purchase is bought, restored, posted with its signature and consumed only once the server answers
-// "0"; what is not delivered stays owned and goes again at the next restore. Receipts that an earlier version
-// left under "PURCHASED_RECEIPT" are delivered again at every login. Outcomes show as top-of-screen notices.
+// "0"; what is not delivered stays owned and goes again at the next restore. A pass whose consumes failed
+// restores again after a growing delay, a few times, then waits for the next login or store visit; the
+// purchases stay owned meanwhile. Receipts that an earlier version left under "PURCHASED_RECEIPT" are
+// delivered again at every login. Outcomes show as top-of-screen notices.
 class PlayStoreAndroidPurchaseService : public PurchaseServiceBase {
   public:
     // The service's own result codes, looked up with the server's in "STORE.BUY_RESULT_MSG".
@@ -29,6 +32,10 @@ class PlayStoreAndroidPurchaseService : public PurchaseServiceBase {
     static constexpr const char* BUSY = "-95";
     static constexpr const char* PURCHASE_FAILED = "-96";
     static constexpr const char* NO_DELIVERY_REPLY = "-99";
+    // After a pass whose consumes failed: restores again after 2, 4, 8 and 16 s, then no more until the
+    // next login or store visit.
+    static constexpr double FIRST_CONSUME_RETRY_MS = 2000;
+    static constexpr int CONSUME_RETRIES = 4;
 
     PlayStoreAndroidPurchaseService();
     ~PlayStoreAndroidPurchaseService() override;
@@ -46,6 +53,8 @@ class PlayStoreAndroidPurchaseService : public PurchaseServiceBase {
     const std::vector<std::string>& pidArray() const { return pidArray_; }
     int deliveringCount() const { return deliveringCount_; }
     int consumeCount() const { return consumeCount_; }
+    // The restores so far of the current run of passes whose consumes failed.
+    int consumeRetries() const { return consumeRetries_; }
 
   private:
     void onStatus(const platform::ExtensionStatus& status);
@@ -54,7 +63,12 @@ class PlayStoreAndroidPurchaseService : public PurchaseServiceBase {
     void deliver(const framework::Value& details, const std::string& destination,
                  const framework::Value& user);
     void onDeliveryAnswer(const std::string& pid, const std::string* reply);
-    void onConsumeAnswer();
+    void onConsumeAnswer(bool consumed);
+    // After a pass whose consumes failed: the next restore after a growing delay, or none once the retries
+    // are used up.
+    void retryConsumesLater();
+    // A login or a store visit: consumes that gave up, or whose retry a logout cut off, start again now.
+    void resumeConsumes();
     void onUserLoggedIn(const framework::BusEvent& e);
     void checkOldPurchaseOrders();
     void onOldDeliveryAnswer(const framework::Value& record, const std::string* reply);
@@ -79,6 +93,11 @@ class PlayStoreAndroidPurchaseService : public PurchaseServiceBase {
     int deliveringCount_ = 0;
     int consumeCount_ = 0;
     bool deliveringFlag_ = false;
+    bool consumeFailed_ = false;  // a consume of the current pass failed
+    bool restoring_ = false;      // a restore is asked and not answered
+    int consumesAsked_ = 0;       // consumes asked and not answered
+    int consumeRetries_ = 0;
+    platform::Timer consumeRetry_;
     int oldDeliveringCount_ = 0;
     std::string purchasingPid_;
     // The current pass; answers of an abandoned pass are dropped.
