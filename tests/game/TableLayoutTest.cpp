@@ -255,8 +255,8 @@ TEST_P(TableLayout, NothingAPlayerReadsIsCoveredOrCutFromTheDealToTheWin) {
     client.play(300);
     check("bets");
     // While the others act: the automatic actions on offer.
-    client.actIfAsked();
     ASSERT_TRUE(client.runUntil([&] {
+        client.actIfAsked();  // once the bar takes presses
         return game::OperationManager::currentCase == 4 || game::OperationManager::currentCase == 5;
     }));
     check("waiting");

@@ -159,7 +159,7 @@ class WholeClientTable {
     }
     // The player checks or calls whatever is offered.
     void actIfAsked() {
-        if (!ownTurn()) {
+        if (!ownTurn() || !game::OperationManager::takesPresses()) {
             return;
         }
         using framework::Localization;
