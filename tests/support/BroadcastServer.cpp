@@ -22,10 +22,25 @@ void BroadcastServer::setAccounts(std::shared_ptr<AccountStore> accounts) {
 }
 
 void BroadcastServer::pushBalance(const AccountStore::Account& account) {
-    const std::string change =
-        nlohmann::json{{"money", static_cast<long long>(account.money)}, {"exp", account.experience}}.dump();
-    const std::string packet = Wire(4099).i32(account.uid).i32(4103).text(change).packetString();
-    post([this, uid = account.uid, packet] {
+    const std::string change = nlohmann::json{
+        {"money", static_cast<long long>(account.money)},
+        {"chips", static_cast<long long>(account.tableChips)},
+        {"exp",
+         account.experience}}.dump();
+    pushTo(account.uid, Wire(4099).i32(account.uid).i32(4103).text(change).packetString());
+}
+
+void BroadcastServer::pushProgress(int uid, const PlayerProgress::News& news) {
+    if (news.level > 0) {
+        pushTo(uid, Wire(4099).i32(uid).i32(4097).i32(news.level).packetString());
+    }
+    for (const int id : news.achievements) {
+        pushTo(uid, Wire(4099).i32(uid).i32(4098).i32(id).packetString());
+    }
+}
+
+void BroadcastServer::pushTo(int uid, const std::string& packet) {
+    post([this, uid, packet] {
         for (const auto& s : sessions()) {
             const auto it = uidBySession_.find(s->id);
             if (it != uidBySession_.end() && it->second == uid) {

@@ -10,6 +10,7 @@
 
 #include "support/AccountStore.h"
 #include "support/PacketServer.h"
+#include "support/PlayerProgress.h"
 
 namespace testsupport {
 
@@ -17,7 +18,7 @@ namespace testsupport {
 // pushes the messages the broadcast client handles: a system message (4098) or a single message (4099)
 // with its type and body, and the double-login notice (36865). Given the players' AccountStore, it tells a
 // logged-in player each balance the store announces (a balance change, 4099 type 4103, with the chips off the
-// table and the experience).
+// table, the chips in front of the player at a cash table and the experience).
 class BroadcastServer : public PacketServer {
   public:
     ~BroadcastServer() override;
@@ -35,6 +36,9 @@ class BroadcastServer : public PacketServer {
     void pushSystem(int type, const std::string& body);
     void pushSingle(int type, const std::string& body);
     void pushDoubleLogin();
+    // What a player reached at a table, told to that player: a level (4099 type 4097) and each achievement
+    // (4099 type 4098).
+    void pushProgress(int uid, const PlayerProgress::News& news);
 
     // Super lotto: the pool (8200) to everyone, now and after each growth; a prize (8199) announced to
     // everyone for a winner uid with its 64-bit id.
@@ -67,6 +71,7 @@ class BroadcastServer : public PacketServer {
     mutable std::mutex mutex_;
     std::string lastMtkey_;
     void pushBalance(const AccountStore::Account& account);
+    void pushTo(int uid, const std::string& packet);
     std::shared_ptr<AccountStore> accounts_;
     int listener_ = 0;
     std::map<int, int> uidBySession_;  // on the server's thread
