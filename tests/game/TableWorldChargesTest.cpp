@@ -38,6 +38,9 @@ class TableWorldChargesTest : public ::testing::Test, protected testsupport::Tab
     }
     // A tap on the dealer opens the group of the dealer's two buttons.
     game::DealerButtonGroup& dealerButtons() {
+        EXPECT_TRUE(waitFor([&] {
+            return !room()->dealerButtonGroup() || !room()->dealerButtonGroup()->stage();
+        })) << "the group of the last tap has shrunk away";
         lobby.h.driver.tap(*room()->dealerImage());
         EXPECT_TRUE(
             waitFor([&] { return room()->dealerButtonGroup() && room()->dealerButtonGroup()->stage(); }));
@@ -55,9 +58,9 @@ TEST_F(TableWorldChargesTest, AKnockoutSeatCostsBuyInAndFeeAndLeavingBeforeTheSt
     ASSERT_TRUE(enterMatchHall());
     const double before = account().money;
     ASSERT_EQ(money(), before);
-    ASSERT_TRUE(joinMatch(2));  // High roller: 2 000 and a fee of 200
-    EXPECT_EQ(account().money, before - 2200);
-    ASSERT_TRUE(waitFor([&] { return money() == before - 2200; })) << "the lobby's chips";
+    ASSERT_TRUE(joinMatch(0));  // Starter: 100 and a fee of 10
+    EXPECT_EQ(account().money, before - 110);
+    ASSERT_TRUE(waitFor([&] { return money() == before - 110; })) << "the lobby's chips";
     ASSERT_TRUE(waitFor([&] { return room()->knockoutTip()->parent() != nullptr; })) << "waiting for players";
 
     lobby.h.driver.advance(1200);  // the header's slide in
@@ -67,9 +70,9 @@ TEST_F(TableWorldChargesTest, AKnockoutSeatCostsBuyInAndFeeAndLeavingBeforeTheSt
               framework::Localization::getText("ROOM.LEAVE_MATCH_CONFIRM").value_or("?"));
     lobby.h.driver.tap(*dialog()->confirmButton());
     ASSERT_TRUE(waitFor([] { return settled("matchHall"); }));
-    ASSERT_TRUE(waitFor([&] { return account().money == before - 200; }))
+    ASSERT_TRUE(waitFor([&] { return account().money == before - 10; }))
         << "the buy-in, never the match stack";
-    ASSERT_TRUE(waitFor([&] { return money() == before - 200; }));
+    ASSERT_TRUE(waitFor([&] { return money() == before - 10; }));
     EXPECT_EQ(account().mlose, 0) << "no match was played";
 }
 
@@ -96,7 +99,9 @@ TEST_F(TableWorldChargesTest, ADealerTipAndADealersPriceComeOffTheChipsTheLobbyS
     ASSERT_TRUE(waitFor([&] { return account().dealer == 2; }));
     EXPECT_EQ(account().money, off - 100 - 500);
     ASSERT_TRUE(waitFor([&] { return money() == accountTotal(); })) << "the balance the broadcast tells";
-    EXPECT_EQ(lobby.userData()["defaultHeguan"].asNumber(), 2);
+    ASSERT_TRUE(waitFor([&] { return lobby.userData()["defaultHeguan"].asNumber() == 2; }));
+    ASSERT_TRUE(waitFor([] { return platform::PopUpManager::topModalPopUp().first == nullptr; }))
+        << "the picker closes once the change is made";
 
     // Back in the lobby after standing up: the chips are the account's.
     lobby.h.driver.tap(*room()->returnButton());
@@ -133,8 +138,8 @@ TEST_F(TableWorldChargesTest, AnAchievementsRewardIsPaidOnceIntoTheChips) {
     lobby.h.driver.tap(*row->button());
     ASSERT_TRUE(waitFor([&] { return account().money == before + 2000; }));
     ASSERT_TRUE(waitFor([&] { return money() == before + 2000; })) << "the lobby's chips";
+    ASSERT_TRUE(waitFor([&] { return !row->buttonEnabled(); })) << "claimed";
     EXPECT_EQ(lobby.web.count("user", "getUserAchiReward"), 1);
-    EXPECT_FALSE(row->buttonEnabled());
 }
 
 // Five experience short of level 6: a hand's experience reaches it, the broadcast tells the level, its
@@ -143,12 +148,15 @@ TEST_F(TableWorldChargesTest, TheExperienceOfAHandReachesALevelWhoseRewardIsPaid
     lobby.web.accounts()->update(1001, [](testsupport::AccountStore::Account& a) { a.experience = 545; });
     ASSERT_TRUE(logIn());
     ASSERT_EQ(uid(), 1001);
-    const double off = account().money;
     seatAtPlayNow();
+    const double off = account().money;  // off the table: a hand moves only the stack
     ASSERT_TRUE(waitFor(
         [&] {
-            if (ownTurn()) {
-                lobby.h.driver.tap(*game::OperationManager::foldButton());
+            for (auto* button :
+                 {game::OperationManager::checkButton(), game::OperationManager::callButton()}) {
+                if (ownTurn() && button->visible() && button->isEnabled()) {
+                    lobby.h.driver.tap(*button);  // to the hand's end, which gives the experience
+                }
             }
             return lobby.userData()["level"].asNumber() == 6;
         },

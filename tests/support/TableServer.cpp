@@ -963,7 +963,7 @@ void TableServer::finishHand() {
     std::vector<std::pair<int, HandFacts>> records;
     for (int i = 0; i < 9; ++i) {
         const Seat& s = seats_[static_cast<std::size_t>(i)];
-        over.i32(s.taken && s.inHand ? config_.expPerHand : 0)
+        over.i32(s.taken && s.inHand && !s.folded ? config_.expPerHand : 0)  // for a hand played to its end
             .i64(static_cast<std::int64_t>(s.taken ? s.chips : 0));
         if (s.taken && s.inHand && s.sessionId) {
             records.emplace_back(i, factsOf(i, showdown, shares));

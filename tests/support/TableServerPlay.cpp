@@ -55,7 +55,7 @@ bool TableServer::watched() const {
 HandFacts TableServer::factsOf(int seat, bool showdown, const std::vector<double>& shares) const {
     const Seat& s = seats_[static_cast<std::size_t>(seat)];
     HandFacts facts;
-    facts.exp = config_.expPerHand;
+    facts.exp = s.folded ? 0 : config_.expPerHand;  // as the hand's result names it
     facts.biggestShare = shares[static_cast<std::size_t>(seat)];
     facts.won = facts.biggestShare > 0;
     facts.showdown = showdown && !s.folded;
