@@ -38,14 +38,18 @@ KnockoutMatches::KnockoutMatches(const std::vector<Match>& matches, std::optiona
         knockout.buyIn = match.buyIn;
         knockout.serviceCharge = match.serviceCharge;
         if (play) {
-            config = PlayTables::paced(config, *play);
+            // Nine players to a hand: each thinks half as long as at a cash table, so a hand takes as long.
+            PlayTables::Pace quicker = *play;
+            quicker.thinkMinMs /= 2;
+            quicker.thinkMaxMs /= 2;
+            config = PlayTables::paced(config, quicker);
             config.keepSeatOnDrop = false;  // a dropped link leaves the match
             config.dealWhileWatched = false;
             for (int i = 0; i < 8; ++i) {
                 config.arrivals.push_back(
                     {-1, kLateNames[i], std::to_string(10 + i), 0, 0, i % 2 ? "f" : "m", 2000});
             }
-            knockout.blindRiseHands = 3;
+            knockout.blindRiseHands = 2;
         }
         auto table = std::make_unique<TableServer>(config);
         table->setKnockout(knockout);

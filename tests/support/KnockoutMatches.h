@@ -27,7 +27,7 @@ class KnockoutMatches {
     };
 
     // With `play`, for a person trying the client: opponents play their rules and turns time out, the missing
-    // players come one after another once the player has joined, and the blinds double every three hands.
+    // players come one after another once the player has joined, and the blinds double every two hands.
     explicit KnockoutMatches(const std::vector<Match>& matches,
                              std::optional<PlayTables::Pace> play = std::nullopt);
     ~KnockoutMatches();

@@ -1344,6 +1344,7 @@ void TableServer::knockoutLogin(const SessionPtr& session, Player& player) {
         info.i64(static_cast<std::int64_t>(prizeOf(place))).i32(0).i32(0);
     }
     sendTo(session->id, info.packetString());
+    tellRankings(seatedCount());
     checkMatchStart();
     if (!matchStarted_ && !config_.arrivals.empty()) {
         arriving_ = true;
@@ -1388,6 +1389,7 @@ void TableServer::checkMatchStart() {
     matchStarted_ = true;
     broadcast(Wire(28929).i64(0).packetString());
     broadcast(Wire(28931).i32(knockoutTableId_).i64(0).i32(0).packetString());
+    tellRankings(seatedCount());  // everyone's place from the first hand on
     if (config_.dealOnSitDown) {
         later(50, [this] { dealHand(); });
     }
@@ -1410,6 +1412,24 @@ void TableServer::knockoutHandOver() {
     for (int seat : out) {
         eliminate(seat, left + 1);  // everyone out in the same hand shares the place after those left
     }
+    tellRankings(left);
+    if (left <= 1 && !matchOver_) {
+        for (int i = 0; i < 9; ++i) {
+            const Seat& s = seats_[static_cast<std::size_t>(i)];
+            if (s.taken && s.sessionId && !s.leftMatch) {
+                payPlace(s.sessionId, s.uid, 1);
+            }
+        }
+        matchEnd();
+        later(knockout_.matchCloseDelayMs, [this] { matchClose(); });
+        return;
+    }
+    if (knockout_.blindRiseHands > 0 && knockoutHands_ % knockout_.blindRiseHands == 0) {
+        announceBlinds((pendingSmallBlind_ > 0 ? pendingSmallBlind_ : config_.smallBlind) * 2);
+    }
+}
+
+void TableServer::tellRankings(int left) {
     for (int i = 0; i < 9; ++i) {
         const Seat& s = seats_[static_cast<std::size_t>(i)];
         if (!s.taken || !s.sessionId || s.leftMatch) {
@@ -1429,20 +1449,6 @@ void TableServer::knockoutHandOver() {
                                 .i64(static_cast<std::int64_t>(s.chips))
                                 .i64(static_cast<std::int64_t>(above > 0 ? above - s.chips : 0))
                                 .packetString());
-    }
-    if (left <= 1 && !matchOver_) {
-        for (int i = 0; i < 9; ++i) {
-            const Seat& s = seats_[static_cast<std::size_t>(i)];
-            if (s.taken && s.sessionId && !s.leftMatch) {
-                payPlace(s.sessionId, s.uid, 1);
-            }
-        }
-        matchEnd();
-        later(knockout_.matchCloseDelayMs, [this] { matchClose(); });
-        return;
-    }
-    if (knockout_.blindRiseHands > 0 && knockoutHands_ % knockout_.blindRiseHands == 0) {
-        announceBlinds((pendingSmallBlind_ > 0 ? pendingSmallBlind_ : config_.smallBlind) * 2);
     }
 }
 

@@ -334,6 +334,8 @@ class TableServer : public PacketServer {
     bool knockoutDealAllowed();
     void checkMatchStart();
     void knockoutHandOver();
+    // 28932 to each player of the match: the players left, the place and the chips to the place above.
+    void tellRankings(int left);
     void eliminate(int seat, int ranking);
     void announceBlinds(double smallBlind);
     void matchEnd();
