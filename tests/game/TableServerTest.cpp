@@ -595,11 +595,14 @@ TEST_F(TableServerTest, AKnockoutMatchStartsWithItsSeatsAndEndsWithOnePlayerLeft
     ASSERT_TRUE(login);
     std::vector<int> order;
     std::int64_t ranking = -1, out = -1;
+    bool winnerStood = false;
     while (auto packet = peer.next()) {
         order.push_back(packet->command);
         WireReader in(packet->body);
         if (packet->command == 8204 && in.i8() == 2) {
             peer.act(3, in.i64());  // call
+        } else if (packet->command == 8198 && in.i8() == 2) {
+            winnerStood = out == 1;
         } else if (packet->command == 28932) {
             in.i8();
             ranking = in.i8();
@@ -619,5 +622,6 @@ TEST_F(TableServerTest, AKnockoutMatchStartsWithItsSeatsAndEndsWithOnePlayerLeft
     EXPECT_LT(at(28932), at(28930));
     EXPECT_EQ(ranking, 1);
     EXPECT_EQ(out, 1) << "the player won the match";
+    EXPECT_TRUE(winnerStood) << "the seat of a match that is over is free";
     EXPECT_EQ(server->knockoutLogins(), 1);
 }

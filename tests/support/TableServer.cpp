@@ -1359,12 +1359,8 @@ bool TableServer::knockoutDealAllowed() {
     if (!matchStarted_ || matchOver_) {
         return false;  // waiting for the seats, or the match is over
     }
-    bool player = false;
-    for (const Seat& s : seats_) {
-        player = player || (s.taken && s.sessionId && !s.leftMatch);
-    }
-    if (!player) {
-        return false;  // the player is out: nobody watches the rest
+    if (!watched()) {
+        return false;  // the player has gone: nobody watches the rest
     }
     if (pendingSmallBlind_ > 0) {
         config_.smallBlind = pendingSmallBlind_;
@@ -1415,9 +1411,14 @@ void TableServer::knockoutHandOver() {
     tellRankings(left);
     if (left <= 1 && !matchOver_) {
         for (int i = 0; i < 9; ++i) {
-            const Seat& s = seats_[static_cast<std::size_t>(i)];
+            Seat& s = seats_[static_cast<std::size_t>(i)];
             if (s.taken && s.sessionId && !s.leftMatch) {
+                // The winner is paid, and the seat of a match that is over is free: no question of
+                // leaving the match comes when the player goes.
+                s.leftMatch = true;
                 payPlace(s.sessionId, s.uid, 1);
+                s.chips = 0;
+                standUp(i);
             }
         }
         matchEnd();
