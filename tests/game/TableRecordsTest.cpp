@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/AccountStore.h"
+#include "support/CardText.h"
 #include "support/PlayRecordRoutes.h"
 #include "support/PlayerProgress.h"
 #include "support/TablePeer.h"
@@ -28,19 +29,9 @@ using testsupport::WireReader;
 
 namespace {
 
-constexpr int kUid = 1001;
+using testsupport::cards;
 
-// "As Td 2c": rank 2-9, T, J, Q, K, A; suit d 1, c 2, h 3, s 4.
-std::vector<int> cards(const std::string& text) {
-    std::vector<int> out;
-    std::istringstream in(text);
-    std::string c;
-    while (in >> c) {
-        out.push_back(static_cast<int>(std::string("dchs").find(c[1]) + 1) * 256 +
-                      static_cast<int>(std::string("23456789TJQKA").find(c[0])) + 2);
-    }
-    return out;
-}
+constexpr int kUid = 1001;
 
 // Waits (real time, the stand-ins' clock) until `done`, at most `ms`.
 bool waitFor(const std::function<bool()>& done, int ms = 10000) {

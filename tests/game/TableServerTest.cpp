@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CardText.h"
 #include "support/TablePeer.h"
 #include "support/TableServer.h"
 #include "support/Wire.h"
@@ -20,17 +21,7 @@ using testsupport::WireReader;
 
 namespace {
 
-// "As Td 2c": rank 2-9, T, J, Q, K, A; suit d 1, c 2, h 3, s 4.
-std::vector<int> cards(const std::string& text) {
-    std::vector<int> out;
-    std::istringstream in(text);
-    std::string c;
-    while (in >> c) {
-        out.push_back(static_cast<int>(std::string("dchs").find(c[1]) + 1) * 256 +
-                      static_cast<int>(std::string("23456789TJQKA").find(c[0])) + 2);
-    }
-    return out;
-}
+using testsupport::cards;
 
 // An action as 4100 carries it; type 0 here means "call, or check when nothing is owed".
 struct Action {

@@ -12,6 +12,7 @@
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/service/impl/PlatformServices.h"
 #include "game/LobbyTestSupport.h"
+#include "game/data/hall/RoomFlag.h"
 #include "game/screens/GameRoomScreen.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/MatchHallScreen.h"
@@ -60,8 +61,10 @@ struct TableWorldLobby {
     TableWorldLobby()
         : lobby(TableWorld::CLIENT_CONFIG), world(lobby.web, lobby.broadcast, options(lobby.web)) {
         resetRoomScreenRunState();
+        game::RoomFlag::resetSupportFlags();  // built once a run: this world's configuration lists flags
     }
     ~TableWorldLobby() {
+        game::RoomFlag::resetSupportFlags();
         if (auto* bus = framework::FrameworkGlobal::context()) {
             bus->removeEventListenersOf(this);
         }

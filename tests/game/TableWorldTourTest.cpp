@@ -4,6 +4,7 @@
 #include <set>
 
 #include "framework/core/localization/Localization.h"
+#include "game/HallListTestSupport.h"
 #include "game/TableWorldTestSupport.h"
 #include "game/data/room/UserOutKData.h"
 #include "game/screens/component/common/HeaderMultiStatusButton.h"
@@ -55,15 +56,7 @@ class TableWorldTourTest : public ::testing::Test, protected testsupport::TableW
         }
         return tids;
     }
-    std::vector<int> listed() {
-        std::vector<int> tids;
-        auto* list = hall()->listView()->list();
-        for (int i = 0; i < list->dataProvider()->length(); ++i) {
-            tids.push_back(
-                static_cast<int>(std::any_cast<Value>(list->dataProvider()->getItemAt(i))["tid"].asNumber()));
-        }
-        return tids;
-    }
+    std::vector<int> listed() { return testsupport::listedTids(*hall()); }
     std::vector<int> carousel() {
         std::vector<int> tids;
         for (const Value& room : hall()->tableView()->shownRooms()) {

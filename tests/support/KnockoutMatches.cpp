@@ -5,17 +5,6 @@
 namespace testsupport {
 namespace {
 
-// The seats a table of that size uses, in order.
-std::vector<int> seatOrder(int seats) {
-    if (seats == 2) {
-        return {2, 6};
-    }
-    if (seats == 5) {
-        return {0, 2, 4, 6, 8};
-    }
-    return {0, 1, 2, 3, 4, 5, 6, 7, 8};
-}
-
 const char* const kNames[] = {"Ana", "Ben", "Cleo", "Dario", "Eli", "Fay", "Gus", "Hana"};
 // The players who come to fill a match once the player has joined.
 const char* const kLateNames[] = {"Ines", "Jon", "Kira", "Leo", "Mara", "Nico", "Olga", "Pavel"};
@@ -28,7 +17,7 @@ KnockoutMatches::KnockoutMatches(const std::vector<Match>& matches, std::optiona
         TableServer::Config config;
         config.seats = match.seats;
         config.dealOnSitDown = play.has_value();
-        const std::vector<int> seats = seatOrder(match.seats);
+        const std::vector<int> seats = TableServer::seatsOf(match.seats);
         for (int i = 0; i < match.opponents && i + 1 < static_cast<int>(seats.size()); ++i) {
             config.seated.push_back(
                 {seats[i], kNames[i % 8], std::to_string(2 + i), 0, 0, i % 2 ? "m" : "f", 2000});

@@ -6,16 +6,6 @@
 namespace testsupport {
 namespace {
 
-std::vector<int> seatOrder(int seats) {
-    if (seats == 2) {
-        return {2, 6};
-    }
-    if (seats == 5) {
-        return {0, 2, 4, 6, 8};
-    }
-    return {0, 1, 2, 3, 4, 5, 6, 7, 8};
-}
-
 const char* const kNames[] = {"Ana", "Ben", "Cleo", "Dario", "Eva", "Finn", "Gus", "Hana", "Ivo"};
 
 std::string pictureOf(const std::string& kind, const std::string& uid, WebCgiServer& web) {
@@ -69,7 +59,7 @@ TableServer::Config configOf(const RoomListRoute::Room& room, WebCgiServer& web,
             }
         }
     }
-    const auto order = seatOrder(room.seats);
+    const auto order = TableServer::seatsOf(room.seats);
     for (int i = 0; i < room.seated && i < static_cast<int>(order.size()); ++i) {
         const int seat = order[static_cast<std::size_t>(i)];
         const char* name = play ? kPlayNames[(room.tid + 3 * seat) % kPlayNameCount] : kNames[seat];
@@ -193,7 +183,7 @@ void RoomListRoute::offerQuickIn() const {
     std::set<std::string> offered;
     for (std::size_t i = 0; i < rooms_.size(); ++i) {
         const Room& room = rooms_[i];
-        const int seats = static_cast<int>(seatOrder(room.seats).size());
+        const int seats = static_cast<int>(TableServer::seatsOf(room.seats).size());
         const std::string field = std::to_string(room.field);
         if (room.seated > 0 && room.seated < seats && offered.insert(field).second) {
             web_.setFieldTable(field, room.tid, "127.0.0.1", tables_[i]->port());

@@ -10,16 +10,6 @@
 namespace testsupport {
 namespace {
 
-std::vector<int> seatList(int seats) {
-    if (seats == 2) {
-        return {2, 6};
-    }
-    if (seats == 5) {
-        return {0, 2, 4, 6, 8};
-    }
-    return {0, 1, 2, 3, 4, 5, 6, 7, 8};
-}
-
 std::vector<int> freshDeck() {
     std::vector<int> deck;
     for (int suit = 1; suit <= 4; ++suit) {
@@ -44,6 +34,16 @@ AccountStore::Account newcomer(const TableServer::Config& config) {
 
 TableServer::TableServer() : TableServer(Config{}) {}
 
+std::vector<int> TableServer::seatsOf(int seats) {
+    if (seats == 2) {
+        return {2, 6};
+    }
+    if (seats == 5) {
+        return {0, 2, 4, 6, 8};
+    }
+    return {0, 1, 2, 3, 4, 5, 6, 7, 8};
+}
+
 void TableServer::setAccounts(std::shared_ptr<AccountStore> accounts) {
     post([this, accounts = std::move(accounts)] { accounts_ = accounts; });
 }
@@ -61,7 +61,7 @@ TableServer::TableServer(Config config)
       random_(config.seed),
       pace_(config.seed),
       accounts_(std::make_shared<AccountStore>(newcomer(config))) {
-    const auto list = seatList(config_.seats);
+    const auto list = seatsOf(config_.seats);
     post([this, list] {
         if (!config_.seated.empty()) {
             for (const Opponent& opponent : config_.seated) {
@@ -410,7 +410,7 @@ void TableServer::sitDown(const SessionPtr& session, const std::string& body) {
     const int seat = in.i8();
     const double chips = static_cast<double>(in.i64());
     auto it = players_.find(session->id);
-    const auto valid = seatList(config_.seats);
+    const auto valid = seatsOf(config_.seats);
     if (it == players_.end()) {
         return;
     }
@@ -1302,7 +1302,7 @@ void TableServer::knockoutLogin(const SessionPtr& session, Player& player) {
     for (auto& [id, other] : players_) {
         other.seat = -1;  // whoever watched the last table is not at this one
     }
-    const auto list = seatList(config_.seats);
+    const auto list = seatsOf(config_.seats);
     if (!config_.seated.empty()) {
         for (const Opponent& opponent : config_.seated) {
             placeOpponent(opponent);
@@ -1379,7 +1379,7 @@ int TableServer::seatedCount() const {
 
 void TableServer::checkMatchStart() {
     if (!knockout_.enabled || matchStarted_ || matchOver_ ||
-        seatedCount() < static_cast<int>(seatList(config_.seats).size())) {
+        seatedCount() < static_cast<int>(seatsOf(config_.seats).size())) {
         return;
     }
     matchStarted_ = true;

@@ -396,6 +396,8 @@ class TableServer : public PacketServer {
     // Who sits where now, read on the server's thread.
     std::vector<SeatedPlayer> seatedPlayers();
     int seatCount() const { return config_.seats; }
+    // The seat ids a table of that size uses (2, 5 or 9 seats), in order.
+    static std::vector<int> seatsOf(int seats);
     // The table id of every login received, in order.
     std::vector<int> loginTableIds() const;
 

@@ -8,16 +8,6 @@
 namespace testsupport {
 namespace {
 
-std::vector<int> seatsOfSize(int seats) {
-    if (seats == 2) {
-        return {2, 6};
-    }
-    if (seats == 5) {
-        return {0, 2, 4, 6, 8};
-    }
-    return {0, 1, 2, 3, 4, 5, 6, 7, 8};
-}
-
 // The community cards a player saw before folding on `street` (1 pre-flop … 4 river).
 std::size_t boardSeenFolding(int street) {
     return street <= 1 ? 0 : static_cast<std::size_t>(street) + 1;
@@ -43,7 +33,7 @@ double TableServer::prizeOf(int ranking) const {
     if (knockout_.buyIn <= 0) {
         return knockout_.matchChips * (4 - ranking);
     }
-    const double pool = knockout_.buyIn * static_cast<double>(seatsOfSize(config_.seats).size());
+    const double pool = knockout_.buyIn * static_cast<double>(seatsOf(config_.seats).size());
     const double part[] = {0.5, 0.3, 0.2};
     return pool * part[ranking - 1];
 }
@@ -117,7 +107,7 @@ void TableServer::arriveNext() {
         for (const Seat& s : seats_) {
             player = player || (s.taken && s.sessionId);
         }
-        const auto free = seatsOfSize(config_.seats);
+        const auto free = seatsOf(config_.seats);
         const auto seatFree = [this](int seat) { return !seats_[static_cast<std::size_t>(seat)].taken; };
         const bool room = std::any_of(free.begin(), free.end(), seatFree);
         if (!player || !room || nextArrival_ >= config_.arrivals.size() ||
