@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -331,6 +332,21 @@ TEST(PlayRecordRoutesTest, TheProfilesRecordsComeFromTheAccountAndRewardsArePaid
     EXPECT_EQ(nlohmann::json::parse(call("addLevelExp"))["money"], 1000);
     EXPECT_EQ(nlohmann::json::parse(call("addLevelExp"))["ret"], 0) << "once a level";
     EXPECT_EQ(web.accounts()->get(kUid).money, money + 2000 + 1000);
+}
+
+// The opponents of local play's tables wear only gifts that the gift catalogue has, so that the client
+// finds each gift's picture.
+TEST(PlayTablesGiftTest, TheOpponentsOfLocalPlayWearOnlyGiftsOfTheCatalogue) {
+    std::set<int> catalogue;
+    for (const auto& gift : testsupport::WebCgiServer::giftCatalogue()) {
+        catalogue.insert(std::stoi(gift.id));
+    }
+    for (const TableServer::Config& config : {TableServer::nineSeatTable(""), TableServer::fiveSeatTable(),
+                                              TableServer::twoSeatTable(), TableServer::fullTable()}) {
+        for (const TableServer::Opponent& opponent : config.seated) {
+            EXPECT_TRUE(opponent.giftId == 0 || catalogue.count(opponent.giftId)) << opponent.name;
+        }
+    }
 }
 
 }  // namespace

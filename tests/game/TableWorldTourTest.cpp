@@ -204,13 +204,17 @@ TEST_F(TableWorldTourTest, TheHallsRoomsSearchPickerAndAKnockoutMatchAreReachedB
     }));
     EXPECT_EQ(account().money, beforeMatch - 110 + out->chip);
     EXPECT_EQ(place == 1 ? account().mwin : account().mlose, (place == 1 ? start.mwin : start.mlose) + 1);
-    if (place <= 3) {
-        lobby.h.driver.tap(*room()->knockoutResult()->returnButton());
-    } else {
-        lobby.h.driver.tap(*dialog()->cancelButton());  // back to the lobby
-    }
-    ASSERT_TRUE(waitFor([] { return settled("matchHall"); }))
-        << "place " << place << " on " << lobby.activeScreen() << (dialog() ? " with a dialog" : "");
+    // Back to the lobby, by the result's button or the dialog's; a tap while the popup still grows in may
+    // miss it, so it is tapped until the table is left.
+    ASSERT_TRUE(waitFor([&] {
+        if (room() && place <= 3 && platform::PopUpManager::isPopUp(room()->knockoutResult())) {
+            lobby.h.driver.tap(*room()->knockoutResult()->returnButton());
+        } else if (room() && place > 3 && dialog()) {
+            lobby.h.driver.tap(*dialog()->cancelButton());
+        }
+        return settled("matchHall");
+    })) << "place "
+        << place << " on " << lobby.activeScreen() << (dialog() ? " with a dialog" : "");
     ASSERT_TRUE(waitFor([&] { return money() == account().money; }));
 
     EXPECT_EQ(log.unexpected(), "") << log.platformLines().joined();
