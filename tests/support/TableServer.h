@@ -29,7 +29,8 @@ namespace testsupport {
 //
 // A player is the account of the AccountStore (the table's own until setAccounts names the one the other
 // stand-ins share): the nick, picture, sex, VIP and experience shown at the seat, and the chips off the table
-// that a buy-in takes and a stand-up returns.
+// that a buy-in takes, a stand-up returns (the lobby is told the balance then) and a dealer's tip (4116,
+// the big blind, answered 8231, or 8232 without the chips) takes.
 //
 // Tests script it: a fixed deck, a packet to send, a dropped connection, a stall (nothing answered), garbage.
 class TableServer : public PacketServer {
