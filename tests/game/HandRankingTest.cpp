@@ -7,26 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "support/CardText.h"
 #include "support/HandRanking.h"
 
 using testsupport::HandRanking;
 
 namespace {
 
-// "As Td 2c": rank 2-9, T, J, Q, K, A; suit d 1, c 2, h 3, s 4 (the card code is suit × 256 + rank).
-std::vector<int> cards(const std::string& text) {
-    std::vector<int> out;
-    std::istringstream in(text);
-    std::string c;
-    while (in >> c) {
-        const std::string ranks = "23456789TJQKA";
-        const std::string suits = "dchs";
-        const int rank = static_cast<int>(ranks.find(c[0])) + 2;
-        const int suit = static_cast<int>(suits.find(c[1])) + 1;
-        out.push_back(suit * 256 + rank);
-    }
-    return out;
-}
+using testsupport::cards;
 
 std::vector<int> sorted(std::vector<int> v) {
     std::sort(v.begin(), v.end());

@@ -8,6 +8,7 @@
 #include "framework/core/service/ICookieService.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Layout.h"
+#include "game/HallListTestSupport.h"
 #include "game/LobbyTestSupport.h"
 #include "game/data/hall/RoomFlag.h"
 #include "game/model/CookieKeys.h"
@@ -113,15 +114,7 @@ class NormalHallFlowTest : public ::testing::Test {
         }
         return fields;
     }
-    std::vector<int> shownTids() {
-        std::vector<int> tids;
-        auto* list = hall()->listView()->list();
-        for (int i = 0; i < list->dataProvider()->length(); ++i) {
-            tids.push_back(
-                static_cast<int>(std::any_cast<Value>(list->dataProvider()->getItemAt(i))["tid"].asNumber()));
-        }
-        return tids;
-    }
+    std::vector<int> shownTids() { return testsupport::listedTids(*hall()); }
     // Taps the list row showing `tid`.
     void tapRoom(int tid) {
         const auto tids = shownTids();

@@ -9,8 +9,6 @@
 #include "framework/core/localization/Localization.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/service/impl/PlatformServices.h"
-#include "framework/util/ILoggerOutput.h"
-#include "framework/util/Logger.h"
 #include "game/LobbyTestSupport.h"
 #include "game/StageButtons.h"
 #include "game/screens/GameRoomScreen.h"
@@ -26,9 +24,9 @@
 #include "game/util/Formatter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopUpManager.h"
-#include "support/LogCapture.h"
 #include "support/Pump.h"
 #include "support/RoomManagerState.h"
+#include "support/SessionLog.h"
 #include "support/TableServer.h"
 
 using namespace framework;
@@ -42,27 +40,6 @@ constexpr int kHands = 10;
 std::string text(const std::string& key, const List& args = {}) {
     return Localization::getText(key, args).value_or("?");
 }
-
-// The framework's log lines at error level and above, while it lives.
-class ErrorLines : public ILoggerOutput {
-  public:
-    static std::shared_ptr<ErrorLines> attach() {
-        static const auto shared = std::make_shared<ErrorLines>();
-        static bool added = false;
-        if (!added) {
-            Logger::addOutputFunc(shared);
-            added = true;
-        }
-        shared->lines.clear();
-        return shared;
-    }
-    void log(const std::string& line) override {
-        if (line.find(" ERROR ") != std::string::npos || line.find(" FATAL ") != std::string::npos) {
-            lines.push_back(line);
-        }
-    }
-    std::vector<std::string> lines;
-};
 
 // A player's whole visit as scripts/play offers it, headless: a guest login, the bank, ten hands at a table
 // of the same stand-ins, leaving and logging out. The stand-ins share one account store, so the player is
@@ -79,9 +56,6 @@ class PlayThroughTest : public ::testing::Test {
     void SetUp() override {
         resetRoomManagers();
         testsupport::resetRoomScreenRunState();
-        diagnostics = Logger::diagnostics();
-        Logger::setDiagnostics(true);
-        errors = ErrorLines::attach();
         table.setAccounts(lobby.web.accounts());
         lobby.web.setTable(7, "127.0.0.1", table.port());
         Model::instance().watchData("ROOM_GAME_OVER_DATA", {this, [this](const Value&) { ++gameOvers; }},
@@ -92,7 +66,6 @@ class PlayThroughTest : public ::testing::Test {
         if (auto* bus = FrameworkGlobal::context()) {
             bus->removeEventListenersOf(this);
         }
-        Logger::setDiagnostics(diagnostics);
         resetRoomManagers();
     }
     static void resetRoomManagers() { testsupport::resetRoomManagers(); }
@@ -139,9 +112,7 @@ class PlayThroughTest : public ::testing::Test {
         ASSERT_TRUE(waitFor([&] { return popup.confirmArmed(); }));
     }
 
-    testsupport::LogCapture logs;
-    std::shared_ptr<ErrorLines> errors;
-    bool diagnostics = false;
+    testsupport::SessionLog log;
     testsupport::TableServer table;
     testsupport::LobbyHarness lobby;
     std::vector<std::string> notices;
@@ -229,20 +200,7 @@ TEST_F(PlayThroughTest, AGuestVisitThroughTheBankTenHandsAndALogoutIsOnePlayerAn
     ASSERT_TRUE(waitFor([&] { return lobby.activeScreen() == "loginPage"; }));
     lobby.h.driver.advance(1000);
 
-    // Nothing but the line about the missing analytics back end, which this edition is meant to log.
-    std::string unexpected;
-    for (const std::string& line : errors->lines) {
-        if (line.find("no preferred analytics back end") == std::string::npos) {
-            unexpected += line + "\n";
-        }
-    }
-    EXPECT_EQ(unexpected, "");
-    for (const auto& line : logs.lines) {
-        // The headless backend bundles no fonts; a real run does.
-        if (line.level >= platform::LogLevel::Warn && line.tag != "FontRegistry") {
-            ADD_FAILURE() << line.text();
-        }
-    }
+    EXPECT_EQ(log.unexpected(), "");
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(RankingFlowTest, LoginPublishesTheFriendsThenTheGlobalPageShowsMedalsBadg
     EXPECT_EQ(list->selectedIndex(), 1);
     EXPECT_TRUE(row(1)->unfolded());
     EXPECT_TRUE(row(1)->firstLine()->visible());
-    EXPECT_EQ(row(1)->firstLine()->text(), "Level 4   Win rate 57%");
+    EXPECT_EQ(row(1)->firstLine()->text(), "Level 5   Win rate 57%");  // 340 experience
     touchRow(2);
     EXPECT_EQ(list->selectedIndex(), 2);
     EXPECT_FALSE(row(1)->unfolded());

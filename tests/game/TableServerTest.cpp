@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/CardText.h"
 #include "support/TablePeer.h"
 #include "support/TableServer.h"
 #include "support/Wire.h"
@@ -20,17 +21,7 @@ using testsupport::WireReader;
 
 namespace {
 
-// "As Td 2c": rank 2-9, T, J, Q, K, A; suit d 1, c 2, h 3, s 4.
-std::vector<int> cards(const std::string& text) {
-    std::vector<int> out;
-    std::istringstream in(text);
-    std::string c;
-    while (in >> c) {
-        out.push_back(static_cast<int>(std::string("dchs").find(c[1]) + 1) * 256 +
-                      static_cast<int>(std::string("23456789TJQKA").find(c[0])) + 2);
-    }
-    return out;
-}
+using testsupport::cards;
 
 // An action as 4100 carries it; type 0 here means "call, or check when nothing is owed".
 struct Action {
@@ -595,11 +586,14 @@ TEST_F(TableServerTest, AKnockoutMatchStartsWithItsSeatsAndEndsWithOnePlayerLeft
     ASSERT_TRUE(login);
     std::vector<int> order;
     std::int64_t ranking = -1, out = -1;
+    bool winnerStood = false;
     while (auto packet = peer.next()) {
         order.push_back(packet->command);
         WireReader in(packet->body);
         if (packet->command == 8204 && in.i8() == 2) {
             peer.act(3, in.i64());  // call
+        } else if (packet->command == 8198 && in.i8() == 2) {
+            winnerStood = out == 1;
         } else if (packet->command == 28932) {
             in.i8();
             ranking = in.i8();
@@ -619,5 +613,6 @@ TEST_F(TableServerTest, AKnockoutMatchStartsWithItsSeatsAndEndsWithOnePlayerLeft
     EXPECT_LT(at(28932), at(28930));
     EXPECT_EQ(ranking, 1);
     EXPECT_EQ(out, 1) << "the player won the match";
+    EXPECT_TRUE(winnerStood) << "the seat of a match that is over is free";
     EXPECT_EQ(server->knockoutLogins(), 1);
 }

@@ -1,5 +1,6 @@
 #include "support/AccountStore.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace testsupport {
@@ -8,6 +9,7 @@ AccountStore::Account& AccountStore::open(int uid) {
     auto [at, inserted] = accounts_.try_emplace(uid, newcomer_);
     if (inserted) {
         at->second.uid = uid;
+        keepRecords(at->second);
     }
     return at->second;
 }
@@ -15,6 +17,10 @@ AccountStore::Account& AccountStore::open(int uid) {
 void AccountStore::setNewcomer(Account newcomer) {
     std::lock_guard lock(mutex_);
     newcomer_ = std::move(newcomer);
+}
+
+void AccountStore::keepRecords(Account& account) {
+    account.maxMoney = std::max(account.maxMoney, account.money + account.tableChips);
 }
 
 AccountStore::Account AccountStore::get(int uid) {
@@ -30,6 +36,7 @@ std::optional<AccountStore::Account> AccountStore::find(int uid) const {
 
 void AccountStore::put(Account account) {
     std::lock_guard lock(mutex_);
+    keepRecords(account);
     accounts_[account.uid] = std::move(account);
 }
 
@@ -38,6 +45,7 @@ AccountStore::Account AccountStore::update(int uid, const std::function<void(Acc
     Account& account = open(uid);
     change(account);
     account.uid = uid;
+    keepRecords(account);
     return account;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/PlayRecord.h"
+
 namespace testsupport {
 
 // The players' accounts behind every stand-in server: one record per uid that the login reply, the web CGI's
@@ -59,12 +61,12 @@ class AccountStore {
         std::string nick = "Lucky Ann";
         std::string picture = "3";  // a built-in avatar number or a photo address
         std::string sex = "f";
-        std::string title = "Card Shark";
+        std::string title = "Regular";
         double money = 125000;
         double bankMoney = 0;
         std::string bankPassword;  // empty: none
         bool bankNeedsVip = false;
-        int level = 4;
+        int level = 5;  // what the experience gives (the level table of the language file)
         int experience = 340;
         int vip = 0;
         int win = 12;
@@ -108,6 +110,18 @@ class AccountStore {
         std::map<std::string, std::string> claims;
         // The local day of the player's last login ("2026-12-27"); empty: none yet.
         std::string lastLoginDay;
+        // What the tables did (PlayerProgress keeps these): matches won and lost, the largest pot share, the
+        // best hand (the profile's form, "" for none), the statistics and the achievements' rewards. The
+        // newcomer has a few weeks of play behind him, as the hands won and lost above say.
+        int mwin = 0;
+        int mlose = 0;
+        double maxAward = 4800;
+        std::string bestPoker = "83e1e4d2d3c";
+        PlayRecord play = PlayRecord::newcomer();
+        // The most chips the player ever held: the store raises it at every change of the chips.
+        double maxMoney = 0;
+        double tableChips = 0;  // the chips in front of the player at a cash table now
+        int dealer = 0;         // the chosen dealer, 0: none
     };
     using Listener = std::function<void(const Account&)>;
 
@@ -133,6 +147,7 @@ class AccountStore {
 
   private:
     Account& open(int uid);  // with the lock held
+    static void keepRecords(Account& account);
 
     mutable std::mutex mutex_;
     Account newcomer_;

@@ -25,10 +25,24 @@ void BroadcastServer::pushBalance(const AccountStore::Account& account) {
     const std::string change = nlohmann::json{
         {"money", static_cast<long long>(account.money)},
         {"orvela", static_cast<long long>(account.orvela)},
+        {"chips", static_cast<long long>(account.tableChips)},
         {"exp",
          account.experience}}.dump();
-    const std::string packet = Wire(4099).i32(account.uid).i32(4103).text(change).packetString();
-    post([this, uid = account.uid, packet] {
+    // A balance that finds the player not connected is told, as it then stands, at the next login.
+    pushTo(account.uid, Wire(4099).i32(account.uid).i32(4103).text(change).packetString(), true);
+}
+
+void BroadcastServer::pushProgress(int uid, const PlayerProgress::News& news) {
+    if (news.level > 0) {
+        pushTo(uid, Wire(4099).i32(uid).i32(4097).i32(news.level).packetString(), false);
+    }
+    for (const int id : news.achievements) {
+        pushTo(uid, Wire(4099).i32(uid).i32(4098).i32(id).packetString(), false);
+    }
+}
+
+void BroadcastServer::pushTo(int uid, const std::string& packet, bool balance) {
+    post([this, uid, packet, balance] {
         bool sent = false;
         for (const auto& s : sessions()) {
             const auto it = uidBySession_.find(s->id);
@@ -37,7 +51,7 @@ void BroadcastServer::pushBalance(const AccountStore::Account& account) {
                 sent = true;
             }
         }
-        if (!sent) {
+        if (!sent && balance) {
             unsent_.insert(uid);  // told at the player's next login
         }
     });

@@ -11,6 +11,7 @@
 
 #include "support/AccountStore.h"
 #include "support/PacketServer.h"
+#include "support/PlayerProgress.h"
 
 namespace testsupport {
 
@@ -18,8 +19,8 @@ namespace testsupport {
 // pushes the messages the broadcast client handles: a system message (4098) or a single message (4099)
 // with its type and body, and the double-login notice (36865). Given the players' AccountStore, it tells a
 // logged-in player each balance the store announces (a balance change, 4099 type 4103, with the chips off the
-// table, the premium cash and the experience); a balance announced while the player is not connected is
-// told, as it then stands, at the player's next login.
+// table, the chips in front of the player at a cash table, the premium cash and the experience); a balance
+// announced while the player is not connected is told, as it then stands, at the player's next login.
 class BroadcastServer : public PacketServer {
   public:
     ~BroadcastServer() override;
@@ -37,6 +38,9 @@ class BroadcastServer : public PacketServer {
     void pushSystem(int type, const std::string& body);
     void pushSingle(int type, const std::string& body);
     void pushDoubleLogin();
+    // What a player reached at a table, told to that player: a level (4099 type 4097) and each achievement
+    // (4099 type 4098).
+    void pushProgress(int uid, const PlayerProgress::News& news);
 
     // Super lotto: the pool (8200) to everyone, now and after each growth; a prize (8199) announced to
     // everyone for a winner uid with its 64-bit id.
@@ -69,6 +73,8 @@ class BroadcastServer : public PacketServer {
     mutable std::mutex mutex_;
     std::string lastMtkey_;
     void pushBalance(const AccountStore::Account& account);
+    // Sends a packet to the player's sessions; a balance that finds none is told again at the next login.
+    void pushTo(int uid, const std::string& packet, bool balance);
     std::shared_ptr<AccountStore> accounts_;
     int listener_ = 0;
     std::map<int, int> uidBySession_;  // on the server's thread

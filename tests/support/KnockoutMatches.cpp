@@ -5,42 +5,45 @@
 namespace testsupport {
 namespace {
 
-// The seats a table of that size uses, in order.
-std::vector<int> seatOrder(int seats) {
-    if (seats == 2) {
-        return {2, 6};
-    }
-    if (seats == 5) {
-        return {0, 2, 4, 6, 8};
-    }
-    return {0, 1, 2, 3, 4, 5, 6, 7, 8};
-}
-
 const char* const kNames[] = {"Ana", "Ben", "Cleo", "Dario", "Eli", "Fay", "Gus", "Hana"};
+// The players who come to fill a match once the player has joined.
+const char* const kLateNames[] = {"Ines", "Jon", "Kira", "Leo", "Mara", "Nico", "Olga", "Pavel"};
 
 }  // namespace
 
-KnockoutMatches::KnockoutMatches(const std::vector<Match>& matches, bool forPlay) : matches_(matches) {
+KnockoutMatches::KnockoutMatches(const std::vector<Match>& matches, std::optional<PlayTables::Pace> play)
+    : matches_(matches) {
     for (const Match& match : matches_) {
         TableServer::Config config;
         config.seats = match.seats;
-        config.dealOnSitDown = forPlay;
-        if (forPlay) {
-            config.opponentDelayMs = 800;
-            config.nextHandDelayMs = 1000;
-        }
-        const std::vector<int> seats = seatOrder(match.seats);
+        config.dealOnSitDown = play.has_value();
+        const std::vector<int> seats = TableServer::seatsOf(match.seats);
         for (int i = 0; i < match.opponents && i + 1 < static_cast<int>(seats.size()); ++i) {
             config.seated.push_back(
                 {seats[i], kNames[i % 8], std::to_string(2 + i), 0, 0, i % 2 ? "m" : "f", 2000});
         }
-        auto table = std::make_unique<TableServer>(config);
         TableServer::KnockoutConfig knockout;
         knockout.enabled = true;
+        knockout.buyIn = match.buyIn;
+        knockout.serviceCharge = match.serviceCharge;
+        if (play) {
+            // Nine players to a hand: each thinks half as long as at a cash table, so a hand takes as long.
+            PlayTables::Pace quicker = *play;
+            quicker.thinkMinMs /= 2;
+            quicker.thinkMaxMs /= 2;
+            config = PlayTables::paced(config, quicker);
+            config.keepSeatOnDrop = false;  // a dropped link leaves the match
+            config.dealWhileWatched = false;
+            for (int i = 0; i < 8; ++i) {
+                config.arrivals.push_back(
+                    {-1, kLateNames[i], std::to_string(10 + i), 0, 0, i % 2 ? "f" : "m", 2000});
+            }
+            knockout.blindRiseHands = 2;
+        }
+        auto table = std::make_unique<TableServer>(config);
         table->setKnockout(knockout);
-        if (forPlay) {
-            table->setOpponentsPlay(true);
-            table->setTimedTurns(true);
+        if (play) {
+            PlayTables::play(*table);
         }
         tables_.push_back(std::move(table));
     }

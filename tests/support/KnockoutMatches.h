@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/PlayTables.h"
 #include "support/TableServer.h"
 #include "support/WebCgiServer.h"
 
@@ -11,8 +13,9 @@ namespace testsupport {
 
 // Open knockout matches for the match hall: each match is a knockout table server of its own on a loopback
 // port, with opponents already seated; a table login with table id 0 on that port joins the match, which
-// starts when the player and the opponents fill its seats. `listing` is what the web CGI's knockout list
-// names for them, in order.
+// starts when the player and the opponents fill its seats. A seat costs the match's buy-in and fee, and the
+// first three places are paid as its card says (see TableServer::KnockoutConfig). `listing` is what the web
+// CGI's knockout list names for them, in order.
 class KnockoutMatches {
   public:
     struct Match {
@@ -23,8 +26,10 @@ class KnockoutMatches {
         int opponents = 0;  // seated before the player comes
     };
 
-    // `forPlay`: opponents play their rules and turns time out, for a person trying the client.
-    explicit KnockoutMatches(const std::vector<Match>& matches, bool forPlay = false);
+    // With `play`, for a person trying the client: opponents play their rules and turns time out, the missing
+    // players come one after another once the player has joined, and the blinds double every two hands.
+    explicit KnockoutMatches(const std::vector<Match>& matches,
+                             std::optional<PlayTables::Pace> play = std::nullopt);
     ~KnockoutMatches();
 
     // Three matches: nine seats with four opponents, five seats with four (full once the player joins) and

@@ -1,17 +1,23 @@
 #include "support/PlayTables.h"
 
 namespace testsupport {
-namespace {
 
-TableServer::Config forPlay(TableServer::Config config) {
-    config.opponentDelayMs = 800;
-    config.opponentDelayMaxMs = 2500;
-    config.nextHandDelayMs = 1000;  // the margin after the client's hand end
+TableServer::Config PlayTables::paced(TableServer::Config config, const Pace& pace) {
+    config.opponentDelayMs = pace.thinkMinMs;
+    config.opponentDelayMaxMs = pace.thinkMaxMs;
+    config.nextHandDelayMs = pace.nextHandMs;  // the margin after the client's hand end
+    config.arrivalMinMs = pace.arrivalMinMs;
+    config.arrivalMaxMs = pace.arrivalMaxMs;
+    config.clientPercent = pace.clientPercent;
     config.keepSeatOnDrop = true;
+    config.dealWhileWatched = true;
     return config;
 }
 
-}  // namespace
+void PlayTables::play(TableServer& table) {
+    table.setOpponentsPlay(true);
+    table.setTimedTurns(true);
+}
 
 PlayTables::PlayTables(const Options& options, std::shared_ptr<AccountStore> accounts) {
     std::vector<TableServer::Config> configs;
@@ -19,22 +25,22 @@ PlayTables::PlayTables(const Options& options, std::shared_ptr<AccountStore> acc
         TableServer::Config one;
         one.seats = options.seats;
         one.opponents = options.opponents;
-        configs.push_back(forPlay(one));
+        configs.push_back(paced(one, options.pace));
     } else {
         // The five seats play small blinds of 25, under the super lotto's smallest: there the treasure box
         // takes the table's corner.
         TableServer::Config five = TableServer::fiveSeatTable();
         five.smallBlind = 25;
-        configs = {forPlay(TableServer::nineSeatTable(options.photoUrl)), forPlay(five),
-                   forPlay(TableServer::twoSeatTable()), forPlay(TableServer::fullTable())};
+        configs = {paced(TableServer::nineSeatTable(options.photoUrl), options.pace),
+                   paced(five, options.pace), paced(TableServer::twoSeatTable(), options.pace),
+                   paced(TableServer::fullTable(), options.pace)};
     }
     unsigned seed = 7;
     for (auto config : configs) {
         config.seed = seed++;
         tables_.push_back(std::make_unique<TableServer>(config));
         tables_.back()->setAccounts(accounts);
-        tables_.back()->setOpponentsPlay(true);
-        tables_.back()->setTimedTurns(true);
+        play(*tables_.back());
     }
 }
 

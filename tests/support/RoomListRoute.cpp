@@ -1,19 +1,10 @@
 #include "support/RoomListRoute.h"
 
+#include <set>
 #include <stdexcept>
 
 namespace testsupport {
 namespace {
-
-std::vector<int> seatOrder(int seats) {
-    if (seats == 2) {
-        return {2, 6};
-    }
-    if (seats == 5) {
-        return {0, 2, 4, 6, 8};
-    }
-    return {0, 1, 2, 3, 4, 5, 6, 7, 8};
-}
 
 const char* const kNames[] = {"Ana", "Ben", "Cleo", "Dario", "Eva", "Finn", "Gus", "Hana", "Ivo"};
 
@@ -33,17 +24,47 @@ std::string pictureOf(const std::string& kind, const std::string& uid, WebCgiSer
     return kind;
 }
 
-TableServer::Config configOf(const RoomListRoute::Room& room, WebCgiServer& web) {
+// The players of local play's rooms, so that one name is not at every table.
+const char* const kPlayNames[] = {"Ana",  "Ben",  "Cleo", "Dario", "Eva",  "Finn", "Gus",   "Hana", "Ivo",
+                                  "Jade", "Kai",  "Lena", "Milo",  "Nora", "Otto", "Pia",   "Quin", "Rita",
+                                  "Sami", "Tess", "Umar", "Vera",  "Wes",  "Xena", "Yusuf", "Zoe"};
+constexpr int kPlayNameCount = sizeof kPlayNames / sizeof kPlayNames[0];
+constexpr int kFlagFast = 2, kFlagQuickAndRation = 4, kFlagDoubleExp = 5, kFlagDabiQuick = 7;
+
+TableServer::Config configOf(const RoomListRoute::Room& room, WebCgiServer& web,
+                             const std::optional<PlayTables::Pace>& play) {
     TableServer::Config c;
     c.seats = room.seats;
     c.smallBlind = room.smallBlind;
     c.dealOnSitDown = false;
     c.opponents = 0;
-    const auto order = seatOrder(room.seats);
+    c.opponentChips = room.smallBlind * 100;
+    if (play) {
+        c = PlayTables::paced(c, *play);
+        c.dealOnSitDown = true;
+        c.seed = static_cast<unsigned>(room.tid);
+        const bool fast =
+            room.flag == kFlagFast || room.flag == kFlagQuickAndRation || room.flag == kFlagDabiQuick;
+        if (fast) {
+            c.turnTimeoutMs = 10000;
+            c.opponentDelayMaxMs = (c.opponentDelayMs + c.opponentDelayMaxMs) / 2;
+        }
+        c.expPerHand = room.flag == kFlagDoubleExp ? 20 : 10;
+        if (room.seated == 0) {
+            // Guests who come when the player sits down at the empty room.
+            for (int i = 0; i < 3; ++i) {
+                const int name = (room.tid + 7 * i) % kPlayNameCount;
+                c.arrivals.push_back({-1, kPlayNames[name], std::to_string(1 + (room.tid + 5 * i) % 20), 0, 0,
+                                      name % 2 ? "f" : "m", c.opponentChips, room.tid * 10 + i});
+            }
+        }
+    }
+    const auto order = TableServer::seatsOf(room.seats);
     for (int i = 0; i < room.seated && i < static_cast<int>(order.size()); ++i) {
         const int seat = order[static_cast<std::size_t>(i)];
-        TableServer::Opponent opponent{seat, kNames[seat],         std::to_string(seat + 1), 0,
-                                       0,    seat % 2 ? "f" : "m", room.smallBlind * 100};
+        const char* name = play ? kPlayNames[(room.tid + 3 * seat) % kPlayNameCount] : kNames[seat];
+        TableServer::Opponent opponent{
+            seat, name, std::to_string(seat + 1), 0, 0, seat % 2 ? "f" : "m", room.smallBlind * 100};
         if (static_cast<std::size_t>(i) < room.imgs.size()) {
             opponent.uid = room.tid * 10 + seat;
             opponent.photoUrl =
@@ -86,6 +107,27 @@ std::vector<RoomListRoute::Room> RoomListRoute::pickerRooms() {
     };
 }
 
+std::vector<RoomListRoute::Room> RoomListRoute::playRooms() {
+    const std::vector<std::string> faces = {"4", "photo", "7", "photo", "12", "2", "photo", "15", "18"};
+    std::vector<Room> rooms = {
+        // tid, field, seats, small blind, flag, seated
+        {10201, 2, 9, 50, 1, 4},   {10202, 2, 5, 100, 1, 3},  {10203, 2, 2, 50, 1, 1},
+        {10204, 2, 9, 100, 5, 9},  {10205, 2, 9, 50, 1, 0},   {10206, 2, 5, 100, 2, 0},
+        {10207, 2, 2, 200, 1, 0},  {10208, 2, 9, 200, 6, 6},  {20301, 3, 9, 500, 1, 5},
+        {20302, 3, 5, 1000, 5, 2}, {20303, 3, 2, 500, 1, 2},  {20304, 3, 9, 500, 1, 0},
+        {20305, 3, 5, 1000, 2, 0}, {20306, 3, 9, 2000, 6, 3}, {30401, 4, 9, 2000, 1, 7},
+        {30402, 4, 5, 5000, 1, 5}, {30403, 4, 2, 2000, 1, 0}, {30404, 4, 9, 5000, 5, 2},
+        {30405, 4, 9, 2000, 2, 0}, {40501, 5, 9, 100, 2, 3},  {40502, 5, 5, 500, 2, 5},
+        {40503, 5, 2, 100, 2, 0},  {40504, 5, 9, 500, 2, 0},  {40505, 5, 9, 100, 1, 0},
+    };
+    for (Room& room : rooms) {
+        for (int i = 0; i < room.seated; ++i) {
+            room.imgs.push_back(faces[static_cast<std::size_t>(room.tid + i) % faces.size()]);
+        }
+    }
+    return rooms;
+}
+
 std::vector<RoomListRoute::Room> RoomListRoute::manyRooms(int count) {
     std::vector<Room> rooms;
     const int sizes[] = {9, 5, 2};
@@ -97,11 +139,14 @@ std::vector<RoomListRoute::Room> RoomListRoute::manyRooms(int count) {
     return rooms;
 }
 
-RoomListRoute::RoomListRoute(WebCgiServer& web, std::vector<Room> rooms)
+RoomListRoute::RoomListRoute(WebCgiServer& web, std::vector<Room> rooms, std::optional<PlayTables::Pace> play)
     : web_(web), rooms_(std::move(rooms)) {
     for (const Room& room : rooms_) {
-        tables_.push_back(std::make_unique<TableServer>(configOf(room, web_)));
+        tables_.push_back(std::make_unique<TableServer>(configOf(room, web_, play)));
         tables_.back()->setAccounts(web_.accounts());
+        if (play) {
+            PlayTables::play(*tables_.back());
+        }
     }
     web_.setRoute("table", "info", [this](const WebCgiServer::Call& call) { return info(call); });
     web_.setRoute("table", "search", [this](const WebCgiServer::Call& call) { return search(call); });
@@ -124,6 +169,26 @@ TableServer& RoomListRoute::table(int tid) {
         }
     }
     throw std::out_of_range("no stand-in room " + std::to_string(tid));
+}
+
+std::vector<TableServer*> RoomListRoute::tables() const {
+    std::vector<TableServer*> all;
+    for (const auto& table : tables_) {
+        all.push_back(table.get());
+    }
+    return all;
+}
+
+void RoomListRoute::offerQuickIn() const {
+    std::set<std::string> offered;
+    for (std::size_t i = 0; i < rooms_.size(); ++i) {
+        const Room& room = rooms_[i];
+        const int seats = static_cast<int>(TableServer::seatsOf(room.seats).size());
+        const std::string field = std::to_string(room.field);
+        if (room.seated > 0 && room.seated < seats && offered.insert(field).second) {
+            web_.setFieldTable(field, room.tid, "127.0.0.1", tables_[i]->port());
+        }
+    }
 }
 
 nlohmann::json RoomListRoute::recordOf(const Room& room) {

@@ -3,11 +3,13 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/PlayTables.h"
 #include "support/TableServer.h"
 #include "support/WebCgiServer.h"
 
@@ -46,14 +48,28 @@ class RoomListRoute {
     static std::vector<Room> pickerRooms();
     // Field 2 with `count` tables of 9, 5 and 2 seats, most with players whose pictures are photos.
     static std::vector<Room> manyRooms(int count = 200);
+    // The hall of local play: in each of the four fields tables of 9, 5 and 2 seats at several blinds,
+    // full, empty and partly filled, whose players show built-in faces and photos; normal rooms (flag 1),
+    // fast ones (2), double experience (5) and raised blinds (6), with an empty normal and an empty fast room
+    // in every field for the create-room picker.
+    static std::vector<Room> playRooms();
 
-    explicit RoomListRoute(WebCgiServer& web, std::vector<Room> rooms = standardRooms());
+    // With `play`, the rooms are tables a person plays at (see PlayTables): their opponents think and play,
+    // hands are dealt while somebody watches, guests come to an empty room where the player sits down (and
+    // go when the player leaves), a fast room gives 10 s a turn and a room of double experience twice the
+    // experience a hand.
+    explicit RoomListRoute(WebCgiServer& web, std::vector<Room> rooms = standardRooms(),
+                           std::optional<PlayTables::Pace> play = std::nullopt);
     ~RoomListRoute();
 
     const std::vector<Room>& rooms() const { return rooms_; }
     // The next table list of `field` is answered `ms` late (the server goes on answering other calls).
     void delayNextList(int field, int ms);
     TableServer& table(int tid);
+    // Every table, in the order of the rooms.
+    std::vector<TableServer*> tables() const;
+    // Play-now from the hall with a field seats the player at the field's first room that is partly filled.
+    void offerQuickIn() const;
     // The room records of a field as the web CGI answers them (an empty array for a field without rooms).
     nlohmann::json recordsOf(int field);
     nlohmann::json recordOf(const Room& room);

@@ -10,16 +10,6 @@
 namespace testsupport {
 namespace {
 
-std::vector<int> seatList(int seats) {
-    if (seats == 2) {
-        return {2, 6};
-    }
-    if (seats == 5) {
-        return {0, 2, 4, 6, 8};
-    }
-    return {0, 1, 2, 3, 4, 5, 6, 7, 8};
-}
-
 std::vector<int> freshDeck() {
     std::vector<int> deck;
     for (int suit = 1; suit <= 4; ++suit) {
@@ -44,6 +34,16 @@ AccountStore::Account newcomer(const TableServer::Config& config) {
 
 TableServer::TableServer() : TableServer(Config{}) {}
 
+std::vector<int> TableServer::seatsOf(int seats) {
+    if (seats == 2) {
+        return {2, 6};
+    }
+    if (seats == 5) {
+        return {0, 2, 4, 6, 8};
+    }
+    return {0, 1, 2, 3, 4, 5, 6, 7, 8};
+}
+
 void TableServer::setAccounts(std::shared_ptr<AccountStore> accounts) {
     post([this, accounts = std::move(accounts)] { accounts_ = accounts; });
 }
@@ -61,7 +61,7 @@ TableServer::TableServer(Config config)
       random_(config.seed),
       pace_(config.seed),
       accounts_(std::make_shared<AccountStore>(newcomer(config))) {
-    const auto list = seatList(config_.seats);
+    const auto list = seatsOf(config_.seats);
     post([this, list] {
         if (!config_.seated.empty()) {
             for (const Opponent& opponent : config_.seated) {
@@ -222,17 +222,23 @@ void TableServer::onPacket(const SessionPtr& session, int command, const std::st
                 relayGift(body);
                 break;
             case 4116: {
-                // The dealer's tip: the big blind from the tipper's chips, or a refusal when he cannot pay.
+                // The dealer's tip at a cash table: the big blind from the tipper's chips off the table (the
+                // stack in front of him stays in play), or a refusal when he cannot pay.
                 ++dealerTips_;
                 const int seat = players_.count(session->id) ? players_[session->id].seat : -1;
-                const double bigBlind = config_.smallBlind * 2;
-                if (seat < 0 || seats_[static_cast<std::size_t>(seat)].chips < bigBlind) {
+                const double tip = config_.smallBlind * 2;
+                const int uid = seat >= 0 ? seats_[static_cast<std::size_t>(seat)].uid : 0;
+                if (seat < 0 || knockout_.enabled || offTable(uid) < tip) {
                     sendTo(session->id, Wire(8232).packetString());
                     break;
                 }
-                seats_[static_cast<std::size_t>(seat)].chips -= bigBlind;
-                broadcast(
-                    Wire(8231).i8(seat).i64(0).i64(static_cast<std::int64_t>(bigBlind)).i8(9).packetString());
+                addOffTable(uid, -tip);
+                broadcast(Wire(8231)
+                              .i8(seat)
+                              .i64(static_cast<std::int64_t>(offTable(uid)))
+                              .i64(static_cast<std::int64_t>(tip))
+                              .i8(9)
+                              .packetString());
                 break;
             }
             case 4104: {
@@ -298,6 +304,13 @@ void TableServer::login(const SessionPtr& session, const std::string& body) {
     }
     players_[session->id] = p;
     send(session, loginReply(again ? 8207 : 8193, p));
+    if (config_.dealWhileWatched && (street_ == 0 || street_ == 6)) {
+        later(50, [this] {
+            if (street_ == 0 || street_ == 6) {
+                dealHand();  // the opponents play on while somebody watches
+            }
+        });
+    }
 }
 
 std::string TableServer::loginReply(int command, const Player& player) const {
@@ -397,7 +410,7 @@ void TableServer::sitDown(const SessionPtr& session, const std::string& body) {
     const int seat = in.i8();
     const double chips = static_cast<double>(in.i64());
     auto it = players_.find(session->id);
-    const auto valid = seatList(config_.seats);
+    const auto valid = seatsOf(config_.seats);
     if (it == players_.end()) {
         return;
     }
@@ -439,8 +452,17 @@ void TableServer::sitDown(const SessionPtr& session, const std::string& body) {
     s.giftId = it->second.giftId;
     dressAsAccount(s);
     it->second.seat = seat;
+    accounts_->update(s.uid, [chips](AccountStore::Account& account) { account.tableChips = chips; });
     broadcast(seatedPacket(seat));
     checkMatchStart();
+    bool opponent = false;
+    for (const Seat& other : seats_) {
+        opponent = opponent || (other.taken && !other.sessionId);
+    }
+    if (!opponent && !arriving_ && !config_.arrivals.empty()) {
+        arriving_ = true;
+        arriveNext();  // somebody comes to play with the player
+    }
     if (config_.dealOnSitDown && (street_ == 0 || street_ == 6)) {
         later(50, [this] {
             if (street_ == 0 || street_ == 6) {
@@ -455,6 +477,21 @@ void TableServer::standUp(int seat) {
     if (!s.taken) {
         return;
     }
+    if (knockout_.enabled && s.sessionId) {
+        // The match stack is not the player's money: before the start the buy-in goes back; a player who
+        // leaves a running match is out in the place after those still playing.
+        if (!matchStarted_) {
+            knockoutRefund(s.uid);
+        } else if (s.chips > 0 && !s.leftMatch) {
+            int inMatch = 0;
+            for (const Seat& other : seats_) {
+                inMatch += other.taken && !other.leftMatch && (other.chips > 0 || other.inHand) ? 1 : 0;
+            }
+            s.leftMatch = true;
+            payPlace(s.sessionId, s.uid, inMatch);
+        }
+        s.chips = 0;
+    }
     if (s.inHand && !s.folded && street_ >= 1 && street_ <= 4) {
         apply(seat, 0, true);
         if (street_ >= 1 && street_ <= 4 && playersLeft() <= 1) {
@@ -468,14 +505,20 @@ void TableServer::standUp(int seat) {
     }
     // A player takes the stack back off the table; an opponent's total is its stack.
     double total = s.chips;
-    if (s.sessionId) {
+    const bool player = s.sessionId != 0;
+    if (player) {
         addOffTable(s.uid, s.chips);
+        accounts_->update(s.uid, [](AccountStore::Account& account) { account.tableChips = 0; });
+        accounts_->announce(s.uid);  // the lobby hears it also when the player has already left the table
         total = offTable(s.uid);
     }
     s.taken = false;
     s.inHand = false;
     s.sessionId = 0;
     broadcast(Wire(8198).i8(seat).i64(static_cast<std::int64_t>(total)).packetString());
+    if (player && (street_ < 1 || street_ > 4)) {
+        sendArrivalsAway();
+    }
 }
 
 int TableServer::opponentThinkMs() {
@@ -553,6 +596,8 @@ void TableServer::dealHand() {
         s.inHand = s.dealt = s.taken && s.chips > 0;
         s.folded = s.allIn = s.acted = false;
         s.bet = s.put = 0;
+        s.actions = {};
+        s.foldedOn = 0;
         ready += s.inHand ? 1 : 0;
     }
     if (ready < 2) {
@@ -706,8 +751,10 @@ void TableServer::action(const SessionPtr& session, const std::string& body) {
 void TableServer::apply(int seat, double add, bool fold) {
     Seat& s = seats_[static_cast<std::size_t>(seat)];
     int op = kOpCheck;
+    const bool opening = currentBet_ == 0;  // a bet, not a raise
     if (fold) {
         s.folded = true;
+        s.foldedOn = street_;
         op = kOpFold;
     } else {
         const double toCall = std::max(0.0, currentBet_ - s.bet);
@@ -734,6 +781,15 @@ void TableServer::apply(int seat, double add, bool fold) {
         }
     }
     s.acted = true;
+    if (op == kOpCheck) {
+        ++s.actions[0];
+    } else if (op == kOpCall) {
+        ++s.actions[1];
+    } else if (op == kOpRaise) {
+        ++s.actions[opening ? 2 : 3];
+    } else if (op == kOpAllIn) {
+        ++s.actions[4];
+    }
     broadcast(Wire(8200).i8(seat).i8(op).i64(static_cast<std::int64_t>(s.bet)).packetString());
     if (seat == current_) {
         nextTurn();
@@ -875,6 +931,7 @@ void TableServer::finishHand() {
         std::vector<int> winners;
     };
     std::vector<PotResult> results;
+    std::vector<double> shares(9, 0.0);  // each seat's largest pot share
     const auto potList = pots();
     for (Seat& s : seats_) {
         s.put = s.bet = 0;  // all of it is in the pots, which go to their winners now
@@ -895,15 +952,22 @@ void TableServer::finishHand() {
         }
         const double share = std::floor(amount / static_cast<double>(winners.size()));
         for (std::size_t w = 0; w < winners.size(); ++w) {
-            seats_[static_cast<std::size_t>(winners[w])].chips +=
-                share + (w == 0 ? amount - share * static_cast<double>(winners.size()) : 0);
+            const double paid = share + (w == 0 ? amount - share * static_cast<double>(winners.size()) : 0);
+            seats_[static_cast<std::size_t>(winners[w])].chips += paid;
+            double& most = shares[static_cast<std::size_t>(winners[w])];
+            most = std::max(most, paid);
         }
         results.push_back({amount, share, winners});
     }
     Wire over(8206);
+    std::vector<std::pair<int, HandFacts>> records;
     for (int i = 0; i < 9; ++i) {
         const Seat& s = seats_[static_cast<std::size_t>(i)];
-        over.i32(s.taken && s.inHand ? 10 : 0).i64(static_cast<std::int64_t>(s.taken ? s.chips : 0));
+        over.i32(s.taken && s.inHand && !s.folded ? config_.expPerHand : 0)  // for a hand played to its end
+            .i64(static_cast<std::int64_t>(s.taken ? s.chips : 0));
+        if (s.taken && s.inHand && s.sessionId) {
+            records.emplace_back(i, factsOf(i, showdown, shares));
+        }
     }
     over.i8(showdown ? static_cast<int>(shown.size()) : 0);
     if (showdown) {
@@ -925,6 +989,8 @@ void TableServer::finishHand() {
             }
         }
     }
+    lastPotCount_ = static_cast<int>(results.size());
+    keepRecords(records);  // before the result leaves, so that whoever reads it finds the records
     broadcast(over.packetString());
     for (Seat& s : seats_) {
         s.inHand = false;
@@ -939,7 +1005,6 @@ void TableServer::finishHand() {
         lottoSoldListener_(lottoSoldThisHand_);
     }
     lottoSoldThisHand_ = 0;
-    lastPotCount_ = static_cast<int>(results.size());
     for (const PotResult& r : results) {
         for (int seat : r.winners) {
             notePotWon(seats_[static_cast<std::size_t>(seat)].uid);
@@ -948,8 +1013,13 @@ void TableServer::finishHand() {
     if (knockout_.enabled) {
         knockoutHandOver();
     }
+    sendArrivalsAway();
     if (config_.nextHandDelayMs >= 0) {
-        later(handEndMs() + config_.nextHandDelayMs, [this] { dealHand(); });
+        later(handEndMs() + config_.nextHandDelayMs, [this] {
+            if (!config_.dealWhileWatched || watched()) {
+                dealHand();
+            }
+        });
     }
 }
 
@@ -1133,7 +1203,7 @@ int TableServer::handEndMs() {
     } else if (runOutFrom_ == 4) {
         runOut = 1500 + 1500;
     }
-    return runOut + lastPotCount_ * 2000 + 2000;
+    return (runOut + lastPotCount_ * 2000 + 2000) * config_.clientPercent / 100;
 }
 
 bool TableServer::takeScriptedHand() {
@@ -1204,23 +1274,25 @@ std::pair<double, bool> TableServer::opponentMove(int seat) const {
 
 // ---- Knockout tables and the opponents' side records on request ------------------------------------
 
-namespace {
-
-// The match's reward for the top three places, in chips.
-double placeReward(int ranking, double matchChips) {
-    return ranking >= 1 && ranking <= 3 ? matchChips * (4 - ranking) : 0;
-}
-
-}  // namespace
-
 void TableServer::setKnockout(const KnockoutConfig& knockout) {
     post([this, knockout] { knockout_ = knockout; });
 }
 
 void TableServer::knockoutLogin(const SessionPtr& session, Player& player) {
     // A table of its own: the configured opponents and this player with the match stack, no hand yet.
+    for (const Seat& s : seats_) {
+        if (s.taken && s.sessionId && !matchStarted_) {
+            knockoutRefund(s.uid);  // a match that never started, left behind without a leave
+        }
+    }
+    if (!knockoutEntry(session, player)) {
+        return;
+    }
     ++knockoutLogins_;
     knockoutTableId_ = knockoutTableId_ + 1;
+    ++arrivalGeneration_;
+    arriving_ = false;
+    nextArrival_ = 0;
     if (turnTimer_) {
         turnTimer_->cancel();
     }
@@ -1230,7 +1302,7 @@ void TableServer::knockoutLogin(const SessionPtr& session, Player& player) {
     for (auto& [id, other] : players_) {
         other.seat = -1;  // whoever watched the last table is not at this one
     }
-    const auto list = seatList(config_.seats);
+    const auto list = seatsOf(config_.seats);
     if (!config_.seated.empty()) {
         for (const Opponent& opponent : config_.seated) {
             placeOpponent(opponent);
@@ -1265,7 +1337,19 @@ void TableServer::knockoutLogin(const SessionPtr& session, Player& player) {
     players_[session->id] = player;
     send(session, loginReply(8193, player));
     sendTo(session->id, Wire(28931).i32(knockoutTableId_).i64(0).i32(-1).packetString());
+    Wire info(28937);
+    info.i64(static_cast<std::int64_t>(knockout_.buyIn))
+        .i64(static_cast<std::int64_t>(knockout_.serviceCharge));
+    for (int place = 1; place <= 3; ++place) {
+        info.i64(static_cast<std::int64_t>(prizeOf(place))).i32(0).i32(0);
+    }
+    sendTo(session->id, info.packetString());
+    tellRankings(seatedCount());
     checkMatchStart();
+    if (!matchStarted_ && !config_.arrivals.empty()) {
+        arriving_ = true;
+        arriveNext();  // the missing players come, one after another
+    }
 }
 
 bool TableServer::knockoutDealAllowed() {
@@ -1274,6 +1358,9 @@ bool TableServer::knockoutDealAllowed() {
     }
     if (!matchStarted_ || matchOver_) {
         return false;  // waiting for the seats, or the match is over
+    }
+    if (!watched()) {
+        return false;  // the player has gone: nobody watches the rest
     }
     if (pendingSmallBlind_ > 0) {
         config_.smallBlind = pendingSmallBlind_;
@@ -1292,12 +1379,13 @@ int TableServer::seatedCount() const {
 
 void TableServer::checkMatchStart() {
     if (!knockout_.enabled || matchStarted_ || matchOver_ ||
-        seatedCount() < static_cast<int>(seatList(config_.seats).size())) {
+        seatedCount() < static_cast<int>(seatsOf(config_.seats).size())) {
         return;
     }
     matchStarted_ = true;
     broadcast(Wire(28929).i64(0).packetString());
     broadcast(Wire(28931).i32(knockoutTableId_).i64(0).i32(0).packetString());
+    tellRankings(seatedCount());  // everyone's place from the first hand on
     if (config_.dealOnSitDown) {
         later(50, [this] { dealHand(); });
     }
@@ -1309,7 +1397,7 @@ void TableServer::knockoutHandOver() {
     int left = 0;
     for (int i = 0; i < 9; ++i) {
         const Seat& s = seats_[static_cast<std::size_t>(i)];
-        if (s.taken) {
+        if (s.taken && !s.leftMatch) {
             if (s.chips <= 0) {
                 out.push_back(i);
             } else {
@@ -1320,37 +1408,17 @@ void TableServer::knockoutHandOver() {
     for (int seat : out) {
         eliminate(seat, left + 1);  // everyone out in the same hand shares the place after those left
     }
-    for (int i = 0; i < 9; ++i) {
-        const Seat& s = seats_[static_cast<std::size_t>(i)];
-        if (!s.taken || !s.sessionId) {
-            continue;
-        }
-        int ranking = 1;
-        double above = 0;
-        for (const Seat& other : seats_) {
-            if (other.taken && other.chips > s.chips) {
-                ++ranking;
-                above = above == 0 ? other.chips : std::min(above, other.chips);
-            }
-        }
-        sendTo(s.sessionId, Wire(28932)
-                                .i8(left)
-                                .i8(ranking)
-                                .i64(static_cast<std::int64_t>(s.chips))
-                                .i64(static_cast<std::int64_t>(above > 0 ? above - s.chips : 0))
-                                .packetString());
-    }
+    tellRankings(left);
     if (left <= 1 && !matchOver_) {
         for (int i = 0; i < 9; ++i) {
-            const Seat& s = seats_[static_cast<std::size_t>(i)];
-            if (s.taken && s.sessionId) {
-                sendTo(s.sessionId, Wire(28933)
-                                        .i8(1)
-                                        .i64(static_cast<std::int64_t>(placeReward(1, knockout_.matchChips)))
-                                        .i32(0)
-                                        .i32(0)
-                                        .i64(10)
-                                        .packetString());
+            Seat& s = seats_[static_cast<std::size_t>(i)];
+            if (s.taken && s.sessionId && !s.leftMatch) {
+                // The winner is paid, and the seat of a match that is over is free: no question of
+                // leaving the match comes when the player goes.
+                s.leftMatch = true;
+                payPlace(s.sessionId, s.uid, 1);
+                s.chips = 0;
+                standUp(i);
             }
         }
         matchEnd();
@@ -1362,19 +1430,37 @@ void TableServer::knockoutHandOver() {
     }
 }
 
+void TableServer::tellRankings(int left) {
+    for (int i = 0; i < 9; ++i) {
+        const Seat& s = seats_[static_cast<std::size_t>(i)];
+        if (!s.taken || !s.sessionId || s.leftMatch) {
+            continue;
+        }
+        int ranking = 1;
+        double above = 0;
+        for (const Seat& other : seats_) {
+            if (other.taken && !other.leftMatch && other.chips > s.chips) {
+                ++ranking;
+                above = above == 0 ? other.chips : std::min(above, other.chips);
+            }
+        }
+        sendTo(s.sessionId, Wire(28932)
+                                .i8(left)
+                                .i8(ranking)
+                                .i64(static_cast<std::int64_t>(s.chips))
+                                .i64(static_cast<std::int64_t>(above > 0 ? above - s.chips : 0))
+                                .packetString());
+    }
+}
+
 void TableServer::eliminate(int seat, int ranking) {
     if (seat < 0 || seat > 8 || !seats_[static_cast<std::size_t>(seat)].taken) {
         return;
     }
     Seat& s = seats_[static_cast<std::size_t>(seat)];
-    if (s.sessionId) {
-        sendTo(s.sessionId, Wire(28933)
-                                .i8(ranking)
-                                .i64(static_cast<std::int64_t>(placeReward(ranking, knockout_.matchChips)))
-                                .i32(0)
-                                .i32(0)
-                                .i64(10)
-                                .packetString());
+    if (s.sessionId && !s.leftMatch) {
+        s.leftMatch = true;
+        payPlace(s.sessionId, s.uid, ranking);
     }
     s.chips = 0;  // the match stack is not the player's money
     standUp(seat);

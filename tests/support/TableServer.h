@@ -13,6 +13,7 @@
 
 #include "support/AccountStore.h"
 #include "support/PacketServer.h"
+#include "support/PlayerProgress.h"
 
 namespace testsupport {
 
@@ -28,7 +29,8 @@ namespace testsupport {
 //
 // A player is the account of the AccountStore (the table's own until setAccounts names the one the other
 // stand-ins share): the nick, picture, sex, VIP and experience shown at the seat, and the chips off the table
-// that a buy-in takes and a stand-up returns.
+// that a buy-in takes, a stand-up returns (the lobby is told the balance then) and a dealer's tip (4116,
+// the big blind, answered 8231, or 8232 without the chips) takes.
 //
 // Tests script it: a fixed deck, a packet to send, a dropped connection, a stall (nothing answered), garbage.
 class TableServer : public PacketServer {
@@ -75,6 +77,20 @@ class TableServer : public PacketServer {
         bool keepSeatOnDrop = false;
         // Profiles of the opponents by seat (a seat left out gets the default one).
         std::map<int, OpponentProfile> profiles;
+        // The experience each hand gives a player dealt into it.
+        int expPerHand = 10;
+        // Hands are dealt while anybody watches: a login finds a hand under way among the opponents (when
+        // two can play), and the next hand waits for a watcher.
+        bool dealWhileWatched = false;
+        // Opponents who come to play, one after another `arrivalMinMs` to `arrivalMaxMs` apart: at a cash
+        // table, when a player sits down where no opponent sits (they go again once no player is seated);
+        // at a knockout table, after a player's login, until the seats are full.
+        std::vector<Opponent> arrivals;
+        int arrivalMinMs = 600;
+        int arrivalMaxMs = 1800;
+        // How long the client takes to end a hand, in percent of a real client's time (a headless client
+        // whose clock runs ahead of real time ends it sooner).
+        int clientPercent = 100;
     };
 
     // The tables that play-now hands out on one machine: nine seats with opponents on seats 0, 2, 5 and 7
@@ -147,6 +163,12 @@ class TableServer : public PacketServer {
         int winRound = 0;
         int loseRound = 0;
         std::string homeTown;
+        // This hand, for the player's records: checks, calls, bets, raises and all-ins, and the street of
+        // a fold (0: none).
+        std::array<int, 5> actions{};
+        int foldedOn = 0;
+        bool arrived = false;    // an opponent who came to play (Config::arrivals)
+        bool leftMatch = false;  // knockout: the player's place is paid, whatever the seat still shows
     };
     struct Player {
         int uid = 0;
@@ -275,7 +297,14 @@ class TableServer : public PacketServer {
         double matchChips = 2000;
         int matchCloseDelayMs = 3000;
         int blindRiseHands = 0;  // > 0: the small blind doubles after that many hands
+        // What a seat in the match costs, as the match hall's card shows it: the buy-in and the fee come
+        // off the player's chips at the login (a player who cannot pay is refused with 36874); leaving
+        // before the start gives the buy-in back. The places 1, 2 and 3 are paid 50, 30 and 20 % of the
+        // buy-ins of a full match; with no buy-in, the match stack times 3, 2 and 1.
+        double buyIn = 0;
+        double serviceCharge = 0;
     };
+    static constexpr int REFUSED_NO_CHIPS = 36874;
     void setKnockout(const KnockoutConfig& knockout);
     // The table id the last table-0 login made (1, 2, …; 0 before any), and how many such logins came.
     int knockoutTableId() const { return knockoutTableId_; }
@@ -306,6 +335,8 @@ class TableServer : public PacketServer {
     bool knockoutDealAllowed();
     void checkMatchStart();
     void knockoutHandOver();
+    // 28932 to each player of the match: the players left, the place and the chips to the place above.
+    void tellRankings(int left);
     void eliminate(int seat, int ranking);
     void announceBlinds(double smallBlind);
     void matchEnd();
@@ -325,6 +356,35 @@ class TableServer : public PacketServer {
     std::atomic<int> knockoutTableId_{0};
     std::atomic<int> knockoutLogins_{0};
 
+    // ---- A person's play: the records a hand leaves, the arrivals, the match's prices --------------------
+    //
+    // After each hand every player dealt into it has its records kept in the account store (experience,
+    // hands won and lost, the largest pot share, the best hand, the statistics; see PlayerProgress) and,
+    // at a cash table, the chips in front of the player noted as Account::tableChips. What the player
+    // reached (a level, an achievement) goes to the progress listener once the client has ended the hand.
+  public:
+    using ProgressListener = std::function<void(int uid, const PlayerProgress::News& news)>;
+    void setProgressListener(ProgressListener listener);
+    // The time between two arrivals, drawn between these two, from the next arrival on.
+    void setArrivalPace(int minMs, int maxMs);
+    // The prize of a place of this knockout table (0 outside the first three).
+    double prizeOf(int ranking) const;
+
+  private:
+    void keepRecords(const std::vector<std::pair<int, HandFacts>>& hands);
+    HandFacts factsOf(int seat, bool showdown, const std::vector<double>& shares) const;
+    void arriveNext();
+    void sendArrivalsAway();
+    bool knockoutEntry(const SessionPtr& session, const Player& player);
+    void knockoutRefund(int uid);
+    void payPlace(int sessionId, int uid, int ranking);
+    bool watched() const;
+    ProgressListener progressListener_;
+    std::size_t nextArrival_ = 0;
+    bool arriving_ = false;
+    int arrivalGeneration_ = 0;      // a new knockout table or a table left empty ends the arrivals under way
+    std::map<int, bool> entryPaid_;  // knockout: by uid, whether the entry was paid and not yet given back
+
     // ---- The stand-in hall's view of the table ------------------------------------------------------------
   public:
     struct SeatedPlayer {
@@ -337,6 +397,8 @@ class TableServer : public PacketServer {
     // Who sits where now, read on the server's thread.
     std::vector<SeatedPlayer> seatedPlayers();
     int seatCount() const { return config_.seats; }
+    // The seat ids a table of that size uses (2, 5 or 9 seats), in order.
+    static std::vector<int> seatsOf(int seats);
     // The table id of every login received, in order.
     std::vector<int> loginTableIds() const;
 

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/media/ImageDecoder.h"
+#include "support/PlayerProgress.h"
 #include "support/WebCgiServer.h"
 
 namespace testsupport {
@@ -56,12 +57,19 @@ std::optional<WebCgiServer::Reply> WebCgiServer::answerProfile(const Call& call)
     const int uid = std::stoi(call.params.at("uid"));
     if (call.act == "main") {
         const AccountStore::Account account = accounts_->get(uid);
-        json detail = {{"maxmoney", static_cast<long long>(account.money)},
-                       {"maxaward", 0},
+        // The records the tables keep: the most chips held, the largest pot share, the best hand, medals.
+        json achi = json::array();
+        for (const auto& a : PlayerProgress::achievements(account)) {
+            if (a.attained) {
+                achi.push_back({{"id", a.id}});
+            }
+        }
+        json detail = {{"maxmoney", static_cast<long long>(account.maxMoney)},
+                       {"maxaward", static_cast<long long>(account.maxAward)},
                        {"win", account.win},
                        {"lose", account.lose},
-                       {"bestpoker", ""},
-                       {"achi", json::array()},
+                       {"bestpoker", account.bestPoker},
+                       {"achi", achi},
                        {"gift", json::array()}};
         if (const auto it = details_.find(uid); it != details_.end()) {
             detail.update(json::parse(it->second));

@@ -351,24 +351,17 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
         return body("[]");
     }
     if (k == "changeDeinger/DeingerList") {
-        // Dealers 1 to 6 have pictures (dealer 1 shows picture 4); 99 has none.
         json dealers = json::array();
-        const char* names[] = {"Mia", "Lou", "Ines", "Kenji", "Rosa", "Theo"};
-        for (int id = 1; id <= 6; ++id) {
-            dealers.push_back(
-                {{"heguan_id", id},
-                 {"heguan_name", names[id - 1]},
-                 {"heguan_desc", std::string("Deals with a smile at table ") + std::to_string(id) + "."},
-                 {"heguan_price", id % 2 == 0 ? 500 : 0}});
+        for (const Dealer& d : dealerList()) {
+            dealers.push_back({{"heguan_id", d.id},
+                               {"heguan_name", d.name},
+                               {"heguan_desc", d.desc},
+                               {"heguan_price", d.price}});
         }
-        dealers.push_back({{"heguan_id", 99},
-                           {"heguan_name", "Nobody"},
-                           {"heguan_desc", "No picture"},
-                           {"heguan_price", 0}});
         return body(dealers.dump());
     }
     if (k == "changeDeinger/signChange") {
-        return body("0");
+        return changeDealer(call);
     }
     if (auto store = answerStore(k, call)) {
         return *store;
@@ -416,6 +409,47 @@ WebCgiServer::Reply WebCgiServer::answer(const Call& call) {
         return body("1");  // taken, unless TaskRoutes records the counters
     }
     return {404, "unknown call " + k, 0};
+}
+
+const std::vector<WebCgiServer::Dealer>& WebCgiServer::dealerList() {
+    static const std::vector<Dealer> dealers = [] {
+        std::vector<Dealer> list;
+        const char* names[] = {"Mia", "Lou", "Ines", "Kenji", "Rosa", "Theo"};
+        for (int id = 1; id <= 6; ++id) {
+            list.push_back({id, names[id - 1], "Deals with a smile at table " + std::to_string(id) + ".",
+                            id % 2 == 0 ? 500.0 : 0.0});
+        }
+        list.push_back({99, "Nobody", "No picture", 0});
+        return list;
+    }();
+    return dealers;
+}
+
+// Called with the lock held: the dealer's price comes off the chips, and the choice is kept.
+WebCgiServer::Reply WebCgiServer::changeDealer(const Call& call) {
+    const int uid = std::stoi(call.params.at("uid"));
+    const auto id = call.params.find("deingerId");
+    const auto dealer = std::find_if(dealerList().begin(), dealerList().end(), [&](const Dealer& d) {
+        return id != call.params.end() && std::to_string(d.id) == id->second;
+    });
+    if (dealer == dealerList().end()) {
+        return body("-1");
+    }
+    bool changed = false;
+    accounts_->update(uid, [&](AccountStore::Account& account) {
+        if (account.money >= dealer->price) {
+            account.money -= dealer->price;
+            account.dealer = dealer->id;
+            changed = true;
+        }
+    });
+    if (!changed) {
+        return body("-2");  // the chips do not cover the price
+    }
+    if (dealer->price > 0) {
+        announced_.push_back(uid);
+    }
+    return body("0");
 }
 
 void WebCgiServer::changeSocial(const std::function<void(SocialRoutes&)>& change) {

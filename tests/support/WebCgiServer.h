@@ -19,8 +19,8 @@ namespace testsupport {
 // must carry the default parameters `mtkey`, `skey` and `uid` of a session the server issued (else status
 // 403). Built-in answers: table/quickIn names the table set with setTable; table/info and table/search "[]"
 // (a hall without rooms); user/setmtkey rotates the session's keys and names the table set with
-// setSeatedTable (tid 0 by default); changeDeinger/DeingerList the dealers 1 to 6 (priced 0 when odd,
-// 500 when even) and 99, which has no picture; changeDeinger/signChange "0"; friend/setPoker "1"; the
+// setSeatedTable (tid 0 by default); changeDeinger/DeingerList and signChange the dealers of dealerList
+// (a paid change takes the price off the chips); friend/setPoker "1"; the
 // player popup's records of user/getUserFun, useUserFun, getUserProps, useprops and othermain (below);
 // user/addLevelExp
 // {ret 1, money 1000}; user/setMostStat and tj/loginNineOne "1". Unknown calls get 404.
@@ -149,7 +149,7 @@ class WebCgiServer : public TestHttpServer {
     std::string knockoutListXml() const;
 
     // Profile (mod "user", see WebCgiProfile.cpp): main answers the account's details {maxmoney, maxaward,
-    // win, lose, bestpoker, achi, gift} (the chip count, 0, the account's hands, "" and no achievements or
+    // win, lose, bestpoker, achi, gift} (the account's records of play, its attained achievements and no
     // gifts, overlaid by setDetail); modifyInfo writes nick, s and pic into the account and answers "1";
     // GetUserChengJiu answers the records set with setGloryRecords ([] by default); getUserAchiReward answers
     // "0" (count them with count()); getPokerStat answers the statistics set with setPokerStat (0 by
@@ -242,6 +242,18 @@ class WebCgiServer : public TestHttpServer {
     // GETs of a picture's path under /photos so far ("/photos/80x80/a.png").
     int pictureGets(const std::string& path) const;
 
+    // The dealers changeDeinger/DeingerList offers: 1 to 6 have pictures (dealer 1 shows picture 4) and cost
+    // 0 when odd and 500 when even; 99 has none. signChange (`deingerId`) takes the price off the chips,
+    // keeps the choice (the login reply's defaultHeguan) and answers "0", then announces a paid change; "-1"
+    // for an unknown dealer, "-2" when the chips do not cover the price.
+    struct Dealer {
+        int id = 0;
+        std::string name;
+        std::string desc;
+        double price = 0;
+    };
+    static const std::vector<Dealer>& dealerList();
+
     // Authorised calls received, in order.
     std::vector<Call> calls() const;
     int count(const std::string& mod, const std::string& act) const;
@@ -249,6 +261,7 @@ class WebCgiServer : public TestHttpServer {
 
   private:
     Reply answer(const Call& call);
+    Reply changeDealer(const Call& call);
     // Profile: with the lock held; none for calls of other kinds.
     std::optional<Reply> answerProfile(const Call& call);
     void addProfileRoutes();

@@ -1,13 +1,14 @@
 // The stand-in login CGI, web CGI, broadcast and slot servers as one program, for playing on one machine,
 // over one store of accounts: prints the login address, on a second line the address of a player photo that
 // the web CGI serves, on a third every stand-in's address, on a fourth the address of the sandbox store that
-// desktop billing buys from and on a fifth the sandbox's public key, then runs until interrupted.
-// `--with-tables` hosts the play tables here too (see PlayTables), on the same accounts, so that the chips a
-// table pays or the bank moves are the lobby's; `--seats N --opponents M` makes that one table of N seats.
-// Play-now hands out the local tables in turn: besides those, each `--table-port N` names one, and
-// `--table-ports-file FILE` names a file that will hold their ports on one line (read once it appears, so
-// that the tables can be started after this program). The match hall lists three knockout matches, each on a
-// knockout table this program runs.
+// desktop billing buys from, on a fifth the sandbox's public key and on a sixth what the client's
+// configuration needs for these tables (inside its root element), then runs until interrupted.
+// The normal hall's rooms and the match hall's three knockout matches are tables this program runs (see
+// TableWorld), on the same accounts, so that the chips a table pays or the bank moves are the lobby's.
+// `--with-tables` hosts play-now's tables here too (see PlayTables); `--seats N --opponents M` makes that
+// one table of N seats. Play-now hands out the local tables in turn: besides those, each `--table-port N`
+// names one, and `--table-ports-file FILE` names a file that will hold their ports on one line (read once it
+// appears, so that the tables can be started after this program).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,9 +23,9 @@
 #include "support/KnockoutMatches.h"
 #include "support/LoginCgiServer.h"
 #include "support/LottoRoute.h"
-#include "support/PlayTables.h"
 #include "support/SandboxStore.h"
 #include "support/SlotServer.h"
+#include "support/TableWorld.h"
 #include "support/WebCgiServer.h"
 #include "support/WebWorld.h"
 
@@ -52,12 +53,12 @@ std::vector<int> portsIn(const std::string& file) {
 int main(int argc, char** argv) {
     std::vector<int> tablePorts;
     std::string portsFile;
-    bool withTables = false;
-    testsupport::PlayTables::Options tableOptions;
+    testsupport::TableWorld::Options tableOptions;
+    tableOptions.playNow = false;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--with-tables") {
-            withTables = true;
+            tableOptions.playNow = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -87,41 +88,26 @@ int main(int argc, char** argv) {
     web.setPayPublicKey(sandbox.publicKey());
     // The lobby's web side: feedback, daily tasks, activities, the wheel, the daily sign-in, the news, the
     // treasure box, messages and the bank's password, each reward paid into the accounts.
-    testsupport::WebWorld world(web, login);
-    // The profile's statistics: the same figures for every time scope.
-    std::string stat;
-    for (const char scope : std::string("abcdefg")) {
-        stat += std::string(stat.empty() ? "{" : ",") + "\"" + scope +
-                R"(":{"a":120,"b":47,"c":38,"d":21,"e":60,"f":18,"g":9,"h":5,"i":28,"j":12,"k":9,"l":6,)" +
-                R"("m":4,"n":16,"o":210,"p":95,"q":40,"r":22,"s":11,"t":9,"u":30,"v":26,"w":22,"x":4})";
-    }
-    web.setPokerStat(stat + "}");
-    std::unique_ptr<testsupport::PlayTables> tables;
-    if (withTables) {
-        tableOptions.photoUrl = web.photoUrl("player");
-        tables = std::make_unique<testsupport::PlayTables>(tableOptions, web.accounts());
-        const auto own = tables->ports();
-        tablePorts.insert(tablePorts.begin(), own.begin(), own.end());
-    }
+    testsupport::WebWorld lobbyWorld(web, login);
     login.setBroadcast("127.0.0.1", broadcast.port());
     login.setTiger("127.0.0.1", slot.port());
-    // The match hall's knockout matches, each on a table of its own, on the same accounts.
-    testsupport::KnockoutMatches matches(testsupport::KnockoutMatches::standard(), true);
-    matches.setAccounts(web.accounts());
-    web.setKnockoutMatches(matches.listing());
-    int tid = 1;
+    // Play-now's tables, the halls' tables and the records they keep (the profile's statistics and
+    // achievements among them), on the same accounts.
+    tableOptions.photoUrl = web.photoUrl("player");
+    testsupport::TableWorld world(web, broadcast, tableOptions);
     for (int port : tablePorts) {
-        web.addQuickInTable(tid++, "127.0.0.1", port);
+        world.addPlayNowTable(port);
     }
     std::string tableList;
-    for (int port : tablePorts) {
+    for (int port : world.playNowPorts()) {
         tableList += " 127.0.0.1:" + std::to_string(port);
     }
     std::printf("%s\n%s\nlogin CGI %s, web CGI %s, broadcast 127.0.0.1:%d, slot 127.0.0.1:%d, tables%s\n",
                 login.loginUrl().c_str(), web.photoUrl("player").c_str(), login.loginUrl().c_str(),
                 web.cgiUrl().c_str(), broadcast.port(), slot.port(),
                 tableList.empty() ? " (none yet)" : tableList.c_str());
-    std::printf("%s\n%s\n", sandbox.url("").c_str(), sandbox.publicKey().c_str());
+    std::printf("%s\n%s\n%s\n", sandbox.url("").c_str(), sandbox.publicKey().c_str(),
+                testsupport::TableWorld::CLIENT_CONFIG);
     std::fflush(stdout);
     std::signal(SIGINT, [](int) { stopping = 1; });
     std::signal(SIGTERM, [](int) { stopping = 1; });
@@ -133,7 +119,7 @@ int main(int argc, char** argv) {
         if (!portsFile.empty()) {
             const auto ports = portsIn(portsFile);
             for (int port : ports) {
-                web.addQuickInTable(tid++, "127.0.0.1", port);
+                world.addPlayNowTable(port);
             }
             if (!ports.empty()) {
                 portsFile.clear();

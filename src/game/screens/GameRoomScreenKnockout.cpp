@@ -7,6 +7,7 @@
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/localization/Localization.h"
 #include "framework/core/model/Model.h"
+#include "framework/core/task/TaskExecutor.h"
 #include "game/data/room/LoginSuccData.h"
 #include "game/data/room/TableIdData.h"
 #include "game/data/room/UserOutKData.h"
@@ -115,7 +116,10 @@ void GameRoomScreen::userOutK(const std::shared_ptr<UserOutKData>& record) {
                  if (result == DialogCallback::CONFIRM) {
                      playAgain();
                  } else if (result == DialogCallback::CANCEL) {
-                     returnToHall();
+                     // A frame on, once the dialog has gone: with it still on top, the return flow would
+                     // only close it, and the player would stay at the table.
+                     framework::TaskExecutor::instance().callLater(
+                         framework::FrameCallback(this, [this] { returnToHall(); }), 1);
                  }
              })));
     raise(UIEventNames::OPEN_DIALOG, data);

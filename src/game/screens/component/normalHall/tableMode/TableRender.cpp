@@ -134,7 +134,9 @@ void TableRender::build() {
     felt_->setPosition(-felt_->tableWidth() * FELT_SCALE / 2, -layoutScale(kFeltTop));
     addChild(felt_);
 
-    dealer_ = std::make_shared<platform::Image>(nullptr);
+    // Made with the dealer's picture, which showDealer may change: an image made without one would warn of
+    // it.
+    dealer_ = std::make_shared<platform::Image>(DealerUtil::getDealerTexture(DealerUtil::deafaultId(), true));
     dealer_->setTouchable(false);
     addChild(dealer_);
     showDealer(DealerUtil::deafaultId());
