@@ -143,8 +143,10 @@ class WorldTour : public ::testing::Test {
         return dynamic_cast<T*>(platform::PopUpManager::topModalPopUp().first);
     }
     // The lobby's chips have caught up with the account store.
+    // The lobby's chips: those off the table and, at a cash table, those in front of the player.
     bool balanceShown() {
-        return lobby.userData()["money"].asNumber(-1) == lobby.web.accounts()->get(uid).money;
+        const auto account = lobby.web.accounts()->get(uid);
+        return lobby.userData()["money"].asNumber(-1) == account.money + account.tableChips;
     }
     double storedMoney() { return lobby.web.accounts()->get(uid).money; }
 
