@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -16,6 +18,7 @@
 #include "platform/storage/EncryptedLocalStore.h"
 #include "support/LogCapture.h"
 #include "support/LoginCgiServer.h"
+#include "support/PeerActivity.h"
 #include "support/TempFolder.h"
 
 extern char** environ;
@@ -72,32 +75,40 @@ class ClientProcess {
             pid_ = -1;
         }
         posix_spawn_file_actions_destroy(&actions);
+        if (pid_ > 0) {
+            // One thread waits for the child's end, so that the test wakes at the end itself.
+            waiter_ = std::thread([this] {
+                int status = 0;
+                const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+                std::lock_guard lock(mutex_);
+                status_ = ended ? status : -1;
+                ended_.notify_all();
+            });
+        }
     }
     ~ClientProcess() {
-        if (pid_ > 0 && !status_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
+        if (waiter_.joinable()) {
+            if (!waitForExit(std::chrono::seconds(0))) {
+                ::kill(pid_, SIGKILL);
+            }
+            waiter_.join();
         }
     }
     bool started() const { return pid_ > 0; }
     void signal(int sig) { ::kill(pid_, sig); }
     // The exit status once the process has ended within `bound`, else none.
     std::optional<int> waitForExit(Clock::duration bound) {
-        const auto until = Clock::now() + bound;
-        while (!status_ && Clock::now() < until) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                status_ = status;
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        }
+        std::unique_lock lock(mutex_);
+        ended_.wait_for(lock, bound, [this] { return status_.has_value(); });
         return status_;
     }
 
   private:
     pid_t pid_ = -1;
-    std::optional<int> status_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    std::optional<int> status_;  // the wait status once the child has ended
+    std::thread waiter_;
 };
 
 // The client logs in by itself (the login type stored by an earlier run) to stand-ins whose login reply is
@@ -123,8 +134,9 @@ TEST(ClientStop, SigtermEndsABusyClientWithItsNormalCodeAndItsSettingsWritten) {
                          log);
     ASSERT_TRUE(client.started());
     const auto until = Clock::now() + kBound;
-    while (login.loginCount() == 0 && Clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (std::uint64_t seen = testsupport::PeerActivity::count();
+         login.loginCount() == 0 && Clock::now() < until;) {
+        seen = testsupport::PeerActivity::waitPast(seen, 1000);
     }
     ASSERT_GT(login.loginCount(), 0) << readFile(log);
 

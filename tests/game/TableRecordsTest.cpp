@@ -14,6 +14,7 @@
 
 #include "support/AccountStore.h"
 #include "support/CardText.h"
+#include "support/PeerActivity.h"
 #include "support/PlayRecordRoutes.h"
 #include "support/PlayerProgress.h"
 #include "support/TablePeer.h"
@@ -37,11 +38,11 @@ constexpr int kUid = 1001;
 // Waits (real time, the stand-ins' clock) until `done`, at most `ms`.
 bool waitFor(const std::function<bool()>& done, int ms = 10000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
+    for (std::uint64_t seen = testsupport::PeerActivity::count(); !done();) {
         if (std::chrono::steady_clock::now() > end) {
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        seen = testsupport::PeerActivity::waitPast(seen, 50);  // a stand-in acted, or look again
     }
     return true;
 }
