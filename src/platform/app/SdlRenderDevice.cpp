@@ -1070,6 +1070,7 @@ bool SdlRenderDevice::readPixels(PixelBuffer& out) {
 
 void SdlRenderDevice::present() {
     SDL_RenderPresent(renderer_);
+    presentedPixels_ += static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
     ++frame_;
     if (frame_ > kKeptQuadFrames) {
         dropKeptQuads(false, frame_ - kKeptQuadFrames);

@@ -80,6 +80,9 @@ class SdlRenderDevice : public RenderDevice {
     bool isSoftware() const { return software_; }
     bool supportsCustomBlend() const { return eraseBlend_ != SDL_BLENDMODE_INVALID; }
     long drawCalls() const { return drawCalls_; }
+    // Frames presented and the pixels they sent to the screen (a whole frame sends all of it).
+    std::uint64_t presents() const { return frame_; }
+    std::uint64_t presentedPixels() const { return presentedPixels_; }
     // The pictures scaled copies are drawn through on the software renderer.
     const StretchedPictures& stretchedPictures() const { return *stretched_; }
     // A scaled copy larger than this many pixels is drawn directly (the device's output size).
@@ -212,6 +215,7 @@ class SdlRenderDevice : public RenderDevice {
     std::unique_ptr<StretchedPictures> stretched_;
     long keptPixels_ = 0;
     std::uint64_t frame_ = 0;  // presents so far
+    std::uint64_t presentedPixels_ = 0;
 };
 
 }  // namespace platform
