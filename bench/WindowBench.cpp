@@ -4,9 +4,13 @@
 // window, the photo upload and the activity page.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -88,6 +92,63 @@ struct LocalWorld {
     testsupport::ActivityRoutes activities{web};
     std::unique_ptr<testsupport::TableServer> tableServer;
     testsupport::TempFolder folder;
+};
+
+// The stand-ins of scripts/play (poker_lobby_server) in a process of their own, with the configuration that
+// names them: what they keep of every call and upload is then not counted in this process's size.
+class LobbyServerProcess {
+  public:
+    LobbyServerProcess() {
+        int out[2];
+        if (pipe(out) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        char program[] = POKER_LOBBY_SERVER;
+        char* argv[] = {program, nullptr};
+        const bool spawned = posix_spawn(&pid_, program, &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        output_ = out[0];
+        if (!spawned) {
+            pid_ = -1;
+            return;
+        }
+        // Its first line is the login address, printed once every stand-in listens.
+        std::string line;
+        pollfd ready{output_, POLLIN, 0};
+        char c = 0;
+        while (poll(&ready, 1, 30000) > 0 && read(output_, &c, 1) == 1 && c != '\n') {
+            line += c;
+        }
+        if (line.rfind("http", 0) == 0) {
+            loginUrl_ = line;
+            framework::RuntimeInfo::setConfigurationFile(testsupport::writeLobbyConfig(folder_.path(), line));
+        }
+    }
+    ~LobbyServerProcess() {
+        framework::RuntimeInfo::setConfigurationFile({});
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0) {
+            close(output_);
+        }
+    }
+    LobbyServerProcess(const LobbyServerProcess&) = delete;
+    LobbyServerProcess& operator=(const LobbyServerProcess&) = delete;
+
+    bool running() const { return !loginUrl_.empty(); }
+
+  private:
+    testsupport::TempFolder folder_;
+    pid_t pid_ = -1;
+    int output_ = -1;
+    std::string loginUrl_;
 };
 
 // Ends a client's run as the client's own exit does.
@@ -224,8 +285,7 @@ double heapMb() {
 // then back to the home page.
 class PageRound {
   public:
-    PageRound(PacedClient& client, LocalWorld& world, const std::string& photo)
-        : client_(client), world_(world), photo_(photo) {
+    PageRound(PacedClient& client, const std::string& photo) : client_(client), photo_(photo) {
         framework::FrameworkGlobal::context()->addEventListener(
             "SHOW_TOP_TIP", framework::FrameworkContext::Listener(this, [this](const framework::BusEvent& e) {
                 tips_.push_back(e.data.isText() ? e.data.asText() : e.data["message"].asText());
@@ -280,14 +340,19 @@ class PageRound {
         if (!page) {
             return false;
         }
-        const std::size_t posts = world_.activities.pagePosts().size();
         framework::FrameworkGlobal::context()->dispatchEventWith("OPEN_ACTIVITY_POP_UP", false,
                                                                  framework::Value(page));
-        if (!client_.runUntil([&] { return world_.activities.pagePosts().size() > posts; }, 30000)) {
+        game::WebWindow& window = game::WebWindow::instance();
+        // The form page posts the player's fields to the activity's page, which the view then shows.
+        if (!client_.runUntil(
+                [&] {
+                    return window.stageWebView() != nullptr &&
+                           window.stageWebView()->location().find("/act/page") != std::string::npos;
+                },
+                30000)) {
             return false;
         }
         client_.runFor(800);  // the page shows
-        game::WebWindow& window = game::WebWindow::instance();
         window.close();
         return client_.runUntil([&] { return !window.isOpen() && window.stageWebView() == nullptr; }, 10000);
     }
@@ -332,21 +397,25 @@ class PageRound {
     }
 
     PacedClient& client_;
-    LocalWorld& world_;
     std::string photo_;
     std::vector<std::string> tips_;
 };
 
-// A hundred rounds of the growing pages (see PageRound) in a 1280 × 720 window after a guest login: the
-// resident size and the allocator's share of it in the fresh lobby and after each ten rounds, printed as
-// they come and kept as counters.
+// A hundred rounds of the growing pages (see PageRound) in a 1280 × 720 window after a guest login against
+// the stand-ins in their own process: the resident size and the allocator's share of it in the fresh lobby
+// and after each ten rounds, printed as they come and kept as counters.
 void BM_WindowPageVisitsMemory(benchmark::State& state) {
     if (!hasDisplay(state)) {
         return;
     }
     const int rounds = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        LocalWorld world;
+        testsupport::StartupScope scope;
+        LobbyServerProcess world;
+        if (!world.running()) {
+            state.SkipWithError("the stand-ins did not start");
+            return;
+        }
         testsupport::TempFolder pictures;
         const std::string photo = (pictures.path() / "photo.png").string();
         platform::PixelBuffer picture(640, 480);
@@ -358,7 +427,7 @@ void BM_WindowPageVisitsMemory(benchmark::State& state) {
         if (!client.launchToLoginScreen(state) || !client.logInAsGuest(state)) {
             return;
         }
-        PageRound round(client, world, photo);
+        PageRound round(client, photo);
         auto report = [&](int done) {
             const double rss = residentMb(), heap = heapMb();
             std::fprintf(stderr, "after %3d rounds: resident %.1f MB, heap in use %.1f MB\n", done, rss,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/PixelOps.h"
 #include "platform/util/Log.h"
 
 namespace platform {
@@ -444,6 +445,39 @@ void SdlRenderDevice::updateTexture(TextureHandle texture, const PixelBuffer& pi
     }
     if (entry->copy) {
         *entry->copy = pixels;
+        entry->drawnInto = false;
+    }
+}
+
+void SdlRenderDevice::updateTextureArea(TextureHandle texture, const PixelBuffer& pixels,
+                                        const Rectangle& area) {
+    Entry* entry = find(texture);
+    if (entry == nullptr || pixels.width != entry->width || pixels.height != entry->height) {
+        updateTexture(texture, pixels);
+        return;
+    }
+    // Whole texels that hold the area, inside the texture.
+    const int left = std::clamp(static_cast<int>(std::floor(area.x)), 0, entry->width);
+    const int top = std::clamp(static_cast<int>(std::floor(area.y)), 0, entry->height);
+    const int right = std::clamp(static_cast<int>(std::ceil(area.right())), 0, entry->width);
+    const int bottom = std::clamp(static_cast<int>(std::ceil(area.bottom())), 0, entry->height);
+    if (right <= left || bottom <= top) {
+        return;
+    }
+    const SDL_Rect rect{left, top, right - left, bottom - top};
+    noteChanged(texture, *entry, Rectangle{double(rect.x), double(rect.y), double(rect.w), double(rect.h)});
+    const std::uint8_t* first =
+        pixels.rgba.data() + (static_cast<std::size_t>(top) * pixels.width + left) * 4;
+    if (SDL_UpdateTexture(entry->texture, &rect, first, pixels.width * 4) != 0) {
+        logSdlError("cannot upload pixels");
+        return;
+    }
+    if (entry->copy) {
+        if (entry->copy->width == pixels.width && entry->copy->height == pixels.height) {
+            PixelOps::copyRect(pixels, rect.x, rect.y, rect.w, rect.h, *entry->copy, rect.x, rect.y);
+        } else {
+            *entry->copy = pixels;
+        }
         entry->drawnInto = false;
     }
 }
@@ -1071,6 +1105,42 @@ bool SdlRenderDevice::readPixels(PixelBuffer& out) {
 void SdlRenderDevice::present() {
     SDL_RenderPresent(renderer_);
     presentedPixels_ += static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
+    finishPresent();
+}
+
+void SdlRenderDevice::presentRegions(const std::vector<Rectangle>& regions) {
+    // The software renderer draws straight into the window's surface; SDL_RenderPresent would send all of
+    // it to the display server each frame, however little changed.
+    SDL_Window* window = software_ && ownSurface_ == nullptr ? SDL_RenderGetWindow(renderer_) : nullptr;
+    if (window == nullptr || regions.empty()) {
+        present();
+        return;
+    }
+    presentRects_.clear();
+    std::uint64_t pixels = 0;
+    for (const Rectangle& r : regions) {
+        // Whole pixels that hold the region, inside the screen.
+        const int left = std::clamp(static_cast<int>(std::floor(r.x)), 0, width_);
+        const int top = std::clamp(static_cast<int>(std::floor(r.y)), 0, height_);
+        const int right = std::clamp(static_cast<int>(std::ceil(r.right())), 0, width_);
+        const int bottom = std::clamp(static_cast<int>(std::ceil(r.bottom())), 0, height_);
+        if (right > left && bottom > top) {
+            presentRects_.push_back({left, top, right - left, bottom - top});
+            pixels += static_cast<std::uint64_t>(right - left) * static_cast<std::uint64_t>(bottom - top);
+        }
+    }
+    SDL_RenderFlush(renderer_);
+    if (!presentRects_.empty() && SDL_UpdateWindowSurfaceRects(window, presentRects_.data(),
+                                                               static_cast<int>(presentRects_.size())) != 0) {
+        logSdlError("cannot show the frame's changed regions");
+        present();
+        return;
+    }
+    presentedPixels_ += pixels;
+    finishPresent();
+}
+
+void SdlRenderDevice::finishPresent() {
     ++frame_;
     if (frame_ > kKeptQuadFrames) {
         dropKeptQuads(false, frame_ - kKeptQuadFrames);
