@@ -211,6 +211,15 @@ const SDL_Vertex* quadAt(const SDL_Vertex* vertices, int vertexCount, const int*
 bool sameColor(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
+// The whole pixels that hold `area`, inside a picture of `width` × `height` (empty when none).
+SDL_Rect wholePixelsOf(const Rectangle& area, int width, int height) {
+    const int left = std::clamp(static_cast<int>(std::floor(area.x)), 0, width);
+    const int top = std::clamp(static_cast<int>(std::floor(area.y)), 0, height);
+    const int right = std::clamp(static_cast<int>(std::ceil(area.right())), 0, width);
+    const int bottom = std::clamp(static_cast<int>(std::ceil(area.bottom())), 0, height);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
 }  // namespace
 
 std::optional<SdlRenderDevice::RectangleCopy> SdlRenderDevice::rectangleAt(const SDL_Vertex* vertices,
@@ -456,15 +465,11 @@ void SdlRenderDevice::updateTextureArea(TextureHandle texture, const PixelBuffer
         updateTexture(texture, pixels);
         return;
     }
-    // Whole texels that hold the area, inside the texture.
-    const int left = std::clamp(static_cast<int>(std::floor(area.x)), 0, entry->width);
-    const int top = std::clamp(static_cast<int>(std::floor(area.y)), 0, entry->height);
-    const int right = std::clamp(static_cast<int>(std::ceil(area.right())), 0, entry->width);
-    const int bottom = std::clamp(static_cast<int>(std::ceil(area.bottom())), 0, entry->height);
-    if (right <= left || bottom <= top) {
+    const SDL_Rect rect = wholePixelsOf(area, entry->width, entry->height);
+    if (rect.w <= 0 || rect.h <= 0) {
         return;
     }
-    const SDL_Rect rect{left, top, right - left, bottom - top};
+    const int left = rect.x, top = rect.y;
     noteChanged(texture, *entry, Rectangle{double(rect.x), double(rect.y), double(rect.w), double(rect.h)});
     const std::uint8_t* first =
         pixels.rgba.data() + (static_cast<std::size_t>(top) * pixels.width + left) * 4;
@@ -1119,14 +1124,10 @@ void SdlRenderDevice::presentRegions(const std::vector<Rectangle>& regions) {
     presentRects_.clear();
     std::uint64_t pixels = 0;
     for (const Rectangle& r : regions) {
-        // Whole pixels that hold the region, inside the screen.
-        const int left = std::clamp(static_cast<int>(std::floor(r.x)), 0, width_);
-        const int top = std::clamp(static_cast<int>(std::floor(r.y)), 0, height_);
-        const int right = std::clamp(static_cast<int>(std::ceil(r.right())), 0, width_);
-        const int bottom = std::clamp(static_cast<int>(std::ceil(r.bottom())), 0, height_);
-        if (right > left && bottom > top) {
-            presentRects_.push_back({left, top, right - left, bottom - top});
-            pixels += static_cast<std::uint64_t>(right - left) * static_cast<std::uint64_t>(bottom - top);
+        const SDL_Rect rect = wholePixelsOf(r, width_, height_);
+        if (rect.w > 0 && rect.h > 0) {
+            presentRects_.push_back(rect);
+            pixels += static_cast<std::uint64_t>(rect.w) * static_cast<std::uint64_t>(rect.h);
         }
     }
     SDL_RenderFlush(renderer_);
