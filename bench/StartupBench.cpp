@@ -23,6 +23,8 @@
 #include "platform/app/Application.h"
 #include "platform/app/SdlBackend.h"
 
+#include "PacedClient.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -80,111 +82,13 @@ void BM_StartupToAssetsComplete(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToAssetsComplete)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-double processCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-std::string activeScreen() {
-    const auto& navigator = framework::FrameworkGlobal::screenNavigator();
-    return navigator ? navigator->activeScreenID() : std::string();
-}
-
-// The client as its own loop runs it on the real clock: frames at 52 a second, drawn only when something
-// changed, the loop asleep in between.
-class PacedClient {
-  public:
-    PacedClient() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        platform::SdlBackend::Options options;
-        options.width = 1280;
-        options.height = 720;
-        if (auto backend = platform::SdlBackend::create(options)) {
-            app = std::make_unique<platform::Application>(std::move(backend), 52);
-        }
-    }
-    // Starts the client and runs it until the login screen is up after the start-up picture; false (the
-    // benchmark skipped with the reason) when it does not come.
-    bool launchToLoginScreen(benchmark::State& state) {
-        if (!app) {
-            state.SkipWithError("no offscreen window");
-            return false;
-        }
-        entry = framework::PlatformEntryBase::launch<game::RalventAndroidPlayStoreEN>(*app);
-        framework::FrameworkGlobal::context()->addEventListener(
-            framework::FrameworkEventTypes::INITIALIZE_COMPLETE,
-            framework::FrameworkContext::Listener(
-                this, [this](const framework::BusEvent&) { initialized = true; }));
-        if (!runUntil([this] { return initialized && activeScreen() == "loginPage"; }, 60000)) {
-            state.SkipWithError("the login screen did not come");
-            return false;
-        }
-        return true;
-    }
-    // Runs paced frames until `done` or `limitMs` of the real clock; whether `done` came.
-    bool runUntil(const std::function<bool()>& done, double limitMs) {
-        const auto start = Clock::now();
-        double next = app->nowMs();
-        while (!done() && msSince(start) < limitMs) {
-            app->runFrame();
-            next += app->frameIntervalMs();
-            app->backend().waitUntil(next);
-        }
-        return done();
-    }
-    // The share of one core the process used over `ms` of paced frames, and the frames drawn meanwhile.
-    void idle(benchmark::State& state, double ms) {
-        const long rendered = app->framesRendered(), run = app->framesRun();
-        const auto start = Clock::now();
-        const double cpu = processCpuMs();
-        // How much of the screen the drawn frames redrew (a whole frame counts as all of it).
-        long drawn = 0, whole = 0;
-        double share = 0;
-        long seen = app->framesRendered();
-        runUntil(
-            [&] {
-                if (app->framesRendered() != seen) {
-                    seen = app->framesRendered();
-                    ++drawn;
-                    const auto& region = app->frameDamage().lastRegions();
-                    if (!app->frameDamage().lastRegion()) {
-                        ++whole;
-                        share += 1;
-                    }
-                    for (const platform::Rectangle& r : region) {
-                        share += r.width * r.height / (1280.0 * 720.0);
-                    }
-                }
-                return false;
-            },
-            ms);
-        const double used = processCpuMs() - cpu, wall = msSince(start);
-        state.counters["idle_whole_frames"] = static_cast<double>(whole);
-        state.counters["idle_mean_redrawn_%"] = drawn > 0 ? 100.0 * share / static_cast<double>(drawn) : 0;
-        state.counters["idle_cpu_%"] = 100.0 * used / wall;
-        state.counters["idle_frames"] = static_cast<double>(app->framesRun() - run);
-        state.counters["idle_renders"] = static_cast<double>(app->framesRendered() - rendered);
-        if (auto* sdl = dynamic_cast<platform::SdlBackend*>(&app->backend())) {
-            // What the software renderer keeps of scaled copies at the end of the stretch.
-            state.counters["stretched_pictures_Mpx"] =
-                static_cast<double>(sdl->sdlDevice().stretchedPictures().pixels()) / 1e6;
-        }
-    }
-
-    std::unique_ptr<platform::Application> app;
-    std::unique_ptr<game::RalventAndroidPlayStoreEN> entry;
-    bool initialized = false;
-};
-
 // Launch to the login screen's first interactive frame (the start-up picture's frames paced at 52 a second,
 // then the screen), then 10 s of the login screen left alone.
 void BM_StartupToLoginScreenThenIdle(benchmark::State& state) {
     for (auto _ : state) {
         testsupport::StartupScope scope;
         const auto start = Clock::now();
-        PacedClient client;
+        bench::PacedClient client(1280, 720, bench::PacedClient::Screen::Offscreen);
         if (!client.launchToLoginScreen(state)) {
             return;
         }
@@ -211,16 +115,10 @@ void BM_IdleHomePageAfterGuestLogin(benchmark::State& state) {
         testsupport::TempFolder folder;
         framework::RuntimeInfo::setConfigurationFile(
             testsupport::writeLobbyConfig(folder.path(), login.loginUrl()));
-        PacedClient client;
-        if (!client.launchToLoginScreen(state)) {
+        bench::PacedClient client(1280, 720, bench::PacedClient::Screen::Offscreen);
+        if (!client.launchToLoginScreen(state) || !client.logInAsGuest(state)) {
             return;
         }
-        framework::FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
-        if (!client.runUntil([] { return activeScreen() == "mainPage"; }, 20000)) {
-            state.SkipWithError("the guest login did not reach the home page");
-            return;
-        }
-        client.runUntil([] { return false; }, 3000);  // the navigator's slide and the page's settling
         client.idle(state, 10000);
         client.entry.reset();
         framework::Singleton::destroyAll();

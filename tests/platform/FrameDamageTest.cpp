@@ -404,3 +404,39 @@ TEST_F(FrameDamageTest, ARegionRedrawnEveryFrameOverAKeptPictureEqualsAWholeRedr
 }
 
 }  // namespace
+
+namespace {
+
+// A badge that keeps animating inside a hidden container changes nothing on the screen: no frame is drawn
+// for it, and showing the container draws what changed meanwhile, as a whole redraw would.
+TEST_F(FrameDamageTest, ChangesUnderAHiddenContainerDrawNoFrameUntilItShows) {
+    auto outer = std::make_shared<Sprite>();
+    auto hidden = std::make_shared<Sprite>();
+    auto badge = std::make_shared<Quad>(20, 20, 0xff0000);
+    badge->setPosition(40, 30);
+    hidden->addChild(badge);
+    outer->addChild(hidden);
+    app().stage().addChild(outer);
+    hidden->setVisible(false);
+    app().runFrame();
+    const long drawn = app().framesRendered();
+
+    for (int i = 1; i <= 5; ++i) {
+        badge->setAlpha(1.0 - i * 0.1);
+        badge->setX(40 + i);
+        hidden->addChild(std::make_shared<Quad>(4, 4, 0x00ff00));
+        app().runFrame();
+    }
+    EXPECT_EQ(app().framesRendered(), drawn);
+
+    hidden->setVisible(true);
+    app().runFrame();
+    EXPECT_EQ(app().framesRendered(), drawn + 1);
+    expectLikeWholeRedraw("the container shown again");
+    hidden->setVisible(false);
+    app().runFrame();
+    EXPECT_EQ(app().framesRendered(), drawn + 3);  // hiding it is a change of its own
+    expectLikeWholeRedraw("the container hidden again");
+}
+
+}  // namespace

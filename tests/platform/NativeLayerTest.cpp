@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/display/NativeLayer.h"
 #include "platform/display/PixelOps.h"
 #include "platform/display/Quad.h"
@@ -119,6 +122,64 @@ TEST(NativeLayer, DrawnAfterTheStageAsOneTextureAndComposedOnlyWhenChanged) {
     h.driver.step();
     EXPECT_EQ(beforeTicks, 1);
     EXPECT_EQ(h.app.lastDrawCalls(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// After each kind of change the layer composes again only around it, and what it shows equals the views
+// composed whole.
+TEST(NativeLayer, APartComposedAgainEqualsTheWholeComposition) {
+    testsupport::HeadlessApp h(64, 48);
+    NativeLayer& layer = h.app.nativeLayer();
+    auto patterned = [](std::uint32_t seed) {
+        auto p = std::make_shared<PixelBuffer>(12, 10);
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                p->setPixel(x, y, (x + y + seed) % 3 == 0 ? 0x80ff8000u : 0xff2040a0u + seed);
+            }
+        }
+        return std::shared_ptr<const PixelBuffer>(p);
+    };
+    layer.addBitmap(solid(64, 48, 0xff102030), 0, 0);
+    const auto moving = layer.addBitmap(patterned(0), 5, 5);
+    NativeLayer::View eraser{solid(6, 6, 0xffffffff), 40, 30};
+    eraser.blend = BlendMode::Erase;
+    const auto erasing = layer.addView(eraser);
+    h.driver.step();
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    NativeLayer::ViewId added = 0;
+    const std::vector<Change> changes = {
+        {"new pixels in place", [&] { layer.setBitmap(moving, patterned(1)); }},
+        {"moved", [&] { layer.setPosition(moving, 20.5, 14); }},
+        {"faded", [&] { layer.setAlpha(moving, 0.4); }},
+        {"eraser moved over it", [&] { layer.setPosition(erasing, 22, 16); }},
+        {"added, scaled",
+         [&] {
+             added = layer.addView({patterned(2), 50, 2, 1.5, 1.5});
+         }},
+        {"removed", [&] { layer.removeView(added); }},
+    };
+    for (const Change& change : changes) {
+        const int before = layer.compositions();
+        change.apply();
+        h.driver.step();
+        EXPECT_EQ(layer.compositions(), before + 1) << change.what;
+        const Rectangle area = layer.lastComposedArea();
+        EXPECT_LT(area.width * area.height, 64.0 * 48.0) << change.what;
+        std::vector<NativeLayer::View> views;
+        for (NativeLayer::ViewId id = 1; id <= 4; ++id) {
+            if (const NativeLayer::View* v = layer.view(id)) {
+                views.push_back(*v);
+            }
+        }
+        EXPECT_EQ(layer.composed().rgba, NativeLayer::renderGroup(64, 48, views).rgba) << change.what;
+    }
 }
 
 }  // namespace

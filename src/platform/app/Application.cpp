@@ -105,8 +105,15 @@ void Application::render() {
         renderSupport_.end();
         renderSupport_.setCapture(nullptr);
         lastDrawCalls_ = renderSupport_.drawCalls();
-        if (!partial || frameDamage_.draw(device, stage_->color(), whole)) {
+        if (!partial) {
             device.present();
+        } else if (frameDamage_.draw(device, stage_->color(), whole)) {
+            // A frame drawn in parts shows only those parts anew.
+            if (frameDamage_.lastRegion()) {
+                device.presentRegions(frameDamage_.lastRegions());
+            } else {
+                device.present();
+            }
         }
     });
     if (partial) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/PixelOps.h"
 #include "platform/util/Log.h"
 
 namespace platform {
@@ -210,6 +211,15 @@ const SDL_Vertex* quadAt(const SDL_Vertex* vertices, int vertexCount, const int*
 bool sameColor(const SDL_Color& a, const SDL_Color& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
+// The whole pixels that hold `area`, inside a picture of `width` × `height` (empty when none).
+SDL_Rect wholePixelsOf(const Rectangle& area, int width, int height) {
+    const int left = std::clamp(static_cast<int>(std::floor(area.x)), 0, width);
+    const int top = std::clamp(static_cast<int>(std::floor(area.y)), 0, height);
+    const int right = std::clamp(static_cast<int>(std::ceil(area.right())), 0, width);
+    const int bottom = std::clamp(static_cast<int>(std::ceil(area.bottom())), 0, height);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
 }  // namespace
 
 std::optional<SdlRenderDevice::RectangleCopy> SdlRenderDevice::rectangleAt(const SDL_Vertex* vertices,
@@ -444,6 +454,35 @@ void SdlRenderDevice::updateTexture(TextureHandle texture, const PixelBuffer& pi
     }
     if (entry->copy) {
         *entry->copy = pixels;
+        entry->drawnInto = false;
+    }
+}
+
+void SdlRenderDevice::updateTextureArea(TextureHandle texture, const PixelBuffer& pixels,
+                                        const Rectangle& area) {
+    Entry* entry = find(texture);
+    if (entry == nullptr || pixels.width != entry->width || pixels.height != entry->height) {
+        updateTexture(texture, pixels);
+        return;
+    }
+    const SDL_Rect rect = wholePixelsOf(area, entry->width, entry->height);
+    if (rect.w <= 0 || rect.h <= 0) {
+        return;
+    }
+    const int left = rect.x, top = rect.y;
+    noteChanged(texture, *entry, Rectangle{double(rect.x), double(rect.y), double(rect.w), double(rect.h)});
+    const std::uint8_t* first =
+        pixels.rgba.data() + (static_cast<std::size_t>(top) * pixels.width + left) * 4;
+    if (SDL_UpdateTexture(entry->texture, &rect, first, pixels.width * 4) != 0) {
+        logSdlError("cannot upload pixels");
+        return;
+    }
+    if (entry->copy) {
+        if (entry->copy->width == pixels.width && entry->copy->height == pixels.height) {
+            PixelOps::copyRect(pixels, rect.x, rect.y, rect.w, rect.h, *entry->copy, rect.x, rect.y);
+        } else {
+            *entry->copy = pixels;
+        }
         entry->drawnInto = false;
     }
 }
@@ -1070,6 +1109,39 @@ bool SdlRenderDevice::readPixels(PixelBuffer& out) {
 
 void SdlRenderDevice::present() {
     SDL_RenderPresent(renderer_);
+    presentedPixels_ += static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_);
+    finishPresent();
+}
+
+void SdlRenderDevice::presentRegions(const std::vector<Rectangle>& regions) {
+    // The software renderer draws straight into the window's surface; SDL_RenderPresent would send all of
+    // it to the display server each frame, however little changed.
+    SDL_Window* window = software_ && ownSurface_ == nullptr ? SDL_RenderGetWindow(renderer_) : nullptr;
+    if (window == nullptr || regions.empty()) {
+        present();
+        return;
+    }
+    presentRects_.clear();
+    std::uint64_t pixels = 0;
+    for (const Rectangle& r : regions) {
+        const SDL_Rect rect = wholePixelsOf(r, width_, height_);
+        if (rect.w > 0 && rect.h > 0) {
+            presentRects_.push_back(rect);
+            pixels += static_cast<std::uint64_t>(rect.w) * static_cast<std::uint64_t>(rect.h);
+        }
+    }
+    SDL_RenderFlush(renderer_);
+    if (!presentRects_.empty() && SDL_UpdateWindowSurfaceRects(window, presentRects_.data(),
+                                                               static_cast<int>(presentRects_.size())) != 0) {
+        logSdlError("cannot show the frame's changed regions");
+        present();
+        return;
+    }
+    presentedPixels_ += pixels;
+    finishPresent();
+}
+
+void SdlRenderDevice::finishPresent() {
     ++frame_;
     if (frame_ > kKeptQuadFrames) {
         dropKeptQuads(false, frame_ - kKeptQuadFrames);

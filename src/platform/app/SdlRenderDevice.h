@@ -40,6 +40,7 @@ class SdlRenderDevice : public RenderDevice {
     TextureHandle createTexture(int width, int height, const PixelBuffer* pixels, bool renderTarget) override;
     TextureHandle createScreenFormatTarget(int width, int height) override;
     void updateTexture(TextureHandle texture, const PixelBuffer& pixels) override;
+    void updateTextureArea(TextureHandle texture, const PixelBuffer& pixels, const Rectangle& area) override;
     void destroyTexture(TextureHandle texture) override;
 
     void setRenderTarget(TextureHandle target) override;
@@ -51,6 +52,9 @@ class SdlRenderDevice : public RenderDevice {
                        int vertexCount, const int* indices, int indexCount) override;
     bool readPixels(PixelBuffer& out) override;
     void present() override;
+    // In a window on the software renderer, sends the window only the regions (the rest of it still shows
+    // them as the last frame left them).
+    void presentRegions(const std::vector<Rectangle>& regions) override;
 
     int targetWidth() const override;
     int targetHeight() const override;
@@ -80,6 +84,9 @@ class SdlRenderDevice : public RenderDevice {
     bool isSoftware() const { return software_; }
     bool supportsCustomBlend() const { return eraseBlend_ != SDL_BLENDMODE_INVALID; }
     long drawCalls() const { return drawCalls_; }
+    // Frames presented and the pixels they sent to the screen (a whole frame sends all of it).
+    std::uint64_t presents() const { return frame_; }
+    std::uint64_t presentedPixels() const { return presentedPixels_; }
     // The pictures scaled copies are drawn through on the software renderer.
     const StretchedPictures& stretchedPictures() const { return *stretched_; }
     // A scaled copy larger than this many pixels is drawn directly (the device's output size).
@@ -187,6 +194,8 @@ class SdlRenderDevice : public RenderDevice {
     void eraseOnCpu(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                     SDL_Texture* texture);
     bool readCurrent(PixelBuffer& out);
+    // What every present does after the pixels went out.
+    void finishPresent();
 
     SDL_Renderer* renderer_;
     int width_, height_;
@@ -212,6 +221,8 @@ class SdlRenderDevice : public RenderDevice {
     std::unique_ptr<StretchedPictures> stretched_;
     long keptPixels_ = 0;
     std::uint64_t frame_ = 0;  // presents so far
+    std::uint64_t presentedPixels_ = 0;
+    std::vector<SDL_Rect> presentRects_;  // scratch of presentRegions
 };
 
 }  // namespace platform

@@ -162,9 +162,28 @@ ListenerId DisplayObject::addTouchListener(std::function<void(TouchEvent&)> list
 }
 
 void DisplayObject::onLookChanged() {
+    if (visible_) {
+        notifyLookChanged();
+    }
+}
+
+void DisplayObject::setVisible(bool v) {
+    if (visible_ != v) {
+        visible_ = v;
+        notifyLookChanged();
+    }
+}
+
+void DisplayObject::notifyLookChanged() {
+    // What changes under a hidden container shows nowhere: the ancestors above it (and the frame) stay as
+    // they are until the container itself is shown, which reports its whole look again. A hidden badge or
+    // tip that keeps animating then draws no frame.
     const DisplayObject* via = this;
     for (DisplayObjectContainer* p = parent_; p != nullptr; via = p, p = p->parent_) {
         p->childLookChanged(via, this);
+        if (!p->visible_) {
+            break;
+        }
     }
 }
 

@@ -58,7 +58,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     // Any angle is wrapped into -pi..pi.
     void setRotation(double radians);
     void setAlpha(double v);
-    void setVisible(bool v) { assignAndNotify(visible_, v); }
+    void setVisible(bool v);
     void setTouchable(bool v) { touchable_ = v; }
     void setName(std::string name) { name_ = std::move(name); }
     void setBlendMode(BlendMode mode) { assignAndNotify(blendMode_, mode); }
@@ -110,6 +110,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
   protected:
     // Called when a property that changes the look of the object changed (flattened ancestors recache).
+    // A hidden object's change shows nowhere and reaches no ancestor; its showing again does.
     void onLookChanged();
     void onTransformChanged() { onLookChanged(); }
     // Stores the value and reports a change of look only when it differs, so that a setter called with the
@@ -124,6 +125,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     void collectBubbleChain(std::vector<std::shared_ptr<EventDispatcher>>& chain) override;
     void listenerCountChanged(const std::string& type, int delta) override;
     bool hitTestsForTouch() const { return visible_ && touchable_; }
+    // Tells the ancestors up to the first hidden one that this object's look changed.
+    void notifyLookChanged();
 
   private:
     friend class DisplayObjectContainer;

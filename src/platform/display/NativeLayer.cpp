@@ -15,8 +15,8 @@ NativeLayer::~NativeLayer() = default;
 
 NativeLayer::ViewId NativeLayer::addView(View view) {
     ViewId id = nextId_++;
+    markChanged(boundsOf(view));
     views_.push_back({id, std::move(view)});
-    markChanged();
     return id;
 }
 
@@ -40,13 +40,86 @@ const NativeLayer::View* NativeLayer::view(ViewId id) const {
     return it == views_.end() ? nullptr : &it->view;
 }
 
+void NativeLayer::markChanged(const Rectangle& area) {
+    changed_ = true;
+    if (!area.isEmpty()) {
+        dirty_ = dirty_.isEmpty() ? area : dirty_.united(area);
+    }
+}
+
+void NativeLayer::markAllChanged() {
+    changed_ = true;
+    dirtyAll_ = true;
+}
+
+Rectangle NativeLayer::boundsOf(const View& v) const {
+    if (!v.bitmap || v.bitmap->isEmpty() || !(v.scaleX > 0) || !(v.scaleY > 0)) {
+        return {};
+    }
+    const double left = std::floor(v.x), top = std::floor(v.y);
+    const double right = std::ceil(v.x + v.bitmap->width * v.scaleX);
+    const double bottom = std::ceil(v.y + v.bitmap->height * v.scaleY);
+    return Rectangle{left, top, right - left, bottom - top}.intersection(
+        {0, 0, double(width_), double(height_)});
+}
+
+Rectangle NativeLayer::differenceOf(const View& before, const View& after) {
+    const PixelBuffer& a = *before.bitmap;
+    const PixelBuffer& b = *after.bitmap;
+    const std::size_t rowBytes = static_cast<std::size_t>(a.width) * 4;
+    int top = -1, bottom = -1, left = a.width, right = -1;
+    for (int y = 0; y < a.height; ++y) {
+        const std::uint8_t* ra = a.row(y);
+        const std::uint8_t* rb = b.row(y);
+        if (std::memcmp(ra, rb, rowBytes) == 0) {
+            continue;
+        }
+        top = top < 0 ? y : top;
+        bottom = y;
+        int l = 0;
+        while (l < left && std::memcmp(ra + l * 4, rb + l * 4, 4) == 0) {
+            ++l;
+        }
+        left = std::min(left, l);
+        int r = a.width - 1;
+        while (r > right && std::memcmp(ra + r * 4, rb + r * 4, 4) == 0) {
+            --r;
+        }
+        right = std::max(right, r);
+    }
+    if (top < 0) {
+        return {};
+    }
+    return {after.x + left, after.y + top, double(right - left + 1), double(bottom - top + 1)};
+}
+
+void NativeLayer::replaceView(Entry& entry, View view) {
+    const View before = std::move(entry.view);
+    entry.view = std::move(view);
+    const View& after = entry.view;
+    // A new bitmap of the same size at the same whole-pixel place, unscaled and drawn alike: only where its
+    // pixels differ. (The same bitmap given again may have been changed in place: all of it.)
+    const bool comparable = before.bitmap && after.bitmap && before.bitmap != after.bitmap &&
+                            before.bitmap->width == after.bitmap->width &&
+                            before.bitmap->height == after.bitmap->height && before.x == after.x &&
+                            before.y == after.y && before.x == std::floor(before.x) &&
+                            before.y == std::floor(before.y) && before.scaleX == 1 && before.scaleY == 1 &&
+                            after.scaleX == 1 && after.scaleY == 1 && before.alpha == after.alpha &&
+                            before.smoothing == after.smoothing && before.blend == after.blend;
+    if (comparable) {
+        markChanged(differenceOf(before, after).intersection({0, 0, double(width_), double(height_)}));
+        return;
+    }
+    markChanged(boundsOf(before));
+    markChanged(boundsOf(after));
+}
+
 bool NativeLayer::setView(ViewId id, View view) {
     Entry* e = find(id);
     if (e == nullptr) {
         return false;
     }
-    e->view = std::move(view);
-    markChanged();
+    replaceView(*e, std::move(view));
     return true;
 }
 
@@ -55,9 +128,10 @@ bool NativeLayer::setPosition(ViewId id, double x, double y) {
     if (e == nullptr) {
         return false;
     }
-    e->view.x = x;
-    e->view.y = y;
-    markChanged();
+    View moved = e->view;
+    moved.x = x;
+    moved.y = y;
+    replaceView(*e, std::move(moved));
     return true;
 }
 
@@ -66,8 +140,9 @@ bool NativeLayer::setAlpha(ViewId id, double alpha) {
     if (e == nullptr) {
         return false;
     }
-    e->view.alpha = alpha;
-    markChanged();
+    View faded = e->view;
+    faded.alpha = alpha;
+    replaceView(*e, std::move(faded));
     return true;
 }
 
@@ -76,32 +151,33 @@ bool NativeLayer::setBitmap(ViewId id, std::shared_ptr<const PixelBuffer> bitmap
     if (e == nullptr) {
         return false;
     }
-    e->view.bitmap = std::move(bitmap);
-    markChanged();
+    View changed = e->view;
+    changed.bitmap = std::move(bitmap);
+    replaceView(*e, std::move(changed));
     return true;
 }
 
 void NativeLayer::removeView(ViewId id) {
-    auto before = views_.size();
-    std::erase_if(views_, [id](const Entry& e) { return e.id == id; });
-    if (views_.size() != before) {
-        markChanged();
+    if (const Entry* e = find(id)) {
+        markChanged(boundsOf(e->view));
+        std::erase_if(views_, [id](const Entry& entry) { return entry.id == id; });
     }
 }
 
 void NativeLayer::removeAll() {
     views_.clear();
-    markChanged();
+    markAllChanged();
 }
 
-void NativeLayer::drawView(PixelBuffer& target, const View& v) {
+void NativeLayer::drawView(PixelBuffer& target, const View& v, int originX, int originY) {
     if (!v.bitmap) {
         return;
     }
+    const double x = v.x - originX, y = v.y - originY;
     if (v.blend == BlendMode::Erase) {
-        PixelOps::erase(target, *v.bitmap, v.x, v.y, v.scaleX, v.scaleY, v.alpha, v.smoothing);
+        PixelOps::erase(target, *v.bitmap, x, y, v.scaleX, v.scaleY, v.alpha, v.smoothing);
     } else {
-        PixelOps::draw(target, *v.bitmap, v.x, v.y, v.scaleX, v.scaleY, v.alpha, v.smoothing);
+        PixelOps::draw(target, *v.bitmap, x, y, v.scaleX, v.scaleY, v.alpha, v.smoothing);
     }
 }
 
@@ -113,25 +189,53 @@ PixelBuffer NativeLayer::renderGroup(int width, int height, const std::vector<Vi
     return out;
 }
 
+void NativeLayer::compose(const Rectangle& area) {
+    const int x0 = static_cast<int>(area.x), y0 = static_cast<int>(area.y);
+    const int w = static_cast<int>(area.width), h = static_cast<int>(area.height);
+    if (x0 == 0 && y0 == 0 && w == width_ && h == height_) {
+        std::memset(composed_.rgba.data(), 0, composed_.rgba.size());
+        for (const Entry& e : views_) {
+            drawView(composed_, e.view);
+        }
+    } else {
+        // The part is drawn on its own, views offset by its corner, so that each pixel comes out as in a
+        // whole composition.
+        scratch_.width = w;
+        scratch_.height = h;
+        scratch_.rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+        for (const Entry& e : views_) {
+            if (boundsOf(e.view).intersects(area)) {
+                drawView(scratch_, e.view, x0, y0);
+            }
+        }
+        PixelOps::copyRect(scratch_, 0, 0, w, h, composed_, x0, y0);
+    }
+    lastComposed_ = area;
+    ++compositions_;
+}
+
 void NativeLayer::render(RenderSupport& support) {
     if (views_.empty()) {
         return;
     }
-    if (dirty_ || composed_.isEmpty()) {
+    const Rectangle whole{0, 0, double(width_), double(height_)};
+    if (dirtyAll_ || composed_.width != width_ || composed_.height != height_ || !texture_) {
         if (composed_.width != width_ || composed_.height != height_) {
             composed_ = PixelBuffer(width_, height_);
-        } else {
-            std::memset(composed_.rgba.data(), 0, composed_.rgba.size());
         }
-        for (const Entry& e : views_) {
-            drawView(composed_, e.view);
-        }
+        compose(whole);
         if (!texture_ || !texture_->upload(composed_)) {
             texture_ = Texture::fromPixels(device_, composed_);
         }
-        dirty_ = false;
-        ++compositions_;
+    } else if (!dirty_.isEmpty()) {
+        const Rectangle area = dirty_.intersection(whole);
+        if (!area.isEmpty()) {
+            compose(area);
+            texture_->upload(composed_, area);
+        }
     }
+    dirtyAll_ = false;
+    dirty_ = {};
     // Drawn as tiles: software rasterisers lose precision on screen-sized triangles and read outside the
     // picture.
     constexpr int kTile = 256;

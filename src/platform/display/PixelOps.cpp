@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -11,30 +13,56 @@ struct Rgba {
     double r, g, b, a;  // 0..255
 };
 
-Rgba at(const PixelBuffer& p, int x, int y) {
-    x = std::clamp(x, 0, p.width - 1);
-    y = std::clamp(y, 0, p.height - 1);
-    const std::uint8_t* px = p.rgba.data() + (static_cast<std::size_t>(y) * p.width + x) * 4;
-    return {double(px[0]), double(px[1]), double(px[2]), double(px[3])};
+std::uint8_t byte(double v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 255.0)));
 }
 
-// The source colour for the destination pixel whose centre maps to (sx, sy) in source pixels.
-Rgba sample(const PixelBuffer& p, double sx, double sy, bool smoothing) {
-    if (!smoothing) {
-        return at(p, static_cast<int>(std::floor(sx)), static_cast<int>(std::floor(sy)));
+// Calls fn(dstPixel, source colour) for every destination pixel the scaled source covers.
+// Where a destination column (or row) takes its source colour from: the texel its centre falls on, or with
+// smoothing the two texels around it and the weight of the second, clamped to the picture; `first` is -1
+// where the centre falls outside the source.
+struct Tap {
+    int first = -1, second = -1;
+    double weight = 0;
+};
+
+// The taps of destination pixels [begin, end) for `size` source texels placed at `origin` and scaled by
+// `scale` (found once per column and row rather than once per pixel).
+void tapsOf(std::vector<Tap>& taps, int begin, int end, double origin, double scale, int size,
+            bool smoothing) {
+    taps.assign(static_cast<std::size_t>(std::max(0, end - begin)), Tap{});
+    for (int d = begin; d < end; ++d) {
+        const double at = (d + 0.5 - origin) / scale;
+        if (at < 0 || at >= size) {
+            continue;
+        }
+        Tap& tap = taps[static_cast<std::size_t>(d - begin)];
+        if (!smoothing) {
+            tap.first = tap.second = std::clamp(static_cast<int>(std::floor(at)), 0, size - 1);
+            continue;
+        }
+        const double f = at - 0.5;
+        const int i = static_cast<int>(std::floor(f));
+        tap.weight = f - i;
+        tap.first = std::clamp(i, 0, size - 1);
+        tap.second = std::clamp(i + 1, 0, size - 1);
     }
-    double fx = sx - 0.5, fy = sy - 0.5;
-    int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-    double tx = fx - x0, ty = fy - y0;
-    Rgba c[4] = {at(p, x0, y0), at(p, x0 + 1, y0), at(p, x0, y0 + 1), at(p, x0 + 1, y0 + 1)};
-    double w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
-    // Weight colours by alpha so that transparent neighbours do not darken edges.
+}
+
+Rgba texel(const std::uint8_t* p) {
+    return {double(p[0]), double(p[1]), double(p[2]), double(p[3])};
+}
+
+// The smoothed colour between four texels, weighted by alpha so that transparent neighbours do not darken
+// edges.
+Rgba blendTexels(const std::uint8_t* const (&c)[4], double tx, double ty) {
+    const double w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
     Rgba out{0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
-        double wa = w[i] * c[i].a;
-        out.r += c[i].r * wa;
-        out.g += c[i].g * wa;
-        out.b += c[i].b * wa;
+        const double wa = w[i] * c[i][3];
+        out.r += c[i][0] * wa;
+        out.g += c[i][1] * wa;
+        out.b += c[i][2] * wa;
         out.a += wa;
     }
     if (out.a > 0) {
@@ -45,10 +73,6 @@ Rgba sample(const PixelBuffer& p, double sx, double sy, bool smoothing) {
     return out;
 }
 
-std::uint8_t byte(double v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 255.0)));
-}
-
 // Calls fn(dstPixel, source colour) for every destination pixel the scaled source covers.
 template <typename Fn>
 void forCovered(PixelBuffer& dst, const PixelBuffer& src, double x, double y, double scaleX, double scaleY,
@@ -56,25 +80,37 @@ void forCovered(PixelBuffer& dst, const PixelBuffer& src, double x, double y, do
     if (src.isEmpty() || dst.isEmpty() || !(scaleX > 0) || !(scaleY > 0)) {
         return;
     }
-    int x0 = std::max(0, static_cast<int>(std::floor(x)));
-    int y0 = std::max(0, static_cast<int>(std::floor(y)));
-    int x1 = std::min(dst.width, static_cast<int>(std::ceil(x + src.width * scaleX)));
-    int y1 = std::min(dst.height, static_cast<int>(std::ceil(y + src.height * scaleY)));
+    const int x0 = std::max(0, static_cast<int>(std::floor(x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(y)));
+    const int x1 = std::min(dst.width, static_cast<int>(std::ceil(x + src.width * scaleX)));
+    const int y1 = std::min(dst.height, static_cast<int>(std::ceil(y + src.height * scaleY)));
+    if (x1 <= x0 || y1 <= y0) {
+        return;
+    }
+    std::vector<Tap> columns, rows;
+    tapsOf(columns, x0, x1, x, scaleX, src.width, smoothing);
+    tapsOf(rows, y0, y1, y, scaleY, src.height, smoothing);
     const bool unscaled = scaleX == 1 && scaleY == 1 && x == std::floor(x) && y == std::floor(y);
     for (int dy = y0; dy < y1; ++dy) {
-        double sy = (dy + 0.5 - y) / scaleY;
-        if (sy < 0 || sy >= src.height) {
+        const Tap& ty = rows[static_cast<std::size_t>(dy - y0)];
+        if (ty.first < 0) {
             continue;
         }
+        const std::uint8_t* top = src.row(ty.first);
+        const std::uint8_t* bottom = src.row(ty.second);
         std::uint8_t* row = dst.row(dy);
         for (int dx = x0; dx < x1; ++dx) {
-            double sx = (dx + 0.5 - x) / scaleX;
-            if (sx < 0 || sx >= src.width) {
+            const Tap& tx = columns[static_cast<std::size_t>(dx - x0)];
+            if (tx.first < 0) {
                 continue;
             }
-            Rgba s = unscaled ? at(src, dx - static_cast<int>(x), dy - static_cast<int>(y))
-                              : sample(src, sx, sy, smoothing);
-            fn(row + dx * 4, s);
+            if (unscaled || !smoothing) {
+                fn(row + dx * 4, texel(top + tx.first * 4));
+                continue;
+            }
+            const std::uint8_t* const corners[4] = {top + tx.first * 4, top + tx.second * 4,
+                                                    bottom + tx.first * 4, bottom + tx.second * 4};
+            fn(row + dx * 4, blendTexels(corners, tx.weight, ty.weight));
         }
     }
 }
@@ -110,6 +146,24 @@ void drawUnscaled(PixelBuffer& dst, const PixelBuffer& src, int x, int y) {
     }
 }
 
+// Erases pixel for pixel at a whole-pixel offset: an opaque brush pixel clears the alpha under it, a
+// transparent one leaves it.
+void eraseUnscaled(PixelBuffer& dst, const PixelBuffer& brush, int x, int y) {
+    const int x0 = std::max(0, x), x1 = std::min(dst.width, x + brush.width);
+    const int y0 = std::max(0, y), y1 = std::min(dst.height, y + brush.height);
+    for (int row = y0; row < y1; ++row) {
+        const std::uint8_t* s = brush.row(row - y) + (x0 - x) * 4;
+        std::uint8_t* d = dst.row(row) + x0 * 4;
+        for (int col = x0; col < x1; ++col, s += 4, d += 4) {
+            const unsigned ba = s[3];
+            if (ba == 0 || d[3] == 0) {
+                continue;
+            }
+            d[3] = ba == 255 ? 0 : static_cast<std::uint8_t>(std::lround(d[3] * (1 - ba / 255.0)));
+        }
+    }
+}
+
 }  // namespace
 
 void PixelOps::draw(PixelBuffer& dst, const PixelBuffer& src, double x, double y, double scaleX,
@@ -141,6 +195,11 @@ void PixelOps::draw(PixelBuffer& dst, const PixelBuffer& src, double x, double y
 void PixelOps::erase(PixelBuffer& dst, const PixelBuffer& brush, double x, double y, double scaleX,
                      double scaleY, double alpha, bool smoothing) {
     alpha = std::clamp(alpha, 0.0, 1.0);
+    if (scaleX == 1 && scaleY == 1 && alpha == 1 && x == std::floor(x) && y == std::floor(y) &&
+        std::abs(x) < 1e9 && std::abs(y) < 1e9) {
+        eraseUnscaled(dst, brush, static_cast<int>(x), static_cast<int>(y));
+        return;
+    }
     forCovered(dst, brush, x, y, scaleX, scaleY, smoothing,
                [alpha](std::uint8_t* d, const Rgba& s) { d[3] = byte(d[3] * (1 - s.a / 255.0 * alpha)); });
 }
@@ -170,6 +229,24 @@ void PixelOps::eraseRect(PixelBuffer& dst, const Rectangle& rect, double strengt
         for (int x = static_cast<int>(std::floor(r.x)); x < static_cast<int>(std::ceil(r.right())); ++x) {
             row[x * 4 + 3] = byte(row[x * 4 + 3] * (1 - strength));
         }
+    }
+}
+
+void PixelOps::copyRect(const PixelBuffer& src, int srcX, int srcY, int width, int height, PixelBuffer& dst,
+                        int dstX, int dstY) {
+    // Both pictures clip the rectangle on each side.
+    const int leftCut = std::max({0, -srcX, -dstX}), topCut = std::max({0, -srcY, -dstY});
+    srcX += leftCut, dstX += leftCut, width -= leftCut;
+    srcY += topCut, dstY += topCut, height -= topCut;
+    width = std::min({width, src.width - srcX, dst.width - dstX});
+    height = std::min({height, src.height - srcY, dst.height - dstY});
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    for (int i = 0; i < height; ++i) {
+        std::memcpy(dst.row(dstY + i) + static_cast<std::ptrdiff_t>(dstX) * 4,
+                    src.row(srcY + i) + static_cast<std::ptrdiff_t>(srcX) * 4,
+                    static_cast<std::size_t>(width) * 4);
     }
 }
 

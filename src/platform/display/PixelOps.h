@@ -23,6 +23,10 @@ class PixelOps {
     // Copies `rows` rows of `src` from row `srcRow` into `dst` from row `dstRow`, as far as both pictures
     // reach (the narrower width). Returns the number of rows copied.
     static int copyRows(const PixelBuffer& src, int srcRow, int rows, PixelBuffer& dst, int dstRow);
+    // Copies the `width` × `height` pixels at (srcX, srcY) of `src` unblended to (dstX, dstY) of `dst`, as
+    // far as both pictures reach.
+    static void copyRect(const PixelBuffer& src, int srcX, int srcY, int width, int height, PixelBuffer& dst,
+                         int dstX, int dstY);
     // A new picture of the rows [first, first + count) of `src`, clipped to it.
     static PixelBuffer rows(const PixelBuffer& src, int first, int count);
 };

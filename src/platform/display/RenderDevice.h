@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/display/PixelBuffer.h"
 #include "platform/geom/Rectangle.h"
@@ -43,6 +44,12 @@ class RenderDevice {
         return createTexture(width, height, nullptr, true);
     }
     virtual void updateTexture(TextureHandle texture, const PixelBuffer& pixels) = 0;
+    // Like updateTexture, where `pixels` (the texture's whole picture) differ from what the texture holds
+    // only within `area` (texels): a device may upload just that part.
+    virtual void updateTextureArea(TextureHandle texture, const PixelBuffer& pixels,
+                                   const Rectangle& /*area*/) {
+        updateTexture(texture, pixels);
+    }
     virtual void destroyTexture(TextureHandle texture) = 0;
 
     // Starts drawing into a texture made as a render target, or into the screen with 0.
@@ -57,6 +64,10 @@ class RenderDevice {
     // Copies the current render target (the screen or a texture) into `out`.
     virtual bool readPixels(PixelBuffer& out) = 0;
     virtual void present() = 0;
+    // Shows a frame that differs from the one shown before only within `regions` (screen pixels), on a
+    // screen that keeps its pixels between frames: a window may then be sent just those. Presents the whole
+    // screen where the device cannot send parts.
+    virtual void presentRegions(const std::vector<Rectangle>& /*regions*/) { present(); }
 
     virtual int targetWidth() const = 0;
     virtual int targetHeight() const = 0;

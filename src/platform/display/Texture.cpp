@@ -1,7 +1,9 @@
 #include "platform/display/Texture.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/display/PixelOps.h"
 #include "platform/util/Log.h"
 
 namespace platform {
@@ -97,6 +99,10 @@ Rectangle Texture::uvRect() const {
 }
 
 bool Texture::upload(const PixelBuffer& pixels) {
+    return upload(pixels, Rectangle{0, 0, double(pixels.width), double(pixels.height)});
+}
+
+bool Texture::upload(const PixelBuffer& pixels, const Rectangle& area) {
     if (parent_) {
         Log::warn("Texture", "pixels can only be uploaded into a root texture");
         return false;
@@ -106,10 +112,23 @@ bool Texture::upload(const PixelBuffer& pixels) {
         std::lround(nativeHeight()) != pixels.height) {
         return false;
     }
-    d->updateTexture(handle_, pixels);
+    const bool whole =
+        area.x <= 0 && area.y <= 0 && area.right() >= pixels.width && area.bottom() >= pixels.height;
+    if (whole) {
+        d->updateTexture(handle_, pixels);
+    } else {
+        d->updateTextureArea(handle_, pixels, area);
+    }
     d->noteContentChanged();
     if (kept_) {
-        *kept_ = pixels;
+        if (whole || kept_->width != pixels.width || kept_->height != pixels.height) {
+            *kept_ = pixels;
+        } else {
+            const int left = std::max(0, static_cast<int>(std::floor(area.x)));
+            const int top = std::max(0, static_cast<int>(std::floor(area.y)));
+            PixelOps::copyRect(pixels, left, top, static_cast<int>(std::ceil(area.right())) - left,
+                               static_cast<int>(std::ceil(area.bottom())) - top, *kept_, left, top);
+        }
     }
     return true;
 }

@@ -54,6 +54,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
     // Replaces the root's pixels (sizes must match the native size); a kept copy is updated too.
     bool upload(const PixelBuffer& pixels);
+    // The same, where `pixels` differ from the root's only within `area` (texels).
+    bool upload(const PixelBuffer& pixels, const Rectangle& area);
     // The kept pixels of the root, or nullptr when none are kept.
     const PixelBuffer* keptPixels() const;
     // Recreates the device texture from the kept pixels (after a lost context). False without a copy.

@@ -151,7 +151,7 @@ std::unique_ptr<platform::TurnedPictures> BottomMenuGroup::turnedDisc() const {
     const double period = 2 * std::numbers::pi / DISC_RAYS;
     const double perFrame = TURN_SPEED / std::max(1, app->frameRate());
     return std::make_unique<platform::TurnedPictures>(app->backend().renderDevice(), disc, period,
-                                                      static_cast<int>(std::ceil(period / perFrame)));
+                                                      static_cast<int>(std::ceil(period / (2 * perFrame))));
 }
 
 void BottomMenuGroup::useOwnPicture(platform::Image& image, double width, double height) {

@@ -17,6 +17,9 @@ using platform::PixelBuffer;
 
 struct StartupLoading::Pictures {
     std::shared_ptr<const PixelBuffer> background, dark, light, brush, logo, leftIcon, rightIcon;
+    // The lit picture and the brush drawn once at their shown size, so that each frame's cover is made of
+    // plain copies whatever the screen's size.
+    std::shared_ptr<const PixelBuffer> shownLight, shownBrush;
 };
 
 namespace {
@@ -96,7 +99,8 @@ void StartupLoading::addToNativeDisplay(platform::Application& app) {
         bg.scaleY = H / pictures_->background->height;
         group.push_back(bg);
     }
-    group.push_back(viewOf(pictures_->dark, at.pokerX, at.pokerY, scale_));
+    // The card picture lies at whole pixels, as the cover of lit rows over it does.
+    group.push_back(viewOf(scaled(pictures_->dark, scale_), std::round(at.pokerX), std::round(at.pokerY), 1));
     auto once = std::make_shared<const PixelBuffer>(
         NativeLayer::renderGroup(static_cast<int>(std::ceil(W)), static_cast<int>(std::ceil(H)), group));
     groupView_ = layer.addView(viewOf(once, 0, 0, 1));
@@ -163,6 +167,9 @@ void StartupLoading::layout() {
     at.rightIconX = at.logoX + at.logoWidth + scale_ * X_GAP;
     at.rightIconY = at.logoY + (at.logoHeight - rightH) / 2;
 
+    pictures_->shownLight = scaled(pictures_->light, scale_);
+    pictures_->shownBrush = scaled(pictures_->brush, scale_);
+
     laidOut_ = true;
     progress_ = 0;
     // The frame rate is the stage's applied one, never below 1.
@@ -203,33 +210,36 @@ void StartupLoading::drawProgress(double p) {
     const int L = pictures_->light->height;
     const double r = D > 0 ? p * (D + B) / D : 1;
     const int n = std::min(static_cast<int>(std::ceil(L * r)), L);
-    if (cover_ && (coverRows_ != n || p == 0)) {
-        cover_.reset();
-        coverRows_ = 0;
-    }
     NativeLayer& layer = app_->nativeLayer();
     if (p == 0 || n <= 0) {
         at.coverRows = 0;
+        coverRows_ = 0;
+        coverBrushRow_ = 0;
         layer.setBitmap(coverView_, nullptr);
         return;
     }
-    if (!cover_) {
-        cover_ = std::make_shared<PixelBuffer>(platform::PixelOps::rows(*pictures_->light, L - n, n));
-        coverRows_ = n;
-    }
-    // The cover layer spans the card picture and the brush's height above it; lit rows and the erasing brush
-    // are composited in it, then shown as one bitmap.
-    const int groupW = std::max(1, static_cast<int>(std::ceil(at.pokerWidth)));
-    const int groupH = std::max(1, static_cast<int>(std::ceil(D + B)));
     const double coverTop = B + D - n * scale_;
     const double brushY = r <= 1 ? coverTop : coverTop - (r - 1) * D;
-    auto group = std::make_shared<PixelBuffer>(groupW, groupH);
-    platform::PixelOps::draw(*group, *cover_, 0, coverTop, scale_, scale_, 1, true);
-    platform::PixelOps::erase(*group, *pictures_->brush, 0, brushY, scale_, scale_, 1, true);
     at.coverRows = n;
     at.brushY = at.pokerY - B + brushY;
-    NativeLayer::View view = viewOf(group, at.pokerX, at.pokerY - B, 1);
-    layer.setView(coverView_, view);
+
+    // The cover layer spans the card picture and the brush's height above it, in whole pixels of the shown
+    // pictures: the bottom rows of the lit picture and, over them, the brush erasing what lies under it.
+    const PixelBuffer& light = *pictures_->shownLight;
+    const PixelBuffer& brush = *pictures_->shownBrush;
+    const int shownRows = std::clamp(static_cast<int>(std::lround(n * scale_)), 0, light.height);
+    const int top = brush.height + light.height - shownRows;
+    const int brushRow = r <= 1 ? top : top - static_cast<int>(std::lround((r - 1) * light.height));
+    if (shownRows == coverRows_ && brushRow == coverBrushRow_) {
+        return;  // the same pixels as the frame before
+    }
+    coverRows_ = shownRows;
+    coverBrushRow_ = brushRow;
+    auto group =
+        std::make_shared<PixelBuffer>(std::max(1, light.width), std::max(1, brush.height + light.height));
+    platform::PixelOps::copyRows(light, light.height - shownRows, shownRows, *group, top);
+    platform::PixelOps::erase(*group, brush, 0, brushRow);
+    layer.setView(coverView_, viewOf(group, std::round(at.pokerX), std::round(at.pokerY) - brush.height, 1));
 }
 
 }  // namespace game

@@ -65,8 +65,9 @@ class StartupLoading : public framework::StartupImage {
     bool shown_ = false;
     double scale_ = 1;
     double slowestStep_ = 0;
-    std::shared_ptr<platform::PixelBuffer> cover_;
+    // The rows of the shown lit picture and the brush's row the cover was last made with.
     int coverRows_ = 0;
+    int coverBrushRow_ = 0;
     platform::NativeLayer::ViewId groupView_ = 0, coverView_ = 0, logoView_ = 0, leftView_ = 0,
                                   rightView_ = 0;
     Placement placement_;
