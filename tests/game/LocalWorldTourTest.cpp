@@ -104,8 +104,9 @@ class LocalWorldTourTest : public ::testing::Test, protected testsupport::LocalW
     platform::TestWebView* webPage() {
         return dynamic_cast<platform::TestWebView*>(game::WebWindow::instance().stageWebView());
     }
-    // As the web window's browser would: posts the page's form and follows its first link, which redirects
-    // to the sentinel address the window is then given.
+    // As the web window's browser would: posts the page's form (keeping the page it answers in
+    // `activityPage`) and follows its first link, which redirects to the sentinel address the window is then
+    // given.
     std::string followPageLink() {
         pugi::xml_document form;
         if (!webPage() || webPage()->loads().empty() ||
@@ -119,6 +120,7 @@ class LocalWorldTourTest : public ::testing::Test, protected testsupport::LocalW
         httplib::Client browser("127.0.0.1", lobby.web.port());
         const auto page = browser.Post("/act/page", fields);
         const std::string body = page ? page->body : std::string();
+        activityPage = body;
         const auto href = body.find("href=\"", body.find("id=\"join\""));
         if (href == std::string::npos) {
             return {};
@@ -127,6 +129,7 @@ class LocalWorldTourTest : public ::testing::Test, protected testsupport::LocalW
         const auto followed = browser.Get(link.substr(link.find("/act/join")));
         return followed ? followed->get_header_value("Location") : std::string();
     }
+    std::string activityPage;
 
     game::NormalHallScreen* hall() { return active<game::NormalHallScreen>(); }
     bool viewReady(game::IRenderContainer* view) {
@@ -379,6 +382,8 @@ TEST_F(LocalWorldTourTest, EveryLobbyPageAndPopupShowsTheWorldsDataAndEveryRewar
         const double before = storedMoney();
         const std::string mission = followPageLink();
         ASSERT_FALSE(mission.empty());
+        EXPECT_NE(activityPage.find("<h1>Lucky Numbers</h1>"), std::string::npos) << activityPage;
+        EXPECT_NE(activityPage.find(">Collect 3,000 chips</a>"), std::string::npos) << activityPage;
         EXPECT_FALSE(webPage()->navigate(mission));
         EXPECT_TRUE(noticeShown("You collected 3,000 chips!")) << mission;
         EXPECT_EQ(lucky->record()->status, "3");
