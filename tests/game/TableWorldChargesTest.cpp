@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/localization/Localization.h"
-#include "game/TableWorldTestSupport.h"
+#include "game/LocalWorldTestSupport.h"
 #include "game/screens/component/home/HomePage.h"
 #include "game/screens/component/main/BottomTabMenuGroup.h"
 #include "game/screens/component/room/DealerButtonGroup.h"
@@ -21,7 +21,7 @@ namespace {
 // Every credit and charge of the tables of local play, each in the account store and in the lobby's chips
 // (the player's record): what a knockout seat costs and gives back, a dealer's tip and a dealer's price, an
 // achievement's reward and a level's reward with the experience that reaches it, kept for the next login.
-class TableWorldChargesTest : public ::testing::Test, protected testsupport::TableWorldLobby {
+class TableWorldChargesTest : public ::testing::Test, protected testsupport::LocalWorldLobby {
   protected:
     // The lobby's chips once the table's stack is counted in, as the broadcast's balance tells them.
     double accountTotal() {
@@ -30,7 +30,7 @@ class TableWorldChargesTest : public ::testing::Test, protected testsupport::Tab
     }
     // Play-now to the nine-seat table, seated by the automatic sit-down.
     void seatAtPlayNow() {
-        ASSERT_TRUE(testsupport::playNowToTable(lobby, PAUSE_US));
+        ASSERT_TRUE(testsupport::playNowToTable(lobby, pauseUs));
         ASSERT_TRUE(waitFor([] { return atTable(); }));
         platform::PopUpManager::removeAllPopUps();  // an offer of another table, if one came
         ASSERT_TRUE(waitFor([] { return SeatManager::selfInSeat && SeatManager::selfSeatId >= 0; }));
@@ -51,10 +51,10 @@ class TableWorldChargesTest : public ::testing::Test, protected testsupport::Tab
 
 TEST_F(TableWorldChargesTest, AKnockoutSeatCostsBuyInAndFeeAndLeavingBeforeTheStartGivesTheBuyInBack) {
     // The opponents who would fill the match come slowly here, so that the player leaves before the start.
-    for (std::size_t i = 0; i < world.matches().size(); ++i) {
-        world.matches().table(i).setArrivalPace(20000, 20000);
+    for (std::size_t i = 0; i < world.tables.matches().size(); ++i) {
+        world.tables.matches().table(i).setArrivalPace(20000, 20000);
     }
-    ASSERT_TRUE(logIn());
+    ASSERT_TRUE(logInAndCloseSignIn());
     ASSERT_TRUE(enterMatchHall());
     const double before = account().money;
     ASSERT_EQ(money(), before);
@@ -77,7 +77,7 @@ TEST_F(TableWorldChargesTest, AKnockoutSeatCostsBuyInAndFeeAndLeavingBeforeTheSt
 }
 
 TEST_F(TableWorldChargesTest, ADealerTipAndADealersPriceComeOffTheChipsTheLobbyShows) {
-    ASSERT_TRUE(logIn());
+    ASSERT_TRUE(logInAndCloseSignIn());
     seatAtPlayNow();
     const double off = account().money;
     const double shown = money();
@@ -116,7 +116,7 @@ TEST_F(TableWorldChargesTest, ADealerTipAndADealersPriceComeOffTheChipsTheLobbyS
 
 // The newcomer's twelve wins earn "Ten wins": its reward is paid once, into the account and the lobby.
 TEST_F(TableWorldChargesTest, AnAchievementsRewardIsPaidOnceIntoTheChips) {
-    ASSERT_TRUE(logIn());
+    ASSERT_TRUE(logInAndCloseSignIn());
     const double before = account().money;
     FrameworkGlobal::context()->dispatchEventWith("ENTER_SUB_PAGE", false, 6);  // the menu's profile
     lobby.h.driver.advance(1500);
@@ -146,7 +146,7 @@ TEST_F(TableWorldChargesTest, AnAchievementsRewardIsPaidOnceIntoTheChips) {
 // reward is paid, and the next login brings the experience and the level the tables kept.
 TEST_F(TableWorldChargesTest, TheExperienceOfAHandReachesALevelWhoseRewardIsPaidAndTheNextLoginKeepsIt) {
     lobby.web.accounts()->update(1001, [](testsupport::AccountStore::Account& a) { a.experience = 545; });
-    ASSERT_TRUE(logIn());
+    ASSERT_TRUE(logInAndCloseSignIn());
     ASSERT_EQ(uid(), 1001);
     seatAtPlayNow();
     const double off = account().money;  // off the table: a hand moves only the stack
@@ -179,7 +179,7 @@ TEST_F(TableWorldChargesTest, TheExperienceOfAHandReachesALevelWhoseRewardIsPaid
     FrameworkGlobal::context()->dispatchEventWith("LOGOUT", false);
     ASSERT_TRUE(waitFor([] { return settled("loginPage"); }));
     lobby.h.driver.advance(1000);
-    ASSERT_TRUE(testsupport::logInAsGuest(lobby, PAUSE_US));
+    ASSERT_TRUE(testsupport::logInAsGuest(lobby, pauseUs));
     EXPECT_EQ(lobby.userData()["experience"].asNumber(), account().experience);
     EXPECT_GE(account().experience, experience);
     EXPECT_EQ(lobby.userData()["level"].asNumber(), 6);

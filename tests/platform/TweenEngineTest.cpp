@@ -4,6 +4,7 @@
 #include "platform/tween/DelayedCall.h"
 #include "platform/tween/TweenEngine.h"
 #include "support/HeadlessApp.h"
+#include "support/LogCapture.h"
 
 using namespace platform;
 
@@ -66,6 +67,20 @@ TEST(TweenEngine, KillTweensOfWithAndWithoutCompletion) {
     h.driver.advanceFrames(200);
     EXPECT_EQ(faded, 0);
     EXPECT_EQ(bubble->alpha(), 1);
+}
+
+// Objects that go after the application (at the program's end) stop their tweens quietly; only an animation
+// asked for with nothing to run it is logged.
+TEST(TweenEngine, WithoutAnApplicationOnlyAnAnimationAskedForIsLogged) {
+    testsupport::LogCapture log;
+    auto quad = std::make_shared<Quad>(10, 10);
+    TweenEngine::killTweensOf(quad.get());
+    TweenEngine::killTweensOf(quad.get(), true);
+    EXPECT_FALSE(TweenEngine::isTweening(quad.get()));
+    EXPECT_EQ(log.count(LogLevel::Debug), 0) << log.joined();
+    TweenEngine::to(quad, 0.5, {{"x", 100}});
+    EXPECT_EQ(log.count(LogLevel::Warn, "no application is running"), 1) << log.joined();
+    EXPECT_EQ(quad->x(), 0);
 }
 
 TEST(TweenEngine, PathAndDelayedCall) {

@@ -31,6 +31,52 @@ std::string activity(const std::string& id, const std::string& url, const std::s
     return a + "</a>";
 }
 
+// The world's activities: id, title and rules, as the list and each activity's page show them.
+struct Activity {
+    const char* id;
+    const char* title;
+    const char* desc;
+    bool sized;
+};
+constexpr Activity ACTIVITIES[] = {
+    {"12", "Royal Flush Week", "Show a royal flush at any table this week and win a golden card back.", true},
+    {"13", "Lucky Numbers", "Win a hand with a pair of sevens to collect the lucky chips.", true},
+    {"14", "Weekend Marathon", "Play 200 hands over the weekend for a place on the marathon board.", false},
+};
+
+const Activity* activityOf(const std::string& id) {
+    for (const Activity& a : ACTIVITIES) {
+        if (id == a.id) {
+            return &a;
+        }
+    }
+    return nullptr;
+}
+
+// An activity's page as the web window shows it: its title and rules, and one link by its status (join,
+// collect the waiting reward, or the reward already collected).
+std::string activityPage(const std::string& act, const std::string& status, const std::string& join) {
+    const Activity* a = activityOf(act);
+    const std::string title = a ? a->title : "Activity " + act;
+    std::string action;
+    if (status == "2") {
+        action = "Collect " + grouped(ActivityRoutes::COLLECT_CHIPS) + " chips";
+    } else if (status == "3") {
+        action = "Reward collected";
+    } else {
+        action = status == "1" ? "Joined: see your progress" : "Join";
+    }
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+           "</title><style>body{font-family:sans-serif;background:#17324f;color:#fff;margin:16px}"
+           "h1{font-size:26px;margin:0 0 8px}p{font-size:17px;line-height:1.4}"
+           "a{display:inline-block;margin:6px 10px 0 0;padding:8px 18px;border-radius:8px;color:#fff;"
+           "text-decoration:none;background:#2d6aa3}a#join{background:#2f9a48}</style></head><body><h1>" +
+           title + "</h1><p>" + (a ? a->desc : "") + "</p><p><a id=\"join\" href=\"" + join + "\">" + action +
+           "</a></p><p><a id=\"vip\" href=\"" + ActivityRoutes::VIP_SENTINEL +
+           "store\">VIP</a><a id=\"close\" href=\"" + ActivityRoutes::CLOSE_SENTINEL +
+           "\">Close</a></p></body></html>";
+}
+
 }  // namespace
 
 ActivityRoutes::ActivityRoutes(WebCgiServer& web) : web_(web), accounts_(web.accounts()) {
@@ -70,14 +116,7 @@ ActivityRoutes::ActivityRoutes(WebCgiServer& web) : web_(web), accounts_(web.acc
         }
         const std::string act = field("act").empty() ? "12" : field("act");
         const std::string join = joinBase + "?act=" + act + "&uid=" + std::to_string(uid);
-        const bool collect = statusOf(*accounts, uid, act) == "2";
-        res.set_content("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Activity " + act +
-                            "</title></head><body><h1>Activity " + act + "</h1><p><a id=\"join\" href=\"" +
-                            join + "\">" + (collect ? "Collect" : "Join") +
-                            "</a></p><p><a id=\"vip\" href=\"" + VIP_SENTINEL +
-                            "store\">VIP</a></p><p><a id=\"close\" href=\"" + CLOSE_SENTINEL +
-                            "\">Close</a></p></body></html>",
-                        "text/html");
+        res.set_content(activityPage(act, statusOf(*accounts, uid, act), join), "text/html");
     });
     web_.server().Get("/act/join", [accounts](const httplib::Request& req, httplib::Response& res) {
         int act = 0, uid = 0;
@@ -150,15 +189,15 @@ std::string ActivityRoutes::pictureUrl(int act) const {
 }
 
 std::string ActivityRoutes::activityXml() const {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<activities>" +
-           activity("12", pageUrl(12), pictureUrl(12), "Royal Flush Week",
-                    "Show a royal flush at any table this week and win a golden card back.", true) +
-           activity("13", pageUrl(13), pictureUrl(13), "Lucky Numbers",
-                    "Win a hand with a pair of sevens to collect the lucky chips.", true) +
-           "<note>not an activity</note>" +
-           activity("14", pageUrl(14), pictureUrl(14), "Weekend Marathon",
-                    "Play 200 hands over the weekend for a place on the marathon board.", false) +
-           "</activities>";
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<activities>";
+    for (const Activity& a : ACTIVITIES) {
+        const int id = std::stoi(a.id);
+        xml += activity(a.id, pageUrl(id), pictureUrl(id), a.title, a.desc, a.sized);
+        if (id == 13) {
+            xml += "<note>not an activity</note>";
+        }
+    }
+    return xml + "</activities>";
 }
 
 std::string ActivityRoutes::defaultStatus(const std::string& id) {

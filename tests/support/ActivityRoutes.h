@@ -21,8 +21,9 @@ namespace testsupport {
 //   (12) and as texts ("13", "14"); a status is the account's (AccountStore, activityStatus) once set, else
 //   "0", "2" (a reward to collect) and "3";
 // - POST /act/page: the activity page. With the fields of a session the web CGI issued (mtkey, skey, uid)
-//   it records every posted field and answers a page of three links: "Join" (joinUrl; "Collect" while the
-//   player's status is "2"), "VIP" (the open-VIP sentinel) and "Close" (the close-window sentinel);
+//   it records every posted field and answers the activity's page: its title and rules and three links,
+//   one by the player's status to joinUrl ("Join", "Collect 3,000 chips" while the status is "2", "Reward
+//   collected" once it is "3"), "VIP" (the open-VIP sentinel) and "Close" (the close-window sentinel);
 //   without, status 403 (recorded all the same);
 // - GET /act/join?act=ID&uid=UID: for an activity whose reward waits (status "2") pays COLLECT_CHIPS into
 //   the account once (the store announces it), sets the status to "3" and answers 302 to the

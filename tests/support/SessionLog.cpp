@@ -6,7 +6,7 @@
 namespace testsupport {
 namespace {
 
-// The framework's lines at error level and above. The logger keeps its outputs for the run, so one is
+// The framework's lines at warning level and above. The logger keeps its outputs for the run, so one is
 // added once and emptied for each session.
 class ErrorLines : public framework::ILoggerOutput {
   public:
@@ -19,8 +19,11 @@ class ErrorLines : public framework::ILoggerOutput {
         return *shared;
     }
     void log(const std::string& line) override {
-        if (line.find(" ERROR ") != std::string::npos || line.find(" FATAL ") != std::string::npos) {
-            lines.push_back(line);
+        for (const char* level : {" WARN ", " ERROR ", " FATAL "}) {
+            if (line.find(level) != std::string::npos) {
+                lines.push_back(line);
+                return;
+            }
         }
     }
     std::vector<std::string> lines;

@@ -8,10 +8,10 @@
 
 namespace testsupport {
 
-// What a whole session logs, for tests that play one: the framework's lines at error level and above and
-// the platform's at warning level and above, from construction on. `unexpected` lists every such line but
-// the one about the missing analytics back end, which this edition is meant to log, and the headless
-// backend's missing fonts (a real run bundles them): a normal session logs nothing else.
+// What a whole session logs, for tests that play one: the framework's and the platform's lines at warning
+// level and above, from construction on. `unexpected` lists every such line but the one about the missing
+// analytics back end, which this edition is meant to log, and the headless backend's missing fonts (a real
+// run bundles them): a normal session logs nothing else.
 class SessionLog {
   public:
     SessionLog();

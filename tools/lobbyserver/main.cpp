@@ -1,10 +1,11 @@
-// The stand-in login CGI, web CGI, broadcast and slot servers as one program, for playing on one machine,
-// over one store of accounts: prints the login address, on a second line the address of a player photo that
-// the web CGI serves, on a third every stand-in's address, on a fourth the address of the sandbox store that
-// desktop billing buys from, on a fifth the sandbox's public key and on a sixth what the client's
-// configuration needs for these tables (inside its root element), then runs until interrupted.
-// The normal hall's rooms and the match hall's three knockout matches are tables this program runs (see
-// TableWorld), on the same accounts, so that the chips a table pays or the bank moves are the lobby's.
+// The stand-in login CGI, web CGI, broadcast and slot servers and the world over them (LocalWorld) as one
+// program, for playing on one machine, over one store of accounts: prints the login address, on a second line
+// the address of a player photo that the web CGI serves, on a third every stand-in's address, on a fourth the
+// address of the sandbox store that desktop billing buys from, on a fifth the sandbox's public key and on a
+// sixth what the client's configuration needs for these tables (inside its root element), then runs until
+// interrupted. The normal hall's rooms and the match hall's three knockout matches are tables this program
+// runs (see TableWorld), on the same accounts, so that the chips a table pays or the bank moves are the
+// lobby's.
 // `--with-tables` hosts play-now's tables here too (see PlayTables); `--seats N --opponents M` makes that
 // one table of N seats. Play-now hands out the local tables in turn: besides those, each `--table-port N`
 // names one, and `--table-ports-file FILE` names a file that will hold their ports on one line (read once it
@@ -19,15 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/BroadcastServer.h"
-#include "support/KnockoutMatches.h"
-#include "support/LoginCgiServer.h"
-#include "support/LottoRoute.h"
-#include "support/SandboxStore.h"
-#include "support/SlotServer.h"
-#include "support/TableWorld.h"
-#include "support/WebCgiServer.h"
-#include "support/WebWorld.h"
+#include "support/LocalWorld.h"
 
 namespace {
 volatile std::sig_atomic_t stopping = 0;
@@ -78,23 +71,8 @@ int main(int argc, char** argv) {
     testsupport::LoginCgiServer login(web);
     testsupport::BroadcastServer broadcast;
     testsupport::SlotServer slot;
-    broadcast.setAccounts(web.accounts());
-    // The super lotto at every cash table of 50 or more, its winners list and a pool announced now and then.
-    testsupport::LottoRoute lotto(web);
-    login.setFields({{"superLotto", "1"}, {"superLottoSB", 50}});
-    broadcast.setLottoPool(1286400);
-    // The store: purchases from the sandbox are delivered by the web CGI's payment route.
-    testsupport::SandboxStore sandbox;
-    web.setPayPublicKey(sandbox.publicKey());
-    // The lobby's web side: feedback, daily tasks, activities, the wheel, the daily sign-in, the news, the
-    // treasure box, messages and the bank's password, each reward paid into the accounts.
-    testsupport::WebWorld lobbyWorld(web, login);
-    login.setBroadcast("127.0.0.1", broadcast.port());
-    login.setTiger("127.0.0.1", slot.port());
-    // Play-now's tables, the halls' tables and the records they keep (the profile's statistics and
-    // achievements among them), on the same accounts.
-    tableOptions.photoUrl = web.photoUrl("player");
-    testsupport::TableWorld world(web, broadcast, tableOptions);
+    testsupport::LocalWorld local(web, login, broadcast, slot, tableOptions);
+    testsupport::TableWorld& world = local.tables;
     for (int port : tablePorts) {
         world.addPlayNowTable(port);
     }
@@ -106,16 +84,13 @@ int main(int argc, char** argv) {
                 login.loginUrl().c_str(), web.photoUrl("player").c_str(), login.loginUrl().c_str(),
                 web.cgiUrl().c_str(), broadcast.port(), slot.port(),
                 tableList.empty() ? " (none yet)" : tableList.c_str());
-    std::printf("%s\n%s\n%s\n", sandbox.url("").c_str(), sandbox.publicKey().c_str(),
+    std::printf("%s\n%s\n%s\n", local.sandbox.url("").c_str(), local.sandbox.publicKey().c_str(),
                 testsupport::TableWorld::CLIENT_CONFIG);
     std::fflush(stdout);
     std::signal(SIGINT, [](int) { stopping = 1; });
     std::signal(SIGTERM, [](int) { stopping = 1; });
-    int ticks = 0;
     while (!stopping) {
-        if (ticks++ % 50 == 0) {
-            broadcast.pushLottoPool();
-        }
+        local.tick();
         if (!portsFile.empty()) {
             const auto ports = portsIn(portsFile);
             for (int port : ports) {
@@ -125,7 +100,7 @@ int main(int argc, char** argv) {
                 portsFile.clear();
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(testsupport::LocalWorld::TICK_MS));
     }
     return 0;
 }

@@ -958,7 +958,8 @@ void GameRoomScreen::resetRoomInfo() {
         newerTipLabel_->setX(roomInfoLabel_->x());
         tableGroup_->addChild(newerTipLabel_);
     }
-    const int tid = _requestLoginData ? _requestLoginData->tid : record.tableId;
+    // A match's login asks for table 0: its table is the one the match named (ROOM_TABLE_ID_K).
+    const int tid = _requestLoginData && !isMatch() ? _requestLoginData->tid : record.tableId;
     OperationManager::setRoomInfoLabel(tid, small);
     invalidate(INVALIDATION_FLAG_STYLES);
 }

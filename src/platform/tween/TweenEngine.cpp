@@ -18,9 +18,12 @@ void addProperty(Tween& tween, const TweenProperty& p, double value) {
 
 }  // namespace
 
-Juggler* TweenEngine::juggler() {
+Juggler* TweenEngine::juggler(bool animating) {
     Application* app = Application::current();
     if (app == nullptr) {
+        if (!animating) {
+            return nullptr;
+        }
         Log::warn("TweenEngine", "no application is running; nothing is animated");
         return nullptr;
     }
@@ -76,7 +79,7 @@ void TweenEngine::killTweensOf(const DisplayObject* target, bool complete) {
 }
 
 void TweenEngine::killTweensOf(const void* record, bool complete) {
-    if (Juggler* j = juggler()) {
+    if (Juggler* j = juggler(false)) {
         if (complete) {
             j->finishTweens(record);
         } else {
@@ -90,7 +93,7 @@ bool TweenEngine::isTweening(const DisplayObject* target) {
 }
 
 bool TweenEngine::isTweening(const void* record) {
-    Juggler* j = juggler();
+    Juggler* j = juggler(false);
     return j != nullptr && j->containsTweens(record);
 }
 

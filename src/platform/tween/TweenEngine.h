@@ -49,7 +49,8 @@ struct TweenOptions {
 
 // The tween engine as views call it in one line: tweens and delayed calls on the running application's
 // juggler (the display list's animation clock), with quadratic ease-out as the default easing. Without a
-// running application nothing is animated and the call is logged.
+// running application nothing is animated and a call that asks for an animation is logged; stopping or
+// asking about tweens then finds none (as objects going at the program's end do), which is not logged.
 class TweenEngine {
   public:
     // Tweens the target's properties to the values given.
@@ -67,7 +68,8 @@ class TweenEngine {
     static std::shared_ptr<DelayedCall> delayedCall(double seconds, std::function<void()> fn);
 
   private:
-    static Juggler* juggler();
+    // The running application's juggler; `animating`: a missing one is logged.
+    static Juggler* juggler(bool animating = true);
     static std::shared_ptr<Tween> make(TweenTarget target, double seconds, TweenOptions& options);
 };
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <pugixml.hpp>
 
+#include "framework/core/localization/Localization.h"
 #include "framework/core/module/ModuleManager.h"
-#include "game/WorldTourTestSupport.h"
+#include "game/HallListTestSupport.h"
+#include "game/LocalWorldTestSupport.h"
+#include "game/data/room/UserOutKData.h"
 #include "game/model/ActivityVO.h"
 #include "game/model/MessageVO.h"
 #include "game/module/ActivityModule.h"
@@ -22,6 +26,8 @@
 #include "game/screens/component/activity/NewestTabBar.h"
 #include "game/screens/component/activity/NewestTabBarButton.h"
 #include "game/screens/component/activity/TaskItemRenderer.h"
+#include "game/screens/component/common/HeaderMultiStatusButton.h"
+#include "game/screens/component/common/HeaderSmallButton.h"
 #include "game/screens/component/common/NewLabel.h"
 #include "game/screens/component/home/CashPopup.h"
 #include "game/screens/component/home/HomeActivityItem.h"
@@ -30,7 +36,20 @@
 #include "game/screens/component/main/MainMenuIds.h"
 #include "game/screens/component/message/MessageItemRenderer.h"
 #include "game/screens/component/message/MessagePage.h"
+#include "game/screens/component/normalHall/BottomButtonGroup.h"
+#include "game/screens/component/normalHall/Setting/SettingPanel.h"
+#include "game/screens/component/normalHall/createRoom/BlindSelector.h"
+#include "game/screens/component/normalHall/createRoom/CreateRoomPopUp.h"
+#include "game/screens/component/normalHall/createRoom/FilterButton.h"
+#include "game/screens/component/normalHall/listMode/ListRender.h"
+#include "game/screens/component/normalHall/listMode/ListRenderContainer.h"
+#include "game/screens/component/normalHall/roomFlag/RoomFlagPanel.h"
+#include "game/screens/component/normalHall/tableMode/PlusButton.h"
+#include "game/screens/component/normalHall/tableMode/TableRender.h"
+#include "game/screens/component/normalHall/tableMode/TableRenderContainer.h"
 #include "game/screens/component/ranking/RankingPage.h"
+#include "game/screens/component/room/KnockoutResult.h"
+#include "game/screens/component/room/KnockoutTip.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/TreasureBox.h"
 #include "game/screens/component/store/ChipsAndOrvelaStorePage.h"
@@ -46,17 +65,22 @@
 
 using namespace framework;
 using game::MainMenuIds;
+using game::SeatManager;
 using platform::PopUpManager;
 
 namespace {
 
-// A tour of local play by taps, as a new player takes it: every lobby page and popup of the activities, the
-// store, the profile, rankings, messages, the system pages and the tutorial, the bank behind its password
-// and the treasure box at a table, each with the world's data; every reward that is taken on the way is in
-// the account store and on the lobby's chips; and the session logs no warning and no error but the one of
-// the missing analytics back end.
-class WorldTourTest : public testsupport::WorldTour {
+// A tour of local play by taps, as a new player takes it, on the world scripts/play runs (LocalWorld), each
+// case from a fresh world and a new guest: every lobby page and popup of the activities, the store, the
+// profile, rankings, messages, the system pages and the tutorial, the bank behind its password and the
+// treasure box at a table; the cash hall's room list and carousel in every field, a room search that finds a
+// room and one that does not, the create-room picker into a table that deals, and a knockout match that
+// fills, plays and ends in a place. Each page shows the world's data, every chip paid or charged on the way
+// is in the account store and on the lobby's chips, and the session logs no warning and no error but the one
+// of the missing analytics back end.
+class LocalWorldTourTest : public ::testing::Test, protected testsupport::LocalWorldLobby {
   protected:
+    void TearDown() override { EXPECT_EQ(log.unexpected(), "") << log.platformLines().joined(); }
     game::ActivityModule& activities() {
         return *FrameworkGlobal::context()->moduleManager()->module<game::ActivityModule>();
     }
@@ -67,24 +91,22 @@ class WorldTourTest : public testsupport::WorldTour {
     // Waits until the chips the stand-ins paid since `before` are in the account and on the lobby's balance.
     void expectPaid(double before, double paid, const char* what) {
         EXPECT_TRUE(waitFor([&] { return storedMoney() == before + paid && balanceShown(); }))
-            << what << ": stored " << storedMoney() << ", shown " << lobby.userData()["money"].asNumber(-1)
-            << ", expected " << before + paid;
-    }
-    bool noticeShown(const std::string& notice) {
-        return std::find(notices.begin(), notices.end(), notice) != notices.end();
+            << what << ": stored " << storedMoney() << ", shown " << money() << ", expected "
+            << before + paid;
     }
     // The treasure box in the table's lower-right corner, or nullptr.
     game::TreasureBox* tableTreasureBox() {
-        auto* room = dynamic_cast<game::GameRoomScreen*>(FrameworkGlobal::screenNavigator()->activeScreen());
-        return room && room->lowerRightAct()->numChildren() > 0
-                   ? dynamic_cast<game::TreasureBox*>(room->lowerRightAct()->getChildAt(0))
+        game::GameRoomScreen* table = room();
+        return table && table->lowerRightAct()->numChildren() > 0
+                   ? dynamic_cast<game::TreasureBox*>(table->lowerRightAct()->getChildAt(0))
                    : nullptr;
     }
     platform::TestWebView* webPage() {
         return dynamic_cast<platform::TestWebView*>(game::WebWindow::instance().stageWebView());
     }
-    // As the web window's browser would: posts the page's form and follows its first link, which redirects
-    // to the sentinel address the window is then given.
+    // As the web window's browser would: posts the page's form (keeping the page it answers in
+    // `activityPage`) and follows its first link, which redirects to the sentinel address the window is then
+    // given.
     std::string followPageLink() {
         pugi::xml_document form;
         if (!webPage() || webPage()->loads().empty() ||
@@ -98,6 +120,7 @@ class WorldTourTest : public testsupport::WorldTour {
         httplib::Client browser("127.0.0.1", lobby.web.port());
         const auto page = browser.Post("/act/page", fields);
         const std::string body = page ? page->body : std::string();
+        activityPage = body;
         const auto href = body.find("href=\"", body.find("id=\"join\""));
         if (href == std::string::npos) {
             return {};
@@ -106,11 +129,101 @@ class WorldTourTest : public testsupport::WorldTour {
         const auto followed = browser.Get(link.substr(link.find("/act/join")));
         return followed ? followed->get_header_value("Location") : std::string();
     }
+    std::string activityPage;
+
+    game::NormalHallScreen* hall() { return active<game::NormalHallScreen>(); }
+    bool viewReady(game::IRenderContainer* view) {
+        return settled("normalHall") && hall() && hall()->currentView() == view && !view->isLoading();
+    }
+    // The tids of the rooms the world's hall lists for a field, in the server's order.
+    std::vector<int> fieldTids(int field) {
+        std::vector<int> tids;
+        for (const auto& room : world.tables.hall().rooms()) {
+            if (room.field == field) {
+                tids.push_back(room.tid);
+            }
+        }
+        return tids;
+    }
+    std::vector<int> listed() { return testsupport::listedTids(*hall()); }
+    std::vector<int> carousel() {
+        std::vector<int> tids;
+        for (const Value& room : hall()->tableView()->shownRooms()) {
+            tids.push_back(static_cast<int>(room["tid"].asNumber()));
+        }
+        return tids;
+    }
+    // A tab of the hall's bottom bar, then its list or carousel.
+    void chooseField(int index, game::IRenderContainer* view) {
+        ASSERT_TRUE(waitFor([&] { return !hall()->isSettingPanelShown(); }));
+        lobby.h.driver.tap(*hall()->bottomBar()->tabButton(index));
+        ASSERT_TRUE(waitFor([&] { return hall()->requestField() == index + 2 && viewReady(view); }))
+            << "field " << index + 2 << ": on field " << hall()->requestField();
+    }
+    // The record the world would answer now for a room: the seats taken and the table's size.
+    void expectLive(const Value& record) {
+        const int tid = static_cast<int>(record["tid"].asNumber());
+        testsupport::TableServer& table = world.tables.hall().table(tid);
+        EXPECT_EQ(record["all"].asNumber(), static_cast<double>(table.seatedPlayers().size())) << tid;
+        EXPECT_EQ(record["pc"].asNumber(), table.seatCount()) << tid;
+        EXPECT_EQ(record["port"].asNumber(), table.port()) << tid;
+    }
+    void search(const std::string& id) {
+        ASSERT_TRUE(waitFor([&] { return !hall()->isSettingPanelShown(); }))
+            << "the last search's panel went";
+        lobby.h.driver.tap(*hall()->settingButton());
+        ASSERT_TRUE(
+            waitFor([&] { return hall()->isSettingPanelShown() && !hall()->settingPanel()->isSliding(); }));
+        game::SettingPanel& panel = *hall()->settingPanel();
+        lobby.h.driver.tap(*panel.searchField());
+        for (int i = 0; i < 5; ++i) {
+            lobby.h.driver.pressKey(platform::KeyCode::Backspace);
+        }
+        lobby.h.driver.typeText(id);
+        lobby.h.driver.tap(*panel.searchButton());
+    }
+    // Leaves the table by the return button, confirming the question a seated player gets.
+    void leaveTable(const std::string& to) {
+        lobby.h.driver.tap(*room()->returnButton());
+        ASSERT_TRUE(waitFor([&] {
+            if (game::Dialog* d = dialog()) {
+                lobby.h.driver.tap(*d->confirmButton());
+            }
+            return settled(to);
+        })) << "on "
+            << lobby.activeScreen() << " with the popup "
+            << (PopUpManager::topModalPopUp().first ? typeid(*PopUpManager::topModalPopUp().first).name()
+                                                    : "none");
+    }
+    // Taps play-now on the main page until it hands out the play-now table `index` (it hands them out in
+    // turn), leaving each other table by the return button.
+    bool playNowTo(std::size_t index) {
+        testsupport::TableServer& wanted = world.tables.playNow()->table(index);
+        for (std::size_t tries = 0; tries <= world.tables.playNowPorts().size(); ++tries) {
+            if (!testsupport::playNowToTable(lobby, pauseUs) || !waitFor([] { return atTable(); })) {
+                return false;
+            }
+            if (!wanted.loginTableIds().empty()) {
+                return true;
+            }
+            // Seated by the automatic sit-down and the seat ring turned, as a player sees the table before
+            // leaving it.
+            if (!waitFor([] { return settled("gameRoom") && SeatManager::selfInSeat; })) {
+                ADD_FAILURE() << "not seated at the play-now table";
+                return false;
+            }
+            lobby.h.driver.advance(1500);
+            leaveTable("mainPage");
+        }
+        ADD_FAILURE() << "play-now never handed out table " << index;
+        return false;
+    }
 };
 
-TEST_F(WorldTourTest, EveryLobbyPageAndPopupShowsTheWorldsDataAndEveryRewardIsPaidOnce) {
+TEST_F(LocalWorldTourTest, EveryLobbyPageAndPopupShowsTheWorldsDataAndEveryRewardIsPaidOnce) {
+    pauseUs = PAGES_US;
     const testsupport::AccountStore::Account start = testsupport::WebWorld::newcomer(lobby.web);
-    logIn();
+    ASSERT_TRUE(logIn());
     game::ActivityModule& acts = activities();
 
     // The day's first login opens the sign-in, which pays the day's chips: on the calendar, in the store,
@@ -175,7 +288,7 @@ TEST_F(WorldTourTest, EveryLobbyPageAndPopupShowsTheWorldsDataAndEveryRewardIsPa
     // The wheel: three spins, the prize paid.
     {
         SCOPED_TRACE("wheel");
-        world.wheel.scriptPrizes({"4"});
+        world.webSide.wheel.scriptPrizes({"4"});
         lobby.h.driver.tap(*home->activityItem(2));
         ASSERT_TRUE(waitFor([&] { return shown(acts.staticActWheelPopup()); }));
         game::ActivityWheelPopupPage& wheel = *acts.staticActWheelPopup();
@@ -269,6 +382,8 @@ TEST_F(WorldTourTest, EveryLobbyPageAndPopupShowsTheWorldsDataAndEveryRewardIsPa
         const double before = storedMoney();
         const std::string mission = followPageLink();
         ASSERT_FALSE(mission.empty());
+        EXPECT_NE(activityPage.find("<h1>Lucky Numbers</h1>"), std::string::npos) << activityPage;
+        EXPECT_NE(activityPage.find(">Collect 3,000 chips</a>"), std::string::npos) << activityPage;
         EXPECT_FALSE(webPage()->navigate(mission));
         EXPECT_TRUE(noticeShown("You collected 3,000 chips!")) << mission;
         EXPECT_EQ(lucky->record()->status, "3");
@@ -294,7 +409,7 @@ TEST_F(WorldTourTest, EveryLobbyPageAndPopupShowsTheWorldsDataAndEveryRewardIsPa
         ASSERT_NE(password, nullptr);
         EXPECT_NE(password->message()->message.find(testsupport::WebWorld::BANK_PASSWORD), std::string::npos);
         press(*first->acceptButton());
-        ASSERT_TRUE(waitFor([&] { return lobby.web.accounts()->get(uid).inbox[0].read; }));
+        ASSERT_TRUE(waitFor([&] { return lobby.web.accounts()->get(uid()).inbox[0].read; }));
     }
 
     // The bank, behind the password the message gave.
@@ -381,15 +496,12 @@ TEST_F(WorldTourTest, EveryLobbyPageAndPopupShowsTheWorldsDataAndEveryRewardIsPa
 
     EXPECT_EQ(storedMoney(), start.money + 1000 + 5000 + 5000 + 1000 + 3000) << "every reward, once";
 
-    // The table of small blinds 25: the treasure box in its corner, counting from the world's first box.
+    // The play-now table of small blinds 25: the treasure box in its corner, counting from the world's first
+    // box.
     {
         SCOPED_TRACE("treasure box");
         tapMenu(MainMenuIds::HOME_PAGE);
-        lobby.h.driver.tap(*mainPage()->bottomMenuGroup()->playNowButton());
-        ASSERT_TRUE(waitFor([&] {
-            return lobby.activeScreen() == "gameRoom" &&
-                   Model::instance().getData("USER_LOGINED_ROOM").asFlag();
-        }));
+        ASSERT_TRUE(playNowTo(1));
         game::TreasureBox* box = nullptr;
         ASSERT_TRUE(waitFor([&] {
             box = tableTreasureBox();
@@ -398,23 +510,13 @@ TEST_F(WorldTourTest, EveryLobbyPageAndPopupShowsTheWorldsDataAndEveryRewardIsPa
         EXPECT_LE(box->remainTime(), 60);
         EXPECT_FALSE(box->isFinished());
     }
-
-    std::vector<std::string> unexpected;
-    for (const std::string& line : warnings->lines) {
-        if (line.find("no preferred analytics back end") == std::string::npos) {
-            unexpected.push_back(line);
-        }
-    }
-    EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
-    EXPECT_EQ(logs.count(platform::LogLevel::Warn), 0) << logs.joined();
 }
 
-TEST_F(WorldTourTest, TheTreasureBoxAtTheTablePaysItsChipsIntoTheAccountAndTheBalance) {
-    world.treasureBox.setBoxes({{2, 500}, {600, 1000}});
-    logIn();
-    platform::PopUpManager::removeAllPopUps();  // the day's sign-in
-    ASSERT_TRUE(testsupport::playNowToTable(lobby));
-    ASSERT_TRUE(waitFor([] { return Model::instance().getData("USER_LOGINED_ROOM").asFlag(); }));
+TEST_F(LocalWorldTourTest, TheTreasureBoxAtTheTablePaysItsChipsIntoTheAccountAndTheBalance) {
+    pauseUs = PAGES_US;
+    world.webSide.treasureBox.setBoxes({{2, 500}, {600, 1000}});
+    ASSERT_TRUE(logInAndCloseSignIn());
+    ASSERT_TRUE(playNowTo(1));
     PopUpManager::removeAllPopUps();
     ASSERT_TRUE(waitFor([] { return game::SeatManager::selfInSeat; })) << "seated by the automatic sit-down";
     game::TreasureBox* box = nullptr;
@@ -435,7 +537,121 @@ TEST_F(WorldTourTest, TheTreasureBoxAtTheTablePaysItsChipsIntoTheAccountAndTheBa
     EXPECT_GE(box->remainTime(), 590) << "the next box counts";
     EXPECT_EQ(box->reward(), "1,000");
     expectPaid(before, 500, "the treasure box");
-    EXPECT_EQ(world.treasureBox.opened(uid), 1);
+    EXPECT_EQ(world.webSide.treasureBox.opened(uid()), 1);
+}
+
+TEST_F(LocalWorldTourTest, TheHallsRoomsSearchPickerAndAKnockoutMatchAreReachedByTapsWithTheWorldsData) {
+    ASSERT_TRUE(logInAndCloseSignIn());
+    const testsupport::AccountStore::Account start = account();
+
+    // The cash hall: every field's list holds the world's rooms of that field, with the live seat counts.
+    lobby.h.driver.tap(*active<game::MainPageScreen>()->bottomMenuGroup()->rightButton());
+    ASSERT_TRUE(waitFor([&] { return viewReady(hall() ? hall()->listView() : nullptr); }));
+    ASSERT_NE(hall()->flagButton(), nullptr) << "the world's flags have a legend";
+    EXPECT_EQ(hall()->roomFlagPanel()->flags().size(), 3u);
+    for (int tab = 0; tab < 4; ++tab) {
+        chooseField(tab, hall()->listView());
+        EXPECT_EQ(listed(), fieldTids(tab + 2)) << "field " << tab + 2;
+        for (int i = 0; i < hall()->listView()->list()->dataProvider()->length(); ++i) {
+            expectLive(std::any_cast<Value>(hall()->listView()->list()->dataProvider()->getItemAt(i)));
+        }
+    }
+
+    // The carousel of every field: its tables, and the centred one's players in their photos.
+    lobby.h.driver.tap(*hall()->switchButton());
+    for (int tab = 0; tab < 4; ++tab) {
+        chooseField(tab, hall()->tableView());
+        EXPECT_EQ(carousel(), fieldTids(tab + 2)) << "field " << tab + 2;
+        ASSERT_TRUE(waitFor([&] { return hall()->tableView()->centredTable() != nullptr; }));
+        const Value record = hall()->tableView()->centredTable()->record();
+        for (std::size_t i = 0; i < record["users"].size(); ++i) {
+            const Value& user = record["users"][i];
+            if (user["img"].asText().size() > 5) {
+                const std::string photoUid =
+                    user["uid"].isText() ? user["uid"].asText()
+                                         : std::to_string(static_cast<long long>(user["uid"].asNumber()));
+                EXPECT_TRUE(waitFor([&] { return lobby.web.photoGets(photoUid) >= 1; })) << photoUid;
+            }
+        }
+    }
+
+    // The room search: a hit shows that room alone, a miss the empty tip.
+    search("20301");
+    ASSERT_TRUE(
+        waitFor([&] { return viewReady(hall()->tableView()) && carousel() == std::vector<int>{20301}; }));
+    search("99999");
+    ASSERT_TRUE(waitFor([&] { return viewReady(hall()->tableView()) && hall()->tableView()->isTipShown(); }));
+    EXPECT_TRUE(carousel().empty());
+    EXPECT_EQ(hall()->tableView()->tip().text(), text("HALL.CAN_NOT_FIND_TABLE"));
+
+    // The junior field's picker: the blinds of its empty rooms; 9 seats, normal speed and the lowest blind
+    // find the empty nine-seat room, where guests come and a hand is dealt.
+    chooseField(0, hall()->tableView());
+    ASSERT_TRUE(waitFor([&] { return hall()->tableView()->leftPlusButton()->visible(); }));
+    lobby.h.driver.tap(*hall()->tableView()->leftPlusButton());
+    ASSERT_TRUE(waitFor([&] { return hall()->createRoomPopUp() && hall()->createRoomPopUp()->stage(); }));
+    game::CreateRoomPopUp& picker = *hall()->createRoomPopUp();
+    EXPECT_EQ(picker.blindSelector()->labelCount(), 3);
+    EXPECT_EQ(picker.blindSelector()->currentSmallBlind().value_or(-1), 50);
+    lobby.h.driver.tap(*picker.startButton());
+    ASSERT_TRUE(waitFor([&] {
+        return atTable() && !world.tables.hall().table(10205).loginTableIds().empty();
+    })) << (notices.empty() ? "" : notices.back());
+    EXPECT_EQ(world.tables.hall().table(10205).loginTableIds(), std::vector<int>{10205});
+    platform::PopUpManager::removeAllPopUps();  // an offer of another table, if one came
+    ASSERT_TRUE(waitFor([] { return SeatManager::selfInSeat && SeatManager::selfInGame; }, 60000))
+        << "seated, and dealt in once the guests have come";
+    EXPECT_GE(world.tables.hall().table(10205).seatedPlayers().size(), 2u);
+    leaveTable("normalHall");
+    ASSERT_TRUE(waitFor([&] { return world.tables.hall().table(10205).seatedPlayers().empty(); }))
+        << "the guests go with the player";
+    EXPECT_EQ(account().money + account().tableChips, money()) << "the lobby's chips are the account's";
+
+    // The match hall: the first match fills within seconds of the player's seat, raises its blinds and
+    // plays to the player's place, which the result names and the account is paid for.
+    lobby.h.driver.tap(*hall()->returnButton());
+    ASSERT_TRUE(waitFor([] { return settled("mainPage"); }));
+    ASSERT_TRUE(enterMatchHall());
+    const double beforeMatch = account().money;
+    ASSERT_TRUE(joinMatch(0));
+    EXPECT_EQ(account().money, beforeMatch - 110) << "the buy-in and the fee";
+    ASSERT_TRUE(waitFor([&] { return money() == account().money; })) << "the lobby's chips follow";
+    int outs = 0;
+    Model::instance().watchData("ROOM_USER_OUT_K", {this, [&](const Value&) { ++outs; }}, false);
+    ASSERT_TRUE(waitFor([&] { return room()->knockoutTip()->parent() == nullptr; }, 20000))
+        << "the missing players come and the match starts";
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (ownTurn()) {
+                allIn();
+            }
+            return outs > 0;
+        },
+        240000));
+    Model::instance().clearWatchersOf(this);
+    const auto out = Model::instance().getData("ROOM_USER_OUT_K").as<game::UserOutKData>();
+    ASSERT_TRUE(out);
+    const int place = out->ranking;
+    EXPECT_EQ(out->chip, world.tables.matches().table(0).prizeOf(place));
+    ASSERT_TRUE(waitFor([&] {
+        return place <= 3
+                   ? room()->knockoutResult() && platform::PopUpManager::isPopUp(room()->knockoutResult())
+                   : dialog() != nullptr;
+    }));
+    EXPECT_EQ(account().money, beforeMatch - 110 + out->chip);
+    EXPECT_EQ(place == 1 ? account().mwin : account().mlose, (place == 1 ? start.mwin : start.mlose) + 1);
+    // Back to the lobby, by the result's button or the dialog's; a tap while the popup still grows in may
+    // miss it, so it is tapped until the table is left.
+    ASSERT_TRUE(waitFor([&] {
+        if (room() && place <= 3 && platform::PopUpManager::isPopUp(room()->knockoutResult())) {
+            lobby.h.driver.tap(*room()->knockoutResult()->returnButton());
+        } else if (room() && place > 3 && dialog()) {
+            lobby.h.driver.tap(*dialog()->cancelButton());
+        }
+        return settled("matchHall");
+    })) << "place "
+        << place << " on " << lobby.activeScreen() << (dialog() ? " with a dialog" : "");
+    ASSERT_TRUE(waitFor([&] { return money() == account().money; }));
 }
 
 }  // namespace
