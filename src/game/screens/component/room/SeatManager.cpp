@@ -83,6 +83,9 @@ struct State {
     platform::TimerId waitTimer = 0;
     platform::TimerId shakeTimer = 0;
     platform::TimerId cardTypeTimer = 0;
+    // Bumped whenever the pending hand-type display is cancelled: an earlier display still due then
+    // belongs to a street or a hand that is over and shows nothing.
+    unsigned cardTypeEpoch = 0;
 
     platform::ImagePtr dealerButton;
     std::shared_ptr<platform::Tween> dealerGlide;
@@ -120,6 +123,12 @@ void cancelTimer(platform::TimerId& id) {
         }
         id = 0;
     }
+}
+
+// Cancels the pending hand-type display and every earlier one still due.
+void cancelCardTypeDisplays(State& s) {
+    cancelTimer(s.cardTypeTimer);
+    ++s.cardTypeEpoch;
 }
 
 void raise(const char* name, framework::Value data = {}) {
@@ -735,7 +744,7 @@ void SeatManager::setUserStandUp(int seatId) {
             showAllSitDownButton();
         }
         cancelTimer(s.shakeTimer);
-        cancelTimer(s.cardTypeTimer);
+        cancelCardTypeDisplays(s);
         hideCardType();
         raise(UIEventNames::ROOM_CLEAR_CALCULATOR);
         removeArrow();
@@ -851,11 +860,13 @@ void SeatManager::setCurrentCardType(const std::string& text) {
         // Only the latest one is the pending display that hiding cancels; an earlier one still fires and
         // leaves the latest one pending.
         auto id = std::make_shared<platform::TimerId>(0);
-        *id = a->timers().setTimeout(kCardTypeDelayMs, [text, id] {
+        *id = a->timers().setTimeout(kCardTypeDelayMs, [text, id, epoch = state().cardTypeEpoch] {
             if (state().cardTypeTimer == *id) {
                 state().cardTypeTimer = 0;
             }
-            delaySetCardType(text);
+            if (state().cardTypeEpoch == epoch) {
+                delaySetCardType(text);
+            }
         });
         state().cardTypeTimer = *id;
     }
@@ -902,7 +913,7 @@ void SeatManager::hideCardType() {
     if (s.cardTypeTip) {
         s.cardTypeTip->setVisible(false);
     }
-    cancelTimer(s.cardTypeTimer);
+    cancelCardTypeDisplays(s);
 }
 
 void SeatManager::expChangeAnimation(int exp) {
@@ -976,7 +987,7 @@ void SeatManager::refresh() {
     }
     cancelTimer(s.waitTimer);
     cancelTimer(s.shakeTimer);
-    cancelTimer(s.cardTypeTimer);
+    cancelCardTypeDisplays(s);
 }
 
 void SeatManager::cleanUp() {
@@ -1003,7 +1014,7 @@ void SeatManager::cleanUp() {
     storeSelfSeatId(-1);
     cancelTimer(s.waitTimer);
     cancelTimer(s.shakeTimer);
-    cancelTimer(s.cardTypeTimer);
+    cancelCardTypeDisplays(s);
     stopSeatTimer();
     hideCardType();
     removeArrow();
@@ -1019,7 +1030,7 @@ void SeatManager::reset() {
     removeArrow();
     cancelTimer(s.waitTimer);
     cancelTimer(s.shakeTimer);
-    cancelTimer(s.cardTypeTimer);
+    cancelCardTypeDisplays(s);
     if (s.layer && s.layer->parent()) {
         s.layer->parent()->removeChild(s.layer.get());
     }
