@@ -872,7 +872,7 @@ void GameRoomScreen::placeLoginPlayers(const LoginSuccData& record) {
                 }
             }
             if (!SeatManager::selfInGame) {
-                raise(UIEventNames::SHOW_TOP_TIP, textOf("ROOM.WAIT_NEXT_ROUND"));
+                SeatManager::showWaitNotice();
             }
         } else if (player->operationStatus != TableUserData::SEAT_WAIT &&
                    player->operationStatus != TableUserData::SEAT_FLOD && record.gameStatus != 0) {

@@ -22,6 +22,7 @@
 #include "game/model/ModelKeys.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/NewerTipManager.h"
+#include "game/screens/component/common/TopTip.h"
 #include "game/screens/component/room/AddFriendEffect.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/BuyInPopUp.h"
@@ -57,6 +58,8 @@ using framework::layoutScale;
 constexpr double kDefaultEasingDuration = SeatManager::TURN_SEAT_DURATION;
 constexpr const char* kDefaultEasing = "easeOutQuad";
 constexpr double kWaitNoticeMs = 1000;
+// The wait notice's text, and its key on the notice bar, so that being dealt in takes it off.
+constexpr const char* kWaitNoticeKey = "ROOM.WAIT_NEXT_ROUND";
 constexpr double kCardTypeDelayMs = 1000;
 constexpr double kArrowBand = 20;
 
@@ -714,7 +717,7 @@ void SeatManager::setUserSitDown(const UserSitDownData& data) {
             s.waitTimer = a->timers().setTimeout(kWaitNoticeMs, [] {
                 state().waitTimer = 0;
                 if (!selfInGame) {
-                    raise(UIEventNames::SHOW_TOP_TIP, text("ROOM.WAIT_NEXT_ROUND"));
+                    showWaitNotice();
                 }
             });
         }
@@ -849,6 +852,15 @@ void SeatManager::turnToFrontView() {
     if (s.actingSeatId != -1) {
         AnimationManager::showTableLight(s.actingSeatId, TURN_SEAT_DURATION);
     }
+}
+
+void SeatManager::showWaitNotice() {
+    raise(UIEventNames::SHOW_TOP_TIP,
+          framework::Value::record({{"message", text(kWaitNoticeKey)}, {"key", kWaitNoticeKey}}));
+}
+
+void SeatManager::withdrawWaitNotice() {
+    TopTip::instance().withdraw(kWaitNoticeKey);
 }
 
 void SeatManager::setCurrentCardType(const std::string& text) {
