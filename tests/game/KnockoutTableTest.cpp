@@ -148,6 +148,10 @@ TEST_F(KnockoutTableTest, TheMatchWaitsForItsSeatsRaisesBlindsAndEndsWithTheResu
     ASSERT_TRUE(waitFor([&] { return !bannerShown(); }));
     EXPECT_TRUE(screen.standUpButton()->visible());
     ASSERT_TRUE(waitFor([&] { return screen.loginSuccData()->tableId == table.knockoutTableId(); }));
+    EXPECT_EQ(game::OperationManager::roomInfoLabel()->text(),
+              Localization::getText("ROOM.MULTILINE_ROOM_INFO", {table.knockoutTableId(), "50", "100"})
+                  .value_or("?"))
+        << "the match's own table, not the table 0 of its login";
 
     // Two blind rises before the next hand: the second applies at its start, once.
     notices.clear();

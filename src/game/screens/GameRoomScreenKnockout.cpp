@@ -19,6 +19,7 @@
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DialogCallback.h"
 #include "game/screens/component/room/KnockoutResult.h"
+#include "game/screens/component/room/OperationManager.h"
 
 namespace game {
 namespace {
@@ -86,6 +87,7 @@ void GameRoomScreen::isMatchEndK(const Value& flag) {
 void GameRoomScreen::tableIdK(const TableIdData& record) {
     if (_loginSuccData) {
         _loginSuccData->tableId = record.tableId;
+        OperationManager::setRoomInfoLabel(shownTableId(), _loginSuccData->smallBlind);
     }
     _isMatchStart = record.duration >= 0;
     invalidate(INVALIDATION_FLAG_MATCH_STATUS);
