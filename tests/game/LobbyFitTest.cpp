@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/LobbyTestSupport.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
+#include "game/screens/component/common/NewerTip.h"
 #include "game/screens/component/home/HomePage.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/main/MainMenu.h"
@@ -88,6 +91,36 @@ TEST(LobbyFit, TheHomePageAndTheMenuFitTheStageAtEverySize) {
         ASSERT_NE(playNow->currentIcon(), nullptr);
         const platform::Rectangle text = playNow->currentIcon()->getBounds(stage);
         EXPECT_TRUE(inside(text, width, height)) << "play-now text " << describe(text);
+    }
+}
+
+// The lobby's first-visit tips, one after another as a new player meets them, lie wholly on the stage at
+// every size.
+TEST(LobbyFit, TheLobbysFirstVisitTipsLieOnTheStageAtEverySize) {
+    for (const auto& [width, height] : {std::pair{960, 640}, {1280, 720}, {1920, 1080}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(size);
+        testsupport::LobbyHarness lobby("", width, height);
+        lobby.start();
+        FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
+        ASSERT_TRUE(lobby.pump([&] { return lobby.activeScreen() == "mainPage"; }));
+        auto* screen = dynamic_cast<platform::DisplayObjectContainer*>(
+            FrameworkGlobal::screenNavigator()->activeScreen());
+        ASSERT_NE(screen, nullptr);
+        std::set<std::string> seen;
+        for (int step = 0; step < 100; ++step) {  // 25 s: every tip of the page has had its turn
+            lobby.h.driver.advance(250);
+            for (int i = 0; i < screen->numChildren(); ++i) {
+                auto* bubble = dynamic_cast<game::NewerTip*>(screen->getChildAt(i));
+                if (!bubble || !bubble->picture() || bubble->alpha() < 1) {
+                    continue;
+                }
+                const platform::Rectangle box = bubble->getBounds(screen->stage());
+                EXPECT_TRUE(inside(box, width, height)) << bubble->text() << " " << describe(box);
+                seen.insert(bubble->text());
+            }
+        }
+        EXPECT_GE(seen.size(), 2u) << "the page's tips showed";
     }
 }
 
