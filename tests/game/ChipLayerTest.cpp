@@ -15,6 +15,7 @@
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "framework/util/Layout.h"
 #include "game/events/CommandEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/GameRoomScreen.h"
@@ -36,6 +37,7 @@
 
 namespace {
 
+using framework::layoutScale;
 using game::ChipManager;
 using game::GameOverData;
 using game::SoundManager;
@@ -205,6 +207,31 @@ TEST_F(ChipLayerTest, PlatesUnderSeatStacksUnderPotStacksMainPotOnTop) {
     ChipManager::refreshPot(4, 0);
     EXPECT_EQ(potQuads(4), 0);
     EXPECT_EQ(flightCallbacks(), 0u) << "nothing is redrawn per frame at rest";
+}
+
+// Amounts of up to six characters ("123.5K") stay inside the rounded plate in the table's number font;
+// short ones keep their size.
+TEST_F(ChipLayerTest, LongAmountsStayOnTheirPlates) {
+    testsupport::registerTableFonts();
+    for (const char* kind : {game::BetInZone::KIND_BET, game::BetInZone::KIND_POT}) {
+        auto plate = std::make_shared<game::BetInZone>(kind);
+        h.stage().addChild(plate);
+        for (const double amount : {900.0, 12500.0, 123456.0, 999999.0, 123456789.0, -123456.0}) {
+            plate->setChipLabel(amount);
+            plate->validate();
+            const platform::Label& label = *plate->label();
+            EXPECT_GE(label.x(), layoutScale(2)) << label.text();
+            EXPECT_LE(label.x() + label.width(), plate->width() - layoutScale(2)) << label.text();
+            if (amount > 0 && amount < 1000) {
+                EXPECT_EQ(label.scaleX(), 1) << label.text();
+            }
+        }
+        plate->setChipLabel(123456);
+        plate->validate();
+        EXPECT_LT(plate->label()->scaleX(), 1) << "the widest amount needs fitting";
+        plate->removeFromParent();
+    }
+    platform::BitmapFont::clearRegistry();
 }
 
 TEST_F(ChipLayerTest, ABetJumpsOntoTheStackAndEndsAsTheStackOfTheTotal) {

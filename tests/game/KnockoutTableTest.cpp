@@ -151,7 +151,7 @@ TEST_F(KnockoutTableTest, TheMatchWaitsForItsSeatsRaisesBlindsAndEndsWithTheResu
     EXPECT_EQ(game::OperationManager::roomInfoLabel()->text(),
               Localization::getText("ROOM.MULTILINE_ROOM_INFO", {table.knockoutTableId(), "50", "100"})
                   .value_or("?"))
-        << "the action bar names the match's table, not the table 0 the login asked for";
+        << "the match's own table, not the table 0 of its login";
 
     // Two blind rises before the next hand: the second applies at its start, once.
     notices.clear();

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game/LobbyTestSupport.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
+#include "game/screens/component/common/NewerTip.h"
 #include "game/screens/component/home/HomePage.h"
 #include "game/screens/component/main/BottomMenuGroup.h"
 #include "game/screens/component/main/MainMenu.h"
 #include "game/screens/component/main/MenuItem.h"
+#include "platform/display/FontRegistry.h"
 
 using namespace framework;
 
@@ -28,16 +32,25 @@ bool inside(const platform::Rectangle& r, double width, double height) {
     return r.x >= -slack && r.y >= -slack && r.right() <= width + slack && r.bottom() <= height + slack;
 }
 
+// The sizes players meet most.
+constexpr std::pair<int, int> kSizes[] = {{960, 640}, {1280, 720}, {1920, 1080}};
+
+// A guest logs in: true once the main page is the active screen.
+bool guestInLobby(testsupport::LobbyHarness& lobby) {
+    lobby.start();
+    FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
+    return lobby.pump([&] { return lobby.activeScreen() == "mainPage"; });
+}
+
 // The home page after a guest login at the sizes players meet most: the home page's parts stand apart, and
-// they, the menu's items and the play-now text lie on the stage.
+// they, the menu's items and the play-now text lie on the stage; a long message stops short of its icon.
 TEST(LobbyFit, TheHomePageAndTheMenuFitTheStageAtEverySize) {
-    for (const auto& [width, height] : {std::pair{960, 640}, {1280, 720}, {1920, 1080}}) {
-        const std::string size = std::to_string(width) + "x" + std::to_string(height);
-        SCOPED_TRACE(size);
+    // The device fonts, as the client's start-up registers them: the texts are measured with them.
+    ASSERT_GT(platform::FontRegistry::setFolder(POKER_TEST_ASSETS_DIR "/fonts"), 0);
+    for (const auto& [width, height] : kSizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         testsupport::LobbyHarness lobby("", width, height);
-        lobby.start();
-        FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
-        ASSERT_TRUE(lobby.pump([&] { return lobby.activeScreen() == "mainPage"; }));
+        ASSERT_TRUE(guestInLobby(lobby));
         lobby.h.driver.advance(2500);  // the navigator's slide and the page's settling
 
         auto* screen =
@@ -69,6 +82,16 @@ TEST(LobbyFit, TheHomePageAndTheMenuFitTheStageAtEverySize) {
             }
         }
 
+        // A long first message is cut short of the strip's icon.
+        Model::instance().setData("LATEST_NOT_READED_MESSAGE", std::string(400, 'w'));
+        lobby.h.driver.advance(100);
+        platform::DisplayObject* message = home->getChildByName("message");
+        platform::DisplayObject* icon = home->getChildByName("messageIcon");
+        ASSERT_TRUE(message && icon);
+        EXPECT_LT(message->getBounds(stage).right(), icon->getBounds(stage).x)
+            << "message " << describe(message->getBounds(stage)) << " icon "
+            << describe(icon->getBounds(stage));
+
         auto* menu = dynamic_cast<game::MainMenu*>(screen->menuSlot()->getChildAt(0));
         ASSERT_NE(menu, nullptr);
         for (int id = 0; id < 7; ++id) {
@@ -88,6 +111,33 @@ TEST(LobbyFit, TheHomePageAndTheMenuFitTheStageAtEverySize) {
         ASSERT_NE(playNow->currentIcon(), nullptr);
         const platform::Rectangle text = playNow->currentIcon()->getBounds(stage);
         EXPECT_TRUE(inside(text, width, height)) << "play-now text " << describe(text);
+    }
+}
+
+// The lobby's first-visit tips, one after another as a new player meets them, lie wholly on the stage at
+// every size.
+TEST(LobbyFit, TheLobbysFirstVisitTipsLieOnTheStageAtEverySize) {
+    for (const auto& [width, height] : kSizes) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        testsupport::LobbyHarness lobby("", width, height);
+        ASSERT_TRUE(guestInLobby(lobby));
+        auto* screen = dynamic_cast<platform::DisplayObjectContainer*>(
+            FrameworkGlobal::screenNavigator()->activeScreen());
+        ASSERT_NE(screen, nullptr);
+        std::set<std::string> seen;
+        for (int step = 0; step < 100; ++step) {  // 25 s: every tip of the page has had its turn
+            lobby.h.driver.advance(250);
+            for (int i = 0; i < screen->numChildren(); ++i) {
+                auto* bubble = dynamic_cast<game::NewerTip*>(screen->getChildAt(i));
+                if (!bubble || !bubble->picture() || bubble->alpha() < 1) {
+                    continue;
+                }
+                const platform::Rectangle box = bubble->getBounds(screen->stage());
+                EXPECT_TRUE(inside(box, width, height)) << bubble->text() << " " << describe(box);
+                seen.insert(bubble->text());
+            }
+        }
+        EXPECT_GE(seen.size(), 2u) << "the page's tips showed";
     }
 }
 

@@ -503,8 +503,8 @@ TEST_F(SeatEffectsTest, ABubbleShowsTwoLinesOfPlainText) {
     EXPECT_EQ(bubble.shownText(), cut);
 }
 
-// The hand-type tip shows 1000 ms after it was asked for, at once while the app is in the background; only
-// the latest pending one is cancelled by hiding.
+// The hand-type tip shows 1000 ms after it was asked for, at once while the app is in the background; an
+// earlier one still due fires, unless the tip was hidden since.
 TEST_F(SeatEffectsTest, TheHandTypeTipFollowsASecondLater) {
     seat({3}, 6);
     SeatManager::setCurrentCardType("Pair");
@@ -523,6 +523,15 @@ TEST_F(SeatEffectsTest, TheHandTypeTipFollowsASecondLater) {
     EXPECT_TRUE(SeatManager::cardTypeTip()->visible());
     SeatManager::hideCardType();  // cancels the second
     run(600);
+    EXPECT_FALSE(SeatManager::cardTypeTip()->visible());
+
+    // A hide also stops an earlier display still due: a hand that ended within a second of its last two
+    // streets leaves no stale hand type over the next one's deal.
+    SeatManager::setCurrentCardType("Pair");
+    run(500);
+    SeatManager::setCurrentCardType("Two Pairs");
+    SeatManager::refresh();
+    run(1200);
     EXPECT_FALSE(SeatManager::cardTypeTip()->visible());
 
     Model::instance().setData("APP_DEACTIVATE", true);

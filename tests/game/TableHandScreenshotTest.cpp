@@ -4,6 +4,8 @@
 
 #include "TableScreenshotSetup.h"
 #include "WholeClientTable.h"
+#include "framework/core/localization/Localization.h"
+#include "game/screens/component/common/TopTip.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/DealCardManager.h"
 #include "game/screens/component/room/LargeWinAnimation.h"
@@ -102,6 +104,22 @@ TEST_F(TableHandScreenshot, AHandFromTheDealToThePlayersWin) {
     client.play(300);
     save("table-hand-you-win.png");
     Model::instance().clearWatchersOf(this);
+}
+
+// The notice that the player sits out until the next hand leaves as soon as a hand deals the player in,
+// instead of covering the header while the player acts.
+TEST_F(TableHandScreenshot, TheWaitNoticeLeavesWhenThePlayerIsDealtIn) {
+    ASSERT_TRUE(client.guestPlaysNowOn(0));
+    const std::string wait = Localization::getText("ROOM.WAIT_NEXT_ROUND").value_or("?");
+    const auto waitShown = [&] {
+        const game::TopTip& tips = game::TopTip::instance();
+        return tips.showing() && tips.showing()->message == wait && tips.step() != game::TopTip::Step::HIDE;
+    };
+    ASSERT_TRUE(client.runUntil(waitShown));
+    client.table.startHand();
+    ASSERT_TRUE(client.runUntil([] { return SeatManager::selfInGame; }));
+    client.frame();
+    EXPECT_FALSE(waitShown());
 }
 
 }  // namespace

@@ -127,6 +127,28 @@ TEST_F(TopTipTest, AKeyedNoticeUpdatesItsNamesakeInsteadOfQueueing) {
     EXPECT_EQ(tips().waiting().size(), 2u);
 }
 
+// A withdrawn notice leaves: a shown one slides away at once, queued ones are dropped, the others play on.
+TEST_F(TopTipTest, AWithdrawnNoticeLeavesAndTheOthersStay) {
+    const std::string key = "ROOM.WAIT_NEXT_ROUND";
+    tips().show("Wait", nullptr, key);
+    tips().show("Other");
+    headless.driver.advance(1000);
+    ASSERT_EQ(tips().step(), Step::REMAINING);
+    tips().withdraw(key);
+    EXPECT_EQ(tips().step(), Step::HIDE);
+    EXPECT_NEAR(untilStepChanges(), 240, 17);
+    ASSERT_TRUE(tips().showing());
+    EXPECT_EQ(tips().showing()->message, "Other");
+
+    tips().show("Wait", nullptr, key);
+    tips().show("Later");
+    tips().withdraw(key);
+    ASSERT_EQ(tips().waiting().size(), 1u);
+    EXPECT_EQ(tips().waiting()[0].message, "Later");
+    EXPECT_EQ(tips().showing()->message, "Other");
+    EXPECT_NE(tips().step(), Step::HIDE);
+}
+
 TEST_F(TopTipTest, ALongTextWaitsScrollsThroughItsWindowAndWaitsAgain) {
     // Find the texts that overrun the free width by at most 20 units and by more.
     std::string text = "Notice";

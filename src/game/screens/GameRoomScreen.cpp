@@ -693,6 +693,15 @@ void GameRoomScreen::invalidSelfTrueWin() {
     _totalBetChips = 0;
 }
 
+int GameRoomScreen::shownTableId() const {
+    // A knockout match logs in with table 0 and plays at the table its server picks, which the table-id
+    // message names.
+    if (isMatch() || !_requestLoginData) {
+        return _loginSuccData ? _loginSuccData->tableId : 0;
+    }
+    return _requestLoginData->tid;
+}
+
 bool GameRoomScreen::isMatch() const {
     return _loginSuccData && LoginSuccData::isMatch(_loginSuccData->roomType);
 }
@@ -872,7 +881,7 @@ void GameRoomScreen::placeLoginPlayers(const LoginSuccData& record) {
                 }
             }
             if (!SeatManager::selfInGame) {
-                raise(UIEventNames::SHOW_TOP_TIP, textOf("ROOM.WAIT_NEXT_ROUND"));
+                SeatManager::showWaitNotice();
             }
         } else if (player->operationStatus != TableUserData::SEAT_WAIT &&
                    player->operationStatus != TableUserData::SEAT_FLOD && record.gameStatus != 0) {
@@ -927,9 +936,9 @@ void GameRoomScreen::resetRoomInfo() {
     roomInfoLabel_->setVisible(true);
     const double small = record.smallBlind;
     if (record.roomType == LoginSuccData::ROOM_TYPE_NORMAL) {
-        const int tid = _requestLoginData ? _requestLoginData->tid : record.tableId;
-        roomInfoLabel_->setText(textOf("ROOM.ROOM_INFO", {tid, Formatter::formatBigNumber(small, true),
-                                                          Formatter::formatBigNumber(small * 2, true)}));
+        roomInfoLabel_->setText(
+            textOf("ROOM.ROOM_INFO", {shownTableId(), Formatter::formatBigNumber(small, true),
+                                      Formatter::formatBigNumber(small * 2, true)}));
     } else {
         roomInfoLabel_->setText(
             textOf("ROOM.ROOM_INFO_MATCH", {Formatter::formatBigNumber(small, true),
@@ -958,9 +967,7 @@ void GameRoomScreen::resetRoomInfo() {
         newerTipLabel_->setX(roomInfoLabel_->x());
         tableGroup_->addChild(newerTipLabel_);
     }
-    // A match's login asks for table 0: its table is the one the match named (ROOM_TABLE_ID_K).
-    const int tid = _requestLoginData && !isMatch() ? _requestLoginData->tid : record.tableId;
-    OperationManager::setRoomInfoLabel(tid, small);
+    OperationManager::setRoomInfoLabel(shownTableId(), small);
     invalidate(INVALIDATION_FLAG_STYLES);
 }
 

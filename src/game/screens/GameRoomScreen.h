@@ -110,6 +110,8 @@ class GameRoomScreen : public platform::Control, public RoomScreenContext {
     void leaveRoomTimeout();
     // A login record is held and its table is a match.
     bool isMatch() const;
+    // The table id the room information names: the requested table, or a match's own table.
+    int shownTableId() const;
     // The higher-table offer, 3000 ms after each hand's end.
     void checkToHighLevelTable();
 

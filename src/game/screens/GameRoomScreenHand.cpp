@@ -174,6 +174,7 @@ void GameRoomScreen::gameStart(const std::shared_ptr<GameStartData>& record) {
         seat->cancelFadeSeat();
         if (isOwnSeat(entry.seatId)) {
             SeatManager::selfInGame = true;
+            SeatManager::withdrawWaitNotice();
             _handCardArr = {record->handCard1, record->handCard2};
             raise(CommandEventNames::USER_CALCULATE_POKER, Value::list({_handCardArr[0], _handCardArr[1]}));
             seat->handCard()->setHandCard(static_cast<std::uint16_t>(_handCardArr[0]),

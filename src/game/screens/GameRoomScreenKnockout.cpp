@@ -87,7 +87,7 @@ void GameRoomScreen::isMatchEndK(const Value& flag) {
 void GameRoomScreen::tableIdK(const TableIdData& record) {
     if (_loginSuccData) {
         _loginSuccData->tableId = record.tableId;
-        OperationManager::setRoomInfoLabel(record.tableId, _loginSuccData->smallBlind);
+        OperationManager::setRoomInfoLabel(shownTableId(), _loginSuccData->smallBlind);
     }
     _isMatchStart = record.duration >= 0;
     invalidate(INVALIDATION_FLAG_MATCH_STATUS);

@@ -54,6 +54,8 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 
 // What a cut text ends with.
 constexpr const char* kCut = "..";
+// How often a one-line cut is made again when the label draws it wider than it was measured.
+constexpr int kRefits = 3;
 
 }  // namespace
 
@@ -178,21 +180,40 @@ double Formatter::spliceSingleLineLongString(const std::string& text, int width,
         field.setText(candidate);
         return field.textWidth() + FIELD_MARGINS;
     };
-    // A head narrower than the width takes "..", and then must still fit.
-    const auto cut = [&wide, width](std::string_view head) -> std::optional<std::string> {
-        std::string candidate(head);
-        if (wide(candidate) < width) {
-            candidate += kCut;
-        }
-        return wide(candidate) <= width ? std::optional(candidate) : std::nullopt;
+    const auto fit = [&](double room) {
+        // A head narrower than the room takes "..", and then must still fit.
+        const auto cut = [&wide, room](std::string_view head) -> std::optional<std::string> {
+            std::string candidate(head);
+            if (wide(candidate) < room) {
+                candidate += kCut;
+            }
+            return wide(candidate) <= room ? std::optional(candidate) : std::nullopt;
+        };
+        const std::size_t most = platform::TextFit::mostInWidth(room);
+        return platform::TextFit(text, most + 1)
+            .fitted([&](std::string_view whole) { return wide(whole) <= room; }, cut, most,
+                    platform::TextFit::guessInWidth(room, field.fontSize()))
+            .value_or("");
     };
-    const std::size_t most = platform::TextFit::mostInWidth(width);
-    const std::string shown = platform::TextFit(text, most + 1)
-                                  .fitted([&](std::string_view whole) { return wide(whole) <= width; }, cut,
-                                          most, platform::TextFit::guessInWidth(width, field.fontSize()))
-                                  .value_or("");
+    // The measuring field stands for the label's own renderer, which may still draw a little wider (its
+    // theme, its face): what the label draws decides, and a text it draws too wide is cut again to a room
+    // narrowed by as much.
+    double room = width;
+    std::string shown;
+    for (int attempt = 0; attempt < kRefits; ++attempt) {
+        shown = fit(room);
+        label.setText(shown);
+        if (!std::isnan(label.explicitWidth())) {
+            break;  // a label of a set width shows what fits it, drawn as it draws
+        }
+        label.validate();
+        const double drawn = label.scaleX() > 0 ? label.width() / label.scaleX() : 0;
+        if (shown.empty() || drawn <= width) {
+            break;
+        }
+        room = std::floor(room * width / drawn) - 1;
+    }
     field.setText(shown);
-    label.setText(shown);
     return shown.empty() ? 0 : field.textWidth();
 }
 

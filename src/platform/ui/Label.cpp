@@ -69,6 +69,14 @@ void Label::draw() {
     renderer_->setPosition(padding_, padding_);
 }
 
+void Label::fitWidth(double room) {
+    setScale(1);
+    validate();
+    if (room > 0 && width() > room) {
+        setScale(room / width());
+    }
+}
+
 const StyleValue* Label::style(const std::string& name) const {
     auto it = styles_.find(name);
     return it == styles_.end() ? nullptr : &it->second;

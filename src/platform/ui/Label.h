@@ -26,6 +26,9 @@ class Label : public Control {
     // The renderer, once the label is initialized.
     TextRenderer* textRenderer() const { return renderer_.get(); }
     double baseline();
+    // Validates the label and sets its scale so that it is no wider than `room`: 1 when its text fits, less
+    // when it does not, so that a long amount or action shows smaller instead of spilling over its plate.
+    void fitWidth(double room);
 
   protected:
     void initialize() override;

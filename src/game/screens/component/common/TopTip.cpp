@@ -129,6 +129,13 @@ void TopTip::show(const std::string& message, platform::DisplayObjectPtr image,
     }
 }
 
+void TopTip::withdraw(const std::string& key) {
+    std::erase_if(queue_, [&key](const TopTipData& queued) { return queued.key == key; });
+    if (current_ && current_->key == key) {
+        step_ = Step::HIDE;
+    }
+}
+
 const platform::Rectangle& TopTip::rectangleOf(const TopTipData& data) const {
     return data.img ? pictureRect_ : plainRect_;
 }

@@ -44,6 +44,9 @@ class TopTip {
 
     void show(const std::string& message, platform::DisplayObjectPtr image = nullptr,
               std::optional<std::string> key = std::nullopt, std::optional<std::string> type = std::nullopt);
+    // Withdraws the notices keyed `key` that no longer hold: queued ones are dropped, a shown one slides
+    // away at once.
+    void withdraw(const std::string& key);
     // Starts the next queued notice unless one is playing; with nothing queued the bar leaves the popups.
     void playNext();
 

@@ -193,16 +193,13 @@ void GiftItemRenderer::drawPriceLine() {
                                                      : Formatter::formatNumberWithSplit(record_->price));
     priceOrDesc_->setScale(1);
     priceOrDesc_->validate();
+    const double fullHeight = priceOrDesc_->height();
     const platform::Image* icon = chipIcon_->visible()     ? chipIcon_.get()
                                   : orvelaIcon_->visible() ? orvelaIcon_.get()
                                                            : nullptr;
     const double iconWidth = icon ? icon->width() + layoutScale(kIconGap) : 0;
     // A long price is shrunk to stay inside the tile.
-    const double room = width - layoutScale(2 * kIconGap) - iconWidth;
-    const double fullHeight = priceOrDesc_->height();
-    if (priceOrDesc_->width() > room && room > 0) {
-        priceOrDesc_->setScale(room / priceOrDesc_->width());
-    }
+    priceOrDesc_->fitWidth(width - layoutScale(2 * kIconGap) - iconWidth);
     const double left = (width - iconWidth - priceOrDesc_->width()) / 2;
     if (icon) {
         for (platform::Image* i : {chipIcon_.get(), orvelaIcon_.get()}) {

@@ -302,6 +302,7 @@ void HomePage::buildMessageStrip() {
     messageStrip_->setName("messageStrip");
     addChild(messageStrip_);
     messageIcon_ = picture("icon_message");
+    messageIcon_->setName("messageIcon");
     addChild(messageIcon_);
     message_ = label(formats.homePageMessageTF);
     message_->setName("message");
@@ -638,14 +639,16 @@ void HomePage::placeMessageStrip() {
     messageIcon_->setScale(28.0 / 44);
     messageIcon_->setX(28 * s + messageStrip_->width() - 8 * s - messageIcon_->width());
     messageIcon_->setY(stripY + (36 * s - messageIcon_->height()) / 2);
+    // The message runs from 16 units into the strip to 8 units short of the icon at its right end.
+    const double messageX = 28 * s + 16 * s;
     if (messageDirty_) {
-        Formatter::spliceSingleLineLongString(
-            messageFull_, static_cast<int>(std::max(0.0, messageStrip_->width() - 40 * s)), *message_,
-            "left");
+        const double room = messageIcon_->x() - 8 * s - messageX;
+        Formatter::spliceSingleLineLongString(messageFull_, static_cast<int>(std::max(0.0, room)), *message_,
+                                              "left");
         messageDirty_ = false;
     }
     message_->validate();
-    message_->setX(28 * s + 16 * s);
+    message_->setX(messageX);
     message_->setY(stripY + (36 * s - message_->height()) / 2);
 }
 

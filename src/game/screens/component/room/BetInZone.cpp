@@ -63,8 +63,9 @@ void BetInZone::initialize() {
 void BetInZone::draw() {
     const double width = background_->width();
     const double height = background_->height();
-    // The label measures its one line; centring it places the text in the middle of the plate.
-    label_->validate();
+    // The label measures its one line, set smaller when a long amount would spill over the plate's rounded
+    // ends; centring it places the text in the middle of the plate.
+    label_->fitWidth(width - framework::layoutScale(PLATE_MARGIN));
     label_->setPosition(std::round((width - label_->width()) / 2),
                         std::round((height - label_->height()) / 2));
     setSizeInternal(width, height, false);

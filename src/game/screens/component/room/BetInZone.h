@@ -16,6 +16,8 @@ class BetInZone : public platform::Control {
   public:
     static constexpr const char* KIND_BET = "w";
     static constexpr const char* KIND_POT = "y";
+    // The room the amount leaves at the plate's two rounded ends together, in design units.
+    static constexpr double PLATE_MARGIN = 8;
 
     // The two plate formats, shared by every plate (and by the chip-sending view's plate).
     static TextFormatPtr whiteChipBitmapFontTextFormat;

@@ -22,6 +22,7 @@
 #include "game/model/ModelKeys.h"
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/NewerTipManager.h"
+#include "game/screens/component/common/TopTip.h"
 #include "game/screens/component/room/AddFriendEffect.h"
 #include "game/screens/component/room/AnimationManager.h"
 #include "game/screens/component/room/BuyInPopUp.h"
@@ -57,6 +58,8 @@ using framework::layoutScale;
 constexpr double kDefaultEasingDuration = SeatManager::TURN_SEAT_DURATION;
 constexpr const char* kDefaultEasing = "easeOutQuad";
 constexpr double kWaitNoticeMs = 1000;
+// The wait notice's text, and its key on the notice bar, so that being dealt in takes it off.
+constexpr const char* kWaitNoticeKey = "ROOM.WAIT_NEXT_ROUND";
 constexpr double kCardTypeDelayMs = 1000;
 constexpr double kArrowBand = 20;
 
@@ -83,6 +86,9 @@ struct State {
     platform::TimerId waitTimer = 0;
     platform::TimerId shakeTimer = 0;
     platform::TimerId cardTypeTimer = 0;
+    // Bumped whenever the pending hand-type display is cancelled: an earlier display still due then
+    // belongs to a street or a hand that is over and shows nothing.
+    unsigned cardTypeEpoch = 0;
 
     platform::ImagePtr dealerButton;
     std::shared_ptr<platform::Tween> dealerGlide;
@@ -120,6 +126,12 @@ void cancelTimer(platform::TimerId& id) {
         }
         id = 0;
     }
+}
+
+// Cancels the pending hand-type display and every earlier one still due.
+void cancelCardTypeDisplays(State& s) {
+    cancelTimer(s.cardTypeTimer);
+    ++s.cardTypeEpoch;
 }
 
 void raise(const char* name, framework::Value data = {}) {
@@ -705,7 +717,7 @@ void SeatManager::setUserSitDown(const UserSitDownData& data) {
             s.waitTimer = a->timers().setTimeout(kWaitNoticeMs, [] {
                 state().waitTimer = 0;
                 if (!selfInGame) {
-                    raise(UIEventNames::SHOW_TOP_TIP, text("ROOM.WAIT_NEXT_ROUND"));
+                    showWaitNotice();
                 }
             });
         }
@@ -735,7 +747,7 @@ void SeatManager::setUserStandUp(int seatId) {
             showAllSitDownButton();
         }
         cancelTimer(s.shakeTimer);
-        cancelTimer(s.cardTypeTimer);
+        cancelCardTypeDisplays(s);
         hideCardType();
         raise(UIEventNames::ROOM_CLEAR_CALCULATOR);
         removeArrow();
@@ -842,6 +854,15 @@ void SeatManager::turnToFrontView() {
     }
 }
 
+void SeatManager::showWaitNotice() {
+    raise(UIEventNames::SHOW_TOP_TIP,
+          framework::Value::record({{"message", text(kWaitNoticeKey)}, {"key", kWaitNoticeKey}}));
+}
+
+void SeatManager::withdrawWaitNotice() {
+    TopTip::instance().withdraw(kWaitNoticeKey);
+}
+
 void SeatManager::setCurrentCardType(const std::string& text) {
     if (appDeactivate()) {
         delaySetCardType(text);
@@ -851,11 +872,13 @@ void SeatManager::setCurrentCardType(const std::string& text) {
         // Only the latest one is the pending display that hiding cancels; an earlier one still fires and
         // leaves the latest one pending.
         auto id = std::make_shared<platform::TimerId>(0);
-        *id = a->timers().setTimeout(kCardTypeDelayMs, [text, id] {
+        *id = a->timers().setTimeout(kCardTypeDelayMs, [text, id, epoch = state().cardTypeEpoch] {
             if (state().cardTypeTimer == *id) {
                 state().cardTypeTimer = 0;
             }
-            delaySetCardType(text);
+            if (state().cardTypeEpoch == epoch) {
+                delaySetCardType(text);
+            }
         });
         state().cardTypeTimer = *id;
     }
@@ -902,7 +925,7 @@ void SeatManager::hideCardType() {
     if (s.cardTypeTip) {
         s.cardTypeTip->setVisible(false);
     }
-    cancelTimer(s.cardTypeTimer);
+    cancelCardTypeDisplays(s);
 }
 
 void SeatManager::expChangeAnimation(int exp) {
@@ -976,7 +999,7 @@ void SeatManager::refresh() {
     }
     cancelTimer(s.waitTimer);
     cancelTimer(s.shakeTimer);
-    cancelTimer(s.cardTypeTimer);
+    cancelCardTypeDisplays(s);
 }
 
 void SeatManager::cleanUp() {
@@ -1003,7 +1026,7 @@ void SeatManager::cleanUp() {
     storeSelfSeatId(-1);
     cancelTimer(s.waitTimer);
     cancelTimer(s.shakeTimer);
-    cancelTimer(s.cardTypeTimer);
+    cancelCardTypeDisplays(s);
     stopSeatTimer();
     hideCardType();
     removeArrow();
@@ -1019,7 +1042,7 @@ void SeatManager::reset() {
     removeArrow();
     cancelTimer(s.waitTimer);
     cancelTimer(s.shakeTimer);
-    cancelTimer(s.cardTypeTimer);
+    cancelCardTypeDisplays(s);
     if (s.layer && s.layer->parent()) {
         s.layer->parent()->removeChild(s.layer.get());
     }

@@ -55,6 +55,10 @@ class SeatManager {
     static UserSeat* getSelfSeat();
     static void fadeAllHandCard();
     static void turnToFrontView();
+    // The notice that the player sits out until the next hand ("ROOM.WAIT_NEXT_ROUND"), and its withdrawal
+    // once the player is dealt in.
+    static void showWaitNotice();
+    static void withdrawWaitNotice();
     static void setCurrentCardType(const std::string& text);
     static void delaySetCardType(const std::string& text);
     static void hideCardType();

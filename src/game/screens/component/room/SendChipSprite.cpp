@@ -30,7 +30,6 @@ SendChipSprite::SendChipSprite(double chips)
     addChild(plate_);
 
     TextFormatManager::instance().tryUseBitmapFont(*label_, BetInZone::yellowChipBitmapFontTextFormat);
-    label_->setWidth(plateWidth);
     label_->setTouchable(false);
     label_->setText(framework::Localization::getText("COMMON.CURRENCY_LABEL").value_or("") +
                     Formatter::formatBigNumber(chips));
@@ -68,8 +67,10 @@ void SendChipSprite::initialize() {
 }
 
 void SendChipSprite::draw() {
-    label_->validate();
-    label_->setPosition(0, std::round((plate_->height() - label_->height()) / 2));
+    // As on the table's amount plates: a long amount is set smaller to stay on the plate.
+    label_->fitWidth(plate_->width() - framework::layoutScale(BetInZone::PLATE_MARGIN));
+    label_->setPosition(std::round((plate_->width() - label_->width()) / 2),
+                        std::round((plate_->height() - label_->height()) / 2));
     setSizeInternal(plate_->width(), plate_->height(), false);
 }
 

@@ -314,11 +314,7 @@ void UserSeat::draw() {
     _chipLabel->setPosition((SEAT_WIDTH - _chipLabel->width()) / 2,
                             layoutScale(kPhotoY + kPhotoSize) + (band - _chipLabel->height()) / 2);
     // A long action name is set smaller to stay inside the seat.
-    _statusLabel->setScale(1);
-    const double room = SEAT_WIDTH - layoutScale(4);
-    if (_statusLabel->width() > room) {
-        _statusLabel->setScale(room / _statusLabel->width());
-    }
+    _statusLabel->fitWidth(SEAT_WIDTH - layoutScale(4));
     _statusLabel->setPosition((SEAT_WIDTH - _statusLabel->width()) / 2, (band - _statusLabel->height()) / 2);
     rebuildContent();
 }
