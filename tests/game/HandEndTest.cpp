@@ -389,6 +389,33 @@ TEST_F(HandEndTest, AKnockedOutPlayerSeesTheResultOrTheDialogByRanking) {
     }
 }
 
+// "Return" on the knock-out dialog starts the return flow a frame later, once the dialog has gone; a
+// screen that goes before that frame (the table closed under the dialog) is left alone.
+TEST_F(HandEndTest, TheReturnAfterAKnockOutRunsAFrameLaterAndOnlyWhileTheScreenIsThere) {
+    login(game::LoginSuccData::ROOM_TYPE_KNOCKOUT);
+    auto out = std::make_shared<game::UserOutKData>();
+    out->ranking = 7;
+    const auto returnFlowSteps = [this] {
+        return raised("OPEN_DIALOG") + raised("LEAVE_GAME_ROOM") + raised("ROOM_PASSIVE_LEAVE_ROOM");
+    };
+    for (const bool screenGoes : {false, true}) {
+        SCOPED_TRACE(screenGoes ? "the screen goes first" : "the screen stays");
+        events.clear();
+        put("ROOM_USER_OUT_K", Value(out));
+        ASSERT_EQ(raised("OPEN_DIALOG"), 1);
+        const auto callback = last("OPEN_DIALOG")->data["callback"].as<game::DialogCallbackFn>();
+        ASSERT_NE(callback, nullptr);
+        events.clear();
+        (*callback)(game::DialogCallback::CANCEL);
+        EXPECT_EQ(returnFlowSteps(), 0) << "not while the dialog is still on top";
+        if (screenGoes) {
+            scene.reset();
+        }
+        run(100);
+        EXPECT_EQ(returnFlowSteps() > 0, !screenGoes);
+    }
+}
+
 TEST_F(HandEndTest, ABlindRiseIsAnnouncedAtOnceAndAppliedOnceAtTheNextHand) {
     login(game::LoginSuccData::ROOM_TYPE_KNOCKOUT);
     const std::string before = screen().roomInfoLabel()->text();

@@ -117,9 +117,17 @@ void GameRoomScreen::userOutK(const std::shared_ptr<UserOutKData>& record) {
                      playAgain();
                  } else if (result == DialogCallback::CANCEL) {
                      // A frame on, once the dialog has gone: with it still on top, the return flow would
-                     // only close it, and the player would stay at the table.
+                     // only close it, and the player would stay at the table. The screen may go before
+                     // that frame (the table closed under the dialog).
+                     std::weak_ptr<platform::DisplayObject> screen = weak_from_this();
                      framework::TaskExecutor::instance().callLater(
-                         framework::FrameCallback(this, [this] { returnToHall(); }), 1);
+                         framework::FrameCallback(this,
+                                                  [screen] {
+                                                      if (auto self = screen.lock()) {
+                                                          static_cast<GameRoomScreen&>(*self).returnToHall();
+                                                      }
+                                                  }),
+                         1);
                  }
              })));
     raise(UIEventNames::OPEN_DIALOG, data);
