@@ -389,30 +389,40 @@ TEST_F(HandEndTest, AKnockedOutPlayerSeesTheResultOrTheDialogByRanking) {
     }
 }
 
-// "Return" on the knock-out dialog starts the return flow a frame later, once the dialog has gone; a
-// screen that goes before that frame (the table closed under the dialog) is left alone.
-TEST_F(HandEndTest, TheReturnAfterAKnockOutRunsAFrameLaterAndOnlyWhileTheScreenIsThere) {
+// "Return" on the knock-out dialog starts the return flow a frame later, once the dialog has gone. A screen
+// that goes before that frame, or before the press (the table closed under the dialog), is left alone.
+TEST_F(HandEndTest, TheKnockOutDialogActsOnlyWhileTheScreenIsThere) {
+    enum class Goes { Never, BeforeTheFrame, BeforeThePress };
     login(game::LoginSuccData::ROOM_TYPE_KNOCKOUT);
     auto out = std::make_shared<game::UserOutKData>();
     out->ranking = 7;
     const auto returnFlowSteps = [this] {
-        return raised("OPEN_DIALOG") + raised("LEAVE_GAME_ROOM") + raised("ROOM_PASSIVE_LEAVE_ROOM");
+        return raised("OPEN_DIALOG") + raised("LEAVE_GAME_ROOM") + raised("ROOM_PASSIVE_LEAVE_ROOM") +
+               raised("PREPARE_LOGIN_ROOM");
     };
-    for (const bool screenGoes : {false, true}) {
-        SCOPED_TRACE(screenGoes ? "the screen goes first" : "the screen stays");
+    for (const Goes goes : {Goes::Never, Goes::BeforeTheFrame, Goes::BeforeThePress}) {
+        SCOPED_TRACE(static_cast<int>(goes));
         events.clear();
         put("ROOM_USER_OUT_K", Value(out));
         ASSERT_EQ(raised("OPEN_DIALOG"), 1);
         const auto callback = last("OPEN_DIALOG")->data["callback"].as<game::DialogCallbackFn>();
         ASSERT_NE(callback, nullptr);
         events.clear();
+        if (goes == Goes::BeforeThePress) {
+            scene.reset();
+            (*callback)(game::DialogCallback::CONFIRM);
+        }
         (*callback)(game::DialogCallback::CANCEL);
         EXPECT_EQ(returnFlowSteps(), 0) << "not while the dialog is still on top";
-        if (screenGoes) {
+        if (goes == Goes::BeforeTheFrame) {
             scene.reset();
         }
         run(100);
-        EXPECT_EQ(returnFlowSteps() > 0, !screenGoes);
+        EXPECT_EQ(returnFlowSteps() > 0, goes == Goes::Never);
+        if (goes != Goes::Never) {
+            scene = std::make_unique<testsupport::TableScene>(h.app);
+            login(game::LoginSuccData::ROOM_TYPE_KNOCKOUT);
+        }
     }
 }
 
