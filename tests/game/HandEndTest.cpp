@@ -426,6 +426,27 @@ TEST_F(HandEndTest, TheKnockOutDialogActsOnlyWhileTheScreenIsThere) {
     }
 }
 
+// The table's own questions (here the leave question of the back key) answer only while the screen is there.
+TEST_F(HandEndTest, TheTablesQuestionsAnswerOnlyWhileTheScreenIsThere) {
+    for (const bool screenGoes : {false, true}) {
+        SCOPED_TRACE(screenGoes ? "the screen goes first" : "the screen stays");
+        login();
+        put("USER_IN_ROOM", Value(true));
+        h.driver.pressKey(platform::KeyCode::Back);
+        ASSERT_EQ(raised("OPEN_DIALOG"), 1) << "the leave question";
+        const auto callback = last("OPEN_DIALOG")->data["callback"].as<game::DialogCallbackFn>();
+        ASSERT_NE(callback, nullptr);
+        events.clear();
+        if (screenGoes) {
+            scene.reset();
+        }
+        (*callback)(game::DialogCallback::CONFIRM);
+        EXPECT_EQ(raised("LEAVE_GAME_ROOM"), screenGoes ? 0 : 1);
+        scene.reset();
+        scene = std::make_unique<testsupport::TableScene>(h.app);
+    }
+}
+
 TEST_F(HandEndTest, ABlindRiseIsAnnouncedAtOnceAndAppliedOnceAtTheNextHand) {
     login(game::LoginSuccData::ROOM_TYPE_KNOCKOUT);
     const std::string before = screen().roomInfoLabel()->text();
