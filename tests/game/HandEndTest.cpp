@@ -426,6 +426,28 @@ TEST_F(HandEndTest, TheKnockOutDialogActsOnlyWhileTheScreenIsThere) {
     }
 }
 
+// The result popup of the first places can outlive the screen (the table closed under it): its choices then
+// only close it.
+TEST_F(HandEndTest, TheKnockOutResultOfAGoneScreenOnlyCloses) {
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "play again" : "return");
+        login(game::LoginSuccData::ROOM_TYPE_KNOCKOUT);
+        auto out = std::make_shared<game::UserOutKData>();
+        out->ranking = 1;
+        put("ROOM_USER_OUT_K", Value(out));
+        game::KnockoutResult* result = screen().knockoutResult();
+        ASSERT_NE(result, nullptr);
+        ASSERT_TRUE(platform::PopUpManager::isPopUp(result));
+        events.clear();
+        scene.reset();
+        ASSERT_TRUE(platform::PopUpManager::isPopUp(result)) << "the popup layer keeps it";
+        again ? result->playAgain() : result->returnToHall();
+        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(platform::PopUpManager::topModalPopUp().first, nullptr) << "closed";
+        scene = std::make_unique<testsupport::TableScene>(h.app);
+    }
+}
+
 // The table's own questions (here the leave question of the back key) answer only while the screen is there.
 TEST_F(HandEndTest, TheTablesQuestionsAnswerOnlyWhileTheScreenIsThere) {
     for (const bool screenGoes : {false, true}) {

@@ -217,6 +217,9 @@ GameRoomScreen::~GameRoomScreen() {
     if (calculatorPanel_) {
         calculatorPanel_->detach();
     }
+    if (knockoutResult_) {
+        knockoutResult_->forgetScreen();
+    }
     model().clearWatchersOf(this);
     model().clearWatchersOf(&_gameStartData);
     if (auto* bus = framework::FrameworkGlobal::context()) {
