@@ -8,6 +8,7 @@
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "framework/util/Layout.h"
+#include "game/screens/component/room/CardsShownGate.h"
 #include "game/screens/component/room/OperationButton.h"
 #include "game/screens/component/room/OperationCheck.h"
 #include "game/screens/component/room/RaiseSlider.h"
@@ -300,6 +301,33 @@ TEST_F(ActionBarTest, APressOnAChoiceTheTurnTakesAwayActsOnNothing) {
     headless.driver.tapAt(x, y);
     EXPECT_TRUE(OperationManager::raiseSlider()->visible()) << "a press after it opens the raise panel";
     EXPECT_TRUE(table.sent.empty());
+}
+
+// The gate in front of a turn releases only the hold it placed itself: a turn that waits for no card keeps
+// the moment the bar holds after changing by itself, and a turn kept while cards were dealt, then replaced
+// by one that waits for nothing, takes presses at once.
+TEST_F(ActionBarTest, TheTurnGateReleasesOnlyItsOwnHold) {
+    bool dealing = false;
+    game::CardsShownGate gate([&dealing] { return dealing; });
+    int steps = 0;
+    othersTurn();
+    OperationManager::holdPresses(OperationManager::PRESS_HOLD_MS);  // the bar has just changed
+    gate.whenCardsShown([&steps] { ++steps; });
+    ASSERT_EQ(steps, 1);
+    EXPECT_FALSE(OperationManager::takesPresses()) << "the bar's own hold runs on";
+    headless.driver.advance(OperationManager::PRESS_HOLD_MS);
+    EXPECT_TRUE(OperationManager::takesPresses());
+
+    game::SeatManager::selfInGame = true;
+    ASSERT_NE(table.seat()->handCard(), nullptr);
+    dealing = true;
+    gate.whenCardsShown([&steps] { ++steps; });
+    ASSERT_TRUE(gate.pending());
+    EXPECT_FALSE(OperationManager::takesPresses()) << "held while the cards are dealt";
+    dealing = false;
+    gate.whenCardsShown([&steps] { ++steps; });
+    EXPECT_EQ(steps, 2) << "the kept step is dropped for the later one";
+    EXPECT_TRUE(OperationManager::takesPresses());
 }
 
 TEST_F(ActionBarTest, AnOwnTurnFallsBackToCaseZeroHalfASecondBeforeTheTurnEnds) {

@@ -389,6 +389,86 @@ TEST_F(HandEndTest, AKnockedOutPlayerSeesTheResultOrTheDialogByRanking) {
     }
 }
 
+// "Return" on the knock-out dialog starts the return flow a frame later, once the dialog has gone. A screen
+// that goes before that frame, or before the press (the table closed under the dialog), is left alone.
+TEST_F(HandEndTest, TheKnockOutDialogActsOnlyWhileTheScreenIsThere) {
+    enum class Goes { Never, BeforeTheFrame, BeforeThePress };
+    login(game::LoginSuccData::ROOM_TYPE_KNOCKOUT);
+    auto out = std::make_shared<game::UserOutKData>();
+    out->ranking = 7;
+    const auto returnFlowSteps = [this] {
+        return raised("OPEN_DIALOG") + raised("LEAVE_GAME_ROOM") + raised("ROOM_PASSIVE_LEAVE_ROOM") +
+               raised("PREPARE_LOGIN_ROOM");
+    };
+    for (const Goes goes : {Goes::Never, Goes::BeforeTheFrame, Goes::BeforeThePress}) {
+        SCOPED_TRACE(static_cast<int>(goes));
+        events.clear();
+        put("ROOM_USER_OUT_K", Value(out));
+        ASSERT_EQ(raised("OPEN_DIALOG"), 1);
+        const auto callback = last("OPEN_DIALOG")->data["callback"].as<game::DialogCallbackFn>();
+        ASSERT_NE(callback, nullptr);
+        events.clear();
+        if (goes == Goes::BeforeThePress) {
+            scene.reset();
+            (*callback)(game::DialogCallback::CONFIRM);
+        }
+        (*callback)(game::DialogCallback::CANCEL);
+        EXPECT_EQ(returnFlowSteps(), 0) << "not while the dialog is still on top";
+        if (goes == Goes::BeforeTheFrame) {
+            scene.reset();
+        }
+        run(100);
+        EXPECT_EQ(returnFlowSteps() > 0, goes == Goes::Never);
+        if (goes != Goes::Never) {
+            scene = std::make_unique<testsupport::TableScene>(h.app);
+            login(game::LoginSuccData::ROOM_TYPE_KNOCKOUT);
+        }
+    }
+}
+
+// The result popup of the first places can outlive the screen (the table closed under it): its choices then
+// only close it.
+TEST_F(HandEndTest, TheKnockOutResultOfAGoneScreenOnlyCloses) {
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "play again" : "return");
+        login(game::LoginSuccData::ROOM_TYPE_KNOCKOUT);
+        auto out = std::make_shared<game::UserOutKData>();
+        out->ranking = 1;
+        put("ROOM_USER_OUT_K", Value(out));
+        game::KnockoutResult* result = screen().knockoutResult();
+        ASSERT_NE(result, nullptr);
+        ASSERT_TRUE(platform::PopUpManager::isPopUp(result));
+        events.clear();
+        scene.reset();
+        ASSERT_TRUE(platform::PopUpManager::isPopUp(result)) << "the popup layer keeps it";
+        again ? result->playAgain() : result->returnToHall();
+        EXPECT_TRUE(events.empty());
+        EXPECT_EQ(platform::PopUpManager::topModalPopUp().first, nullptr) << "closed";
+        scene = std::make_unique<testsupport::TableScene>(h.app);
+    }
+}
+
+// The table's own questions (here the leave question of the back key) answer only while the screen is there.
+TEST_F(HandEndTest, TheTablesQuestionsAnswerOnlyWhileTheScreenIsThere) {
+    for (const bool screenGoes : {false, true}) {
+        SCOPED_TRACE(screenGoes ? "the screen goes first" : "the screen stays");
+        login();
+        put("USER_IN_ROOM", Value(true));
+        h.driver.pressKey(platform::KeyCode::Back);
+        ASSERT_EQ(raised("OPEN_DIALOG"), 1) << "the leave question";
+        const auto callback = last("OPEN_DIALOG")->data["callback"].as<game::DialogCallbackFn>();
+        ASSERT_NE(callback, nullptr);
+        events.clear();
+        if (screenGoes) {
+            scene.reset();
+        }
+        (*callback)(game::DialogCallback::CONFIRM);
+        EXPECT_EQ(raised("LEAVE_GAME_ROOM"), screenGoes ? 0 : 1);
+        scene.reset();
+        scene = std::make_unique<testsupport::TableScene>(h.app);
+    }
+}
+
 TEST_F(HandEndTest, ABlindRiseIsAnnouncedAtOnceAndAppliedOnceAtTheNextHand) {
     login(game::LoginSuccData::ROOM_TYPE_KNOCKOUT);
     const std::string before = screen().roomInfoLabel()->text();

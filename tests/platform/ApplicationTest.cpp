@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/app/AttentionGlow.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TouchEvent.h"
@@ -199,3 +201,21 @@ TEST(Application, LifecycleKeysAndAddresses) {
 }
 
 }  // namespace
+
+// An application made in the place of one that has ended (as the tests of one program run one after
+// another) has the address of the old one: a glow shown in it still fades out when its time is up.
+TEST(Application, AnAttentionGlowEndsInAnApplicationMadeWhereAnEndedOneStood) {
+    std::optional<testsupport::HeadlessApp> h(std::in_place);
+    platform::AttentionGlow::show(h->app, 500);
+    ASSERT_TRUE(platform::AttentionGlow::showing());
+    const platform::Application* before = &h->app;
+    h.reset();
+    h.emplace();
+    ASSERT_EQ(&h->app, before) << "the new application stands where the old one stood";
+    platform::AttentionGlow::show(h->app, 500);
+    ASSERT_TRUE(platform::AttentionGlow::showing());
+    h->driver.advance(600);
+    EXPECT_FALSE(platform::AttentionGlow::showing()) << "the glow ended with its time";
+    EXPECT_EQ(h->stage().getChildByName("AttentionGlow"), nullptr);
+    platform::AttentionGlow::stop();
+}

@@ -217,6 +217,9 @@ GameRoomScreen::~GameRoomScreen() {
     if (calculatorPanel_) {
         calculatorPanel_->detach();
     }
+    if (knockoutResult_) {
+        knockoutResult_->forgetScreen();
+    }
     model().clearWatchersOf(this);
     model().clearWatchersOf(&_gameStartData);
     if (auto* bus = framework::FrameworkGlobal::context()) {
@@ -1505,7 +1508,14 @@ void GameRoomScreen::openDialog(const std::string& messageKey, const std::string
         data.set("cancelSP", true);
     }
     if (callback) {
-        data.set("callback", Value(std::make_shared<DialogCallbackFn>(std::move(callback))));
+        // The dialog may outlive the screen (the table closed under it): its answer then does nothing.
+        const std::weak_ptr<platform::DisplayObject> screen = weak_from_this();
+        data.set("callback", Value(std::make_shared<DialogCallbackFn>(
+                                 [screen, callback = std::move(callback)](const std::string& result) {
+                                     if (!screen.expired()) {
+                                         callback(result);
+                                     }
+                                 })));
     }
     raise(UIEventNames::OPEN_DIALOG, data);
 }

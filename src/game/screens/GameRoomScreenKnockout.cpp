@@ -114,14 +114,27 @@ void GameRoomScreen::userOutK(const std::shared_ptr<UserOutKData>& record) {
         {"confirm", textOf("ROOM.KNOCKOUT_RESULT_PALY_AGAIN")},
         {"cancel", textOf("ROOM.KNOCKOUT_RESULT_RETURN")},
     });
-    data.set("callback", Value(std::make_shared<DialogCallbackFn>([this](const std::string& result) {
+    // The dialog may outlive the screen (the table closed under it): it holds the screen weakly.
+    const std::weak_ptr<platform::DisplayObject> screen = weak_from_this();
+    const auto alive = [screen] { return std::static_pointer_cast<GameRoomScreen>(screen.lock()); };
+    data.set("callback", Value(std::make_shared<DialogCallbackFn>([alive](const std::string& result) {
+                 const std::shared_ptr<GameRoomScreen> self = alive();
+                 if (!self) {
+                     return;
+                 }
                  if (result == DialogCallback::CONFIRM) {
-                     playAgain();
+                     self->playAgain();
                  } else if (result == DialogCallback::CANCEL) {
                      // A frame on, once the dialog has gone: with it still on top, the return flow would
                      // only close it, and the player would stay at the table.
                      framework::TaskExecutor::instance().callLater(
-                         framework::FrameCallback(this, [this] { returnToHall(); }), 1);
+                         framework::FrameCallback(self.get(),
+                                                  [alive] {
+                                                      if (const auto later = alive()) {
+                                                          later->returnToHall();
+                                                      }
+                                                  }),
+                         1);
                  }
              })));
     raise(UIEventNames::OPEN_DIALOG, data);

@@ -94,10 +94,11 @@ void AttentionGlow::show(Application& app, double ms) {
         }
         s.frame = makeFrame(stage);
     }
-    if (!s.app) {
-        app.addEventListener(
-            Event::ENTER_FRAME, [](Event&) { onFrame(); }, &s);
-    }
+    // Listened to afresh every time: an application made where an ended one stood (tests run one after
+    // another) has the same address but none of the old one's listeners.
+    app.removeEventListenersOf(&s);
+    app.addEventListener(
+        Event::ENTER_FRAME, [](Event&) { onFrame(); }, &s);
     s.app = &app;
     s.startMs = app.nowMs();
     s.durationMs = std::max(1.0, ms);

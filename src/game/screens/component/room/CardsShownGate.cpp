@@ -80,9 +80,11 @@ bool CardsShownGate::cardsArriving() const {
 }
 
 void CardsShownGate::whenCardsShown(std::function<void()> step) {
+    // Only a step kept before holds the bar; a hold the bar put on itself (it changed a moment ago) stays.
+    const bool held = pending();
     step_ = std::move(step);
     if (!cardsArriving()) {
-        run();
+        run(held);
         return;
     }
     OperationManager::holdPresses(std::numeric_limits<double>::infinity());
@@ -109,14 +111,16 @@ void CardsShownGate::onFrame() {
     }
     if (!cardsArriving() || nowMs() - waitingSinceMs_ > MAX_WAIT_MS) {
         framework::TaskExecutor::instance().removeEnterframeCallbacksOf(this);
-        run();
+        run(true);
     }
 }
 
-void CardsShownGate::run() {
+void CardsShownGate::run(bool releaseHold) {
     auto step = std::move(step_);
     step_ = nullptr;
-    OperationManager::holdPresses(0);
+    if (releaseHold) {
+        OperationManager::holdPresses(0);
+    }
     if (step) {
         step();
     }

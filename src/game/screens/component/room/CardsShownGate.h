@@ -21,7 +21,7 @@ class CardsShownGate {
     static constexpr double MAX_WAIT_MS = 4000;
 
     // Runs `step` now when no such card is on its way, else on the first frame none is; a step kept
-    // before is dropped, since the later turn decides.
+    // before is dropped, since the later turn decides. A hold the bar put on itself is left to run out.
     void whenCardsShown(std::function<void()> step);
     // Drops a kept step (the hand refreshed, the table left, the player acted).
     void cancel();
@@ -31,7 +31,8 @@ class CardsShownGate {
 
   private:
     void onFrame();
-    void run();
+    // Runs the kept step; `releaseHold` when the gate held the bar's presses for it.
+    void run(bool releaseHold);
 
     std::function<bool()> dealing_;
     std::function<void()> step_;

@@ -60,6 +60,7 @@ void KnockoutResult::open() {
 }
 
 void KnockoutResult::returnToHall() {
+    const auto keep = shared_from_this();  // the popup layer may hold the last reference
     if (platform::PopUpManager::isPopUp(this)) {
         platform::PopUpManager::removePopUp(this);
     }
@@ -69,6 +70,7 @@ void KnockoutResult::returnToHall() {
 }
 
 void KnockoutResult::playAgain() {
+    const auto keep = shared_from_this();  // the popup layer may hold the last reference
     if (platform::PopUpManager::isPopUp(this)) {
         platform::PopUpManager::removePopUp(this);
     }

@@ -40,6 +40,8 @@ class KnockoutResult : public DefaultPopUp {
     // The two choices: the popup closes first, then the screen's flow runs.
     void returnToHall();
     void playAgain();
+    // The screen has gone, the popup perhaps not: the choices only close it from now on.
+    void forgetScreen() { screen_ = nullptr; }
 
     // The content as last renewed, for the views' tests.
     const std::string& rankingText() const;
