@@ -95,7 +95,11 @@ class ClientProcess {
         }
     }
     bool started() const { return pid_ > 0; }
-    void signal(int sig) { ::kill(pid_, sig); }
+    void signal(int sig) {
+        if (pid_ > 0) {  // never kill(-1, …): that would reach every process of the user
+            ::kill(pid_, sig);
+        }
+    }
     // The exit status once the process has ended within `bound`, else none.
     std::optional<int> waitForExit(Clock::duration bound) {
         std::unique_lock lock(mutex_);
