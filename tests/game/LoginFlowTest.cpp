@@ -4,6 +4,7 @@
 #include "framework/core/localization/Localization.h"
 #include "framework/core/service/ICookieService.h"
 #include "framework/core/service/IHttpService.h"
+#include "framework/util/Layout.h"
 #include "game/LobbyTestSupport.h"
 #include "game/screens/LoginPageScreen.h"
 #include "game/screens/MainPageScreen.h"
@@ -201,7 +202,8 @@ TEST_F(LoginFlowTest, TheLoginScreenSlidesItsButtonsInAndAsksBeforeQuitting) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->buttonRow()->y(), screen->buttonRowY()) << "the start-up's slide-in is over";
     EXPECT_NE(screen->background(), nullptr);
-    // Each label is centred in the room right of its icon.
+    // Each label is centred between its icon and the margin before the right cap, and stays inside.
+    const double margin = 12 * framework::layoutScale(1);
     for (const char* type : {"LOGIN_TYPE_FACEBOOK", "LOGIN_TYPE_GUEST"}) {
         game::DynamicHitAreaButton* button = screen->buttonOf(type);
         ASSERT_NE(button, nullptr);
@@ -209,8 +211,10 @@ TEST_F(LoginFlowTest, TheLoginScreenSlidesItsButtonsInAndAsksBeforeQuitting) {
         const auto* label = button->labelRenderer();
         ASSERT_TRUE(icon && label);
         const double roomLeft = icon->x() + icon->width();
+        const double roomRight = button->width() - margin;
         EXPECT_GE(label->x(), roomLeft) << type;
-        EXPECT_NEAR(label->x() + label->width() / 2, (roomLeft + button->width()) / 2, 2) << type;
+        EXPECT_LE(label->x() + label->width(), roomRight + 1) << type;
+        EXPECT_NEAR(label->x() + label->width() / 2, (roomLeft + roomRight) / 2, 2) << type;
     }
 
     // The back key asks; Cancel keeps the game; a second question is closed by the key itself.

@@ -143,14 +143,15 @@ std::shared_ptr<DynamicHitAreaButton> LoginPageScreen::makeButton(const std::str
                                                framework::Localization::getText(labelKey).value_or(""));
     const double s = framework::layoutScale(1);
     button->setSize(BUTTON_WIDTH * s, BUTTON_HEIGHT * s);
-    // The icon 12 units in from the left edge, centred vertically; the label centred in the rest.
+    // The icon 12 units in from the left edge, centred vertically; the label centred between the icon and a
+    // margin of 12 units at the right edge, so that a label as wide as its room stays clear of the cap.
     auto iconPicture = picture(icon);
     button->setDefaultIcon(iconPicture);
     button->setIconPosition(platform::IconPosition::Manual);
     button->setIconOffset(12 * s, static_cast<int>((BUTTON_HEIGHT * s - iconPicture->height()) / 2));
-    button->setPadding(0, 0, 0, 12 * s + iconPicture->width());
+    button->setPadding(0, 12 * s, 0, 12 * s + iconPicture->width());
     // The label: a copy of the small light format, centred, through the language's text renderer, made
-    // smaller when the text would run past the skin (12 units kept free at the right edge).
+    // smaller when the text would run into that margin.
     auto& formats = TextFormatManager::instance();
     TextFormatPtr labelFormat = formats.cloneTextFormat(formats.smallLightTextFormat);
     if (labelFormat) {
