@@ -339,6 +339,30 @@ TEST_F(NormalHallLegendTest, TheFlagButtonOpensTheLegendUncentredAndAnOverlayTap
     EXPECT_EQ(row->flagIconFlag(), 4);
 }
 
+// A list longer than the view with the legend's button laid over its bottom.
+class NormalHallLongLegendTest : public NormalHallFlowTest {
+  protected:
+    NormalHallLongLegendTest()
+        : NormalHallFlowTest("<roomFlag>2,4</roomFlag>", testsupport::RoomListRoute::manyRooms(12)) {}
+};
+
+TEST_F(NormalHallLongLegendTest, TheLastRowScrollsClearOfTheFlagButton) {
+    login();
+    enterHall();
+    ASSERT_NE(hall()->flagButton(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return shownTids().size() == 12; }));
+    platform::List* list = hall()->listView()->list();
+    hall()->listView()->validate();
+    ASSERT_GT(list->maxVerticalScrollPosition(), 0) << "the rows run past the view";
+    list->scrollToPosition(0, list->maxVerticalScrollPosition());
+    lobby.h.driver.advanceFrames(2);
+    auto* last = list->rendererForRow(11);
+    ASSERT_NE(last, nullptr);
+    const platform::Rectangle row = last->getBounds(hall());
+    const platform::Rectangle button = hall()->flagButton()->getBounds(hall());
+    EXPECT_LE(row.y + row.height, button.y + 1) << "the last row ends above the button";
+}
+
 // The hall in carousel mode over tables whose players show every kind of picture.
 class NormalHallTablesTest : public NormalHallFlowTest {
   protected:

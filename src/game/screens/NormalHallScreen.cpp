@@ -203,6 +203,7 @@ void NormalHallScreen::buildViews() {
         flagButton_->addEventListener(
             platform::Event::TRIGGERED, [this](platform::Event&) { openFlagLegend(); }, this);
         listView_->addChild(flagButton_);
+        listView_->setClearanceBelow((up ? up->height() : 0) + layoutScale(16));
         roomFlagPanel_ = std::make_shared<RoomFlagPanel>(flags, flagButton_);
     }
 }

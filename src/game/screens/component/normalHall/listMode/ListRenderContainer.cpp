@@ -113,6 +113,10 @@ void ListRenderContainer::draw() {
     }
     frame_->flatten();
     tabGroup_->setPosition(0, 0);
+    if (const platform::LayoutPtr& layout = list_->layout()) {
+        layout->setPadding(layout->paddingTop(), layout->paddingRight(), clearanceBelow_,
+                           layout->paddingLeft());
+    }
     list_->setPosition(border, header);
     list_->setSize(std::max(0.0, width - 2 * border), std::max(0.0, height - header - border));
     list_->validate();
@@ -143,6 +147,11 @@ void ListRenderContainer::removeItems() {
     if (list_) {
         list_->dataProvider()->removeAll();
     }
+}
+
+void ListRenderContainer::setClearanceBelow(double height) {
+    clearanceBelow_ = std::max(0.0, height);
+    invalidate(INVALIDATION_FLAG_SIZE);
 }
 
 void ListRenderContainer::stopScrolling() {

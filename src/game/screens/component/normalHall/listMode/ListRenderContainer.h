@@ -31,6 +31,9 @@ class ListRenderContainer : public IRenderContainer {
     void stopScrolling() override;
     // Resets the column headers (the store goes back to the server's order when one was pressed).
     void resumeTabGroup();
+    // Room kept free below the last row, so that a control laid over the list's bottom (the flag legend's
+    // button) never hides a row for good: the last row scrolls above it.
+    void setClearanceBelow(double height);
 
     ListTabGroup* tabGroup() const { return tabGroup_.get(); }
     platform::List* list() const { return list_.get(); }
@@ -55,6 +58,7 @@ class ListRenderContainer : public IRenderContainer {
     std::weak_ptr<platform::DisplayObject> pressed_;
     framework::Value pressedRecord_;
     std::shared_ptr<platform::DelayedCall> highlightTimer_;
+    double clearanceBelow_ = 0;
     bool hasScroll_ = false;
     bool listening_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
