@@ -123,3 +123,19 @@ TEST(HostileTextsScreenshot, TheLobbyOfAMegabyteTitleAndALongNick) {
 }
 
 }  // namespace
+
+namespace {
+
+// A nick in the letters players choose beyond English (accents, Greek, Cyrillic, signs), written into
+// hostile-shots/ to be judged by eye: every letter as typed, none as "?".
+TEST(HostileTextsScreenshot, TheLobbyOfANickInManyScripts) {
+    testsupport::OffscreenLobby lobby(1280, 720);
+    ASSERT_TRUE(lobby.app);
+    lobby.login.setFields({{"title", "\u0395\u03bb\u03ad\u03bd\u03b7 \u20ac \u00c7a\u011flar"},
+                           {"nick", "\u0141ukasz \u0418\u0432\u0430\u043d \u2660\u20ac"}});
+    ASSERT_TRUE(lobby.start());
+    ASSERT_TRUE(lobby.logIn());
+    lobby.shoot("lobby-nick-in-many-scripts.png", "hostile-shots");
+}
+
+}  // namespace
