@@ -6,10 +6,10 @@
 
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "framework/util/JsonValue.h"
 #include "game/GameTestSupport.h"
 #include "game/ViewsTestSupport.h"
 #include "game/screens/component/normalHall/tableMode/TableRenderContainer.h"
-#include "game/util/JsonValue.h"
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
 #include "support/Pump.h"
@@ -29,7 +29,7 @@ void BM_HallCarouselFling(benchmark::State& state) {
     testsupport::WebCgiServer web;
     testsupport::RoomListRoute route(web, testsupport::RoomListRoute::manyRooms(200));
     const framework::Value rooms =
-        game::JsonValue::parse(route.recordsOf(2).dump()).value_or(framework::Value());
+        framework::JsonValue::parse(route.recordsOf(2).dump()).value_or(framework::Value());
     {
         testsupport::GameServices services(app);
         framework::FrameworkContext context;

@@ -3,9 +3,9 @@
 #include "BenchStartup.h"
 
 #include "framework/core/model/Model.h"
+#include "framework/util/JsonValue.h"
 #include "game/module/normalHall/RoomListDataProvider.h"
 #include "game/screens/component/normalHall/listMode/ListRenderContainer.h"
-#include "game/util/JsonValue.h"
 #include "platform/app/Application.h"
 #include "platform/app/HeadlessBackend.h"
 
@@ -24,7 +24,7 @@ framework::Value rooms() {
                 ",\"all\":" + std::to_string(all) + ",\"pc\":" + std::to_string(pc) +
                 ",\"flag\":" + std::to_string(1 + i % 4) + ",\"fld\":2}";
     }
-    return game::JsonValue::parse(json + "]").value_or(framework::Value());
+    return framework::JsonValue::parse(json + "]").value_or(framework::Value());
 }
 
 struct Hall {

@@ -8,6 +8,8 @@
 #include "framework/ServiceTestSupport.h"
 #include "framework/core/FrameworkEventTypes.h"
 #include "framework/core/service/impl/HttpService.h"
+#include "framework/util/JsonValue.h"
+#include "platform/app/WorkQueue.h"
 #include "support/Pump.h"
 #include "support/TestHttpServer.h"
 #include "support/TestHttpsServer.h"
@@ -35,11 +37,26 @@ struct HttpServiceTest : ::testing::Test {
         server.server().Get("/xml", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<list uid=\"-100\"/>", "text/xml");
         });
+        // A server stop too long to read in a frame.
+        server.server().Get("/long", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(R"({"uid":-100,"msg":")" + req.get_param_value("msg") + R"(","pad":")" +
+                                std::string(kLongReplyBytes, 'p') + "\"}",
+                            "application/json");
+        });
         s.context.addEventListener(
             FrameworkEventTypes::SERVER_STOP,
             {this, [this](const BusEvent& e) { seen.push_back("stop:" + e.data.asText()); }});
     }
 
+    static constexpr std::size_t kLongReplyBytes = 4 * HttpReply::READ_IN_FRAME_BYTES;
+
+    // Notes a long reply by its message, and whether it came read.
+    IHttpService::ResultFunc noteLongResult() {
+        return [this](const HttpReply& reply) {
+            seen.push_back(std::string(reply.isRead() ? "read " : "unread ") +
+                           "long:" + (*reply.json())["msg"].asText());
+        };
+    }
     IHttpService::ResultFunc noteResult() {
         return [this](const std::string& text) { seen.push_back("result:" + text); };
     }
@@ -125,19 +142,45 @@ struct BusyTask : ITask {
 };
 
 TEST_F(HttpServiceTest, ATimeOutWhileTheResultWaitsInTheQueueWinsAndNoServerStopFollows) {
+    for (const char* path : {"/stop", "/long"}) {  // a short reply, and one a worker reads
+        SCOPED_TRACE(path);
+        auto busy = std::make_shared<BusyTask>(clock());
+        TaskExecutor::instance().addTask(busy);
+        s.headless.app.runFrame();
+        int timeouts = 0;
+        http.GET_URL(server.url(path), Value(), noteResult(), {}, [&] { ++timeouts; });
+        ASSERT_TRUE(pump([] { return TaskExecutor::instance().queuedTaskCount() == 1; }))
+            << "the result waits behind the busy task";
+        clock().advance(20000);
+        s.headless.app.runFrame();
+        EXPECT_EQ(timeouts, 1);
+        busy->done = true;
+        s.headless.driver.advanceFrames(3);
+        EXPECT_EQ(TaskExecutor::instance().queuedTaskCount(), 0u) << "nothing is left to block the queue";
+        EXPECT_TRUE(seen.empty()) << "neither the result nor the server stop";
+    }
+}
+
+// A reply longer than a frame's share is read by a worker while its task holds its place in the queue: the
+// results keep the order in which the replies completed, the long one is read once and never on the frame
+// thread, and its server stop follows its result.
+TEST_F(HttpServiceTest, ALongReplyIsReadOffTheFrameThreadAndKeepsItsPlaceAmongTheReplies) {
     auto busy = std::make_shared<BusyTask>(clock());
-    TaskExecutor::instance().addTask(busy);
-    int timeouts = 0;
-    http.GET_URL(server.url("/stop"), Value(), noteResult(), {}, [&] { ++timeouts; });
-    ASSERT_TRUE(pump([] { return TaskExecutor::instance().queuedTaskCount() == 1; }))
-        << "the result waits behind the busy task";
-    clock().advance(20000);
-    s.headless.app.runFrame();
-    EXPECT_EQ(timeouts, 1);
+    TaskExecutor::instance().addTask(busy);  // holds the queue while both replies come in
+    s.headless.app.runFrame();               // busy runs: the queue behind it is empty
+    const long worksBefore = s.platform.replyReader().worksRun();
+    const std::size_t parsedBefore = JsonValue::parsedOnThisThread().bytes;
+    http.GET_URL(server.url("/long"), Value::record({{"msg", "first"}}), noteLongResult());
+    ASSERT_TRUE(pump([] { return TaskExecutor::instance().queuedTaskCount() == 1; }));
+    http.GET_URL(server.url("/ok"), Value(), noteResult());
+    ASSERT_TRUE(pump([] { return TaskExecutor::instance().queuedTaskCount() == 2; }));
     busy->done = true;
-    s.headless.driver.advanceFrames(3);
-    EXPECT_EQ(TaskExecutor::instance().queuedTaskCount(), 0u);
-    EXPECT_TRUE(seen.empty()) << "neither the result nor the server stop";
+    ASSERT_TRUE(pump([&] { return seen.size() == 3; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"read long:first", "stop:first",
+                                              R"(result:{"uid":7,"msg":"fine"})"}));
+    EXPECT_EQ(s.platform.replyReader().worksRun(), worksBefore + 1) << "one reading, on the worker";
+    EXPECT_LT(JsonValue::parsedOnThisThread().bytes - parsedBefore, kLongReplyBytes)
+        << "the frame thread parsed the short reply only";
 }
 
 TEST_F(HttpServiceTest, CancelAllEndsEveryRequestWithOrWithoutErrors) {

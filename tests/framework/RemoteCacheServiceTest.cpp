@@ -10,6 +10,7 @@
 #include "framework/core/service/impl/HttpService.h"
 #include "framework/core/service/impl/LocalFileStorageService.h"
 #include "framework/core/service/impl/RemoteCacheService.h"
+#include "platform/app/WorkQueue.h"
 #include "platform/display/Event.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -51,6 +52,22 @@ struct RemoteCacheServiceTest : ::testing::Test {
         });
         srv.Get("/big.xml", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<list>" + std::string(70000, 'x') + "</list>", "text/xml");
+        });
+        // Longer than a frame reads: white space between the items that a document does not keep, so
+        // its markup fits a cache file, or items that make its markup too long for one.
+        srv.Get("/spaced.xml", [](const httplib::Request&, httplib::Response& res) {
+            std::string text = "<list>";
+            while (text.size() <= 2 * HttpReply::READ_IN_FRAME_BYTES) {
+                text += "\n                <item id=\"1\"/>";
+            }
+            res.set_content(text + "</list>", "text/xml");
+        });
+        srv.Get("/long.xml", [](const httplib::Request&, httplib::Response& res) {
+            std::string text = "<list>";
+            while (text.size() <= 2 * HttpReply::READ_IN_FRAME_BYTES) {
+                text += "<item id=\"1\"/>";
+            }
+            res.set_content(text + "</list>", "text/xml");
         });
         srv.Get("/photo.png", [this](const httplib::Request&, httplib::Response& res) {
             ++photoHits;
@@ -133,6 +150,30 @@ TEST_F(RemoteCacheServiceTest, ADownloadThatIsNotXmlIsNotStoredAndTheErrorHandle
     EXPECT_TRUE(late.error) << "a time-out reaches the error handler";
     XmlOutcome refused = fetch("http://127.0.0.1:" + std::to_string(testsupport::refusedPort()) + "/x.xml");
     EXPECT_TRUE(refused.error);
+}
+
+// A long download is read, and printed for its cache file, on a worker; the file is kept when the markup
+// fits one.
+TEST_F(RemoteCacheServiceTest, ALongDocumentIsReadAsideAndCachedWhenItsMarkupFitsACacheFile) {
+    for (const auto& [path, cached] : {std::pair{"/spaced.xml", true}, std::pair{"/long.xml", false}}) {
+        SCOPED_TRACE(path);
+        const long worksBefore = s.platform.replyReader().worksRun();
+        XmlOutcome got = fetch(server.url(path));
+        ASSERT_NE(got.xml, nullptr);
+        ASSERT_TRUE(pump([&] { return s.platform.replyReader().pendingCount() == 0; }));
+        pump([&] { return s.platform.files().pendingCount() == 0; });
+        EXPECT_EQ(s.platform.replyReader().worksRun() - worksBefore, 2)
+            << "read, then printed, off the frame thread";
+        const auto items = got.xml->child("list").children("item");
+        EXPECT_GT(std::distance(items.begin(), items.end()), 3000);
+        EXPECT_EQ(fs::is_regular_file(cacheFile("xmlcache", server.url(path))), cached);
+        if (cached) {
+            const XmlOutcome again = fetch(server.url(path));
+            ASSERT_NE(again.xml, nullptr);
+            EXPECT_EQ(again.xml->child("list").first_child().name(), std::string("item"));
+        }
+    }
+    EXPECT_TRUE(s.scope.log->contains("too long for the cache"));
 }
 
 TEST_F(RemoteCacheServiceTest, PicturesLoadOncePerAddressAndWaitersAreServedLastFirst) {

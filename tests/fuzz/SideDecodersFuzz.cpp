@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "framework/util/JsonValue.h"
 #include "framework/util/socket/PacketReader.h"
 #include "game/module/room/LabaPacketDecoder.h"
 #include "game/module/room/SlotPacketDecoder.h"
-#include "game/util/JsonValue.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     framework::PacketReader reader;
@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t cut = size ? data[0] % (size + 1) : 0;
     const auto deliver = [](platform::ByteArray& packet) {
         // The texts the broadcast client reads as JSON go through the same reader it uses.
-        game::JsonValue::parse(game::LabaPacketDecoder::decode(packet).text);
+        framework::JsonValue::parse(game::LabaPacketDecoder::decode(packet).text);
         if (const auto chances = game::SlotPacketDecoder::decode(packet)) {
             for (int chance : *chances) {
                 game::SlotPacketDecoder::percentText(chance);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "framework/util/JsonValue.h"
 #include "game/model/ActivityNewestVO.h"
-#include "game/util/JsonValue.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ using framework::Value;
 using game::ActivityNewestVO;
 
 Value json(const char* text) {
-    return game::JsonValue::parse(text).value_or(Value());
+    return framework::JsonValue::parse(text).value_or(Value());
 }
 
 TEST(ActivityNewestVO, CodesReadAsWholeNumbers) {

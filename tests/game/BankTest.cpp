@@ -58,14 +58,14 @@ TEST(BankReplyTest, RepliesOfAnyShapeReadWithoutAThrow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
-        const auto reply = BankReply::read(c.reply);
+        const auto reply = BankReply::read(framework::HttpReply(c.reply));
         ASSERT_TRUE(reply.has_value());
         EXPECT_EQ(reply->tag, c.tag);
         EXPECT_EQ(reply->token, c.token);
         EXPECT_EQ(reply->bankMoney, c.bankMoney);
     }
     for (const char* notAnObject : {"", "1", "[1]", "{\"tag\":", "\"text\""}) {
-        EXPECT_FALSE(BankReply::read(notAnObject).has_value()) << notAnObject;
+        EXPECT_FALSE(BankReply::read(framework::HttpReply(notAnObject)).has_value()) << notAnObject;
     }
 }
 
@@ -279,7 +279,8 @@ TEST(CashPopupScreenshot, ThePasswordPopupAfterAWrongPassword) {
     framework::Model::instance().setData("USER_DATA", Value::record({{"bank_token", "t"}}), true);
     auto popup = std::make_shared<game::PassWordPopup>();
     popup->show();
-    popup->getCallback(std::make_unique<std::string>(R"({"tag":0})").get());
+    const framework::HttpReply wrongPassword(R"({"tag":0})");
+    popup->getCallback(&wrongPassword);
     app.runFrame();
     app.runFrame();
     ASSERT_TRUE(testsupport::writeStagePicture(app, "view-bank-password.png"));

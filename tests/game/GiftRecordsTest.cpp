@@ -67,14 +67,14 @@ TEST(GiftRecordsTest, OwnedGiftsAreKeptOnlyWhileValidAtTheRepliesTime) {
         {"a JSON list", "[1,2]", std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto owned = GiftModule::readOwnedGifts(c.reply);
+        const auto owned = GiftModule::readOwnedGifts(framework::HttpReply(c.reply));
         ASSERT_EQ(owned.has_value(), c.kept.has_value()) << c.what;
         if (owned) {
             EXPECT_EQ(ids(*owned), *c.kept) << c.what;
         }
     }
-    const auto owned = GiftModule::readOwnedGifts(
-        R"({"time":10,"a":[{"id":101,"desc":"present:Ann","type":"1","expire":99,"time":3}]})");
+    const auto owned = GiftModule::readOwnedGifts(framework::HttpReply(
+        R"({"time":10,"a":[{"id":101,"desc":"present:Ann","type":"1","expire":99,"time":3}]})"));
     ASSERT_EQ(owned->size(), 1u);
     const GiftVO& gift = *(*owned)[0].as<GiftVO>();
     EXPECT_EQ(gift.id, "101");  // a number id reads as its digits

@@ -11,10 +11,10 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "framework/util/JsonValue.h"
 #include "framework/util/PhotoCache.h"
 #include "game/module/room/RoomServices.h"
 #include "game/util/DealerUtil.h"
-#include "game/util/JsonValue.h"
 #include "support/HeadlessApp.h"
 #include "support/Pump.h"
 #include "support/WebCgiServer.h"
@@ -59,7 +59,7 @@ struct HallTablesFixture : ::testing::Test {
         return {{"id", id}, {"uid", uid}, {"img", img}, {"nick", nick}, {"sex", sex}};
     }
     static framework::Value value(const nlohmann::json& json) {
-        return game::JsonValue::parse(json.dump()).value_or(framework::Value());
+        return framework::JsonValue::parse(json.dump()).value_or(framework::Value());
     }
     // Every position of a list of `n` rooms.
     static std::vector<int> allOf(std::size_t n) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/core/FrameworkGlobal.h"
+#include "framework/util/JsonValue.h"
 #include "framework/util/Layout.h"
 #include "game/LobbyTestSupport.h"
 #include "game/screens/MainPageScreen.h"
@@ -50,8 +51,17 @@ TEST(HostileTexts, ALoginReplyWithMegabytesOfTitleAndNickReachesTheLobbyAndDraws
     const std::string nick = repeatedText("\xe2\x82\xac", 100000);
     lobby.login.setFields({{"title", title}, {"nick", nick}});
     lobby.start();
+    const auto hereBefore = framework::JsonValue::parsedOnThisThread();
+    const auto allBefore = framework::JsonValue::parsedOnAllThreads();
     FrameworkGlobal::context()->dispatchEventWith("DO_LOGIN", false, "LOGIN_TYPE_GUEST");
     ASSERT_TRUE(lobby.pump([&] { return lobby.activeScreen() == "mainPage"; }));
+    // The reply was parsed once, by the worker: the frame thread took in only short texts meanwhile.
+    const auto here = framework::JsonValue::parsedOnThisThread();
+    const auto all = framework::JsonValue::parsedOnAllThreads();
+    EXPECT_LT(here.bytes - hereBefore.bytes, title.size() / 4);
+    EXPECT_GE(all.bytes - allBefore.bytes - (here.bytes - hereBefore.bytes), title.size());
+    EXPECT_LT(all.bytes - allBefore.bytes - (here.bytes - hereBefore.bytes), 2 * title.size())
+        << "parsed once";
     const long frames = lobby.h.app.framesRendered();
     lobby.h.driver.advance(2000);  // the slide to the lobby and its settling, on the manual clock
     EXPECT_GT(lobby.h.app.framesRendered(), frames + 50);
@@ -110,6 +120,22 @@ TEST(HostileTextsScreenshot, TheLobbyOfAMegabyteTitleAndALongNick) {
     ASSERT_TRUE(lobby.start());
     ASSERT_TRUE(lobby.logIn());
     lobby.shoot("lobby-long-title-and-nick.png", "hostile-shots");
+}
+
+}  // namespace
+
+namespace {
+
+// A nick in the letters players choose beyond English (accents, Greek, Cyrillic, signs), written into
+// hostile-shots/ to be judged by eye: every letter as typed, none as "?".
+TEST(HostileTextsScreenshot, TheLobbyOfANickInManyScripts) {
+    testsupport::OffscreenLobby lobby(1280, 720);
+    ASSERT_TRUE(lobby.app);
+    lobby.login.setFields({{"title", "\u0395\u03bb\u03ad\u03bd\u03b7 \u20ac \u00c7a\u011flar"},
+                           {"nick", "\u0141ukasz \u0418\u0432\u0430\u043d \u2660\u20ac"}});
+    ASSERT_TRUE(lobby.start());
+    ASSERT_TRUE(lobby.logIn());
+    lobby.shoot("lobby-nick-in-many-scripts.png", "hostile-shots");
 }
 
 }  // namespace

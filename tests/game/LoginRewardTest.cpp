@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SignInTestSupport.h"
+#include "framework/util/JsonValue.h"
 #include "game/model/LoginRewardVO.h"
 #include "game/screens/component/activity/ActivityLoginRewardPopupPage.h"
 #include "game/screens/component/activity/ActivityViewParts.h"
@@ -29,6 +30,11 @@ using platform::PopUpManager;
 using testsupport::WebCgiServer;
 
 namespace {
+
+// The record a reply of that JSON reads as.
+Value valueOf(const json& reply) {
+    return framework::JsonValue::parse(reply.dump()).value_or(Value());
+}
 
 json reply(int loginDays, json monthDays, json ret = 0) {
     std::vector<int> days(static_cast<std::size_t>(loginDays));
@@ -92,7 +98,7 @@ TEST(LoginRewardRecord, TiersAndExtraDays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.loginDays) + " of " + c.monthDays.dump());
         LoginRewardVO record;
-        ASSERT_TRUE(record.parse(reply(c.loginDays, c.monthDays)));
+        ASSERT_TRUE(record.parse(valueOf(reply(c.loginDays, c.monthDays))));
         EXPECT_EQ(record.loginDays, c.loginDays);
         EXPECT_EQ(record.todayIndex, c.tier);
         EXPECT_EQ(record.isExtraRewardDay, c.extra);
@@ -103,24 +109,24 @@ TEST(LoginRewardRecord, TiersAndExtraDays) {
     EXPECT_EQ(LoginRewardVO::getLoginRewardIndex(400), 5);
 
     LoginRewardVO none;
-    ASSERT_TRUE(none.parse(json{{"long", "30"}, {"ret", "1"}, {"year", "2026"}}));
+    ASSERT_TRUE(none.parse(valueOf(json{{"long", "30"}, {"ret", "1"}, {"year", "2026"}})));
     EXPECT_EQ(none.loginDays, 0);
     EXPECT_TRUE(none.isExtraRewardDay);
     EXPECT_TRUE(none.isTodayFirstLogin);
     EXPECT_EQ(none.year, 2026);
     for (const json& ret : {json(1), json("1"), json(true), json(1.0)}) {
         LoginRewardVO r;
-        ASSERT_TRUE(r.parse(json{{"ret", ret}}));
+        ASSERT_TRUE(r.parse(valueOf(json{{"ret", ret}})));
         EXPECT_TRUE(r.isTodayFirstLogin) << ret.dump();
     }
     for (const json& ret : {json(0), json("x"), json(false), json(2)}) {
         LoginRewardVO r;
-        ASSERT_TRUE(r.parse(json{{"ret", ret}}));
+        ASSERT_TRUE(r.parse(valueOf(json{{"ret", ret}})));
         EXPECT_FALSE(r.isTodayFirstLogin) << ret.dump();
     }
     LoginRewardVO bad;
-    EXPECT_FALSE(bad.parse(json{{"desc", "1,2,3"}}));
-    EXPECT_FALSE(bad.parse(json::array()));
+    EXPECT_FALSE(bad.parse(valueOf(json{{"desc", "1,2,3"}})));
+    EXPECT_FALSE(bad.parse(valueOf(json::array())));
 }
 
 // The pages drawn from a record: the sixth tile and the last rule row end at the month's day count (26 to

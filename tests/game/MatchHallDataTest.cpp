@@ -75,7 +75,7 @@ TEST(MatchHallReply, TextsAreReadAsNoMatchNotFoundOrAListOfMatches) {
         {"  <list><match/></list>  ", 1},
     };
     for (const Case& c : cases) {
-        const auto list = MatchHallModule::readKnockoutList(c.text);
+        const auto list = MatchHallModule::readKnockoutList(framework::HttpReply(c.text));
         if (c.count < 0) {
             EXPECT_FALSE(list) << c.text;
         } else {
@@ -86,7 +86,7 @@ TEST(MatchHallReply, TextsAreReadAsNoMatchNotFoundOrAListOfMatches) {
 }
 
 TEST(MatchHallReply, MatchesAreReadInOrderWithTheirPrizes) {
-    const auto matches = records(*MatchHallModule::readKnockoutList(kTwoMatches));
+    const auto matches = records(*MatchHallModule::readKnockoutList(framework::HttpReply(kTwoMatches)));
     ASSERT_EQ(matches.size(), 2u);
     const KnockoutVO& first = *matches[0];
     EXPECT_EQ(first.mid, 7);
@@ -124,9 +124,9 @@ TEST(MatchHallReply, ValuesReadAsDecimalNumbersWithoutUndefinedConversions) {
         EXPECT_EQ(DecimalText::wholePart(n), c.whole) << c.text;
     }
 
-    const auto odd = records(*MatchHallModule::readKnockoutList(
+    const auto odd = records(*MatchHallModule::readKnockoutList(framework::HttpReply(
         "<l><match><name>x</name><min_buyin>lots</min_buyin><max_num>many</max_num><port>70000</port>"
-        "</match><match><min_buyin>1</min_buyin><max_num>3</max_num></match></l>"));
+        "</match><match><min_buyin>1</min_buyin><max_num>3</max_num></match></l>")));
     ASSERT_EQ(odd.size(), 2u);
     EXPECT_EQ(odd[0]->mid, 0) << "a match without a field reads 0, not the initial -1";
     EXPECT_TRUE(std::isnan(odd[0]->applyCharge));
@@ -137,8 +137,8 @@ TEST(MatchHallReply, ValuesReadAsDecimalNumbersWithoutUndefinedConversions) {
 }
 
 TEST(MatchHallReply, NoDocumentTypeOrExternalEntityIsLoaded) {
-    const auto list = MatchHallModule::readKnockoutList(
-        "<!DOCTYPE l [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><l><match><name>&x;</name></match></l>");
+    const auto list = MatchHallModule::readKnockoutList(framework::HttpReply(
+        "<!DOCTYPE l [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><l><match><name>&x;</name></match></l>"));
     ASSERT_TRUE(list);
     const auto matches = records(*list);
     ASSERT_EQ(matches.size(), 1u);

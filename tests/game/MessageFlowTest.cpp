@@ -10,6 +10,7 @@
 #include "framework/core/module/ModuleManager.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/service/impl/PlatformServices.h"
+#include "framework/util/JsonValue.h"
 #include "game/events/CommandEventNames.h"
 #include "game/model/MessageVO.h"
 #include "game/module/MessageModule.h"
@@ -18,7 +19,6 @@
 #include "game/screens/component/message/MessageItemRenderer.h"
 #include "game/screens/component/message/MessagePage.h"
 #include "game/util/Formatter.h"
-#include "game/util/JsonValue.h"
 #include "game/util/MainAtlas.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/ui/List.h"
@@ -44,7 +44,7 @@ pugi::xml_document templates() {
 
 game::MessageVOPtr messageOf(const std::string& json) {
     const pugi::xml_document document = templates();
-    return MessageModule::messageOf(*game::JsonValue::parse(json), &document);
+    return MessageModule::messageOf(*framework::JsonValue::parse(json), &document);
 }
 
 TEST(MessageReading, TypesReadFlagsAndTemplatesOfOneMessage) {

@@ -8,12 +8,12 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "framework/util/JsonValue.h"
 #include "game/screens/component/common/DefaultPopUp.h"
 #include "game/screens/component/common/UIControl.h"
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/UserInfoPopUp.h"
 #include "game/screens/component/room/UserSeat.h"
-#include "game/util/JsonValue.h"
 #include "platform/ui/PopUpManager.h"
 #include "support/ViewScreenshotApp.h"
 
@@ -88,11 +88,11 @@ TEST_F(PlayerPopupShot, TheOwnRecordWithItsPropCardsAndTheNewestAchievement) {
     open(6);
     Model::instance().setData(
         "ROOM_USER_PROP_DATA",
-        *game::JsonValue::parse(R"([{"a":1,"b":12,"c":" days","d":1},{"a":2,"b":0,"c":" days"},)"
-                                R"({"a":3,"b":2,"c":" cards","e":5400}])"));
+        *framework::JsonValue::parse(R"([{"a":1,"b":12,"c":" days","d":1},{"a":2,"b":0,"c":" days"},)"
+                                     R"({"a":3,"b":2,"c":" cards","e":5400}])"));
     Model::instance().setData(
         "ROOM_USER_RANKING_DATA",
-        *game::JsonValue::parse(R"({"rankMoney":20311,"achi":[{"id":1002}],"puid":1000})"));
+        *framework::JsonValue::parse(R"({"rankMoney":20311,"achi":[{"id":1002}],"puid":1000})"));
     testsupport::runFramesFor(app, 400);
     auto* info = game::UIControl::instance().userInfoPopUp();
     ASSERT_TRUE(info && info->showsOwnPanel());

@@ -18,6 +18,7 @@
 #include "framework/core/service/IHttpService.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/AnalysisUtil.h"
+#include "framework/util/JsonValue.h"
 #include "framework/util/PhotoCache.h"
 #include "game/data/room/HddjData.h"
 #include "game/data/room/SendChipsData.h"
@@ -29,7 +30,6 @@
 #include "game/screens/component/room/SeatManager.h"
 #include "game/screens/component/room/SendChipPanel.h"
 #include "game/screens/component/room/UserInfoPopUp.h"
-#include "game/util/JsonValue.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/SoundManager.h"
 #include "platform/ui/PopUpManager.h"
@@ -56,7 +56,7 @@ std::string text(const std::string& key, const framework::List& args = {}) {
 }
 
 Value json(const std::string& text) {
-    return *game::JsonValue::parse(text);
+    return *framework::JsonValue::parse(text);
 }
 
 // The shipped English texts with one text replaced, loaded as the language of `locale`.

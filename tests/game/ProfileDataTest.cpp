@@ -6,6 +6,7 @@
 
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "framework/util/JsonValue.h"
 #include "game/GameTestSupport.h"
 #include "game/model/StatisticsVO.h"
 #include "game/module/GloryList.h"
@@ -13,7 +14,6 @@
 #include "game/screens/component/room/PokerCard.h"
 #include "game/screens/component/userinfo/BestPoker.h"
 #include "game/util/CardType.h"
-#include "game/util/JsonValue.h"
 #include "support/HeadlessApp.h"
 
 using framework::Value;
@@ -24,7 +24,7 @@ using game::StatisticsGroups;
 namespace {
 
 Value json(const std::string& text) {
-    return game::JsonValue::parse(text).value_or(Value());
+    return framework::JsonValue::parse(text).value_or(Value());
 }
 
 // Every row of the groups, by id.

@@ -163,6 +163,12 @@ TEST_P(RankingMessageSizesScreenshot, ContentsSitUnderTheHeaderBand) {
     const platform::Rectangle nick = ranking->nickLabel()->getBounds(ranking);
     EXPECT_GE(nick.y, 0);
     EXPECT_LE(nick.y + nick.height, rankingBand) << "the nick inside the band";
+    // The nick and the sentence end short of the chips box, the sentence cut with ".." where it is longer.
+    const double boxLeft = ranking->tipBox()->getBounds(ranking).x;
+    for (const platform::Label* text : {ranking->nickLabel(), ranking->descLabel()}) {
+        EXPECT_FALSE(text->text().empty());
+        EXPECT_LE(text->getBounds(ranking).right(), boxLeft) << "[" << text->text() << "] runs under the box";
+    }
     lobby.shoot("ranking-global" + suffix(), "social");
 
     ASSERT_TRUE(openPage(game::MainMenuIds::MESSAGE_PAGE));
@@ -182,7 +188,8 @@ TEST_P(RankingMessageSizesScreenshot, ContentsSitUnderTheHeaderBand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OtherScreens, RankingMessageSizesScreenshot,
-                         ::testing::Values(ScreenSize{960, 640}, ScreenSize{1920, 1080}),
+                         ::testing::Values(ScreenSize{960, 640}, ScreenSize{1280, 720},
+                                           ScreenSize{1920, 1080}),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);

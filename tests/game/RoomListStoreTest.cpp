@@ -7,9 +7,9 @@
 #include "framework/core/model/Model.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "framework/util/JsonValue.h"
 #include "game/data/hall/RoomFlag.h"
 #include "game/module/normalHall/NormalHallModule.h"
-#include "game/util/JsonValue.h"
 #include "support/HeadlessApp.h"
 #include "support/Pump.h"
 #include "support/RoomListRoute.h"
@@ -25,7 +25,7 @@ namespace {
 constexpr int UID = 71;
 
 Value rooms(const std::string& json) {
-    return game::JsonValue::parse(json).value_or(Value());
+    return framework::JsonValue::parse(json).value_or(Value());
 }
 
 // A room record with the fields the filter and the sort read.

@@ -5,9 +5,9 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "framework/util/JsonValue.h"
 #include "game/screens/component/common/PoolManager.h"
 #include "game/screens/component/normalHall/listMode/ListRenderContainer.h"
-#include "game/util/JsonValue.h"
 #include "platform/ui/ListCollection.h"
 #include "support/HeadlessApp.h"
 
@@ -19,7 +19,7 @@ using game::ListRenderContainer;
 namespace {
 
 Value rooms(const std::string& json) {
-    return game::JsonValue::parse(json).value_or(Value());
+    return framework::JsonValue::parse(json).value_or(Value());
 }
 
 std::string room(int tid, int all, int pc, int flag) {

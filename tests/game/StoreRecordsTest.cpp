@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include "framework/util/JsonValue.h"
 #include "game/model/ChipsProductVO.h"
 #include "game/model/OrvelaProductVO.h"
 #include "game/model/PayRecordVO.h"
@@ -11,7 +12,6 @@
 #include "game/module/store/PurchaseServiceBase.h"
 #include "game/module/store/StoreCatalogue.h"
 #include "game/screens/component/store/ChipOrvelaProductItem.h"
-#include "game/util/JsonValue.h"
 #include "support/WebCgiServer.h"
 
 using game::ChipOrvelaProductItem;
@@ -109,7 +109,7 @@ TEST(StoreTileAmountTest, DiscountsAndBonusesRecomputeTheAmount) {
 }
 
 TEST(PayRecordTest, FieldsAreTakenOnlyWhenTheyHoldSomething) {
-    const auto json = game::JsonValue::parse(
+    const auto json = framework::JsonValue::parse(
         R"({"appOrderId":"GPA.1","buyMoney":"30000","buyOrvela":0,"detail":"","money":false,)"
         R"("buyTime":1700000000,"settleTime":"0","status":1})");
     ASSERT_TRUE(json);

@@ -7,6 +7,7 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/model/Model.h"
 #include "framework/core/service/ServiceLocator.h"
+#include "framework/util/JsonValue.h"
 #include "framework/util/PhotoCache.h"
 #include "game/model/SuperLottoVO.h"
 #include "game/screens/component/common/Dialog.h"
@@ -24,7 +25,6 @@
 #include "game/screens/component/room/SuperLottoRewardList.h"
 #include "game/screens/component/room/SuperLottoRule.h"
 #include "game/util/Formatter.h"
-#include "game/util/JsonValue.h"
 #include "game/util/MainAtlas.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/List.h"
@@ -151,7 +151,7 @@ TEST_F(SuperLottoTest, TheRecordReadsWinnerRowsAndKeepsBigIdsExact) {
         {R"({"id":"-"})", 0, "", 0, 0},
     };
     for (const Case& c : cases) {
-        auto row = game::JsonValue::parse(c.row, game::JsonValue::BigIntegers::AsText);
+        auto row = framework::JsonValue::parse(c.row, framework::JsonValue::BigIntegers::AsText);
         ASSERT_TRUE(row) << c.row;
         game::SuperLottoVO vo;
         vo.parse(*row);

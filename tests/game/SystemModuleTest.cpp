@@ -6,6 +6,7 @@
 #include "framework/core/RuntimeInfo.h"
 #include "framework/core/service/ICookieService.h"
 #include "framework/core/service/ServiceLocator.h"
+#include "framework/util/JsonValue.h"
 #include "game/ClickCounter.h"
 #include "game/SystemPageTestSupport.h"
 #include "game/model/FeedbackVO.h"
@@ -17,7 +18,6 @@
 #include "game/screens/component/system/FeedBackItemRenderer.h"
 #include "game/screens/component/system/FeedbackPage.h"
 #include "game/screens/component/system/SettingPage.h"
-#include "game/util/JsonValue.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/List.h"
@@ -59,7 +59,7 @@ TEST(FeedbackVOTest, RowsReadMemberByMember) {
         {R"({"mtime":1e300})", "", std::nullopt, "", std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto row = game::JsonValue::parse(c.row);
+        const auto row = framework::JsonValue::parse(c.row);
         ASSERT_TRUE(row) << c.row;
         const auto vo = game::FeedbackVO::fromRow(*row);
         EXPECT_EQ(vo->userFeedback, c.feedback) << c.row;

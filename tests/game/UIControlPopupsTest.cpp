@@ -119,7 +119,7 @@ TEST_F(UIControlPopupsTest, TheLottoCheckAtTableEntryAsksForAnUnclaimedPrizeAndS
     // A reply without a prize, or not JSON at all, shows nothing.
     for (const char* text :
          {R"({"ret":1,"lottery":[]})", R"({"ret":0})", "<html>", R"({"ret":1,"lottery":[3]})"}) {
-        EXPECT_FALSE(game::SuperLottoReward::prizeOfReply(text)) << text;
+        EXPECT_FALSE(game::SuperLottoReward::prizeOfReply(framework::HttpReply(text))) << text;
     }
 
     // The room controller's route shares the popup; a missing record is ignored.

@@ -2,6 +2,7 @@
 
 #include "framework/core/model/Model.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "framework/util/Layout.h"
 #include "game/screens/MainPageScreen.h"
 #include "game/screens/component/common/HeadImageFrame.h"
 #include "game/screens/component/main/BottomTabMenuGroup.h"
@@ -73,6 +74,18 @@ TEST(UserInfoScreenshot, TheProfileItsEditModeAchievementsAndStatistics) {
     }));
     lobby.runFor(4500);  // the page's slide and the top notices
     lobby.shoot("user-info.png", "profile");
+    // The tab labels ("Achievements" the longest) stand inside their tabs with a margin each side.
+    auto* bar = game::BottomTabMenuGroup::instance();
+    ASSERT_NE(bar, nullptr);
+    bar->validate();
+    const double margin = framework::layoutScale(game::CommonTabBar::TAB_LABEL_MARGIN) - 1;
+    for (int i = 0; i < 3; ++i) {
+        const platform::Rectangle text = bar->tabText(i)->getBounds(bar);
+        const platform::Rectangle tab = bar->tabButton(i)->getBounds(bar);
+        EXPECT_GT(text.width, 0) << i;
+        EXPECT_GE(text.x, tab.x + margin) << i;
+        EXPECT_LE(text.right(), tab.right() - margin) << i;
+    }
 
     info->setEditing(true);
     lobby.runFor(300);

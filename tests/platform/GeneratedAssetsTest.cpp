@@ -13,6 +13,7 @@
 #include "platform/app/HeadlessRenderDevice.h"
 #include "platform/display/TextureAtlas.h"
 #include "platform/media/ImageDecoder.h"
+#include "platform/util/Utf8.h"
 
 namespace fs = std::filesystem;
 
@@ -116,6 +117,26 @@ TEST(GeneratedAssets, BitmapFontsDescribeGlyphsInsideTheirSheets) {
         }
         for (auto code : f.required) {
             EXPECT_TRUE(ids.count(code)) << f.file << " lacks " << code;
+        }
+    }
+}
+
+// The font most texts are drawn with holds every letter of the names players choose (Latin with its
+// accents, Greek, Cyrillic, common signs), so that a nick shows as typed instead of with "?".
+TEST(GeneratedAssets, TheTextFontHoldsTheLettersOfPlayersNames) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((kAssets / "font/sub_menu_text_en_EN.fnt").c_str()));
+    std::set<std::uint32_t> ids;
+    for (auto c : doc.child("font").child("chars").children("char")) {
+        ids.insert(c.attribute("id").as_uint());
+    }
+    for (const char* name : {"\u20acuro King", "\u0141ukasz \u017b\u00f3\u0142\u0107", "Dvo\u0159\u00e1k",
+                             "\u015e\u00fckr\u00fc \u00c7a\u011flar", "\u0218tefan \u021a\u0103ran",
+                             "\u0395\u03bb\u03ad\u03bd\u03b7 \u03a9", "\u0418\u0432\u0430\u043d \u0401\u0436",
+                             "\u0490\u0430\u043d\u043d\u0430 \u0457", "\u2660Ace\u2665 \u2663\u2666",
+                             "\u00a3\u00a5\u20bd\u20b4\u20b9 \u2122 \u2605 \u263a"}) {
+        for (char32_t c : platform::Utf8::decode(name)) {
+            EXPECT_TRUE(ids.count(c)) << name << " lacks U+" << std::hex << static_cast<std::uint32_t>(c);
         }
     }
 }

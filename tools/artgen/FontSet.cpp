@@ -30,6 +30,7 @@ FontSet::FontSet(const std::string& fontDir) {
             error_ = "cannot open font " + path;
             return;
         }
+        ftFaces_[i] = face;
         faces_[i] = cairo_ft_font_face_create_for_ft_face(face, 0);
         cairo_font_face_set_user_data(faces_[i], &kFaceKey, face, releaseFace);
     }
@@ -57,6 +58,11 @@ void FontSet::centred(cairo_t* cr, const std::string& text, double cx, double cy
     cairo_text_extents(cr, text.c_str(), &ext);
     cairo_move_to(cr, cx - ext.width / 2 - ext.x_bearing, cy - ext.height / 2 - ext.y_bearing);
     cairo_text_path(cr, text.c_str());
+}
+
+bool FontSet::has(Face face, std::uint32_t code) const {
+    auto* ft = static_cast<FT_Face>(ftFaces_[static_cast<int>(face)]);
+    return ft != nullptr && FT_Get_Char_Index(ft, code) != 0;
 }
 
 double FontSet::fit(cairo_t* cr, const std::string& text, Face face, double size, double width) const {

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <string>
 
 namespace artgen {
@@ -20,6 +21,8 @@ class FontSet {
     bool ok() const { return ok_; }
     const std::string& error() const { return error_; }
     void use(cairo_t* cr, Face face, double size) const;
+    // Whether the face has a glyph of its own for the code (no stand-in box).
+    bool has(Face face, std::uint32_t code) const;
     // Adds the outline of UTF-8 text, centred on (cx, cy) by its ink box, to the current path; the caller
     // fills or strokes it.
     void centred(cairo_t* cr, const std::string& text, double cx, double cy, Face face, double size) const;
@@ -29,6 +32,7 @@ class FontSet {
   private:
     void* library_ = nullptr;
     cairo_font_face_t* faces_[4] = {};
+    void* ftFaces_[4] = {};
     bool ok_ = false;
     std::string error_;
 };

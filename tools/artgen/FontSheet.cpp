@@ -22,6 +22,9 @@ FontSheet::FontSheet(const FontSet& fonts, FontSet::Face face, double size, std:
     base_ = static_cast<int>(std::ceil(fe.ascent));
     int x = kPad, y = kPad, rowHeight = 0;
     for (std::uint32_t code : codes) {
+        if (code != 0xfffd && !fonts.has(face, code)) {
+            continue;  // the face has no glyph of it: the reader's stand-in shows instead
+        }
         std::string s = utf8(code);
         cairo_text_extents_t te;
         cairo_text_extents(cr, s.c_str(), &te);
@@ -104,6 +107,30 @@ std::set<std::uint32_t> FontSheet::latinCodes(const std::string& extraText) {
     }
     codes.insert(0xfffd);
     return codes;
+}
+
+bool FontSheet::addRanges(std::set<std::uint32_t>& codes, const std::string& ranges) {
+    std::istringstream parts(ranges);
+    std::string part;
+    while (std::getline(parts, part, ',')) {
+        const std::size_t dash = part.find('-');
+        try {
+            std::size_t used = 0;
+            const unsigned long first = std::stoul(part.substr(0, dash), &used, 16);
+            const unsigned long last =
+                dash == std::string::npos ? first : std::stoul(part.substr(dash + 1), nullptr, 16);
+            if (used != part.substr(0, dash).size() || last < first || last > 0x10ffff ||
+                last - first > 0x1000) {
+                return false;
+            }
+            for (unsigned long c = first; c <= last; ++c) {
+                codes.insert(static_cast<std::uint32_t>(c));
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::set<std::uint32_t> FontSheet::codesOf(const std::string& s) {

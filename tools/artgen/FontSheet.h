@@ -34,6 +34,9 @@ class FontSheet {
     // every character of the given UTF-8 text.
     static std::set<std::uint32_t> latinCodes(const std::string& extraText);
     static std::set<std::uint32_t> codesOf(const std::string& utf8);
+    // The codes of ranges written as hexadecimal "first-last" or single codes, separated by commas
+    // ("0100-017F,20AC"); false when a part does not read so.
+    static bool addRanges(std::set<std::uint32_t>& codes, const std::string& ranges);
     static std::string utf8(std::uint32_t code);
 
   private:

@@ -97,6 +97,10 @@ struct Job {
                                                 ? FontSheet::latinCodes(extra + e.param("extra"))
                                                 : FontSheet::codesOf(e.param("chars"));
             codes.insert(0xfffd);
+            if (!FontSheet::addRanges(codes, e.param("ranges"))) {
+                error = "bad glyph ranges of " + e.name + ": " + e.param("ranges");
+                return false;
+            }
             auto sheet = std::make_unique<FontSheet>(fonts, faceOf(e), e.number("size", 40), codes);
             e.width = sheet->width();
             e.height = sheet->height();

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "framework/core/Value.h"
 
 namespace game {
 
@@ -16,7 +16,7 @@ struct LoginRewardVO {
 
     // Fills the record from the reply object. False (and the record unusable) when the reply is not an
     // object or its "desc" is present but not a list.
-    bool parse(const nlohmann::json& reply);
+    bool parse(const framework::Value& reply);
     // Today's tier for a number of login days: (days − 1) / 5 cut toward zero, within 0 to 5.
     static int getLoginRewardIndex(std::int32_t loginDays);
 

@@ -13,6 +13,7 @@
 #include "framework/core/service/IHttpService.h"
 #include "framework/core/service/IRemoteCacheService.h"
 #include "framework/core/task/TaskExecutor.h"
+#include "framework/util/JsonValue.h"
 #include "framework/util/Layout.h"
 #include "game/events/CommandEventNames.h"
 #include "game/events/UIEventNames.h"
@@ -31,7 +32,6 @@
 #include "game/screens/component/activity/WheelIcon.h"
 #include "game/screens/component/main/MainMenuIds.h"
 #include "game/screens/component/tutorial/TutorialPage.h"
-#include "game/util/JsonValue.h"
 #include "game/util/ValueReading.h"
 #include "platform/app/Application.h"
 #include "platform/ui/Control.h"
@@ -411,7 +411,9 @@ void ActivityModule::loadUserActivity() {
     const int session = session_;
     http->POST(
         Value::record({{"mod", "mobileact"}, {"act", "get"}}),
-        [this, session](const std::string& reply) { refreshUserActivityStatusResult(session, reply); },
+        [this, session](const framework::HttpReply& reply) {
+            refreshUserActivityStatusResult(session, reply);
+        },
         [this, session](const Value&) { defaultErrorHandler(session); },
         [this, session] { defaultErrorHandler(session); });
 }
@@ -427,14 +429,14 @@ bool ActivityModule::sameId(const std::string& id, const Value& actid) {
     return false;
 }
 
-void ActivityModule::refreshUserActivityStatusResult(int session, const std::string& reply) {
+void ActivityModule::refreshUserActivityStatusResult(int session, const framework::HttpReply& reply) {
     if (session != session_) {
         return;
     }
     loading_ = false;
     const Value list = model().getData(ModelKeys::ACT_LIST);
     std::vector<Value> entries;
-    if (const std::optional<Value> parsed = JsonValue::parse(reply)) {
+    if (const std::optional<Value>& parsed = reply.json()) {
         if (const auto items = parsed->asList()) {
             entries.assign(items->begin(), items->end());
         } else if (const auto fields = parsed->asRecord()) {
@@ -509,9 +511,9 @@ void ActivityModule::onMissionChange(const std::string& location) {
     const std::optional<std::string> decoded = percentDecoded(location);
     const std::size_t open = decoded ? decoded->find('(') : std::string::npos;
     const std::size_t close = open == std::string::npos ? open : decoded->find(')', open + 1);
-    const std::optional<Value> notice = close == std::string::npos
-                                            ? std::nullopt
-                                            : JsonValue::parse(decoded->substr(open + 1, close - open - 1));
+    const std::optional<Value> notice =
+        close == std::string::npos ? std::nullopt
+                                   : framework::JsonValue::parse(decoded->substr(open + 1, close - open - 1));
     if (!notice || !notice->isRecord()) {
         logger().error("a mission change that cannot be read is ignored");
         return;

@@ -8,6 +8,7 @@
 #include "framework/core/BusEvent.h"
 #include "framework/core/module/IModule.h"
 #include "framework/core/module/ModuleBase.h"
+#include "framework/core/service/HttpReply.h"
 #include "game/model/ActivityVO.h"
 
 namespace game {
@@ -98,7 +99,7 @@ class ActivityModule : public framework::ModuleBase, public framework::IModule {
     void onActivityXml(int session, const std::shared_ptr<pugi::xml_document>& xml);
     void parseActivityXml();
     void loadUserActivity();
-    void refreshUserActivityStatusResult(int session, const std::string& reply);
+    void refreshUserActivityStatusResult(int session, const framework::HttpReply& reply);
     void defaultErrorHandler(int session);
     void onMissionChange(const std::string& location);
     double now() const;

@@ -15,7 +15,6 @@
 #include "game/model/ModelKeys.h"
 #include "game/screens/component/gift/GiftPopupPage.h"
 #include "game/screens/component/room/UserSeat.h"
-#include "game/util/JsonValue.h"
 #include "game/util/ValueReading.h"
 #include "platform/ui/PopUpManager.h"
 
@@ -83,11 +82,11 @@ GiftModule::Catalogue GiftModule::readCatalogue(const pugi::xml_node& root) {
     return catalogue;
 }
 
-std::optional<framework::List> GiftModule::readOwnedGifts(const std::string& reply) {
-    if (reply == "0") {
+std::optional<framework::List> GiftModule::readOwnedGifts(const framework::HttpReply& reply) {
+    if (reply.text() == "0") {
         return std::nullopt;
     }
-    const std::optional<Value> json = JsonValue::parse(reply);
+    const std::optional<Value>& json = reply.json();
     if (!json || !json->isRecord()) {
         return std::nullopt;
     }
@@ -172,11 +171,11 @@ void GiftModule::loadOwnGift() {
     }
     http->POST(
         Value::record({{"mod", "user"}, {"act", "getUserGift"}}),
-        [this](const std::string& reply) { onOwnedGifts(reply); },
+        [this](const framework::HttpReply& reply) { onOwnedGifts(reply); },
         [this](const Value&) { onOwnedGiftsFailed(); }, [this] { onOwnedGiftsFailed(); });
 }
 
-void GiftModule::onOwnedGifts(const std::string& reply) {
+void GiftModule::onOwnedGifts(const framework::HttpReply& reply) {
     std::optional<framework::List> owned = readOwnedGifts(reply);
     if (!owned) {
         logger().error("the owned gifts reply is not a gift list");
@@ -235,8 +234,8 @@ void GiftModule::onBuyForSelf(const framework::BusEvent& e) {
     }
     http->POST(
         Value::record({{"mod", "shop"}, {"act", "pay"}, {"id", id}}),
-        [this, id](const std::string& reply) {
-            const std::optional<Value> json = JsonValue::parse(reply);
+        [this, id](const framework::HttpReply& reply) {
+            const std::optional<Value>& json = reply.json();
             if (!json) {
                 logger().error("the gift purchase reply is not JSON");
                 return;
@@ -267,8 +266,8 @@ void GiftModule::onBuyForPerson(const framework::BusEvent& e) {
     }
     http->POST(
         Value::record({{"mod", "shop"}, {"act", "present"}, {"list", decimal(*uid)}, {"id", id}}),
-        [this, id, uid, seatId](const std::string& reply) {
-            const std::optional<Value> json = JsonValue::parse(reply);
+        [this, id, uid, seatId](const framework::HttpReply& reply) {
+            const std::optional<Value>& json = reply.json();
             if (!json) {
                 logger().error("the gift present reply is not JSON");
                 return;
@@ -319,8 +318,8 @@ void GiftModule::onBuyForTable(const framework::BusEvent& e) {
                                         {"seatIds", Value(std::move(seatIds))}});
     http->POST(
         Value::record({{"mod", "shop"}, {"act", "present"}, {"list", list}, {"id", id}}),
-        [this, id, notice](const std::string& reply) {
-            if (const std::optional<Value> json = JsonValue::parse(reply)) {
+        [this, id, notice](const framework::HttpReply& reply) {
+            if (const std::optional<Value>& json = reply.json()) {
                 const std::string ret = ValueReading::textOf((*json)["ret"]);
                 if (ret == "1") {
                     raise(CommandEventNames::GIFT_NOTIFY_GIFT_FOR_TABLE, notice);

@@ -10,6 +10,7 @@
 #include "framework/core/Value.h"
 #include "framework/core/module/IModule.h"
 #include "framework/core/module/ModuleBase.h"
+#include "framework/core/service/HttpReply.h"
 
 namespace game {
 
@@ -40,7 +41,7 @@ class GiftModule : public framework::ModuleBase, public framework::IModule {
     static Catalogue readCatalogue(const pugi::xml_node& root);
     // The owned gifts of a getUserGift reply that are still valid at its `time`, or none for a reply that
     // is "0" or not a JSON object.
-    static std::optional<framework::List> readOwnedGifts(const std::string& text);
+    static std::optional<framework::List> readOwnedGifts(const framework::HttpReply& reply);
 
   private:
     void onUserLoggedIn(const framework::BusEvent& e);
@@ -55,7 +56,7 @@ class GiftModule : public framework::ModuleBase, public framework::IModule {
     void onCatalogue(const std::shared_ptr<pugi::xml_document>& xml);
     void onCatalogueFailed();
     void loadOwnGift();
-    void onOwnedGifts(const std::string& text);
+    void onOwnedGifts(const framework::HttpReply& reply);
     void onOwnedGiftsFailed();
     void refreshDisplaying();
     void reloadOwnedGifts();

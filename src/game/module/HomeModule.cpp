@@ -8,7 +8,6 @@
 #include "framework/core/service/IHttpService.h"
 #include "game/events/CommandEventNames.h"
 #include "game/screens/component/home/HomePage.h"
-#include "game/util/JsonValue.h"
 #include "game/util/UserDataUtil.h"
 #include "platform/ui/Control.h"
 
@@ -53,15 +52,12 @@ void HomeModule::requestBank() {
     // One handler for the reply, the failure and the time-out; a time-out (no text at all) ends the query.
     http->POST(
         Value::record({{"mod", "mobileBank"}, {"act", "bankClick"}}),
-        [this](const std::string& text) { onBankResult(Value(text)); },
-        [this](const Value& error) { onBankResult(error.isNone() ? Value(false) : error); }, [] {});
+        [this](const framework::HttpReply& reply) { onBankResult(&reply); },
+        [this](const Value& error) { onBankResult(nullptr, error); }, [] {});
 }
 
-void HomeModule::onBankResult(const Value& reply) {
-    std::optional<Value> parsed;
-    if (reply.isText()) {
-        parsed = JsonValue::parse(reply.asText());
-    }
+void HomeModule::onBankResult(const framework::HttpReply* reply, const Value& failure) {
+    const std::optional<Value> parsed = reply ? reply->json() : std::nullopt;
     if (parsed && parsed->isRecord()) {
         const Value user = userData();
         if (!user.isRecord()) {
@@ -77,10 +73,11 @@ void HomeModule::onBankResult(const Value& reply) {
     }
     const int tried = bankRetryTimes_++;
     // What went wrong, never the reply itself: it may hold the bank token.
-    const Value& type = reply["type"];
-    const std::string why = reply.isText() ? (parsed ? "the reply is no JSON object" : "the reply is no JSON")
-                            : reply.isRecord() ? "the request failed " + (type.isText() ? type.asText() : "")
-                                               : "no reply";
+    const Value& type = failure["type"];
+    const std::string why = reply ? (parsed ? "the reply is no JSON object" : "the reply is no JSON")
+                            : failure.isRecord()
+                                ? "the request failed " + (type.isText() ? type.asText() : "")
+                                : "no reply";
     logger().error("bank query failed:", why);
     if (tried < MAX_BANK_RETRIES) {
         requestBank();

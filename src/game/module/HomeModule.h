@@ -5,6 +5,7 @@
 #include "framework/core/BusEvent.h"
 #include "framework/core/module/IModule.h"
 #include "framework/core/module/ModuleBase.h"
+#include "framework/core/service/HttpReply.h"
 
 namespace game {
 
@@ -27,7 +28,8 @@ class HomeModule : public framework::ModuleBase, public framework::IModule {
     void onUserLoggedIn(const framework::BusEvent& e);
     void onPrepareHomePage(const framework::BusEvent& e);
     void requestBank();
-    void onBankResult(const framework::Value& reply);
+    // The reply, or none with the failure (a record for a failed transfer, none for a forced cancel).
+    void onBankResult(const framework::HttpReply* reply, const framework::Value& failure = {});
 
     std::shared_ptr<HomePage> homePage_;
     int bankRetryTimes_ = 0;

@@ -9,12 +9,12 @@
 #include "framework/core/model/IModel.h"
 #include "framework/core/service/IHttpService.h"
 #include "framework/core/service/IRemoteCacheService.h"
+#include "framework/util/JsonValue.h"
 #include "game/events/CommandEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/component/main/BottomTabMenuGroup.h"
 #include "game/screens/component/main/MainMenuIds.h"
 #include "game/screens/component/message/MessagePage.h"
-#include "game/util/JsonValue.h"
 #include "game/util/UserDataUtil.h"
 #include "game/util/ValueReading.h"
 #include "platform/ui/Control.h"
@@ -265,7 +265,7 @@ void MessageModule::loadList() {
     const int session = session_;
     http->POST(
         Value::record({{"mod", "user"}, {"act", "getmsg"}}),
-        [this, session](const std::string& reply) {
+        [this, session](const framework::HttpReply& reply) {
             if (session == session_) {
                 onListReply(reply);
             }
@@ -282,9 +282,9 @@ void MessageModule::loadList() {
         });
 }
 
-void MessageModule::onListReply(const std::string& reply) {
+void MessageModule::onListReply(const framework::HttpReply& reply) {
     loading_ = false;
-    const std::optional<Value> parsed = JsonValue::parse(reply);
+    const std::optional<Value>& parsed = reply.json();
     if (!parsed) {
         logger().error("the message list is no JSON; shown as an empty inbox");
     }

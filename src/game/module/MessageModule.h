@@ -9,6 +9,7 @@
 #include "framework/core/BusEvent.h"
 #include "framework/core/module/IModule.h"
 #include "framework/core/module/ModuleBase.h"
+#include "framework/core/service/HttpReply.h"
 #include "game/model/MessageVO.h"
 
 namespace game {
@@ -54,7 +55,7 @@ class MessageModule : public framework::ModuleBase, public framework::IModule {
     void onDelete(const framework::BusEvent& e);
     void loadTemplate();
     void loadList();
-    void onListReply(const std::string& text);
+    void onListReply(const framework::HttpReply& reply);
     void onFailure();
     void publishDisplayed();
     void clearLists();

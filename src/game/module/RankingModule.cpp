@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/localization/Localization.h"
@@ -17,7 +15,6 @@
 #include "game/screens/component/main/MainMenuIds.h"
 #include "game/screens/component/ranking/RankingPage.h"
 #include "game/util/Formatter.h"
-#include "game/util/JsonValue.h"
 #include "game/util/UserDataUtil.h"
 #include "game/util/ValueReading.h"
 #include "platform/ui/Control.h"
@@ -137,8 +134,9 @@ RankingVOPtr RankingModule::selfRow(const Value& user) {
     return row;
 }
 
-std::optional<std::vector<Value>> RankingModule::friendRecords(const std::string& text, Value* parsed) {
-    std::optional<Value> value = JsonValue::parse(text);
+std::optional<std::vector<Value>> RankingModule::friendRecords(const framework::HttpReply& reply,
+                                                               Value* parsed) {
+    const std::optional<Value>& value = reply.json();
     if (!value) {
         return std::nullopt;
     }
@@ -150,12 +148,8 @@ std::optional<std::vector<Value>> RankingModule::friendRecords(const std::string
         records.assign(value->asList()->begin(), value->asList()->end());
     } else if (value->isRecord()) {
         // A record keeps its fields by name; the reply's own member order comes from the text.
-        const auto ordered = nlohmann::ordered_json::parse(text, nullptr, false);
-        if (ordered.is_object()) {
-            for (const auto& [name, member] : ordered.items()) {
-                records.push_back((*value)[name]);
-                (void)member;
-            }
+        for (const std::string& name : reply.memberOrder()) {
+            records.push_back((*value)[name]);
         }
     }
     return records;
@@ -305,13 +299,13 @@ void RankingModule::requestFriendTab() {
 }
 
 void RankingModule::requestTab(const char* mod, const char* act, const char* listKey,
-                               void (RankingModule::*onReply)(const std::string&)) {
+                               void (RankingModule::*onReply)(const framework::HttpReply&)) {
     model().clearData(listKey);
     model().clearData(ModelKeys::RANKING_LIST_DISPLAY);  // the page shows its spinner
     if (auto* http = httpService()) {
         http->POST(
             Value::record({{"mod", mod}, {"act", act}}),
-            [this, onReply](const std::string& text) { (this->*onReply)(text); },
+            [this, onReply](const framework::HttpReply& reply) { (this->*onReply)(reply); },
             [this](const Value&) { onTabFailure(); }, [this] { onTabFailure(); });
     }
 }
@@ -319,7 +313,7 @@ void RankingModule::requestTab(const char* mod, const char* act, const char* lis
 void RankingModule::requestLoginFriends() {
     if (auto* http = httpService()) {
         http->POST(Value::record({{"mod", "friend"}, {"act", "getOnlineFriends"}}),
-                   [this](const std::string& text) { onLoginFriendReply(text); });
+                   [this](const framework::HttpReply& reply) { onLoginFriendReply(reply); });
     }
 }
 
@@ -327,8 +321,8 @@ void RankingModule::onTabFailure() {
     model().setData(ModelKeys::RANKING_LIST_DISPLAY, text("COMMON.PHP_REQUEST_ERROR_MSG"));
 }
 
-void RankingModule::onGlobalReply(const std::string& reply) {
-    const std::optional<Value> parsed = JsonValue::parse(reply);
+void RankingModule::onGlobalReply(const framework::HttpReply& reply) {
+    const std::optional<Value>& parsed = reply.json();
     if (!parsed) {
         logger().error("the global ranking reply is no JSON");
         if (currentTab_ == TAB_GLOBAL) {
@@ -359,7 +353,7 @@ void RankingModule::onGlobalReply(const std::string& reply) {
     }
 }
 
-void RankingModule::onFriendTabReply(const std::string& reply) {
+void RankingModule::onFriendTabReply(const framework::HttpReply& reply) {
     const auto records = friendRecords(reply);
     if (!records) {
         logger().error("the friends' ranking reply is no JSON");
@@ -390,7 +384,7 @@ void RankingModule::onFriendTabReply(const std::string& reply) {
     }
 }
 
-void RankingModule::onLoginFriendReply(const std::string& reply) {
+void RankingModule::onLoginFriendReply(const framework::HttpReply& reply) {
     Value parsed;
     const auto records = friendRecords(reply, &parsed);
     if (!records) {

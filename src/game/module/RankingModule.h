@@ -7,6 +7,7 @@
 #include "framework/core/BusEvent.h"
 #include "framework/core/module/IModule.h"
 #include "framework/core/module/ModuleBase.h"
+#include "framework/core/service/HttpReply.h"
 #include "game/model/RankingVO.h"
 
 namespace game {
@@ -42,8 +43,8 @@ class RankingModule : public framework::ModuleBase, public framework::IModule {
     // The player's own row from the login record.
     static RankingVOPtr selfRow(const framework::Value& user);
     // The friend records of a friend reply (array elements or object member values, in reply order); none
-    // when the text is not JSON.
-    static std::optional<std::vector<framework::Value>> friendRecords(const std::string& text,
+    // when the reply is not JSON.
+    static std::optional<std::vector<framework::Value>> friendRecords(const framework::HttpReply& reply,
                                                                       framework::Value* parsed = nullptr);
 
     // The tab choice the bottom bar's callback makes: 0 loads the global ranking, any other the friends'.
@@ -64,10 +65,10 @@ class RankingModule : public framework::ModuleBase, public framework::IModule {
     void requestLoginFriends();
     // Clears the tab's list and the display, then asks the web CGI; failures show the hint.
     void requestTab(const char* mod, const char* act, const char* listKey,
-                    void (RankingModule::*onReply)(const std::string&));
-    void onGlobalReply(const std::string& text);
-    void onFriendTabReply(const std::string& text);
-    void onLoginFriendReply(const std::string& text);
+                    void (RankingModule::*onReply)(const framework::HttpReply&));
+    void onGlobalReply(const framework::HttpReply& reply);
+    void onFriendTabReply(const framework::HttpReply& reply);
+    void onLoginFriendReply(const framework::HttpReply& reply);
     void onTabFailure();
     // Appends the own row, sorts, numbers the rows, cuts them to 30 and returns the comparison row.
     RankingVOPtr addSelfAndSort(std::vector<RankingVOPtr>& rows);

@@ -26,7 +26,6 @@
 #include "game/screens/component/system/FeedbackPage.h"
 #include "game/screens/component/system/HelpPage.h"
 #include "game/screens/component/system/SettingPage.h"
-#include "game/util/JsonValue.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/ui/Control.h"
 
@@ -223,15 +222,15 @@ void SystemModule::loadFeedbackList() {
     }
     http->POST(
         Value::record({{"mod", "feedback"}, {"act", "getList"}}),
-        [this](const std::string& text) { onFeedbackList(text); },
+        [this](const framework::HttpReply& reply) { onFeedbackList(reply); },
         [this](const Value&) { storeFeedbackFailure(); }, [this] { storeFeedbackFailure(); });
 }
 
-void SystemModule::onFeedbackList(const std::string& text) {
-    const std::optional<Value> reply = JsonValue::parse(text);
+void SystemModule::onFeedbackList(const framework::HttpReply& result) {
+    const std::optional<Value>& reply = result.json();
     if (!reply || !reply->isRecord()) {
         // Not the list: say so instead of leaving the spinner turning until the next visit.
-        logger().error("the feedback list is not a JSON object (", text.size(), "bytes)");
+        logger().error("the feedback list is not a JSON object (", result.text().size(), "bytes)");
         storeFeedbackFailure();
         return;
     }

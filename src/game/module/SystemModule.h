@@ -7,6 +7,7 @@
 #include "framework/core/BusEvent.h"
 #include "framework/core/module/IModule.h"
 #include "framework/core/module/ModuleBase.h"
+#include "framework/core/service/HttpReply.h"
 
 namespace framework {
 class ILogger;
@@ -61,7 +62,7 @@ class SystemModule : public framework::ModuleBase, public framework::IModule {
     void onTabChange(int index);
     void showTab(int index);
     void loadFeedbackList();
-    void onFeedbackList(const std::string& text);
+    void onFeedbackList(const framework::HttpReply& reply);
     void storeFeedbackFailure();
 
     std::weak_ptr<platform::Control> page_;

@@ -20,7 +20,6 @@
 #include "game/screens/component/userinfo/GloryRowRenderer.h"
 #include "game/screens/component/userinfo/StatisticsPage.h"
 #include "game/screens/component/userinfo/UserInfoPage.h"
-#include "game/util/JsonValue.h"
 #include "game/util/UserDataUtil.h"
 #include "platform/ui/Control.h"
 
@@ -65,7 +64,7 @@ void UserInfoModule::initialize() {
                                                     [this](int tab) { onTabChange(tab); });
 }
 
-void UserInfoModule::post(const Value& params, void (UserInfoModule::*onReply)(const std::string&),
+void UserInfoModule::post(const Value& params, void (UserInfoModule::*onReply)(const framework::HttpReply&),
                           void (UserInfoModule::*onFailure)()) {
     framework::IHttpService* http = httpService();
     if (!http) {
@@ -79,7 +78,7 @@ void UserInfoModule::post(const Value& params, void (UserInfoModule::*onReply)(c
     };
     http->POST(
         params,
-        [this, alive, onReply](const std::string& reply) {
+        [this, alive, onReply](const framework::HttpReply& reply) {
             if (alive.lock() && onReply) {
                 (this->*onReply)(reply);
             }
@@ -159,8 +158,8 @@ void UserInfoModule::loadUserDetailInfo() {
          &UserInfoModule::loadUserDetailInfoFailed);
 }
 
-void UserInfoModule::loadUserDetailInfoCallback(const std::string& reply) {
-    const auto parsed = JsonValue::parse(reply);
+void UserInfoModule::loadUserDetailInfoCallback(const framework::HttpReply& reply) {
+    const auto& parsed = reply.json();
     if (!parsed || !parsed->isRecord()) {
         logger().error("the profile details reply is no JSON object");
         loadUserDetailInfoFailed();
@@ -218,8 +217,8 @@ void UserInfoModule::loadGloryIfNeeded() {
          &UserInfoModule::defaultGloryErrorHandler);
 }
 
-void UserInfoModule::loadUserGloryCallback(const std::string& reply) {
-    const auto records = JsonValue::parse(reply);
+void UserInfoModule::loadUserGloryCallback(const framework::HttpReply& reply) {
+    const auto& records = reply.json();
     const auto table = framework::Localization::getXml("XML_RESOURCE.GLORY_LIST");
     if (!records || !table || !table->hasXml()) {
         logger().error(!records ? "the achievements reply is no JSON"
@@ -264,8 +263,8 @@ void UserInfoModule::loadStatIfNeeded() {
          &UserInfoModule::defaultStatErrorHandler);
 }
 
-void UserInfoModule::loadStatCallback(const std::string& reply) {
-    const auto parsed = JsonValue::parse(reply);
+void UserInfoModule::loadStatCallback(const framework::HttpReply& reply) {
+    const auto& parsed = reply.json();
     if (!parsed || parsed->isNone()) {
         logger().error("the statistics reply is no JSON");
         defaultStatErrorHandler();

@@ -6,6 +6,7 @@
 #include "framework/core/Value.h"
 #include "framework/core/module/IModule.h"
 #include "framework/core/module/ModuleBase.h"
+#include "framework/core/service/HttpReply.h"
 
 namespace platform {
 class Control;
@@ -48,17 +49,17 @@ class UserInfoModule : public framework::ModuleBase, public framework::IModule {
 
     // POSTs to the web CGI; the reply goes to `onReply`, a failure or time-out to `onFailure` (either may be
     // none), and neither runs once the module is gone.
-    void post(const framework::Value& params, void (UserInfoModule::*onReply)(const std::string&),
+    void post(const framework::Value& params, void (UserInfoModule::*onReply)(const framework::HttpReply&),
               void (UserInfoModule::*onFailure)());
     void badNetworkNotice();
     void loadUserDetailInfo();
-    void loadUserDetailInfoCallback(const std::string& reply);
+    void loadUserDetailInfoCallback(const framework::HttpReply& reply);
     void loadUserDetailInfoFailed();
     void loadGloryIfNeeded();
-    void loadUserGloryCallback(const std::string& reply);
+    void loadUserGloryCallback(const framework::HttpReply& reply);
     void defaultGloryErrorHandler();
     void loadStatIfNeeded();
-    void loadStatCallback(const std::string& reply);
+    void loadStatCallback(const framework::HttpReply& reply);
     void defaultStatErrorHandler();
     void setStatData(const framework::Value& userStatInfo, int statTimescopeSelectedIndex);
     void setStatWindowData(const framework::Value& statData);

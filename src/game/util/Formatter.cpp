@@ -8,8 +8,10 @@
 #include "framework/util/NumberText.h"
 #include "game/util/RichTextFieldTextRenderer.h"
 #include "game/util/TextFormatManager.h"
+#include "platform/display/BitmapFontTextField.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TextFit.h"
+#include "platform/ui/BitmapFontTextRenderer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextFieldTextRenderer.h"
 
@@ -173,12 +175,47 @@ platform::TextField& Formatter::measuringField(platform::Label& label) {
     return *field;
 }
 
-double Formatter::spliceSingleLineLongString(const std::string& text, int width, platform::Label& label,
-                                             const std::string&) {
-    platform::TextField& field = measuringField(label);
+namespace {
+
+// The bitmap-font field that measures a label drawn with a registered bitmap font, set to the label's
+// format; none for a label drawn with a text field (a bitmap font's glyphs are wider than the text field's,
+// so a text cut by the one would run past its room in the other).
+platform::BitmapFontTextField* bitmapMeasuringField(platform::Label& label) {
+    const bool bitmap = label.textRenderer()
+                            ? dynamic_cast<platform::BitmapFontTextRenderer*>(label.textRenderer()) != nullptr
+                            : label.textRendererFactory() == &bitmapFontTextRenderFactory;
+    const auto* style = label.style("textFormat");
+    const auto* format = style ? std::get_if<platform::TextFormat>(style) : nullptr;
+    if (!bitmap || !format || !platform::BitmapFont::named(format->font)) {
+        return nullptr;
+    }
+    static std::shared_ptr<platform::BitmapFontTextField> field;
+    if (!field) {
+        field = std::make_shared<platform::BitmapFontTextField>(10000, 10000);
+    }
+    field->setText("");
+    field->setFontName(format->font);
+    field->setFontSize(format->size);
+    field->setLetterSpacing(format->letterSpacing);
+    field->setWordWrap(false);
+    field->setAutoSize(platform::TextAutoSize::None);
+    field->setBoxSize(10000, 10000);
+    return field.get();
+}
+
+// A text field's lines stand inside margins; a bitmap font's glyphs have none.
+double marginsOf(const platform::TextField&) {
+    return Formatter::FIELD_MARGINS;
+}
+double marginsOf(const platform::BitmapFontTextField&) {
+    return 0;
+}
+
+template <class Field>
+double spliceSingleLine(Field& field, const std::string& text, int width, platform::Label& label) {
     const auto wide = [&field](std::string_view candidate) {
         field.setText(candidate);
-        return field.textWidth() + FIELD_MARGINS;
+        return field.textWidth() + marginsOf(field);
     };
     const auto fit = [&](double room) {
         // A head narrower than the room takes "..", and then must still fit.
@@ -217,18 +254,9 @@ double Formatter::spliceSingleLineLongString(const std::string& text, int width,
     return shown.empty() ? 0 : field.textWidth();
 }
 
-double Formatter::spliceMultiLineLongString(const std::string& text, int width, int lineNum,
-                                            platform::Label& label, const std::string&) {
-    platform::TextField& field = measuringField(label);
-    bool wraps = false;
-    if (const auto* r = dynamic_cast<platform::TextFieldTextRenderer*>(label.textRenderer())) {
-        wraps = r->textField() && r->textField()->wordWrap();
-    }
-    if (const auto* style = label.style("wordWrap")) {
-        if (const bool* w = std::get_if<bool>(style)) {
-            wraps = *w;
-        }
-    }
+template <class Field>
+double spliceMultiLine(Field& field, const std::string& text, int width, int lineNum, platform::Label& label,
+                       bool wraps) {
     field.setWordWrap(wraps);
     field.setBoxSize(width, 10000);
     const auto lines = [&field](std::string_view candidate) {
@@ -257,6 +285,33 @@ double Formatter::spliceMultiLineLongString(const std::string& text, int width, 
     field.setText(shown);
     label.setText(shown);
     return shown.empty() ? 0 : field.textWidth();
+}
+
+}  // namespace
+
+double Formatter::spliceSingleLineLongString(const std::string& text, int width, platform::Label& label,
+                                             const std::string&) {
+    if (platform::BitmapFontTextField* bitmap = bitmapMeasuringField(label)) {
+        return spliceSingleLine(*bitmap, text, width, label);
+    }
+    return spliceSingleLine(measuringField(label), text, width, label);
+}
+
+double Formatter::spliceMultiLineLongString(const std::string& text, int width, int lineNum,
+                                            platform::Label& label, const std::string&) {
+    bool wraps = false;
+    if (const auto* r = dynamic_cast<platform::TextFieldTextRenderer*>(label.textRenderer())) {
+        wraps = r->textField() && r->textField()->wordWrap();
+    }
+    if (const auto* style = label.style("wordWrap")) {
+        if (const bool* w = std::get_if<bool>(style)) {
+            wraps = *w;
+        }
+    }
+    if (platform::BitmapFontTextField* bitmap = bitmapMeasuringField(label)) {
+        return spliceMultiLine(*bitmap, text, width, lineNum, label, wraps);
+    }
+    return spliceMultiLine(measuringField(label), text, width, lineNum, label, wraps);
 }
 
 }  // namespace game

@@ -8,14 +8,14 @@ namespace game {
 
 namespace {
 
-std::optional<double> number(const nlohmann::json& value) {
-    if (value.is_number()) {
-        return value.get<double>();
+std::optional<double> number(const framework::Value& value) {
+    if (value.isNumber()) {
+        return value.asNumber();
     }
-    if (!value.is_string()) {
+    if (!value.isText()) {
         return std::nullopt;
     }
-    const std::string& text = value.get_ref<const std::string&>();
+    const std::string& text = value.asText();
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) {
         return std::nullopt;
@@ -35,7 +35,7 @@ std::optional<double> number(const nlohmann::json& value) {
 
 }  // namespace
 
-std::optional<long long> LooseNumber::whole(const nlohmann::json& value) {
+std::optional<long long> LooseNumber::whole(const framework::Value& value) {
     const auto n = number(value);
     if (!n || !std::isfinite(*n) || std::fabs(*n) > 1e15) {
         return std::nullopt;
@@ -43,9 +43,9 @@ std::optional<long long> LooseNumber::whole(const nlohmann::json& value) {
     return static_cast<long long>(std::trunc(*n));
 }
 
-bool LooseNumber::isOne(const nlohmann::json& value) {
-    if (value.is_boolean()) {
-        return value.get<bool>();
+bool LooseNumber::isOne(const framework::Value& value) {
+    if (value.isFlag()) {
+        return value.asFlag();
     }
     const auto n = number(value);
     return n && *n == 1;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include "framework/core/Value.h"
 
 namespace game {
 
@@ -10,9 +10,9 @@ namespace game {
 struct LooseNumber {
     // The whole number of a JSON number (its fraction cut) or of a text that reads as a decimal number
     // (blanks around it allowed); none for anything else, and for values beyond ±1e15.
-    static std::optional<long long> whole(const nlohmann::json& value);
+    static std::optional<long long> whole(const framework::Value& value);
     // Loosely equal to 1: the number 1, a text that reads as 1, or true.
-    static bool isOne(const nlohmann::json& value);
+    static bool isOne(const framework::Value& value);
 };
 
 }  // namespace game

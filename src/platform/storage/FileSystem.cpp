@@ -55,22 +55,12 @@ fs::path FileSystem::defaultStorageFolder(const std::string& appId) {
     return homeFolder() / ".local" / "share" / appId;
 }
 
-FileSystem::FileSystem(Application& app, Folders folders) : app_(app), folders_(std::move(folders)) {
+FileSystem::FileSystem(Application& app, Folders folders) : folders_(std::move(folders)), worker_(app) {
     folders_.application = fs::absolute(folders_.application);
     folders_.storage = fs::absolute(folders_.storage);
-    pollHook_ = app_.addPollHook([this] { deliverCompletions(); });
-    worker_ = std::thread([this] { workerLoop(); });
 }
 
-FileSystem::~FileSystem() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    worker_.join();
-    app_.removePollHook(pollHook_);
-}
+FileSystem::~FileSystem() = default;
 
 const fs::path& FileSystem::folder(Root root) const {
     return root == Root::Application ? folders_.application : folders_.storage;
@@ -304,51 +294,23 @@ std::optional<fs::path> FileSystem::createTempFile(const std::string& prefix, st
 }
 
 void FileSystem::enqueue(std::function<FileResult()> work, Callback done) {
-    ++pending_;
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back({std::move(work), std::move(done)});
-    }
-    wake_.notify_one();
-}
-
-void FileSystem::workerLoop() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (stopping_) {
-                return;
+    auto result = std::make_shared<FileResult>();
+    // The work touches files only (no logging, no app state); its outcome is reported on the frame thread.
+    worker_.post(
+        [result, work = std::move(work)] {
+            try {
+                *result = work();
+            } catch (const std::exception& e) {
+                *result = FileResult::failure(std::string("the file operation failed: ") + e.what());
+            } catch (...) {
+                *result = FileResult::failure("the file operation failed");
             }
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        // The work touches files only (no logging, no app state); its outcome is reported on the frame
-        // thread.
-        FileResult result;
-        try {
-            result = job.work();
-        } catch (const std::exception& e) {
-            result = FileResult::failure(std::string("the file operation failed: ") + e.what());
-        }
-        std::lock_guard lock(mutex_);
-        completions_.push_back({std::move(result), std::move(job.done)});
-    }
-}
-
-void FileSystem::deliverCompletions() {
-    std::vector<Completion> ready;
-    {
-        std::lock_guard lock(mutex_);
-        ready.swap(completions_);
-    }
-    for (Completion& c : ready) {
-        --pending_;
-        if (c.done) {
-            guarded("FileSystem.callback", [&] { c.done(c.result); });
-        }
-    }
+        },
+        [result, done = std::move(done)] {
+            if (done) {
+                guarded("FileSystem.callback", [&] { done(*result); });
+            }
+        });
 }
 
 }  // namespace platform

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "platform/app/WorkQueue.h"
 
 namespace platform {
 
@@ -94,38 +92,18 @@ class FileSystem {
                                                                std::string* error = nullptr);
 
     // Asynchronous operations not yet called back.
-    std::size_t pendingCount() const { return pending_; }
+    std::size_t pendingCount() const { return worker_.pendingCount(); }
 
   private:
-    struct Job {
-        std::function<FileResult()> work;
-        Callback done;
-    };
-    struct Completion {
-        FileResult result;
-        Callback done;
-    };
-
     static FileResult readResolved(const std::filesystem::path& path);
     static FileResult writeResolved(const std::filesystem::path& path,
                                     const std::vector<std::uint8_t>& bytes);
     std::optional<std::filesystem::path> resolveForWrite(const std::string& path, std::string& error) const;
     void ensureStorageFolder() const;
     void enqueue(std::function<FileResult()> work, Callback done);
-    void workerLoop();
-    void deliverCompletions();
 
-    Application& app_;
     Folders folders_;
-    int pollHook_ = 0;
-    std::size_t pending_ = 0;
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Job> jobs_;
-    std::vector<Completion> completions_;
-    bool stopping_ = false;
-    std::thread worker_;
+    WorkQueue worker_;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/core/Value.h"
+#include "framework/core/service/HttpReply.h"
 #include "framework/core/service/IService.h"
 
 namespace framework {
@@ -14,8 +15,9 @@ namespace framework {
 // replies handled in the frame loop. Each request reports at most one outcome through its callbacks.
 class IHttpService : public IService {
   public:
-    // The reply body as text, run as a task of the TaskExecutor.
-    using ResultFunc = std::function<void(const std::string& text)>;
+    // The reply, its body read once (HttpReply), run as a task of the TaskExecutor in the order the replies
+    // completed.
+    using ResultFunc = std::function<void(const HttpReply& reply)>;
     // The failure: a record {type, status, message} for a transfer failure, none for a forced cancel or a
     // time-out reported as an error.
     using ErrorFunc = std::function<void(const Value& event)>;

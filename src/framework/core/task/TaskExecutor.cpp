@@ -174,6 +174,8 @@ void TaskExecutor::onTaskPass() {
                 simpleTaskPool_.recycle(std::move(simple));
             }
             current_.reset();
+        } else if (current_ && current_->isWaiting()) {
+            return;  // the next frame's pass asks again
         } else if (current_) {
             try {
                 current_->execute();

@@ -13,13 +13,13 @@
 #include "framework/core/service/IHttpService.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Base64.h"
+#include "framework/util/JsonValue.h"
 #include "framework/util/Logger.h"
 #include "framework/util/NumberText.h"
 #include "game/events/CommandEventNames.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/module/login/LoginResultTypes.h"
-#include "game/util/JsonValue.h"
 #include "game/util/UserDataUtil.h"
 #include "platform/net/SessionAddress.h"
 #include "platform/util/Guard.h"
@@ -107,7 +107,7 @@ void LoginServiceBase::sendLoginRequest(const std::string& credentialName, const
     params.set("platform", info.isAndroid() ? "android" : "ios");
     params.set("pay", pay());
     http->POST_URL(
-        url, params, [this](const std::string& text) { onLoginResult(text); },
+        url, params, [this](const framework::HttpReply& reply) { onLoginResult(reply); },
         [this](const framework::Value& event) { onLoginError(event); }, [this] { onLoginError(); });
 }
 
@@ -117,10 +117,10 @@ void LoginServiceBase::raiseResult(const char* code) {
     }
 }
 
-void LoginServiceBase::onLoginResult(const std::string& text) {
+void LoginServiceBase::onLoginResult(const framework::HttpReply& result) {
     const char* code = LoginResultTypes::SERVER_ERROR;
     const bool decided = platform::guarded("LoginServiceBase.onLoginResult", [&] {
-        const std::optional<framework::Value> reply = JsonValue::parse(text);
+        const std::optional<framework::Value>& reply = result.json();
         if (!reply || !reply->isRecord()) {
             logger().error("the login reply is not a JSON object");
             return;
@@ -169,8 +169,9 @@ void LoginServiceBase::completeUserRecord(const framework::Value& reply) {
     if (reply.has("itemDiscount")) {
         const framework::Value& discount = reply["itemDiscount"];
         std::optional<framework::Value> parsed;
-        if (discount.isText()) {
-            parsed = JsonValue::parse(discount.asText());
+        if (discount.isText() && discount.asText().size() <= framework::HttpReply::READ_IN_FRAME_BYTES) {
+            // JSON text inside the reply, read here on the frame thread: no longer than a reply read here.
+            parsed = framework::JsonValue::parse(discount.asText());
         } else if (discount.isRecord()) {
             parsed = discount;
         }

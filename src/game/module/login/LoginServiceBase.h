@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "framework/core/Value.h"
+#include "framework/core/service/HttpReply.h"
 #include "framework/core/service/ILoginService.h"
 #include "framework/util/ILogger.h"
 
@@ -31,7 +32,7 @@ class LoginServiceBase : public framework::ILoginService {
     std::string providerKey() const;
 
     // The result callback of the login request.
-    void onLoginResult(const std::string& text);
+    void onLoginResult(const framework::HttpReply& reply);
     // The error and time-out callback of the login request.
     void onLoginError(const framework::Value& event = {});
 

@@ -77,9 +77,9 @@ void MatchHallModule::requestTab(int tab) {
             const std::weak_ptr<bool> alive = alive_;
             http->POST(
                 Value::record({{"mod", "knockout"}, {"act", "list"}}),
-                [this, alive](const std::string& text) {
+                [this, alive](const framework::HttpReply& reply) {
                     if (alive.lock()) {
-                        onKnockoutList(text);
+                        onKnockoutList(reply);
                     }
                 },
                 [this, alive](const Value& error) {
@@ -103,12 +103,12 @@ void MatchHallModule::requestTab(int tab) {
     }
 }
 
-void MatchHallModule::onKnockoutList(const std::string& text) {
+void MatchHallModule::onKnockoutList(const framework::HttpReply& reply) {
     if (currentTab_ != MatchHallData::MATCH_KNOCKOUT) {
         return;
     }
     data_->setIsLoading(false);
-    std::optional<Value> list = readKnockoutList(text);
+    std::optional<Value> list = readKnockoutList(reply);
     if (!list) {
         data_->setCurrentMatchData(MatchHallData::notFoundState());
         return;
@@ -117,21 +117,22 @@ void MatchHallModule::onKnockoutList(const std::string& text) {
     data_->setCurrentMatchData(MatchHallData::knockoutState(*list));
 }
 
-std::optional<Value> MatchHallModule::readKnockoutList(const std::string& text) {
+std::optional<Value> MatchHallModule::readKnockoutList(const framework::HttpReply& reply) {
+    const std::string& text = reply.text();
     if (text == "0") {
         return std::nullopt;
     }
-    // Parsed as a fragment so that text without markup (the empty text too) is a document without elements;
-    // the top level is then checked by hand. Nothing outside the text is ever loaded.
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment);
-    if (!parsed) {
-        return std::nullopt;
+    // The reply reads as a fragment, so the top level is checked by hand; nothing outside the text is ever
+    // loaded. A text that does not begin with markup is a list without matches when it holds no markup at
+    // all (the empty text too), and text beside markup otherwise.
+    const std::shared_ptr<pugi::xml_document>& document = reply.xml();
+    if (!document) {
+        return text.find('<') == std::string::npos ? std::optional<Value>(Value(framework::List{}))
+                                                   : std::nullopt;
     }
     pugi::xml_node root;
     int topLevel = 0;
-    for (const pugi::xml_node& node : document.children()) {
+    for (const pugi::xml_node& node : document->children()) {
         switch (node.type()) {
             case pugi::node_element:
                 root = node;

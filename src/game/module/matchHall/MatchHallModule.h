@@ -8,6 +8,7 @@
 #include "framework/core/Value.h"
 #include "framework/core/module/IModule.h"
 #include "framework/core/module/ModuleBase.h"
+#include "framework/core/service/HttpReply.h"
 
 namespace game {
 
@@ -28,7 +29,7 @@ class MatchHallModule : public framework::ModuleBase, public framework::IModule 
 
     // The knockout list a reply text holds (a list of KnockoutVO objects in document order, possibly
     // empty), or none when it says that no match is open ("0") or is not a readable document.
-    static std::optional<framework::Value> readKnockoutList(const std::string& text);
+    static std::optional<framework::Value> readKnockoutList(const framework::HttpReply& reply);
 
     int currentTab() const { return currentTab_; }
     // None before initialize.
@@ -38,7 +39,7 @@ class MatchHallModule : public framework::ModuleBase, public framework::IModule 
     void onTabChange(const framework::BusEvent& e);
     void onRefresh(const framework::BusEvent& e);
     void requestTab(int tab);
-    void onKnockoutList(const std::string& text);
+    void onKnockoutList(const framework::HttpReply& reply);
 
     std::unique_ptr<MatchHallData> data_;
     int currentTab_ = 0;

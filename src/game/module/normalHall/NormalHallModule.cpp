@@ -4,7 +4,6 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/service/IHttpService.h"
 #include "game/events/CommandEventNames.h"
-#include "game/util/JsonValue.h"
 #include "game/util/ValueReading.h"
 #include "platform/app/Application.h"
 
@@ -82,9 +81,9 @@ void NormalHallModule::requestList(int field) {
     const std::weak_ptr<bool> alive = alive_;
     http->POST(
         Value::record({{"mod", "table"}, {"act", "info"}, {"tab", 1}, {"field", field}}),
-        [this, alive, generation](const std::string& text) {
+        [this, alive, generation](const framework::HttpReply& reply) {
             if (alive.lock()) {
-                onListReply(generation, text);
+                onListReply(generation, reply);
             }
         },
         [this, alive, generation](const Value&) {
@@ -108,13 +107,13 @@ void NormalHallModule::endRequest() {
     requestingField_ = -1;
 }
 
-void NormalHallModule::onListReply(std::uint64_t generation, const std::string& text) {
+void NormalHallModule::onListReply(std::uint64_t generation, const framework::HttpReply& reply) {
     if (!isCurrent(generation)) {
         return;
     }
     const int field = requestingField_;
     endRequest();
-    const auto parsed = JsonValue::parse(text);
+    const auto& parsed = reply.json();
     if (!parsed || !parsed->isList()) {
         logger().info("table list of field", field, "is not a JSON array");
         return;
@@ -155,12 +154,12 @@ void NormalHallModule::onSearchRoomById(const BusEvent& e) {
     const std::weak_ptr<bool> alive = alive_;
     http->POST(
         Value::record({{"mod", "table"}, {"act", "search"}, {"tid", id}}),
-        [this, alive](const std::string& text) {
+        [this, alive](const framework::HttpReply& reply) {
             if (!alive.lock()) {
                 return;
             }
-            const auto parsed = JsonValue::parse(text);
-            if (!text.empty() && parsed && parsed->isList()) {
+            const auto& parsed = reply.json();
+            if (!reply.text().empty() && parsed && parsed->isList()) {
                 store_->setSearchRoomInfo(*parsed, RoomListDataProvider::SEARCH_FIELD);
             }
         },

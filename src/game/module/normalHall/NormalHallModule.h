@@ -7,6 +7,7 @@
 #include "framework/core/BusEvent.h"
 #include "framework/core/module/IModule.h"
 #include "framework/core/module/ModuleBase.h"
+#include "framework/core/service/HttpReply.h"
 #include "game/module/normalHall/RoomListDataProvider.h"
 
 namespace game {
@@ -32,7 +33,7 @@ class NormalHallModule : public framework::ModuleBase, public framework::IModule
     void onFilterRoomInfoList(const framework::BusEvent& e);
     void onSearchRoomById(const framework::BusEvent& e);
     void requestList(int field);
-    void onListReply(std::uint64_t generation, const std::string& text);
+    void onListReply(std::uint64_t generation, const framework::HttpReply& reply);
     void onListFailed(std::uint64_t generation);
     bool isCurrent(std::uint64_t generation) const;
     void endRequest();

@@ -4,6 +4,7 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
 #include "framework/core/model/Model.h"
+#include "framework/util/JsonValue.h"
 #include "framework/util/Logger.h"
 #include "framework/util/socket/CommonFunction.h"
 #include "framework/util/socket/SocketEvent.h"
@@ -16,7 +17,6 @@
 #include "game/module/room/ServerAddress.h"
 #include "game/module/room/ServerCommand.h"
 #include "game/module/room/ServerDialing.h"
-#include "game/util/JsonValue.h"
 #include "game/util/SoundManager.h"
 #include "game/util/ValueReading.h"
 #include "platform/app/Application.h"
@@ -244,7 +244,7 @@ void LabaSocketDataProvider::handle(const LabaMessage& m) {
             return;
         case Kind::ItemDiscount:
             if (user.holdsData()) {
-                user.set("itemDiscount", JsonValue::parse(m.text).value_or(Value()));
+                user.set("itemDiscount", framework::JsonValue::parse(m.text).value_or(Value()));
             }
             return;
         case Kind::SysMsg:
@@ -273,7 +273,7 @@ void LabaSocketDataProvider::levelUp(int level) {
     user.set("level", level);
     const std::weak_ptr<bool> alive = alive_;
     RoomServices::post(Value::record({{"mod", "user"}, {"act", "addLevelExp"}}),
-                       [this, alive](const std::string& reply) {
+                       [this, alive](const framework::HttpReply& reply) {
                            if (auto a = alive.lock(); a && *a) {
                                showLevelUpNotice(reply);
                            }
@@ -284,11 +284,11 @@ void LabaSocketDataProvider::levelUp(int level) {
     }
 }
 
-void LabaSocketDataProvider::showLevelUpNotice(const std::string& reply) {
-    if (reply.empty()) {
+void LabaSocketDataProvider::showLevelUpNotice(const framework::HttpReply& reply) {
+    if (reply.text().empty()) {
         return;
     }
-    const auto parsed = JsonValue::parse(reply);
+    const auto& parsed = reply.json();
     if (!parsed || !parsed->isRecord()) {
         logger_->error("level reward reply is not a JSON object");
         return;
@@ -338,7 +338,7 @@ void LabaSocketDataProvider::gloryFinish(int id) {
 
 void LabaSocketDataProvider::editChip(const std::string& text) {
     const Value user = userData();
-    const auto parsed = JsonValue::parse(text);
+    const auto parsed = framework::JsonValue::parse(text);
     if (!user.holdsData() || !parsed || !parsed->isRecord()) {
         logger_->error("balance change dropped");
         return;
@@ -363,7 +363,7 @@ void LabaSocketDataProvider::editChip(const std::string& text) {
 }
 
 void LabaSocketDataProvider::bigLaba(const std::string& text) {
-    const auto parsed = JsonValue::parse(text);
+    const auto parsed = framework::JsonValue::parse(text);
     if (!parsed || !parsed->isRecord()) {
         logger_->error("loudspeaker line is not a JSON object");
         return;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/core/BusEvent.h"
+#include "framework/core/service/HttpReply.h"
 #include "framework/util/ILogger.h"
 #include "game/module/room/LabaMessage.h"
 #include "game/module/room/ServerLink.h"
@@ -66,7 +67,7 @@ class LabaSocketDataProvider final {
     void leaveTableForBadNetwork();
 
     void levelUp(int level);
-    void showLevelUpNotice(const std::string& reply);
+    void showLevelUpNotice(const framework::HttpReply& reply);
     void gloryFinish(int id);
     void editChip(const std::string& text);
     void bigLaba(const std::string& text);

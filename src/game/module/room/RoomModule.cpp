@@ -27,7 +27,6 @@
 #include "game/screens/component/common/Dialog.h"
 #include "game/screens/component/common/DialogCallback.h"
 #include "game/screens/component/room/SuperLotto.h"
-#include "game/util/JsonValue.h"
 #include "game/util/ValueReading.h"
 #include "platform/app/Application.h"
 
@@ -262,11 +261,11 @@ void RoomModule::onPrepareLoginRoom(const BusEvent& e) {
         const std::weak_ptr<bool> alive = alive_;
         RoomServices::post(
             params,
-            [this, alive](const std::string& reply) {
+            [this, alive](const framework::HttpReply& reply) {
                 if (auto a = alive.lock(); !a || !*a) {
                     return;
                 }
-                const auto json = JsonValue::parse(reply);
+                const auto& json = reply.json();
                 if (!json || !json->isRecord()) {
                     retryOrReturn();
                     return;
@@ -323,14 +322,14 @@ void RoomModule::relogin() {
     const std::weak_ptr<bool> alive = alive_;
     RoomServices::post(
         Value::record({{"mod", "user"}, {"act", "setmtkey"}}),
-        [this, alive](const std::string& reply) {
+        [this, alive](const framework::HttpReply& reply) {
             if (auto a = alive.lock(); !a || !*a) {
                 return;
             }
-            if (reply.empty()) {
+            if (reply.text().empty()) {
                 return;
             }
-            const auto json = JsonValue::parse(reply);
+            const auto& json = reply.json();
             if (!json) {
                 retryOrReturn();
                 return;
@@ -606,12 +605,12 @@ void RoomModule::getDealerList() {
 // One handler serves the reply, the HTTP error and the time-out: ask again until the retries run out.
 void RoomModule::askDealerList() {
     const std::weak_ptr<bool> alive = alive_;
-    const auto answer = [this, alive](const std::string* reply) {
+    const auto answer = [this, alive](const framework::HttpReply* reply) {
         if (auto a = alive.lock(); !a || !*a) {
             return;
         }
-        if (reply && !reply->empty()) {
-            if (const auto json = JsonValue::parse(*reply)) {
+        if (reply && !reply->text().empty()) {
+            if (const auto& json = reply->json()) {
                 model().setData(ModelKeys::ROOM_DEALER_DATA, json->isList() ? *json : Value());
                 return;
             }
@@ -622,7 +621,7 @@ void RoomModule::askDealerList() {
     };
     RoomServices::post(
         Value::record({{"mod", "changeDeinger"}, {"act", "DeingerList"}}),
-        [answer](const std::string& reply) { answer(&reply); }, [answer] { answer(nullptr); });
+        [answer](const framework::HttpReply& reply) { answer(&reply); }, [answer] { answer(nullptr); });
     --regetTimes;
 }
 
@@ -690,15 +689,16 @@ void RoomModule::onRequestAddFriend(const BusEvent& e) {
 
 void RoomModule::onGetUserProps(const BusEvent&) {
     const std::weak_ptr<bool> alive = alive_;
-    RoomServices::post(
-        Value::record({{"mod", "user"}, {"act", "getUserProps"}}), [this, alive](const std::string& reply) {
-            if (auto a = alive.lock(); !a || !*a || reply.empty()) {
-                return;
-            }
-            if (const auto json = JsonValue::parse(reply)) {
-                model().setData(ModelKeys::ROOM_USER_PROP_DATA, json->isList() ? *json : Value());
-            }
-        });
+    RoomServices::post(Value::record({{"mod", "user"}, {"act", "getUserProps"}}),
+                       [this, alive](const framework::HttpReply& reply) {
+                           if (auto a = alive.lock(); !a || !*a || reply.text().empty()) {
+                               return;
+                           }
+                           if (const auto& json = reply.json()) {
+                               model().setData(ModelKeys::ROOM_USER_PROP_DATA,
+                                               json->isList() ? *json : Value());
+                           }
+                       });
 }
 
 // The reply names no player, so it is stored with the `puid` it was asked for: a view tells a late reply
@@ -707,11 +707,11 @@ void RoomModule::onGetUserRanking(const BusEvent& e) {
     const std::weak_ptr<bool> alive = alive_;
     const long long puid = e.data.asInteger(0);
     RoomServices::post(Value::record({{"mod", "user"}, {"act", "othermain"}, {"puid", puid}}),
-                       [this, alive, puid](const std::string& reply) {
-                           if (auto a = alive.lock(); !a || !*a || reply.empty()) {
+                       [this, alive, puid](const framework::HttpReply& reply) {
+                           if (auto a = alive.lock(); !a || !*a || reply.text().empty()) {
                                return;
                            }
-                           if (const auto json = JsonValue::parse(reply)) {
+                           if (const auto& json = reply.json()) {
                                if (json->isRecord()) {
                                    json->set("puid", puid);
                                }
@@ -723,11 +723,11 @@ void RoomModule::onGetUserRanking(const BusEvent& e) {
 void RoomModule::onUseExpCard(const BusEvent& e) {
     const std::weak_ptr<bool> alive = alive_;
     RoomServices::post(Value::record({{"mod", "user"}, {"act", "useprops"}, {"id", e.data.asInteger(0)}}),
-                       [this, alive](const std::string& reply) {
+                       [this, alive](const framework::HttpReply& reply) {
                            if (auto a = alive.lock(); !a || !*a) {
                                return;
                            }
-                           if (const auto json = JsonValue::parse(reply)) {
+                           if (const auto& json = reply.json()) {
                                model().setData(ModelKeys::ROOM_USE_EXP_CARD_DATA, *json);
                            }
                        });

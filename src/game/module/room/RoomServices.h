@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/core/Value.h"
+#include "framework/core/service/IHttpService.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ namespace game {
 // service behind it is not available.
 class RoomServices {
   public:
-    using Result = std::function<void(const std::string& text)>;
+    using Result = framework::IHttpService::ResultFunc;
     using Failure = std::function<void()>;
 
     // POST of `params` ({mod, act, …}) to the web CGI with the default parameters. `failure` is called for

@@ -15,6 +15,7 @@
 #include "framework/core/task/TaskExecutor.h"
 #include "framework/util/AnalysisEventIds.h"
 #include "framework/util/AnalysisUtil.h"
+#include "framework/util/JsonValue.h"
 #include "framework/util/Logger.h"
 #include "framework/util/NumberText.h"
 #include "framework/util/amf/Amf3Reader.h"
@@ -23,7 +24,6 @@
 #include "game/events/UIEventNames.h"
 #include "game/model/CookieKeys.h"
 #include "game/model/ModelKeys.h"
-#include "game/util/JsonValue.h"
 #include "game/util/UserDataUtil.h"
 #include "platform/app/Application.h"
 #include "platform/extension/ExtensionRegistry.h"
@@ -211,7 +211,7 @@ void PlayStoreAndroidPurchaseService::checkDelivery() {
         try {
             const auto text = extension_->call("getPurchaseDetails", {pid});
             if (const auto* json = std::get_if<std::string>(&text)) {
-                details = JsonValue::parse(*json).value_or(Value());
+                details = framework::JsonValue::parse(*json).value_or(Value());
             }
         } catch (const std::exception& e) {
             logger_->error("the purchase details could not be read:", e.what());
@@ -253,14 +253,15 @@ void PlayStoreAndroidPurchaseService::deliver(const Value& details, const std::s
                                         {"channel", channel},
                                         {"receipt", details["purchaseData"]},
                                         {"signature", details["signature"]}});
-    postDelivery(destination, params, [this, pid, pass = pass_](const std::string* reply) {
+    postDelivery(destination, params, [this, pid, pass = pass_](const framework::HttpReply* reply) {
         if (pass == pass_) {
             onDeliveryAnswer(pid, reply);
         }
     });
 }
 
-void PlayStoreAndroidPurchaseService::onDeliveryAnswer(const std::string& pid, const std::string* reply) {
+void PlayStoreAndroidPurchaseService::onDeliveryAnswer(const std::string& pid,
+                                                       const framework::HttpReply* reply) {
     --deliveringCount_;
     const auto code = reply ? resultCode(*reply) : std::nullopt;
     if (code) {
@@ -402,12 +403,14 @@ void PlayStoreAndroidPurchaseService::checkOldPurchaseOrders() {
                                             {"channel", field("channel")},
                                             {"retry", retry}});
         ++oldDeliveringCount_;
-        postDelivery(destination, params,
-                     [this, record](const std::string* reply) { onOldDeliveryAnswer(record, reply); });
+        postDelivery(destination, params, [this, record](const framework::HttpReply* reply) {
+            onOldDeliveryAnswer(record, reply);
+        });
     }
 }
 
-void PlayStoreAndroidPurchaseService::onOldDeliveryAnswer(const Value& record, const std::string* reply) {
+void PlayStoreAndroidPurchaseService::onOldDeliveryAnswer(const Value& record,
+                                                          const framework::HttpReply* reply) {
     --oldDeliveringCount_;
     const auto code = reply ? resultCode(*reply) : std::nullopt;
     if (!code || *code != "0") {
@@ -439,8 +442,8 @@ void PlayStoreAndroidPurchaseService::onOldDeliveryAnswer(const Value& record, c
 
 // [Helpers]
 
-std::optional<std::string> PlayStoreAndroidPurchaseService::resultCode(const std::string& reply) {
-    const auto json = JsonValue::parse(reply);
+std::optional<std::string> PlayStoreAndroidPurchaseService::resultCode(const framework::HttpReply& reply) {
+    const auto& json = reply.json();
     if (!json || !json->isRecord() || !json->has("ret")) {
         return std::nullopt;
     }
@@ -479,8 +482,9 @@ std::string PlayStoreAndroidPurchaseService::deliveryAddress() const {
     return pay.empty() ? UserDataUtil::text(user["CGI_ROOT"]) : pay;
 }
 
-void PlayStoreAndroidPurchaseService::postDelivery(const std::string& url, const Value& params,
-                                                   std::function<void(const std::string* reply)> done) {
+void PlayStoreAndroidPurchaseService::postDelivery(
+    const std::string& url, const Value& params,
+    std::function<void(const framework::HttpReply* reply)> done) {
     framework::IHttpService* http = framework::ServiceLocator::httpService();
     if (!http || !platform::SessionAddress::carriesKeys(url)) {
         logger_->error("deliveries go only to https or loopback addresses; nothing was sent to",
@@ -488,13 +492,13 @@ void PlayStoreAndroidPurchaseService::postDelivery(const std::string& url, const
         later([done] { done(nullptr); });
         return;
     }
-    auto once = std::make_shared<std::function<void(const std::string*)>>(std::move(done));
+    auto once = std::make_shared<std::function<void(const framework::HttpReply*)>>(std::move(done));
     auto alive = alive_;
     http->POST_URL(
         url, params,
-        [alive, once](const std::string& text) {
+        [alive, once](const framework::HttpReply& reply) {
             if (*alive) {
-                (*once)(&text);
+                (*once)(&reply);
             }
         },
         [alive, once](const Value&) {

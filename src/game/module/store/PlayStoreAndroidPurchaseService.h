@@ -8,6 +8,7 @@
 
 #include "framework/core/BusEvent.h"
 #include "framework/core/Value.h"
+#include "framework/core/service/HttpReply.h"
 #include "framework/util/ILogger.h"
 #include "game/module/store/PurchaseServiceBase.h"
 #include "platform/app/Timer.h"
@@ -62,7 +63,7 @@ class PlayStoreAndroidPurchaseService : public PurchaseServiceBase {
     void checkDelivery();
     void deliver(const framework::Value& details, const std::string& destination,
                  const framework::Value& user);
-    void onDeliveryAnswer(const std::string& pid, const std::string* reply);
+    void onDeliveryAnswer(const std::string& pid, const framework::HttpReply* reply);
     void onConsumeAnswer(bool consumed);
     // After a pass whose consumes failed: the next restore after a growing delay, or none once the retries
     // are used up.
@@ -71,9 +72,9 @@ class PlayStoreAndroidPurchaseService : public PurchaseServiceBase {
     void resumeConsumes();
     void onUserLoggedIn(const framework::BusEvent& e);
     void checkOldPurchaseOrders();
-    void onOldDeliveryAnswer(const framework::Value& record, const std::string* reply);
+    void onOldDeliveryAnswer(const framework::Value& record, const framework::HttpReply* reply);
     // The `ret` of a JSON reply, as text; none when the reply is no JSON object with a `ret`.
-    static std::optional<std::string> resultCode(const std::string& reply);
+    static std::optional<std::string> resultCode(const framework::HttpReply& reply);
     // Shows the entry of `code` in "STORE.BUY_RESULT_MSG"; a code the map lacks shows nothing and is logged.
     void showResult(const std::string& code);
     void showTip(const std::string& key);
@@ -82,7 +83,7 @@ class PlayStoreAndroidPurchaseService : public PurchaseServiceBase {
     // Posts `params` to `url`, or, for an address that may not carry the session keys, answers `done` as a
     // failure on a later frame without sending anything.
     void postDelivery(const std::string& url, const framework::Value& params,
-                      std::function<void(const std::string* reply)> done);
+                      std::function<void(const framework::HttpReply* reply)> done);
     // Runs `fn` on a later frame.
     void later(std::function<void()> fn);
 

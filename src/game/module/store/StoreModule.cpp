@@ -29,7 +29,6 @@
 #include "game/screens/component/store/PropsStorePage.h"
 #include "game/screens/component/store/StorePopupPage.h"
 #include "game/util/DecimalText.h"
-#include "game/util/JsonValue.h"
 #include "game/util/UserDataUtil.h"
 #include "platform/app/Application.h"
 #include "platform/ui/PopUpManager.h"
@@ -326,9 +325,9 @@ void StoreModule::poll() {
     auto alive = alive_;
     http->POST(
         Value::record({{"mod", "user"}, {"act", "getUserProperty"}}),
-        [this, alive, watch](const std::string& text) {
+        [this, alive, watch](const framework::HttpReply& reply) {
             if (*alive) {
-                onPollReply(watch, &text);
+                onPollReply(watch, &reply);
             }
         },
         [this, alive, watch](const Value&) {
@@ -343,16 +342,16 @@ void StoreModule::poll() {
         });
 }
 
-void StoreModule::onPollReply(unsigned watch, const std::string* reply) {
+void StoreModule::onPollReply(unsigned watch, const framework::HttpReply* reply) {
     if (watch != watch_) {
         return;  // a poll of a watch that a new one replaced
     }
-    if (reply && *reply == "0") {
+    if (reply && reply->text() == "0") {
         monitorTimes_ = 0;
         cancelTimer();
         return;
     }
-    const auto json = reply ? JsonValue::parse(*reply) : std::nullopt;
+    const std::optional<Value> json = reply ? reply->json() : std::nullopt;
     if (!json || !json->isRecord()) {
         pollLater();
         return;
@@ -402,7 +401,7 @@ void StoreModule::fetchHistory() {
     }
     const unsigned fetch = ++history_;
     auto alive = alive_;
-    const auto answer = [this, alive, fetch](const std::string* reply) {
+    const auto answer = [this, alive, fetch](const framework::HttpReply* reply) {
         if (*alive && fetch == history_) {
             onHistoryReply(reply);
         }
@@ -410,12 +409,12 @@ void StoreModule::fetchHistory() {
     http->POST(
         Value::record(
             {{"mod", "user"}, {"act", "getpay"}, {"channel", UserDataUtil::text(userData()["channel"])}}),
-        [answer](const std::string& text) { answer(&text); }, [answer](const Value&) { answer(nullptr); },
-        [answer] { answer(nullptr); });
+        [answer](const framework::HttpReply& reply) { answer(&reply); },
+        [answer](const Value&) { answer(nullptr); }, [answer] { answer(nullptr); });
 }
 
-void StoreModule::onHistoryReply(const std::string* reply) {
-    const auto json = reply ? JsonValue::parse(*reply) : std::nullopt;
+void StoreModule::onHistoryReply(const framework::HttpReply* reply) {
+    const std::optional<Value> json = reply ? reply->json() : std::nullopt;
     if (!json) {
         if (reply) {
             logger().error("the purchase history is no JSON");

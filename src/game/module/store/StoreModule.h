@@ -7,6 +7,7 @@
 #include "framework/core/Value.h"
 #include "framework/core/module/IModule.h"
 #include "framework/core/module/ModuleBase.h"
+#include "framework/core/service/HttpReply.h"
 #include "platform/app/Timer.h"
 
 namespace platform {
@@ -65,12 +66,12 @@ class StoreModule : public framework::ModuleBase, public framework::IModule {
     // Balance watch.
     void startMonitor(const framework::BusEvent& e);
     void poll();
-    void onPollReply(unsigned watch, const std::string* reply);
+    void onPollReply(unsigned watch, const framework::HttpReply* reply);
     void pollLater();
     void cancelTimer();
 
     void fetchHistory();
-    void onHistoryReply(const std::string* reply);
+    void onHistoryReply(const framework::HttpReply* reply);
     void onUserProps(const framework::Value& value);
     std::string errorText() const;
 

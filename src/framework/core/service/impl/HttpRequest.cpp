@@ -7,12 +7,15 @@
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkEventTypes.h"
 #include "framework/core/FrameworkGlobal.h"
+#include "framework/core/service/impl/HttpReplyTask.h"
 #include "framework/core/service/impl/HttpService.h"
 #include "framework/core/service/impl/PlatformServices.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "framework/util/AnalysisUtil.h"
 #include "framework/util/Logger.h"
+#include "framework/util/NumberText.h"
 #include "platform/app/Application.h"
+#include "platform/app/WorkQueue.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/SessionAddress.h"
 #include "platform/util/Guard.h"
@@ -21,19 +24,17 @@ namespace framework {
 namespace {
 
 // Whether a reply is a server stop: JSON with `uid` -100, as a number or a text that reads as it.
-bool isServerStop(const nlohmann::json& reply) {
-    if (!reply.is_object()) {
+bool isServerStop(const HttpReply& reply) {
+    const std::optional<Value>& json = reply.json();
+    if (!json || !json->isRecord()) {
         return false;
     }
-    auto uid = reply.find("uid");
-    if (uid == reply.end()) {
-        return false;
+    const Value& uid = (*json)["uid"];
+    if (uid.isNumber()) {
+        return uid.asNumber() == -100;
     }
-    if (uid->is_number()) {
-        return uid->get<double>() == -100;
-    }
-    if (uid->is_string()) {
-        const std::string text = uid->get<std::string>();
+    if (uid.isText()) {
+        const std::string& text = uid.asText();
         const char* begin = text.c_str();
         char* end = nullptr;
         const double number = std::strtod(begin, &end);
@@ -56,15 +57,16 @@ bool carriesSession(const IHttpService::Params& params) {
     return false;
 }
 
-Value messageOf(const nlohmann::json& reply) {
-    auto msg = reply.find("msg");
-    if (msg == reply.end() || msg->is_null()) {
-        return {};
+// The stop's message: a text as it stands, a number in its decimal form, nothing when absent or null.
+Value messageOf(const HttpReply& reply) {
+    const Value& msg = (*reply.json())["msg"];
+    if (msg.isNone() || msg.isText()) {
+        return msg;
     }
-    if (msg->is_string()) {
-        return msg->get<std::string>();
+    if (msg.isNumber()) {
+        return shortestDecimal(msg.asNumber());
     }
-    return msg->dump();
+    return msg.toString();
 }
 
 }  // namespace
@@ -144,24 +146,36 @@ void HttpRequest::onComplete(const platform::HttpResponse& response) {
         return;
     }
     auto self = shared_from_this();
-    std::string text = response.text();
-    TaskExecutor::instance().addSimpleCommand(
-        taskName(), TaskFunction(this, [self, text](const TaskArguments&) { self->onResultTask(text); }),
-        false);
+    auto reply = std::make_shared<HttpReply>(response.text());
+    if (reply->text().size() <= HttpReply::READ_IN_FRAME_BYTES) {
+        TaskExecutor::instance().addSimpleCommand(taskName(),
+                                                  TaskFunction(this,
+                                                               [self, reply](const TaskArguments&) {
+                                                                   reply->read();
+                                                                   self->onResultTask(*reply);
+                                                               }),
+                                                  false);
+        return;
+    }
+    // A long reply is read on a worker while its task holds the reply's place in the queue.
+    auto task = std::make_shared<HttpReplyTask>(
+        taskName(), [self, reply] { self->onResultTask(*reply); }, [self] { return !self->ended_; });
+    platform_.replyReader().post([reply] { reply->read(); }, [task] { task->markRead(); });
+    TaskExecutor::instance().addTask(task);
 }
 
-void HttpRequest::onResultTask(const std::string& text) {
+void HttpRequest::onResultTask(const HttpReply& reply) {
     if (ended_) {
         return;
     }
+    // Decided before the callback, which may change the reply's records it is handed.
+    const bool serverStop = isServerStop(reply);
+    const Value message = serverStop ? messageOf(reply) : Value();
     platform::guarded(
-        "result callback", [&] { resultFunc_(text); }, Logger::failureReport(logger_));
+        "result callback", [&] { resultFunc_(reply); }, Logger::failureReport(logger_));
     if (ended_) {  // the result callback cancelled every request
         return;
     }
-    const nlohmann::json reply = nlohmann::json::parse(text, nullptr, false);
-    const bool serverStop = !reply.is_discarded() && isServerStop(reply);
-    const Value message = serverStop ? messageOf(reply) : Value();
     dispose();
     if (serverStop) {
         logger_.info("the server has stopped");

@@ -40,7 +40,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
 
   private:
     void onComplete(const platform::HttpResponse& response);
-    void onResultTask(const std::string& text);
+    void onResultTask(const HttpReply& reply);
     void onTimer();
     void onFailure(const platform::HttpResponse& response);
     // Calls the error callback with an error event of `type`, then disposes of the request.

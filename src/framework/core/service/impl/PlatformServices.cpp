@@ -4,6 +4,7 @@
 
 #include "framework/core/RuntimeInfo.h"
 #include "platform/app/Application.h"
+#include "platform/app/WorkQueue.h"
 #include "platform/extension/ExtensionRegistry.h"
 #include "platform/net/HttpClient.h"
 #include "platform/storage/EncryptedLocalStore.h"
@@ -51,6 +52,13 @@ platform::FileSystem& PlatformServices::files() {
             app_, platform::FileSystem::Folders{f.application, f.storage});
     }
     return *files_;
+}
+
+platform::WorkQueue& PlatformServices::replyReader() {
+    if (!replyReader_) {
+        replyReader_ = std::make_unique<platform::WorkQueue>(app_);
+    }
+    return *replyReader_;
 }
 
 platform::EncryptedLocalStore& PlatformServices::localStore() {

@@ -11,6 +11,7 @@ class EncryptedLocalStore;
 class ExtensionRegistry;
 class FileSystem;
 class HttpClient;
+class WorkQueue;
 }  // namespace platform
 
 namespace framework {
@@ -34,6 +35,8 @@ class PlatformServices {
     platform::Application& app() const { return app_; }
     platform::HttpClient& http();
     platform::FileSystem& files();
+    // The worker that reads long replies and documents off the frame thread.
+    platform::WorkQueue& replyReader();
     platform::EncryptedLocalStore& localStore();
     // The extensions of this build: the desktop sides, keeping their generated identity in the local store.
     platform::ExtensionRegistry& extensions();
@@ -56,6 +59,7 @@ class PlatformServices {
     std::unique_ptr<platform::FileSystem> files_;
     std::unique_ptr<platform::EncryptedLocalStore> store_;
     std::unique_ptr<platform::ExtensionRegistry> extensions_;
+    std::unique_ptr<platform::WorkQueue> replyReader_;
 };
 
 }  // namespace framework

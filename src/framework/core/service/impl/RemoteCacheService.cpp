@@ -4,16 +4,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <sstream>
 
 #include "framework/core/service/IHttpService.h"
 #include "framework/core/service/ILocalFileStorageService.h"
 #include "framework/core/service/impl/BitmapdataPersistantWrapper.h"
+#include "framework/core/service/impl/LocalFileStorageService.h"
 #include "framework/core/service/impl/PlatformServices.h"
 #include "framework/core/task/TaskExecutor.h"
 #include "framework/util/Logger.h"
 #include "framework/util/amf/ClassAliasRegistry.h"
 #include "framework/util/pool/SimpleClassFactory.h"
 #include "platform/app/Application.h"
+#include "platform/app/WorkQueue.h"
 #include "platform/display/Event.h"
 #include "platform/display/Image.h"
 #include "platform/display/Sprite.h"
@@ -69,27 +73,59 @@ void RemoteCacheService::cacheXML(const std::string& url, XmlResultFunc resultHa
     adapter->fill(std::move(resultHandler), std::move(errorHandler), path);
     auto onError = [this, adapter] { onXmlError(adapter); };
     http_.GET_URL(
-        url, Value(), [this, adapter](const std::string& text) { onXmlReply(adapter, text); },
+        url, Value(), [this, adapter](const HttpReply& reply) { onXmlReply(adapter, reply); },
         [onError](const Value&) { onError(); }, onError);
 }
 
 void RemoteCacheService::onXmlReply(const std::shared_ptr<XMLResultHandlerAdapter>& adapter,
-                                    const std::string& text) {
-    auto doc = std::make_shared<pugi::xml_document>();
-    if (!doc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8) ||
-        !doc->document_element()) {
+                                    const HttpReply& reply) {
+    const XmlPtr& doc = reply.xml();
+    if (!doc || !doc->document_element()) {
         // Not a document: nothing is stored, and the requester hears of the failure so its busy state ends.
         logger_->error("the download is not a well-formed XML document:", adapter->filePath);
         onXmlError(adapter);
         return;
     }
-    files_.writeXmlToLocalFile(*doc, adapter->filePath);
+    if (reply.text().size() <= HttpReply::READ_IN_FRAME_BYTES) {
+        files_.writeXmlToLocalFile(*doc, adapter->filePath);
+    } else {
+        writeLongDocument(reply.text(), adapter->filePath);
+    }
     auto result = adapter->resultHandler;
     xmlHandlers_.recycle(adapter);
     if (result) {
         platform::guarded(
             "an XML result handler", [&] { result(doc); }, Logger::failureReport(*logger_));
     }
+}
+
+void RemoteCacheService::writeLongDocument(const std::string& text, const std::string& path) {
+    // Printing a long document takes longer than a frame: a worker prints its own copy, read from the text
+    // (the requester has the first one), and only markup that fits a cache file comes back.
+    auto markup = std::make_shared<std::optional<std::string>>();
+    platform_.replyReader().post(
+        [text, markup] {
+            pugi::xml_document doc;
+            if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_fragment)) {
+                return;
+            }
+            std::ostringstream out;
+            doc.print(out, "", pugi::format_raw);
+            if (out.tellp() <= static_cast<std::streamoff>(LocalFileStorageService::MAX_XML_CACHE_BYTES)) {
+                *markup = out.str();
+            }
+        },
+        [this, alive = std::weak_ptr<bool>(alive_), markup, path] {
+            if (alive.expired()) {
+                return;
+            }
+            pugi::xml_document fitting;
+            if (!*markup || !fitting.load_buffer((*markup)->data(), (*markup)->size())) {
+                logger_->error("an XML document too long for the cache is not kept:", path);
+                return;
+            }
+            files_.writeXmlToLocalFile(fitting, path);
+        });
 }
 
 void RemoteCacheService::onXmlError(const std::shared_ptr<XMLResultHandlerAdapter>& adapter) {

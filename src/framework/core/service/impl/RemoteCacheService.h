@@ -20,6 +20,7 @@ struct HttpResponse;
 
 namespace framework {
 
+class HttpReply;
 class IHttpService;
 class ILocalFileStorageService;
 class PlatformServices;
@@ -47,7 +48,9 @@ class RemoteCacheService : public IRemoteCacheService {
     std::size_t loadingCount() const { return url2ContainerMapping_.size(); }
 
   private:
-    void onXmlReply(const std::shared_ptr<XMLResultHandlerAdapter>& adapter, const std::string& text);
+    void onXmlReply(const std::shared_ptr<XMLResultHandlerAdapter>& adapter, const HttpReply& reply);
+    // Writes the cache file of a document whose text is too long to print on the frame thread.
+    void writeLongDocument(const std::string& text, const std::string& path);
     void onXmlError(const std::shared_ptr<XMLResultHandlerAdapter>& adapter);
     void onRecordRead(const std::shared_ptr<ImageResultHandler>& handler, const Value& record);
     void onDownload(const std::shared_ptr<ImageResultHandler>& handler,
@@ -64,6 +67,8 @@ class RemoteCacheService : public IRemoteCacheService {
     pool::ObjectPool<XMLResultHandlerAdapter> xmlHandlers_;
     pool::ObjectPool<ImageResultHandler> imageHandlers_;
     std::unique_ptr<ILogger> logger_;
+    // Work handed to a worker finds through it whether the cache still stands when the work comes back.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace framework

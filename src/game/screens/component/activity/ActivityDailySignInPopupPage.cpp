@@ -29,7 +29,7 @@
 
 namespace game {
 
-using nlohmann::json;
+using framework::Value;
 
 namespace {
 
@@ -73,18 +73,17 @@ std::string rewardIcon(const std::string& reward) {
     return "act-daily-sign-in-reward-icon-days";
 }
 
-std::string textField(const json& record, const char* field) {
-    const auto it = record.find(field);
-    return it != record.end() && it->is_string() ? it->get<std::string>() : std::string{};
+std::string textField(const Value& record, const char* field) {
+    const Value& value = record[field];
+    return value.isText() ? value.asText() : std::string{};
 }
 
-std::vector<std::string> rewardTexts(const json& record) {
+std::vector<std::string> rewardTexts(const Value& record) {
     std::vector<std::string> out;
-    const auto it = record.find("reward");
-    if (it != record.end() && it->is_array()) {
-        for (const json& entry : *it) {
-            if (entry.is_string()) {
-                out.push_back(entry.get<std::string>());
+    if (const auto entries = record["reward"].asList()) {
+        for (const Value& entry : *entries) {
+            if (entry.isText()) {
+                out.push_back(entry.asText());
             }
         }
     }
@@ -92,16 +91,16 @@ std::vector<std::string> rewardTexts(const json& record) {
 }
 
 // A month record the popup can cache and draw: a JSON object with a year and a month from 1 to 12.
-std::optional<json> readable(const std::optional<std::string>& reply) {
+std::optional<Value> readable(const framework::HttpReply* reply) {
     if (!reply) {
         return std::nullopt;
     }
-    json record = json::parse(*reply, nullptr, false);
-    if (!record.is_object()) {
+    const std::optional<Value>& record = reply->json();
+    if (!record || !record->isRecord()) {
         return std::nullopt;
     }
-    const auto year = LooseNumber::whole(record.value("year", json()));
-    const auto month = LooseNumber::whole(record.value("month", json()));
+    const auto year = LooseNumber::whole((*record)["year"]);
+    const auto month = LooseNumber::whole((*record)["month"]);
     if (!year || !month || *month < 1 || *month > 12 || *year < 1 || *year > 9999) {
         return std::nullopt;
     }
@@ -523,10 +522,10 @@ void ActivityDailySignInPopupPage::ConfirmChange() {
 
 void ActivityDailySignInPopupPage::post(
     std::optional<std::pair<int, int>> month,
-    std::function<void(ActivityDailySignInPopupPage&, const std::optional<std::string>&)> done) {
+    std::function<void(ActivityDailySignInPopupPage&, const framework::HttpReply*)> done) {
     framework::IHttpService* http = framework::ServiceLocator::httpService();
     if (!http) {
-        done(*this, std::nullopt);
+        done(*this, nullptr);
         return;
     }
     framework::Value params = framework::Value::record({{"mod", "mobilesign"}, {"act", "get"}});
@@ -536,14 +535,14 @@ void ActivityDailySignInPopupPage::post(
     }
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
     auto reply = std::make_shared<decltype(done)>(std::move(done));
-    auto deliver = [weak, reply](const std::optional<std::string>& text) {
+    auto deliver = [weak, reply](const framework::HttpReply* answer) {
         if (auto self = weak.lock()) {
-            (*reply)(static_cast<ActivityDailySignInPopupPage&>(*self), text);
+            (*reply)(static_cast<ActivityDailySignInPopupPage&>(*self), answer);
         }
     };
     http->POST(
-        params, [deliver](const std::string& text) { deliver(text); },
-        [deliver](const framework::Value&) { deliver(std::nullopt); }, [deliver] { deliver(std::nullopt); });
+        params, [deliver](const framework::HttpReply& answer) { deliver(&answer); },
+        [deliver](const framework::Value&) { deliver(nullptr); }, [deliver] { deliver(nullptr); });
 }
 
 void ActivityDailySignInPopupPage::showSpinner() {
@@ -566,12 +565,12 @@ void ActivityDailySignInPopupPage::loadTodayData() {
     }
     drawEmpty();
     showSpinner();
-    post(std::nullopt, [](ActivityDailySignInPopupPage& self, const std::optional<std::string>& reply) {
+    post(std::nullopt, [](ActivityDailySignInPopupPage& self, const framework::HttpReply* reply) {
         self.onTodayReply(reply);
     });
 }
 
-void ActivityDailySignInPopupPage::onTodayReply(const std::optional<std::string>& reply) {
+void ActivityDailySignInPopupPage::onTodayReply(const framework::HttpReply* reply) {
     clearSpinner();
     auto record = readable(reply);
     if (!record) {
@@ -584,7 +583,7 @@ void ActivityDailySignInPopupPage::onTodayReply(const std::optional<std::string>
     todayKey_ = monthKey(year, month);
     todayYear_ = static_cast<int>(year);
     todayMonth_ = static_cast<int>(month);
-    json& stored = dataCache_[todayKey_] = std::move(*record);
+    Value& stored = dataCache_[todayKey_] = std::move(*record);
     setDisplayData(stored);
 }
 
@@ -595,14 +594,11 @@ void ActivityDailySignInPopupPage::loadByDate(int year, int month) {
         return;
     }
     showSpinner();
-    post(std::pair{year, month},
-         [key](ActivityDailySignInPopupPage& self, const std::optional<std::string>& reply) {
-             self.onMonthReply(key, reply);
-         });
+    post(std::pair{year, month}, [key](ActivityDailySignInPopupPage& self,
+                                       const framework::HttpReply* reply) { self.onMonthReply(key, reply); });
 }
 
-void ActivityDailySignInPopupPage::onMonthReply(const std::string& key,
-                                                const std::optional<std::string>& reply) {
+void ActivityDailySignInPopupPage::onMonthReply(const std::string& key, const framework::HttpReply* reply) {
     clearSpinner();
     if (!reply) {
         Utils::badNetworkHandler();
@@ -612,7 +608,7 @@ void ActivityDailySignInPopupPage::onMonthReply(const std::string& key,
     if (!record) {
         return;  // "0", "-1" or unreadable: the month on display stays
     }
-    json& stored = dataCache_[key] = std::move(*record);
+    Value& stored = dataCache_[key] = std::move(*record);
     setDisplayData(stored);
 }
 
@@ -642,7 +638,7 @@ void ActivityDailySignInPopupPage::drawEmpty() {
     layoutPage();
 }
 
-void ActivityDailySignInPopupPage::setDisplayData(json& record) {
+void ActivityDailySignInPopupPage::setDisplayData(const Value& record) {
     if (!built_) {
         return;
     }
@@ -656,8 +652,8 @@ void ActivityDailySignInPopupPage::setDisplayData(json& record) {
     monthLabel_->setText(ActivityViewParts::arrayText("COMMON.SHORT_MONTH_ARR", month - 1));
     yearLabel_->setText(std::to_string(year));
 
-    const auto desc = record.find("desc");
-    const std::size_t signedDays = desc != record.end() && desc->is_array() ? desc->size() : 0;
+    const Value& desc = record["desc"];
+    const std::size_t signedDays = desc.isList() ? desc.size() : 0;
     dayCount_->setText(std::to_string(signedDays));
     lines_[0].text->setText(ActivityViewParts::text("ACTIVITY.ACT_DAILY_SIGN_IN_CONTINUED_DAYS",
                                                     {static_cast<double>(signedDays)}));
@@ -682,7 +678,7 @@ void ActivityDailySignInPopupPage::setLine(int line, const std::string& reward) 
     l.sprite->setVisible(true);
 }
 
-void ActivityDailySignInPopupPage::fillRewardPanel(const json& record, bool today) {
+void ActivityDailySignInPopupPage::fillRewardPanel(const Value& record, bool today) {
     for (int line = 2; line <= 5; ++line) {
         lines_[line - 1].sprite->setVisible(false);
     }
@@ -715,16 +711,16 @@ void ActivityDailySignInPopupPage::fillRewardPanel(const json& record, bool toda
     line.sprite->setVisible(true);
 }
 
-void ActivityDailySignInPopupPage::drawCells(json& record) {
+void ActivityDailySignInPopupPage::drawCells(const Value& record) {
     const TextFormatManager& formats = TextFormatManager::instance();
     const long long first = std::clamp<long long>(LooseNumber::whole(record["date"]).value_or(0), 0, 6);
     const long long days =
         std::clamp<long long>(LooseNumber::whole(record["long"]).value_or(0), 0, CELLS - first);
-    const std::optional<long long> today = LooseNumber::whole(record.value("day", json()));
+    const std::optional<long long> today = LooseNumber::whole(record["day"]);
     const bool isTodaysMonth = !todayKey_.empty() && todayKey_ == monthKey(displayingYear_, displayingMonth_);
     std::vector<long long> signedDays;
-    if (const auto desc = record.find("desc"); desc != record.end() && desc->is_array()) {
-        for (const json& entry : *desc) {
+    if (const auto desc = record["desc"].asList()) {
+        for (const Value& entry : *desc) {
             if (const auto d = LooseNumber::whole(entry)) {
                 signedDays.push_back(*d);
             }
@@ -762,9 +758,8 @@ void ActivityDailySignInPopupPage::drawCells(json& record) {
                                                       formats.activityDailySignInWeekContentSelectedFmt);
         dispatchEventWith(platform::Event::COMPLETE);
     }
-    const auto ret = record.find("ret");
-    if (ret != record.end() && LooseNumber::isOne(*ret)) {
-        (*ret) = 0;  // the cached record itself: the claim plays once
+    if (LooseNumber::isOne(record["ret"])) {
+        record.set("ret", 0);  // the cached record itself: the claim plays once
         playClaim(*todayCell, rewardTexts(record));
     }
 }

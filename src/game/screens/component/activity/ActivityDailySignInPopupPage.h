@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "framework/core/service/HttpReply.h"
 #include "game/screens/component/common/CommonPopUp.h"
 
 namespace platform {
@@ -110,19 +109,19 @@ class ActivityDailySignInPopupPage : public CommonPopUp {
     // [SECTION] loading
     void loadTodayData();
     void loadByDate(int year, int month);
-    void onTodayReply(const std::optional<std::string>& reply);
-    void onMonthReply(const std::string& key, const std::optional<std::string>& reply);
+    void onTodayReply(const framework::HttpReply* reply);
+    void onMonthReply(const std::string& key, const framework::HttpReply* reply);
     void post(std::optional<std::pair<int, int>> month,
-              std::function<void(ActivityDailySignInPopupPage&, const std::optional<std::string>&)> done);
+              std::function<void(ActivityDailySignInPopupPage&, const framework::HttpReply*)> done);
     void showSpinner();
     void clearSpinner();
 
     // [SECTION] drawing
-    void setDisplayData(nlohmann::json& record);
+    void setDisplayData(const framework::Value& record);
     void drawEmpty();
-    void fillRewardPanel(const nlohmann::json& record, bool today);
+    void fillRewardPanel(const framework::Value& record, bool today);
     void setLine(int line, const std::string& reward);
-    void drawCells(nlohmann::json& record);
+    void drawCells(const framework::Value& record);
     void playClaim(Cell& cell, std::vector<std::string> rewards);
     void finishClaim();
     void layoutPage();
@@ -140,7 +139,7 @@ class ActivityDailySignInPopupPage : public CommonPopUp {
     void recentreEachStep(platform::Tween& tween);
     bool closing() const { return closing_; }
 
-    std::map<std::string, nlohmann::json> dataCache_;
+    std::map<std::string, framework::Value> dataCache_;
     std::string todayKey_;
     int todayYear_ = 0;
     int todayMonth_ = 0;

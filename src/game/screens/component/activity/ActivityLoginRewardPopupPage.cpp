@@ -139,34 +139,33 @@ void ActivityLoginRewardPopupPage::loadTodayDay() {
     setIsLoading(true);
     framework::IHttpService* http = framework::ServiceLocator::httpService();
     if (!http) {
-        onReply(generation_, std::nullopt);
+        onReply(generation_, nullptr);
         return;
     }
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
     const long generation = generation_;
-    auto deliver = [weak, generation](const std::optional<std::string>& reply) {
+    auto deliver = [weak, generation](const framework::HttpReply* reply) {
         if (auto self = weak.lock()) {
             static_cast<ActivityLoginRewardPopupPage&>(*self).onReply(generation, reply);
         }
     };
     http->POST(
         framework::Value::record({{"mod", "mobilesign"}, {"act", "get"}}),
-        [deliver](const std::string& text) { deliver(text); },
-        [deliver](const framework::Value&) { deliver(std::nullopt); }, [deliver] { deliver(std::nullopt); });
+        [deliver](const framework::HttpReply& reply) { deliver(&reply); },
+        [deliver](const framework::Value&) { deliver(nullptr); }, [deliver] { deliver(nullptr); });
 }
 
-void ActivityLoginRewardPopupPage::onReply(long generation, const std::optional<std::string>& reply) {
+void ActivityLoginRewardPopupPage::onReply(long generation, const framework::HttpReply* reply) {
     if (generation != generation_) {
         return;
     }
     setIsLoading(false);
-    if (!reply || reply->empty() || *reply == "0" || *reply == "-1") {
+    if (!reply || reply->text().empty() || reply->text() == "0" || reply->text() == "-1") {
         failed();
         return;
     }
-    const nlohmann::json parsed = nlohmann::json::parse(*reply, nullptr, false);
     auto record = std::make_shared<LoginRewardVO>();
-    if (parsed.is_discarded() || !record->parse(parsed)) {
+    if (!reply->json() || !record->parse(*reply->json())) {
         failed();  // the record held before stays
         return;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/core/BusEvent.h"
+#include "framework/core/service/HttpReply.h"
 #include "game/model/LoginRewardVO.h"
 #include "platform/ui/Control.h"
 
@@ -62,7 +63,7 @@ class ActivityLoginRewardPopupPage : public platform::Control {
     void initialize() override;
 
   private:
-    void onReply(long generation, const std::optional<std::string>& reply);
+    void onReply(long generation, const framework::HttpReply* reply);
     void failed();
     void handOver();
     void chooseVisible();

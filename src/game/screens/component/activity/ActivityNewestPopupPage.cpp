@@ -5,7 +5,6 @@
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Layout.h"
 #include "game/screens/component/common/JuhuaAndHintManager.h"
-#include "game/util/JsonValue.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/Utils.h"
 #include "platform/app/Application.h"
@@ -176,24 +175,23 @@ void ActivityNewestPopupPage::requestList() {
         return;
     }
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    const auto answer = [weak](const std::optional<std::string>& text) {
+    const auto answer = [weak](const framework::HttpReply* text) {
         if (auto self = weak.lock()) {
             static_cast<ActivityNewestPopupPage*>(self.get())->onListReply(text);
         }
     };
     http->POST(
         framework::Value::record({{"mod", "act"}, {"act", "list"}}),
-        [answer](const std::string& text) { answer(text); },
-        [answer](const framework::Value&) { answer(std::nullopt); }, [answer] { answer(std::nullopt); });
+        [answer](const framework::HttpReply& reply) { answer(&reply); },
+        [answer](const framework::Value&) { answer(nullptr); }, [answer] { answer(nullptr); });
 }
 
-void ActivityNewestPopupPage::onListReply(const std::optional<std::string>& text) {
+void ActivityNewestPopupPage::onListReply(const framework::HttpReply* text) {
     JuhuaAndHintManager::clear(this);
-    if (jsonString_ && text && *text == *jsonString_) {
+    if (jsonString_ && text && text->text() == *jsonString_) {
         return;  // the list shown stays, with its chosen tab
     }
-    const std::optional<framework::Value> reply =
-        text && !text->empty() ? JsonValue::parse(*text) : std::nullopt;
+    const std::optional<framework::Value> reply = text && !text->text().empty() ? text->json() : std::nullopt;
     if (!reply) {
         if (!jsonString_) {
             Utils::badNetworkHandler();
@@ -205,7 +203,7 @@ void ActivityNewestPopupPage::onListReply(const std::optional<std::string>& text
         logger_->info("the newest-events list is not an array; ignored");
         return;
     }
-    jsonString_ = *text;
+    jsonString_ = text->text();
     auto events = std::make_shared<NewestTabBar::Events>();
     events->reserve(elements->size());
     for (const framework::Value& element : *elements) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/core/service/HttpReply.h"
 #include "framework/util/Logger.h"
 #include "game/screens/component/activity/NewestContent.h"
 #include "game/screens/component/activity/NewestTabBar.h"
@@ -36,7 +37,7 @@ class ActivityNewestPopupPage : public platform::Control {
     void hide();
 
     // The list request's answer: its text, or none for a failure or a time-out.
-    void onListReply(const std::optional<std::string>& text);
+    void onListReply(const framework::HttpReply* text);
 
     const std::optional<std::string>& jsonString() const { return jsonString_; }
     NewestTabBar* tabBar() const { return tabBar_.get(); }

@@ -7,12 +7,12 @@
 #include "framework/core/pattern/Singleton.h"
 #include "framework/core/service/IHttpService.h"
 #include "framework/core/service/ServiceLocator.h"
+#include "framework/util/JsonValue.h"
 #include "framework/util/Layout.h"
 #include "framework/util/Logger.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/component/common/JuhuaAndHintManager.h"
-#include "game/util/JsonValue.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/TextFormatManager.h"
 #include "game/util/Utils.h"
@@ -40,10 +40,35 @@ const framework::Value& listRequest() {
     return params;
 }
 
-void keepList(const std::string& reply) {
-    if (!reply.empty()) {
-        framework::Model::instance().setData(ModelKeys::TASK_LIST, reply);
+// The last task list a reply brought, as the reply read it: the rows come from it while "TASK_LIST" holds
+// that reply's text, so the list is parsed once.
+struct ReadList {
+    std::string text;
+    std::optional<framework::Value> json;
+};
+
+ReadList& lastRead() {
+    static ReadList list;
+    return list;
+}
+
+void keepList(const framework::HttpReply& reply) {
+    if (!reply.text().empty()) {
+        lastRead() = {reply.text(), reply.json()};
+        framework::Model::instance().setData(ModelKeys::TASK_LIST, reply.text());
     }
+}
+
+// The rows of a task list text: read by the reply that brought it, else here (when short enough for a
+// frame).
+std::optional<framework::Value> readList(const std::string& text) {
+    if (lastRead().text == text) {
+        return lastRead().json;
+    }
+    if (text.size() > framework::HttpReply::READ_IN_FRAME_BYTES) {
+        return std::nullopt;
+    }
+    return framework::JsonValue::parse(text);
 }
 
 std::shared_ptr<platform::Scale9Image> panel(const char* name, double x, double y, double w, double h) {
@@ -161,7 +186,7 @@ void ActivityTaskPopupPage::onTaskList(const framework::Value& value) {
     if (!value.isText() || value.asText().empty() || value.asText() == accepted_) {
         return;
     }
-    const auto json = JsonValue::parse(value.asText());
+    const auto json = readList(value.asText());
     if (!json || !json->isList()) {
         logger().error("The task list is not an array; the rows stay as they are.");
         return;
@@ -280,7 +305,7 @@ void ActivityTaskPopupPage::requestList() {
     std::weak_ptr<bool> alive = alive_;
     http->POST(
         listRequest(),
-        [this, alive](const std::string& reply) {
+        [this, alive](const framework::HttpReply& reply) {
             if (!alive.expired()) {
                 onListReply(reply);
             } else {
@@ -299,7 +324,7 @@ void ActivityTaskPopupPage::requestList() {
         });
 }
 
-void ActivityTaskPopupPage::onListReply(const std::string& reply) {
+void ActivityTaskPopupPage::onListReply(const framework::HttpReply& reply) {
     JuhuaAndHintManager::clear(this);
     keepList(reply);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/core/Value.h"
+#include "framework/core/service/HttpReply.h"
 #include "game/model/TaskVO.h"
 #include "game/screens/component/activity/TaskItemRenderer.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
@@ -71,7 +72,7 @@ class ActivityTaskPopupPage : public platform::Control {
     void onTaskList(const framework::Value& value);
     void showTasks(const TaskVOPtr& special, const std::vector<TaskVOPtr>& others);
     void requestList();
-    void onListReply(const std::string& reply);
+    void onListReply(const framework::HttpReply& reply);
     void onListFailed();
     void onClaimAnswer(const std::string* reply);
     void openSignIn();

@@ -15,7 +15,6 @@
 #include "game/screens/component/common/DialogCallback.h"
 #include "game/screens/component/common/JuhuaAndHintManager.h"
 #include "game/util/CommonFunction.h"
-#include "game/util/JsonValue.h"
 #include "game/util/TextFormatManager.h"
 #include "game/util/Utils.h"
 #include "game/util/ViewParts.h"
@@ -254,7 +253,7 @@ void NewestContent::serverAction(const std::string& url, const std::string& type
     waiting_ = true;
     const int serial = ++actionSerial_;
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    const auto answer = [weak, serial](const std::optional<std::string>& reply) {
+    const auto answer = [weak, serial](const framework::HttpReply* reply) {
         auto self = std::static_pointer_cast<NewestContent>(weak.lock());
         if (self && self->waiting_ && self->actionSerial_ == serial) {
             self->rewardCallback(reply);
@@ -262,14 +261,14 @@ void NewestContent::serverAction(const std::string& url, const std::string& type
     };
     http->POST_URL(
         address, type.empty() ? Value() : Value::record({{"type", type}}),
-        [answer](const std::string& text) { answer(text); }, [answer](const Value&) { answer(std::nullopt); },
-        [answer] { answer(std::nullopt); });
+        [answer](const framework::HttpReply& reply) { answer(&reply); },
+        [answer](const Value&) { answer(nullptr); }, [answer] { answer(nullptr); });
 }
 
-void NewestContent::rewardCallback(const std::optional<std::string>& reply) {
+void NewestContent::rewardCallback(const framework::HttpReply* reply) {
     JuhuaAndHintManager::clear(&popup_);
     waiting_ = false;
-    const std::optional<Value> parsed = reply ? JsonValue::parse(*reply) : std::nullopt;
+    const std::optional<Value> parsed = reply ? reply->json() : std::nullopt;
     if (!parsed) {
         Utils::badNetworkHandler();
         return;

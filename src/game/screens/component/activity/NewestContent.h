@@ -6,6 +6,7 @@
 
 #include "framework/core/BusEvent.h"
 #include "framework/core/Value.h"
+#include "framework/core/service/HttpReply.h"
 #include "framework/util/Logger.h"
 #include "game/model/ActivityNewestVO.h"
 #include "game/screens/component/common/DynamicHitAreaButton.h"
@@ -43,7 +44,7 @@ class NewestContent : public platform::Control {
     // event's address, with `type` when it is not empty.
     void codeHandler(const framework::Value& code, const std::string& url = {}, const std::string& type = {});
     // The answer of a server action: its text, or none for a failure or a time-out.
-    void rewardCallback(const std::optional<std::string>& reply);
+    void rewardCallback(const framework::HttpReply* reply);
 
     // Whether a server action waits for its answer (the action button is disarmed meanwhile).
     bool isWaiting() const { return waiting_; }

@@ -168,9 +168,15 @@ void CommonTabBar::draw() {
             }
             // A tab without a label takes no tap; it is drawn faded, a part of the bar rather than a button.
             tabButtonV[i]->setAlpha(label && !label->text().empty() ? 1.0 : EMPTY_TAB_ALPHA);
+            // A label wider than its tab, less a margin each side, is drawn smaller so that the whole word
+            // shows inside the tab.
             const platform::Rectangle content = text.getBounds(&text);
-            text.setX(tabButtonV[i]->x() + static_cast<int>((tabButtonV[i]->width() - content.width) * 0.5));
-            text.setY(static_cast<int>((height - content.height) * 0.5));
+            const double room = tabButtonV[i]->width() - 2 * framework::layoutScale(TAB_LABEL_MARGIN);
+            const double scale = content.width > room && room > 0 ? room / content.width : 1.0;
+            text.setScale(scale);
+            text.setX(tabButtonV[i]->x() +
+                      static_cast<int>((tabButtonV[i]->width() - content.width * scale) * 0.5));
+            text.setY(static_cast<int>((height - content.height * scale) * 0.5));
         }
     }
     if (rightButton) {

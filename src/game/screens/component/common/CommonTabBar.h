@@ -38,6 +38,8 @@ class CommonTabBar : public platform::Control {
     static constexpr double MARKER_SECONDS = 0.25;
     // The opacity of a tab that has no label (it takes no tap).
     static constexpr double EMPTY_TAB_ALPHA = 0.35;
+    // Layout units kept free on each side of a tab's label.
+    static constexpr double TAB_LABEL_MARGIN = 12;
 
     CommonTabBar(int tabNum, std::string textureName, bool hasRightButton = true);
     ~CommonTabBar() override;

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "framework/core/Value.h"
-#include "game/util/JsonValue.h"
 
 namespace game {
 namespace {
@@ -29,8 +28,8 @@ std::optional<double> numberOf(const framework::Value& reply, const char* member
 
 }  // namespace
 
-std::optional<BankReply> BankReply::read(std::string_view text) {
-    const std::optional<framework::Value> json = JsonValue::parse(text);
+std::optional<BankReply> BankReply::read(const framework::HttpReply& answer) {
+    const std::optional<framework::Value>& json = answer.json();
     if (!json || !json->isRecord()) {
         return std::nullopt;
     }

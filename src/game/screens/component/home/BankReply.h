@@ -2,7 +2,8 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
+
+#include "framework/core/service/HttpReply.h"
 
 namespace game {
 
@@ -17,8 +18,8 @@ struct BankReply {
     std::optional<std::string> token;
     std::optional<double> bankMoney;
 
-    // None when the text is not a JSON object.
-    static std::optional<BankReply> read(std::string_view text);
+    // None when the reply is not a JSON object.
+    static std::optional<BankReply> read(const framework::HttpReply& reply);
 };
 
 }  // namespace game

@@ -207,7 +207,7 @@ void CashPopup::show() {
     };
     http->POST(
         framework::Value::record({{"mod", "mobileBank"}, {"act", "bankClick"}}),
-        [weak](const std::string& reply) {
+        [weak](const framework::HttpReply& reply) {
             if (auto self = weak.lock()) {
                 static_cast<CashPopup&>(*self).onBankClickReply(&reply);
             }
@@ -221,9 +221,9 @@ void CashPopup::hide() {
     }
 }
 
-void CashPopup::onBankClickReply(const std::string* reply) {
+void CashPopup::onBankClickReply(const framework::HttpReply* reply) {
     JuhuaAndHintManager::clear(this);
-    if (!reply || reply->empty()) {
+    if (!reply || reply->text().empty()) {
         return;
     }
     const auto bank = BankReply::read(*reply);
@@ -333,7 +333,7 @@ void CashPopup::confirm() {
     const int tab = tab_;
     const framework::Value user = framework::Model::instance().getData(USER_DATA);
     std::weak_ptr<platform::DisplayObject> weak = shared_from_this();
-    auto handle = [weak, tab](const std::string* reply) {
+    auto handle = [weak, tab](const framework::HttpReply* reply) {
         if (auto self = weak.lock()) {
             static_cast<CashPopup&>(*self).onCashReply(tab, reply);
         }
@@ -343,14 +343,14 @@ void CashPopup::confirm() {
                                   {"act", tab == TAB_SAVE ? "bankSaveMoney" : "bankGetMoney"},
                                   {"token", user["bank_token"].asText()},
                                   {"money", BankAmount::text(amount_.amountToSend())}}),
-        [handle](const std::string& reply) { handle(&reply); },
+        [handle](const framework::HttpReply& reply) { handle(&reply); },
         [handle](const framework::Value&) { handle(nullptr); }, [handle] { handle(nullptr); });
 }
 
-void CashPopup::onCashReply(int tab, const std::string* reply) {
+void CashPopup::onCashReply(int tab, const framework::HttpReply* reply) {
     requesting_ = false;
     JuhuaAndHintManager::clear(this);
-    if (!reply || reply->empty()) {
+    if (!reply || reply->text().empty()) {
         Utils::badNetworkHandler();
         return;
     }

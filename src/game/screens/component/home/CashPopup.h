@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/core/Value.h"
+#include "framework/core/service/HttpReply.h"
 #include "game/screens/component/common/DefaultPopUp.h"
 #include "game/screens/component/home/BankAmount.h"
 #include "platform/ui/Label.h"
@@ -60,8 +61,8 @@ class CashPopup : public DefaultPopUp {
     // Sizes the marker to the amount's label, over the slider's thumb, and centres the label on it.
     void layOutMarker();
     void confirm();
-    void onBankClickReply(const std::string* text);
-    void onCashReply(int tab, const std::string* text);
+    void onBankClickReply(const framework::HttpReply* reply);
+    void onCashReply(int tab, const framework::HttpReply* reply);
 
     int tab_ = TAB_SAVE;
     BankAmount amount_;

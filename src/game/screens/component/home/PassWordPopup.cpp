@@ -181,7 +181,7 @@ void PassWordPopup::confirmTriggeredHandler() {
                                   {"act", "bankCheckpsw"},
                                   {"token", user["bank_token"].asText()},
                                   {"password", password}}),
-        [weak](const std::string& reply) {
+        [weak](const framework::HttpReply& reply) {
             if (auto self = weak.lock()) {
                 static_cast<PassWordPopup&>(*self).getCallback(&reply);
             }
@@ -189,8 +189,8 @@ void PassWordPopup::confirmTriggeredHandler() {
         [](const framework::Value&) { Utils::badNetworkHandler(); }, [] { Utils::badNetworkHandler(); });
 }
 
-void PassWordPopup::getCallback(const std::string* data) {
-    if (!data || data->empty()) {
+void PassWordPopup::getCallback(const framework::HttpReply* data) {
+    if (!data || data->text().empty()) {
         return;
     }
     const auto reply = BankReply::read(*data);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/service/HttpReply.h"
 #include "game/screens/component/common/DefaultPopUp.h"
 #include "platform/display/Image.h"
 #include "platform/ui/Label.h"
@@ -29,7 +30,7 @@ class PassWordPopup : public DefaultPopUp {
     void confirmTriggeredHandler();
     void forgetTriggeredHandler();
     // The handler of the check's reply text (none: a time-out).
-    void getCallback(const std::string* data);
+    void getCallback(const framework::HttpReply* data);
 
     platform::TextInput* input() const { return input_.get(); }
     const std::string& promptText() const { return prompt_->text(); }

@@ -117,7 +117,8 @@ void RankingPage::initialize() {
 }
 
 void RankingPage::onNick(const Value& value) {
-    nick_->setText(UserDataUtil::text(value));
+    nickText_ = UserDataUtil::text(value);
+    nick_->setText(nickText_);
     invalidate(INVALIDATION_FLAG_LAYOUT);
 }
 
@@ -136,7 +137,8 @@ void RankingPage::onMoney(const Value& value) {
 }
 
 void RankingPage::onDesc(const Value& value) {
-    desc_->setText(UserDataUtil::text(value));
+    descText_ = UserDataUtil::text(value);
+    desc_->setText(descText_);
     invalidate(INVALIDATION_FLAG_LAYOUT);
 }
 
@@ -193,11 +195,12 @@ void RankingPage::layoutHeader() {
     chips_->setPosition(chipIcon_->x() + chipIcon_->width() + 8 * s, boxY + (boxH - chips_->height()) / 2);
     position_->setPosition(chips_->x() + chips_->width() + 16 * s, boxY + (boxH - position_->height()) / 2);
     const double room = std::max(0.0, boxX - 32 * s);
+    // The nick and the sentence end short of the box, cut with ".." when they are longer than the room.
+    const int roomWidth = static_cast<int>(room);
+    Formatter::spliceSingleLineLongString(nickText_, roomWidth, *nick_, "left");
+    Formatter::spliceSingleLineLongString(descText_, roomWidth, *desc_, "left");
     nick_->setPosition(16 * s, 10 * s);
     desc_->setPosition(16 * s, nick_->y() + nick_->height() + 4 * s);
-    if (desc_->width() > room) {
-        desc_->setWidth(room);
-    }
 }
 
 void RankingPage::layoutListHeader() {

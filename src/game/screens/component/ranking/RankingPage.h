@@ -30,6 +30,8 @@ class RankingPage : public Panel {
     platform::Label* descLabel() const { return desc_.get(); }
     platform::Label* chipsLabel() const { return chips_.get(); }
     platform::Label* positionLabel() const { return position_.get(); }
+    // The box behind the chips and the position, at the header's right.
+    const platform::DisplayObject* tipBox() const { return tipBox_.get(); }
 
   protected:
     void initialize() override;
@@ -47,6 +49,8 @@ class RankingPage : public Panel {
     FixedTabHeaderContainerPtr listBox_;
     std::shared_ptr<platform::ListCollection> rows_ = std::make_shared<platform::ListCollection>();
     platform::LabelPtr nick_, desc_, chips_, position_, rankTitle_, chipsTitle_;
+    // The nick and the ranking sentence as the player data gives them; the labels may show them cut.
+    std::string nickText_, descText_;
     std::shared_ptr<platform::Scale3Image> tipBox_;
     std::shared_ptr<platform::Image> chipIcon_, titleSplit1_, titleSplit2_;
     bool watching_ = false;

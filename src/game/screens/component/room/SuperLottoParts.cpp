@@ -67,9 +67,8 @@ bool SuperLottoParts::post(const char* act, ReplyFn done, const std::string& id)
     }
     auto shared = std::make_shared<ReplyFn>(std::move(done));
     http->POST(
-        params, [shared](const std::string& reply) { (*shared)(reply); },
-        [shared](const framework::Value&) { (*shared)(std::nullopt); },
-        [shared] { (*shared)(std::nullopt); });
+        params, [shared](const framework::HttpReply& reply) { (*shared)(&reply); },
+        [shared](const framework::Value&) { (*shared)(nullptr); }, [shared] { (*shared)(nullptr); });
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/core/Value.h"
+#include "framework/core/service/HttpReply.h"
 #include "game/util/TextFormatManager.h"
 
 namespace platform {
@@ -34,9 +35,9 @@ struct SuperLottoParts {
     static void dialog(framework::Value data);
     // The context event `name` without data.
     static void raise(const char* name);
-    // Posts a web CGI request of the lotto module ("duojindao"); `done` gets the reply text, or none for a
+    // Posts a web CGI request of the lotto module ("duojindao"); `done` gets the reply, or none for a
     // failure or a time-out (one outcome per request); a non-empty `id` is sent as the field `id`.
-    using ReplyFn = std::function<void(const std::optional<std::string>& reply)>;
+    using ReplyFn = std::function<void(const framework::HttpReply* reply)>;
     static bool post(const char* act, ReplyFn done, const std::string& id = {});
 };
 

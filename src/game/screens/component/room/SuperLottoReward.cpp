@@ -11,7 +11,6 @@
 #include "game/screens/component/common/Juhua.h"
 #include "game/screens/component/room/SuperLottoParts.h"
 #include "game/util/CardType.h"
-#include "game/util/JsonValue.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/UserDataUtil.h"
 #include "platform/display/Image.h"
@@ -47,8 +46,8 @@ SuperLottoReward::SuperLottoReward() : DefaultPopUp(POPUP_WIDTH_UNITS, POPUP_HEI
 
 SuperLottoReward::~SuperLottoReward() = default;
 
-std::optional<SuperLottoVO> SuperLottoReward::prizeOfReply(const std::string& text) {
-    const auto reply = JsonValue::parse(text, JsonValue::BigIntegers::AsText);
+std::optional<SuperLottoVO> SuperLottoReward::prizeOfReply(const framework::HttpReply& answer) {
+    const auto& reply = answer.jsonWithExactIntegers();
     if (!reply || !reply->isRecord()) {
         return std::nullopt;
     }
@@ -99,7 +98,7 @@ void SuperLottoReward::show(const framework::Value& value) {
 
 void SuperLottoReward::autoReward() {
     std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-    Parts::post("getUserReward", [weak](const std::optional<std::string>& reply) {
+    Parts::post("getUserReward", [weak](const framework::HttpReply* reply) {
         auto self = weak.lock();
         if (!self || !reply) {
             return;
@@ -132,7 +131,7 @@ void SuperLottoReward::claim() {
     const SuperLottoVO prize = *prize_;
     Parts::post(
         "reward",
-        [weak, serial, prize](const std::optional<std::string>& reply) {
+        [weak, serial, prize](const framework::HttpReply* reply) {
             if (auto self = weak.lock()) {
                 static_cast<SuperLottoReward&>(*self).onClaimReply(serial, prize, reply);
             }
@@ -141,9 +140,9 @@ void SuperLottoReward::claim() {
 }
 
 void SuperLottoReward::onClaimReply(unsigned serial, const SuperLottoVO& prize,
-                                    const std::optional<std::string>& reply) {
+                                    const framework::HttpReply* reply) {
     const std::optional<double> code =
-        reply ? UserDataUtil::leadingNumber(framework::Value(*reply)) : std::nullopt;
+        reply ? UserDataUtil::leadingNumber(framework::Value(reply->text())) : std::nullopt;
     const bool success = code && *code == 0;
     const bool current = serial == serial_;
     if (success) {

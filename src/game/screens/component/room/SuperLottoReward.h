@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/core/service/HttpReply.h"
 #include "game/model/SuperLottoVO.h"
 #include "game/screens/component/common/DefaultPopUp.h"
 
@@ -40,7 +41,7 @@ class SuperLottoReward : public DefaultPopUp {
     int attempts() const { return attempts_; }
     bool claimed() const { return claimed_; }
     // The first prize of an unclaimed-prize reply {ret: 1, lottery: [row, …]}; none for any other reply.
-    static std::optional<SuperLottoVO> prizeOfReply(const std::string& text);
+    static std::optional<SuperLottoVO> prizeOfReply(const framework::HttpReply& reply);
     // The share in percent that the prize class of a hand type pays: the leading whole number of the buy
     // panel's share text; 0 for class 0 or a text without a number.
     static int shareOf(int cardType);
@@ -60,7 +61,7 @@ class SuperLottoReward : public DefaultPopUp {
 
   private:
     void claim();
-    void onClaimReply(unsigned serial, const SuperLottoVO& prize, const std::optional<std::string>& reply);
+    void onClaimReply(unsigned serial, const SuperLottoVO& prize, const framework::HttpReply* reply);
     void onClaimed(const SuperLottoVO& prize, bool current);
     void offerRetry(unsigned serial);
     void redrawData();

@@ -9,7 +9,6 @@
 #include "game/screens/component/common/JuhuaAndHintManager.h"
 #include "game/screens/component/room/SuperLottoParts.h"
 #include "game/screens/component/room/SuperLottoRewardItemRender.h"
-#include "game/util/JsonValue.h"
 #include "game/util/UserDataUtil.h"
 #include "game/util/Utils.h"
 #include "platform/ui/Layout.h"
@@ -64,7 +63,7 @@ void SuperLottoRewardList::onAddedToStage() {
         loading_ = true;
         JuhuaAndHintManager::showJuhua(list_.get());
         std::weak_ptr<platform::DisplayObject> weak = weak_from_this();
-        SuperLottoParts::post("getRewardUids", [weak](const std::optional<std::string>& reply) {
+        SuperLottoParts::post("getRewardUids", [weak](const framework::HttpReply* reply) {
             if (auto self = weak.lock()) {
                 static_cast<SuperLottoRewardList&>(*self).onReply(reply);
             }
@@ -73,10 +72,10 @@ void SuperLottoRewardList::onAddedToStage() {
     resetPosition();
 }
 
-void SuperLottoRewardList::onReply(const std::optional<std::string>& reply) {
+void SuperLottoRewardList::onReply(const framework::HttpReply* reply) {
     loading_ = false;
     JuhuaAndHintManager::clear(list_.get());
-    const auto json = reply ? JsonValue::parse(*reply, JsonValue::BigIntegers::AsText) : std::nullopt;
+    const std::optional<framework::Value> json = reply ? reply->jsonWithExactIntegers() : std::nullopt;
     const framework::Value& ret = json ? (*json)["ret"] : framework::Value::none();
     if (!json || !json->isRecord() || !(ret.isNumber() || ret.isText()) ||
         UserDataUtil::leadingNumber(ret).value_or(0) != 1) {

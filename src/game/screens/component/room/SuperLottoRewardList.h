@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/core/Value.h"
+#include "framework/core/service/HttpReply.h"
 #include "platform/ui/Control.h"
 
 namespace platform {
@@ -35,7 +36,7 @@ class SuperLottoRewardList : public platform::Control {
     void build();
     void onAddedToStage();
     void onRewardList(const framework::Value& value);
-    void onReply(const std::optional<std::string>& reply);
+    void onReply(const framework::HttpReply* reply);
 
     double width_, height_;
     bool refresh_ = true;

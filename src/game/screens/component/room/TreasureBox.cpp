@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <nlohmann/json.hpp>
-
 #include "framework/core/DetachOwner.h"
 #include "framework/core/FrameworkContext.h"
 #include "framework/core/FrameworkGlobal.h"
@@ -14,6 +12,7 @@
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/util/Layout.h"
 #include "framework/util/Logger.h"
+#include "framework/util/NumberText.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/component/room/SparkStar.h"
@@ -37,52 +36,45 @@ constexpr const char* FINISHED_PICTURE = "treasure-box-finished";
 // The stars of the ready look, in design units inside the box.
 constexpr double STAR_PLACES[3][2] = {{8, 36}, {16, 20}, {40, 28}};
 
-// A reply field as a number: a JSON number, or a text that is a whole decimal number; NaN otherwise.
-double numberOf(const nlohmann::json& reply, const char* field) {
-    const auto it = reply.find(field);
-    if (it == reply.end()) {
-        return std::nan("");
+// A reply field as a number: a JSON number, or a text that reads as a number to its end; NaN otherwise.
+double numberOf(const framework::Value& reply, const char* field) {
+    const framework::Value& value = reply[field];
+    if (value.isNumber()) {
+        return value.asNumber();
     }
-    if (it->is_number()) {
-        return it->get<double>();
-    }
-    if (it->is_string()) {
-        const std::string& text = it->get_ref<const std::string&>();
+    if (value.isText()) {
+        const std::string& text = value.asText();
         char* end = nullptr;
-        const double value = std::strtod(text.c_str(), &end);
+        const double number = std::strtod(text.c_str(), &end);
         if (!text.empty() && end == text.c_str() + text.size()) {
-            return value;
+            return number;
         }
     }
     return std::nan("");
 }
 
-// A reply field as the web CGI writes it: a text as it is, a whole number in plain digits; empty when absent.
-std::string textOf(const nlohmann::json& reply, const char* field) {
-    const auto it = reply.find(field);
-    if (it == reply.end() || it->is_null()) {
+// A reply field as the web CGI writes it: a text as it is, a number in plain digits; empty when absent.
+std::string textOf(const framework::Value& reply, const char* field) {
+    const framework::Value& value = reply[field];
+    if (value.isNone()) {
         return {};
     }
-    if (it->is_string()) {
-        return it->get<std::string>();
+    if (value.isText()) {
+        return value.asText();
     }
-    if (it->is_number_integer() || it->is_number_unsigned()) {
-        return std::to_string(it->get<long long>());
+    if (value.isNumber()) {
+        return framework::shortestDecimal(value.asNumber());
     }
-    if (it->is_number_float()) {
-        const double value = it->get<double>();
-        return value == std::trunc(value) ? std::to_string(static_cast<long long>(value)) : it->dump();
-    }
-    return it->dump();
+    return value.toString();
 }
 
-// The reply as a JSON object, or none for an unreadable reply.
-std::optional<nlohmann::json> objectOf(const std::string& text) {
-    nlohmann::json reply = nlohmann::json::parse(text, nullptr, false);
-    if (reply.is_discarded() || !reply.is_object()) {
+// The reply as a JSON object (integers beyond 2^53 kept as their digits), or none for an unreadable reply.
+std::optional<framework::Value> objectOf(const framework::HttpReply& reply) {
+    const std::optional<framework::Value>& json = reply.jsonWithExactIntegers();
+    if (!json || !json->isRecord()) {
         return std::nullopt;
     }
-    return reply;
+    return json;
 }
 
 int wholeSeconds(double value) {
@@ -340,7 +332,7 @@ void TreasureBox::requestGet() {
     }
     std::weak_ptr<platform::DisplayObject> weak = shared_from_this();
     http->POST(framework::Value::record({{"mod", "treasureBox"}, {"act", "get"}}),
-               [weak](const std::string& reply) {
+               [weak](const framework::HttpReply& reply) {
                    if (auto self = weak.lock()) {
                        static_cast<TreasureBox&>(*self).onGetReply(reply);
                    }
@@ -364,7 +356,7 @@ void TreasureBox::requestReward() {
     claiming_ = true;
     http->POST(
         framework::Value::record({{"mod", "treasureBox"}, {"act", "reward"}}),
-        [weak](const std::string& reply) {
+        [weak](const framework::HttpReply& reply) {
             if (auto self = weak.lock()) {
                 auto& box = static_cast<TreasureBox&>(*self);
                 box.claiming_ = false;
@@ -374,8 +366,8 @@ void TreasureBox::requestReward() {
         [failed](const framework::Value&) { failed(); }, failed);
 }
 
-void TreasureBox::onGetReply(const std::string& text) {
-    const auto reply = objectOf(text);
+void TreasureBox::onGetReply(const framework::HttpReply& answer) {
+    const auto reply = objectOf(answer);
     if (!reply || numberOf(*reply, "code") != 0) {
         framework::Logger::getLogger<TreasureBox>()->info(
             "treasure box state not given:", reply ? "`code` is not 0" : "the reply is no JSON object");
@@ -391,8 +383,8 @@ void TreasureBox::onGetReply(const std::string& text) {
     setIsFinished(reward_.empty() && remainTime_ <= 0);
 }
 
-void TreasureBox::onRewardReply(const std::string& text) {
-    const auto reply = objectOf(text);
+void TreasureBox::onRewardReply(const framework::HttpReply& answer) {
+    const auto reply = objectOf(answer);
     const double code = reply ? numberOf(*reply, "code") : std::nan("");
     if (code == 2) {
         notice(game::text("ROOM.TREASURE_BOX_REWARD", {reward_}));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/core/Value.h"
+#include "framework/core/service/HttpReply.h"
 #include "game/data/room/LoginSuccData.h"
 #include "game/util/TouchHelper.h"
 #include "platform/app/Timer.h"
@@ -74,8 +75,8 @@ class TreasureBox : public platform::Sprite {
     void post(const char* act);
     void requestGet();
     void requestReward();
-    void onGetReply(const std::string& text);
-    void onRewardReply(const std::string& text);
+    void onGetReply(const framework::HttpReply& reply);
+    void onRewardReply(const framework::HttpReply& reply);
     void setLook(Look look);
 
     int remainTime_ = -1;

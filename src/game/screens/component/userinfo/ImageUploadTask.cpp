@@ -11,12 +11,12 @@
 #include "framework/core/service/IHttpService.h"
 #include "framework/core/service/ServiceLocator.h"
 #include "framework/core/service/impl/PlatformServices.h"
+#include "framework/util/JsonValue.h"
 #include "framework/util/Logger.h"
 #include "framework/util/PhotoCache.h"
 #include "game/events/UIEventNames.h"
 #include "game/model/ModelKeys.h"
 #include "game/screens/component/common/Juhua.h"
-#include "game/util/JsonValue.h"
 #include "game/util/MainAtlas.h"
 #include "game/util/UserDataUtil.h"
 #include "platform/app/Application.h"
@@ -225,7 +225,7 @@ void ImageUploadTask::onUploadDone(int status, bool ok, const std::string& reply
         fail("the upload failed with status " + std::to_string(status));
         return;
     }
-    const auto parsed = JsonValue::parse(reply);
+    const auto parsed = framework::JsonValue::parse(reply);
     const std::string url = parsed ? UserDataUtil::text((*parsed)["url"]) : std::string();
     if (!parsed || !parsed->isRecord() || url.empty()) {
         fail(reply.empty() ? "the upload ended without a reply" : "the upload's reply names no photo");
