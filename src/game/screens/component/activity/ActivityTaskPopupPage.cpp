@@ -344,21 +344,21 @@ void ActivityTaskPopupPage::claimReward(const TaskVOPtr& task) {
     claiming_ = true;
     JuhuaAndHintManager::showJuhua(this);
     std::weak_ptr<bool> alive = alive_;
-    const auto answered = [this, alive](const std::string* reply) {
+    const auto answered = [this, alive](const framework::HttpReply* reply) {
         if (!alive.expired()) {
             onClaimAnswer(reply);
         }
     };
     http->POST(
         framework::Value::record({{"mod", "task"}, {"act", "reward"}, {"id", task->id}}),
-        [answered](const std::string& reply) { answered(&reply); },
+        [answered](const framework::HttpReply& reply) { answered(&reply); },
         [answered](const framework::Value&) { answered(nullptr); }, [answered] { answered(nullptr); });
 }
 
-void ActivityTaskPopupPage::onClaimAnswer(const std::string* reply) {
+void ActivityTaskPopupPage::onClaimAnswer(const framework::HttpReply* reply) {
     claiming_ = false;
     JuhuaAndHintManager::clear(this);
-    const std::optional<framework::Value> answer = reply ? JsonValue::parse(*reply) : std::nullopt;
+    const std::optional<framework::Value> answer = reply ? reply->json() : std::nullopt;
     if (!answer || !answer->isRecord()) {
         if (reply) {
             logger().error("A reward claim's answer is not a JSON object.");

@@ -74,7 +74,7 @@ class ActivityTaskPopupPage : public platform::Control {
     void requestList();
     void onListReply(const framework::HttpReply& reply);
     void onListFailed();
-    void onClaimAnswer(const std::string* reply);
+    void onClaimAnswer(const framework::HttpReply* reply);
     void openSignIn();
     // A scale that keeps the popup centred on the stage.
     void placeAt(double scale);
