@@ -48,4 +48,30 @@ TEST(HttpReply, OneReadingServesEveryFormOfTheReply) {
     EXPECT_EQ(&plain.jsonWithExactIntegers(), &plain.json()) << "no second reading without big integers";
 }
 
+// Nesting is bounded while the reply is read, and a long list of small records reads in one pass over the
+// text (the library's filtering parser went over the whole list again after each record: a 3 MB login reply
+// of small records held its reading for minutes).
+TEST(HttpReply, NestingIsBoundedAndAListOfManySmallRecordsReadsInOnePass) {
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const HttpReply deepest{nested(65)};
+    deepest.read();
+    EXPECT_TRUE(deepest.json().has_value()) << "65 levels read";
+    const HttpReply tooDeep{R"({"a":)" + nested(70) + "}"};
+    tooDeep.read();
+    EXPECT_FALSE(tooDeep.json().has_value());
+    EXPECT_TRUE(tooDeep.memberOrder().empty());
+
+    constexpr int kRecords = 100000;
+    std::string text = R"({"uid":1,"padding":[)";
+    for (int i = 0; i < kRecords; ++i) {
+        text += (i ? ",{\"id\":" : "{\"id\":") + std::to_string(i) + R"(,"n":"seat","v":1.5})";
+    }
+    text += R"(],"nick":"Ann"})";
+    const HttpReply reply{std::move(text)};
+    reply.read();
+    ASSERT_TRUE(reply.json().has_value());
+    EXPECT_EQ((*reply.json())["padding"].size(), static_cast<std::size_t>(kRecords));
+    EXPECT_EQ(reply.memberOrder(), (std::vector<std::string>{"uid", "padding", "nick"}));
+}
+
 }  // namespace

@@ -82,33 +82,64 @@ std::optional<Value> convert(const json& j, int depth, JsonValue::BigIntegers bi
     }
 }
 
-// One parse of `text`, nesting bounded while parsing (so a deep text builds nothing big and converts with a
-// short stack); with `members`, the top-level object's member names in text order. Discarded when the text
-// is not JSON or nests too deep.
+// Builds the document as the library's own builder does, refusing nesting beyond kMaxDepth as it opens
+// (so a deep text builds nothing big and converts with a short stack) and noting, when asked, the
+// top-level object's member names in text order. A builder of events keeps every step constant: the
+// library's filtering builder scans a container's items again at the end of each child, which costs the
+// square of the items for a list of many small records.
+class BoundedBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
+  public:
+    BoundedBuilder(json& root, std::vector<std::string>* members)
+        : json_sax_dom_parser(root, false), members_(members) {}
+
+    bool start_object(std::size_t length) { return open() && json_sax_dom_parser::start_object(length); }
+    bool start_array(std::size_t length) { return open() && json_sax_dom_parser::start_array(length); }
+    bool end_object() {
+        --open_;
+        return json_sax_dom_parser::end_object();
+    }
+    bool end_array() {
+        --open_;
+        return json_sax_dom_parser::end_array();
+    }
+    bool key(string_t& name) {
+        if (members_ && open_ == 1 && named_.insert(name).second) {
+            members_->push_back(name);
+        }
+        return json_sax_dom_parser::key(name);
+    }
+    bool tooDeep() const { return tooDeep_; }
+
+  private:
+    bool open() {
+        if (open_ > kMaxDepth) {
+            tooDeep_ = true;
+            return false;
+        }
+        ++open_;
+        return true;
+    }
+
+    std::vector<std::string>* members_;
+    std::unordered_set<std::string> named_;
+    int open_ = 0;  // containers open around the next value
+    bool tooDeep_ = false;
+};
+
+// One parse of `text`, nesting bounded while parsing; with `members`, the top-level object's member names in
+// text order. Discarded when the text is not JSON or nests too deep.
 json parseBounded(std::string_view text, std::vector<std::string>* members) {
     ++parsedHere.texts;
     parsedHere.bytes += text.size();
     ++textsEverywhere;
     bytesEverywhere += text.size();
     parsedHere.largestBytes = std::max(parsedHere.largestBytes, text.size());
-    bool tooDeep = false;
-    std::unordered_set<std::string> named;
-    const json::parser_callback_t bound = [&](int depth, json::parse_event_t event, json& parsed) {
-        if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) {
-            if (depth > kMaxDepth) {
-                tooDeep = true;
-                return false;
-            }
-        } else if (members && event == json::parse_event_t::key && depth == 1 && parsed.is_string()) {
-            const std::string& name = parsed.get_ref<const std::string&>();
-            if (named.insert(name).second) {
-                members->push_back(name);
-            }
+    json j;
+    BoundedBuilder builder(j, members);
+    if (!json::sax_parse(text, &builder, json::input_format_t::json, true) || builder.tooDeep()) {
+        if (members) {
+            members->clear();
         }
-        return true;
-    };
-    json j = json::parse(text, bound, false);
-    if (tooDeep) {
         return json(json::value_t::discarded);
     }
     return j;
