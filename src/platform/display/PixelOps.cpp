@@ -17,6 +17,17 @@ std::uint8_t byte(double v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 255.0)));
 }
 
+// Lays colour (r, g, b; 0..255) of opacity `sa` (0..1) over the pixel at `d`.
+void blendOver(std::uint8_t* d, double r, double g, double b, double sa) {
+    const double da = d[3] / 255.0;
+    const double oa = sa + da * (1 - sa);
+    const auto mix = [&](double sc, double dc) { return (sc * sa + dc * da * (1 - sa)) / oa; };
+    d[0] = byte(mix(r, d[0]));
+    d[1] = byte(mix(g, d[1]));
+    d[2] = byte(mix(b, d[2]));
+    d[3] = byte(oa * 255);
+}
+
 // Calls fn(dstPixel, source colour) for every destination pixel the scaled source covers.
 // Where a destination column (or row) takes its source colour from: the texel its centre falls on, or with
 // smoothing the two texels around it and the weight of the second, clamped to the picture; `first` is -1
@@ -136,12 +147,7 @@ void drawUnscaled(PixelBuffer& dst, const PixelBuffer& src, int x, int y) {
                 std::memcpy(d, s, 4);
                 continue;
             }
-            const double a = sa / 255.0, da = d[3] / 255.0;
-            const double oa = a + da * (1 - a);
-            for (int c = 0; c < 3; ++c) {
-                d[c] = static_cast<std::uint8_t>(std::lround((s[c] * a + d[c] * da * (1 - a)) / oa));
-            }
-            d[3] = static_cast<std::uint8_t>(std::lround(oa * 255));
+            blendOver(d, s[0], s[1], s[2], sa / 255.0);
         }
     }
 }
@@ -178,17 +184,10 @@ void PixelOps::draw(PixelBuffer& dst, const PixelBuffer& src, double x, double y
         return;
     }
     forCovered(dst, src, x, y, scaleX, scaleY, smoothing, [alpha](std::uint8_t* d, const Rgba& s) {
-        double sa = s.a / 255.0 * alpha;
-        if (sa <= 0) {
-            return;
+        const double sa = s.a / 255.0 * alpha;
+        if (sa > 0) {
+            blendOver(d, s.r, s.g, s.b, sa);
         }
-        double da = d[3] / 255.0;
-        double oa = sa + da * (1 - sa);
-        auto mix = [&](double sc, double dc) { return (sc * sa + dc * da * (1 - sa)) / oa; };
-        d[0] = byte(mix(s.r, d[0]));
-        d[1] = byte(mix(s.g, d[1]));
-        d[2] = byte(mix(s.b, d[2]));
-        d[3] = byte(oa * 255);
     });
 }
 
