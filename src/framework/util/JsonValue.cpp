@@ -137,9 +137,6 @@ json parseBounded(std::string_view text, std::vector<std::string>* members) {
     json j;
     BoundedBuilder builder(j, members);
     if (!json::sax_parse(text, &builder, json::input_format_t::json, true) || builder.tooDeep()) {
-        if (members) {
-            members->clear();
-        }
         return json(json::value_t::discarded);
     }
     return j;
